@@ -15,12 +15,26 @@ InstanceMutex::~InstanceMutex() {
   if (handle_) CloseHandle(handle_);
 }
 
-bool commandLineMentionsHidden(const wchar_t* commandLine) {
-  return commandLine && std::wcsstr(commandLine, kHiddenArgument);
+const wchar_t* argumentTextOf(const wchar_t* commandLine) {
+  if (!commandLine) return L"";
+  const wchar_t* text = commandLine;
+  if (*text == L'"') {
+    ++text;
+    while (*text && *text != L'"') ++text;
+    if (*text == L'"') ++text;
+  } else {
+    while (*text > L' ') ++text;
+  }
+  while (*text && *text <= L' ') ++text;
+  return text;
 }
 
-void handOffToRunningInstance(const wchar_t* commandLine) {
-  if (commandLineMentionsHidden(commandLine)) return;
+bool argumentTextMentionsHidden(const wchar_t* argumentText) {
+  return argumentText && std::wcsstr(argumentText, kHiddenArgument);
+}
+
+void handOffToRunningInstance(const wchar_t* argumentText) {
+  if (argumentTextMentionsHidden(argumentText)) return;
   const HWND beacon = FindWindowW(kInstanceBeaconClass, kInstanceBeaconTitle);
   if (!beacon) return;
   DWORD processId = 0;

@@ -25,13 +25,17 @@ class InstanceMutex {
   bool anotherInstanceRuns_ = false;
 };
 
-// True when the raw command line holds "--hidden" anywhere, also inside a longer argument.
-bool commandLineMentionsHidden(const wchar_t* commandLine);
+// The raw argument text of a command line: what follows the program name (quoted or not) and the
+// blanks after it, as a GUI program's entry point receives it.
+const wchar_t* argumentTextOf(const wchar_t* commandLine);
 
-// What a second start does before it exits: unless its command line mentions "--hidden", it finds the
+// True when the raw argument text holds "--hidden" anywhere, also inside a longer argument.
+bool argumentTextMentionsHidden(const wchar_t* argumentText);
+
+// What a second start does before it exits: unless its argument text mentions "--hidden", it finds the
 // running instance's beacon, lets that process take the foreground and asks it to bring its main
 // window forward. Nothing happens when no beacon is found (the first instance may still be starting).
-void handOffToRunningInstance(const wchar_t* commandLine);
+void handOffToRunningInstance(const wchar_t* argumentText);
 
 // The running instance's answer: restore the window when it is minimised, else show it; then bring it
 // to the front.

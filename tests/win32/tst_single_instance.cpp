@@ -21,8 +21,9 @@ std::wstring programFolder() {
 }
 
 // Runs programs/second_start with the given argument text and returns its exit code (-1: did not end).
-int runSecondStart(const std::wstring& arguments) {
-  std::wstring commandLine = L"\"" + programFolder() + L"second_start.exe\" " + arguments;
+// program: the file name of the program, next to this one.
+int runSecondStart(const std::wstring& arguments, const std::wstring& program = L"second_start.exe") {
+  std::wstring commandLine = L"\"" + programFolder() + program + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -58,6 +59,26 @@ HWND createMainWindow() {
 
 }  // namespace
 
+WIN32_TEST(argumentTextFollowsTheProgramName) {
+  const struct {
+    const wchar_t* commandLine;
+    std::wstring argumentText;
+  } rows[] = {
+      {L"app.exe", L""},
+      {L"app.exe --hidden", L"--hidden"},
+      {L"app.exe \t  a  b ", L"a  b "},
+      {L"\"C:\\Program Files\\x--hidden\\app.exe\" --start", L"--start"},
+      {L"\"C:\\Program Files\\app.exe\"--hidden", L"--hidden"},
+      {L"C:\\x--hidden\\app.exe", L""},
+      {L"\"unterminated --hidden", L""},
+      {L"", L""},
+  };
+  for (const auto& row : rows) {
+    Row scope(corvel::test::win32::describe(row.commandLine));
+    CHECK_EQ(std::wstring(argumentTextOf(row.commandLine)), row.argumentText);
+  }
+}
+
 WIN32_TEST(mutexTellsSecondStartFromFirst) {
   CHECK_EQ(runSecondStart(L""), kFirstInstance);
   {
@@ -77,6 +98,7 @@ WIN32_TEST(secondStartBringsTheMainWindowForward) {
     bool minimised;  // else hidden
     const wchar_t* arguments;
     bool broughtForward;
+    const wchar_t* program = L"second_start.exe";
   } rows[] = {
       {"minimised, no arguments", true, L"", true},
       {"hidden, no arguments", false, L"", true},
@@ -85,7 +107,10 @@ WIN32_TEST(secondStartBringsTheMainWindowForward) {
       {"--hidden among others", false, L"--autostart --hidden", false},
       {"--hidden inside a longer argument", true, L"x--hiddenness", false},
       {"--hidden inside a quoted argument", true, L"\"a b--hidden\"", false},
+      {"--hidden in the program's path only", true, L"", true, L"second_start--hidden.exe"},
   };
+  const std::wstring folder = programFolder();
+  REQUIRE(CopyFileW((folder + L"second_start.exe").c_str(), (folder + L"second_start--hidden.exe").c_str(), FALSE));
   for (const auto& row : rows) {
     Row scope(row.name);
     InstanceMutex mutex;
@@ -102,7 +127,7 @@ WIN32_TEST(secondStartBringsTheMainWindowForward) {
     dispatchPending();
     CHECK_EQ(IsIconic(mainWindow) != FALSE, row.minimised);
 
-    CHECK_EQ(runSecondStart(row.arguments), 0);
+    CHECK_EQ(runSecondStart(row.arguments, row.program), 0);
     dispatchPending();
 
     CHECK_EQ(requests, row.broughtForward ? 1 : 0);

@@ -6,6 +6,6 @@
 int main() {
   corvel::platform::win32::InstanceMutex mutex;
   if (!mutex.anotherInstanceRuns()) return 2;
-  corvel::platform::win32::handOffToRunningInstance(GetCommandLineW());
+  corvel::platform::win32::handOffToRunningInstance(corvel::platform::win32::argumentTextOf(GetCommandLineW()));
   return 0;
 }

@@ -121,10 +121,6 @@ void DevService::routeAsync(const QByteArray& method, const QString& pattern, As
   routes_.add(method, pattern, std::move(handler));
 }
 
-void DevService::removeRoute(const QByteArray& method, const QString& pattern) {
-  routes_.remove(method, pattern);
-}
-
 void DevService::socketRoute(const QString& pattern, SocketHandler handler) {
   if (!handler) handler = [](const Request&) { return Handshake::accept(); };
   socketRoutes_.add("GET", pattern, std::move(handler));

@@ -56,7 +56,6 @@ class DevService : public QObject {
   // Routes; the same method and pattern again replaces the handler (see RouteTable).
   void route(const QByteArray& method, const QString& pattern, Handler handler);
   void routeAsync(const QByteArray& method, const QString& pattern, AsyncHandler handler);
-  void removeRoute(const QByteArray& method, const QString& pattern);
   // A websocket path; without a handler every handshake on it is accepted. A handshake on a
   // path without a socket route is refused with 404.
   void socketRoute(const QString& pattern, SocketHandler handler = {});

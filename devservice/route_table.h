@@ -41,12 +41,6 @@ class RouteTable {
     entries_.push_back({method, pattern, std::move(handler)});
   }
 
-  void remove(const QByteArray& method, const QString& pattern) {
-    std::erase_if(entries_, [&](const Entry& entry) {
-      return entry.method == method && entry.pattern == pattern;
-    });
-  }
-
   std::optional<Found> find(const QByteArray& method, const QString& path) const {
     const Entry* best = nullptr;
     RouteMatch bestMatch;

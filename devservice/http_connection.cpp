@@ -63,6 +63,7 @@ HttpConnection::HttpConnection(QSslSocket* socket, DevService* service)
 }
 
 void HttpConnection::readNext() {
+  if (!socket_) return;
   if (state_ == State::head && !readHead()) return;
   if (state_ == State::body) readBody();
 }

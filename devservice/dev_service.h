@@ -1,0 +1,94 @@
+#pragma once
+// The stand-in of the Corvel service: REST and websockets over TLS on loopback. Tests run it
+// in-process and script it per case (routes, replies, delays, dropped connections, refused
+// handshakes, close codes); the corvel_devservice program serves the demo seed with it.
+
+#include "devservice/reply.h"
+#include "devservice/request.h"
+#include "devservice/route_table.h"
+#include "devservice/server_socket.h"
+#include "devservice/service_state.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <stdexcept>
+
+class QSslSocket;
+class QTcpServer;
+class QWebSocketServer;
+
+namespace corvel::devservice {
+
+class HttpConnection;
+
+class DevServiceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class DevService : public QObject {
+  Q_OBJECT
+ public:
+  // Answers at once.
+  using Handler = std::function<Reply(const Request&)>;
+  // Answers through the responder, now or later (or never: the request then hangs).
+  using AsyncHandler = std::function<void(const Request&, Responder)>;
+  // Accepts or refuses a websocket handshake.
+  using SocketHandler = std::function<Handshake(const Request&)>;
+
+  explicit DevService(ServiceState state = {}, QObject* parent = nullptr);
+  ~DevService() override;
+
+  // Serves TLS with the PEM certificate (chain) and private key on address:port (0 picks a
+  // free port). Throws DevServiceError naming the file or the address on failure.
+  void listen(const QString& certFile, const QString& keyFile, quint16 port = 0,
+              const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
+  quint16 port() const;
+  QString apiBaseUrl() const;  // "https://127.0.0.1:PORT", no trailing slash
+  QString wsBaseUrl() const;   // "wss://127.0.0.1:PORT"
+
+  ServiceState& state() { return state_; }
+  const ServiceState& state() const { return state_; }
+
+  // Routes; the same method and pattern again replaces the handler (see RouteTable).
+  void route(const QByteArray& method, const QString& pattern, Handler handler);
+  void routeAsync(const QByteArray& method, const QString& pattern, AsyncHandler handler);
+  // A websocket path; without a handler every handshake on it is accepted. A handshake on a
+  // path without a socket route is refused with 404.
+  void socketRoute(const QString& pattern, SocketHandler handler = {});
+
+  // Every request received (handshakes included), oldest first.
+  const QList<Request>& requests() const { return requests_; }
+  QList<Request> requestsTo(const QByteArray& method, const QString& path) const;
+  void clearRequests() { requests_.clear(); }
+
+  // The open websockets, oldest first; optionally only those whose request path equals path.
+  QList<ServerSocket*> sockets(const QString& path = {}) const;
+
+ Q_SIGNALS:
+  void requestReceived(const corvel::devservice::Request& request);
+  void socketConnected(corvel::devservice::ServerSocket* socket);
+
+ private:
+  friend class HttpConnection;
+  void handleRequest(Request request, Responder responder);
+  std::optional<Reply> handleHandshake(Request& request);
+  void adoptSocket(QSslSocket* socket, const Request& request);
+  void takeWebSockets();
+  void record(const Request& request);
+
+  ServiceState state_;
+  QTcpServer* server_ = nullptr;
+  QWebSocketServer* webSockets_ = nullptr;
+  RouteTable<AsyncHandler> routes_;
+  RouteTable<SocketHandler> socketRoutes_;
+  QList<Request> requests_;
+  // Accepted handshakes by client port (with their TLS socket), until the upgrade completes.
+  QHash<quint16, std::pair<const QObject*, Request>> handshakes_;
+  QList<ServerSocket*> sockets_;
+};
+
+}  // namespace corvel::devservice

@@ -1,0 +1,46 @@
+#pragma once
+// One TLS connection of the stand-in: reads HTTP/1.1 requests one at a time, hands each to the
+// service and writes its reply, or hands the socket over to the websocket server when the
+// service accepts an upgrade.
+
+#include "devservice/reply.h"
+#include "devservice/request.h"
+
+#include <QObject>
+#include <QSslSocket>
+
+namespace corvel::devservice {
+
+class DevService;
+
+class HttpConnection : public QObject {
+  Q_OBJECT
+ public:
+  // Takes ownership of the socket, whose TLS handshake has been started.
+  HttpConnection(QSslSocket* socket, DevService* service);
+
+  void answer(quint64 sequence, Reply reply);
+  bool awaitsAnswer(quint64 sequence) const;
+
+ private:
+  enum class State { head, body, waiting, delaying, closed };
+
+  void readNext();
+  bool readHead();
+  void readBody();
+  void dispatch();
+  void upgrade(qsizetype headSize);
+  void write(const Reply& reply);
+  void fail(int status, const QString& code, const QString& message);
+  void close();
+
+  QSslSocket* socket_;
+  DevService* service_;
+  State state_ = State::head;
+  Request request_;
+  qint64 bodyLeft_ = 0;
+  bool closeAfterReply_ = false;
+  quint64 sequence_ = 0;
+};
+
+}  // namespace corvel::devservice

@@ -1,0 +1,65 @@
+#pragma once
+// What the stand-in answers: a reply (status, headers, body, delay) or a dropped connection,
+// the one-shot responder that sends it, and the answer to a websocket handshake.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace corvel::devservice {
+
+class HttpConnection;
+
+struct Reply {
+  int status = 200;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+  std::chrono::milliseconds delay{0};   // wait this long before answering (or dropping)
+  bool dropConnection = false;          // close the connection without any reply
+
+  // A JSON body with "Content-Type: application/json".
+  static Reply json(const nlohmann::json& body, int status = 200);
+  // The service's error shape: {"error": {"code": code, "message": message}}.
+  static Reply error(int status, const QString& code, const QString& message);
+  // A reply without a body.
+  static Reply empty(int status = 204);
+  // Closes the connection without answering.
+  static Reply drop();
+
+  Reply& withHeader(const QByteArray& name, const QByteArray& value);
+  Reply& after(std::chrono::milliseconds wait);
+};
+
+// Sends the reply to one request. The first send wins; a send after the connection has gone
+// (or for a request already answered) does nothing, so a held or delayed reply never outlives
+// its connection.
+class Responder {
+ public:
+  void send(Reply reply) const;
+  // Whether the request still waits for its reply on an open connection.
+  bool isOpen() const;
+
+ private:
+  friend class HttpConnection;
+  Responder(HttpConnection* connection, quint64 sequence);
+  QPointer<HttpConnection> connection_;
+  quint64 sequence_ = 0;
+};
+
+// The answer to a websocket handshake: accept it, or refuse it with an HTTP reply.
+struct Handshake {
+  std::optional<Reply> refusal;
+
+  static Handshake accept() { return {}; }
+  static Handshake refuse(Reply reply) { return {std::move(reply)}; }
+  // A refusal with the service's error body for the status.
+  static Handshake refuse(int status);
+};
+
+}  // namespace corvel::devservice

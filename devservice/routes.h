@@ -1,0 +1,23 @@
+#pragma once
+// The stand-in's answers as the Corvel service gives them, one function per route group
+// (routes_<group>.cpp). A new group adds its function here and a line to installRoutes.
+
+#include "devservice/dev_service.h"
+
+namespace corvel::devservice {
+
+// Every route group below.
+void installRoutes(DevService& service);
+
+void addAuthRoutes(DevService& service);    // /auth/...
+void addSystemRoutes(DevService& service);  // /system/...
+
+// Shared by the route groups.
+// The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.
+const nlohmann::json* signedInStaff(const DevService& service, const Request& request);
+// 401 with code "UNAUTHORIZED".
+Reply unauthorized();
+// A staff entry as the service sends it: without its password, with its store's name.
+nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
+
+}  // namespace corvel::devservice

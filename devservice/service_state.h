@@ -1,0 +1,48 @@
+#pragma once
+// The stand-in's data: the seed document (stores, staff, system status, and whatever sections
+// route groups add) plus the access tokens it has issued.
+
+#include <QHash>
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace corvel::devservice {
+
+class SeedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ServiceState {
+ public:
+  ServiceState() = default;
+  // Throws SeedError when the document is not an object or its "staff" or "stores" is not a list.
+  explicit ServiceState(nlohmann::json seed);
+  // Reads a seed file; throws SeedError naming the file and the fault.
+  static ServiceState fromFile(const QString& path);
+  // The demo seed that ships with the stand-in (devservice/seed/demo.json).
+  static QString demoSeedPath();
+
+  // The whole document; each route group reads and changes its own top-level section.
+  nlohmann::json& data() { return seed_; }
+  const nlohmann::json& data() const { return seed_; }
+
+  // A staff entry of "staff" by its "id" or "email"; nullptr when there is none.
+  const nlohmann::json* staffById(const QString& id) const;
+  const nlohmann::json* staffByEmail(const QString& email) const;
+  // A store of "stores" by its "id"; nullptr when there is none.
+  const nlohmann::json* storeById(const QString& id) const;
+
+  // Issues a fresh random access token for the staff entry.
+  QString issueAccessToken(const QString& staffId);
+  // The staff entry that the token was issued for; nullptr for an unknown or revoked token.
+  const nlohmann::json* staffForToken(const QString& token) const;
+  void revokeToken(const QString& token);
+
+ private:
+  nlohmann::json seed_ = nlohmann::json::object();
+  QHash<QString, QString> staffIdByToken_;
+};
+
+}  // namespace corvel::devservice

@@ -1,0 +1,343 @@
+#include "devservice/dev_service.h"
+#include "tests/support/stand_in.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QWebSocket>
+#include <memory>
+#include <optional>
+
+using corvel::devservice::Handshake;
+using corvel::devservice::Reply;
+using corvel::devservice::Request;
+using corvel::devservice::Responder;
+using corvel::test::StandIn;
+
+namespace {
+
+struct Exchange {
+  bool finished = false;
+  QNetworkReply::NetworkError error = QNetworkReply::NoError;
+  int status = 0;  // 0 when no reply arrived
+  QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  qint64 elapsedMs = 0;
+
+  QByteArray header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+      if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    }
+    return {};
+  }
+};
+
+Exchange send(QNetworkAccessManager& network, const QNetworkRequest& request, const QByteArray& verb,
+              const QByteArray& body = {}) {
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
+  QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+  Exchange exchange;
+  exchange.finished = reply->isFinished() || finished.wait(10000);
+  exchange.elapsedMs = clock.elapsed();
+  exchange.error = reply->error();
+  exchange.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  exchange.body = reply->readAll();
+  exchange.headers = reply->rawHeaderPairs();
+  return exchange;
+}
+
+nlohmann::json parse(const QByteArray& body) {
+  return nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+}
+
+}  // namespace
+
+class DevServiceTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<StandIn> standIn_;
+  std::unique_ptr<QNetworkAccessManager> network_;
+
+ private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
+
+  void init() {
+    standIn_ = std::make_unique<StandIn>();
+    network_ = std::make_unique<QNetworkAccessManager>();
+  }
+
+  void cleanup() {
+    network_.reset();
+    standIn_.reset();
+  }
+
+  void recordsEveryRequest() {
+    standIn_->service().route("POST", QStringLiteral("/orders/:id/notes"),
+                              [](const Request&) { return Reply::json({{"ok", true}}, 201); });
+    QNetworkRequest request(standIn_->apiUrl(QStringLiteral("/orders/a%2Fb/notes?page=2&q=c%C3%A0")));
+    request.setRawHeader("Authorization", "Bearer token-1");
+    request.setRawHeader("X-Trace", "abc");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const QByteArray body = QStringLiteral(R"({"note":"xin chào"})").toUtf8();
+
+    const Exchange exchange = send(*network_, request, "POST", body);
+    QVERIFY(exchange.finished);
+    QCOMPARE(exchange.status, 201);
+    QCOMPARE(parse(exchange.body), nlohmann::json({{"ok", true}}));
+
+    const QList<Request> recorded = standIn_->waitForRequests("POST", QStringLiteral("/orders/a%2Fb/notes"));
+    QCOMPARE(recorded.size(), 1);
+    const Request& got = recorded.first();
+    QCOMPARE(got.param(QStringLiteral("id")), QStringLiteral("a/b"));
+    QCOMPARE(got.query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+    QCOMPARE(got.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("cà"));
+    QCOMPARE(got.header("x-trace"), QByteArray("abc"));
+    QCOMPARE(got.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(got.bearerToken(), QStringLiteral("token-1"));
+    QCOMPARE(got.body, body);
+    QCOMPARE(got.json()["note"], "xin chào");
+    QVERIFY(!got.webSocket);
+  }
+
+  void scriptedReply_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("headerName");
+    QTest::addColumn<QByteArray>("headerValue");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("created, with a header") << 201 << QByteArray("X-Request-Id") << QByteArray("r-1")
+                                            << QByteArray(R"({"id":"o1"})") << 0;
+    QTest::newRow("429 with Retry-After") << 429 << QByteArray("Retry-After") << QByteArray("3")
+                                          << QByteArray(R"({"error":{"code":"RATE_LIMITED"}})") << 0;
+    QTest::newRow("bare string body") << 200 << QByteArray() << QByteArray() << QByteArray(R"("ok")") << 0;
+    QTest::newRow("delayed") << 200 << QByteArray() << QByteArray() << QByteArray("{}") << 150;
+  }
+
+  void scriptedReply() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, headerName);
+    QFETCH(QByteArray, headerValue);
+    QFETCH(QByteArray, body);
+    QFETCH(int, delayMs);
+    standIn_->service().route("GET", QStringLiteral("/scripted"), [=](const Request&) {
+      Reply reply;
+      reply.status = status;
+      reply.body = body;
+      if (!headerName.isEmpty()) reply.withHeader(headerName, headerValue);
+      return reply.after(std::chrono::milliseconds(delayMs));
+    });
+
+    const Exchange exchange = send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/scripted"))), "GET");
+    QVERIFY(exchange.finished);
+    QCOMPARE(exchange.status, status);
+    QCOMPARE(exchange.body, body);
+    if (!headerName.isEmpty()) QCOMPARE(exchange.header(headerName), headerValue);
+    QVERIFY2(exchange.elapsedMs >= delayMs, qPrintable(QString::number(exchange.elapsedMs)));
+  }
+
+  void droppedConnectionIsANetworkError() {
+    standIn_->service().route("GET", QStringLiteral("/drop"), [](const Request&) { return Reply::drop(); });
+
+    const Exchange exchange = send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/drop"))), "GET");
+    QVERIFY(exchange.finished);
+    QCOMPARE(exchange.error, QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(exchange.status, 0);
+    QVERIFY(!standIn_->service().requestsTo("GET", QStringLiteral("/drop")).isEmpty());
+  }
+
+  // A reply held past the end of its connection is dropped, not written to a dead socket.
+  void heldReplyDoesNotOutliveItsConnection() {
+    std::optional<Responder> held;
+    standIn_->service().routeAsync("GET", QStringLiteral("/held"),
+                                   [&held](const Request&, Responder responder) { held = responder; });
+    std::unique_ptr<QNetworkReply> reply(
+        network_->get(QNetworkRequest(standIn_->apiUrl(QStringLiteral("/held")))));
+    QCOMPARE(standIn_->waitForRequests("GET", QStringLiteral("/held")).size(), 1);
+    QVERIFY(held && held->isOpen());
+
+    reply->abort();
+    QTRY_VERIFY(!held->isOpen());
+    held->send(Reply::json({{"late", true}}));
+    reply.reset();
+    network_.reset();  // closes every connection; the held responder's is long gone
+    held->send(Reply::json({{"later", true}}));
+  }
+
+  // The timer of a delayed reply dies with its connection (ASan would see a write to a freed one).
+  void delayedReplyDiesWithItsConnection() {
+    standIn_->service().route("GET", QStringLiteral("/slow"),
+                              [](const Request&) { return Reply::json({}).after(std::chrono::milliseconds(30)); });
+    standIn_->service().route("GET", QStringLiteral("/later"),
+                              [](const Request&) { return Reply::json({}).after(std::chrono::milliseconds(90)); });
+    std::unique_ptr<QNetworkReply> slow(network_->get(QNetworkRequest(standIn_->apiUrl(QStringLiteral("/slow")))));
+    QCOMPARE(standIn_->waitForRequests("GET", QStringLiteral("/slow")).size(), 1);
+    slow->abort();
+
+    // Answered only after the first delay has run out.
+    const Exchange later = send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/later"))), "GET");
+    QCOMPARE(later.status, 200);
+  }
+
+  void refusesAnUntrustedCertificate() {
+    StandIn untrusted(StandIn::Certificate::untrusted);
+    const Exchange exchange =
+        send(*network_, QNetworkRequest(untrusted.apiUrl(QStringLiteral("/system/status"))), "GET");
+    QVERIFY(exchange.finished);
+    QCOMPARE(exchange.error, QNetworkReply::SslHandshakeFailedError);
+    QVERIFY(untrusted->requests().isEmpty());
+  }
+
+  void webSocketFramesAndCloseCode() {
+    standIn_->service().socketRoute(QStringLiteral("/ws/:storeId"));
+    QWebSocket client;
+    QSignalSpy connected(&client, &QWebSocket::connected);
+    QSignalSpy messages(&client, &QWebSocket::textMessageReceived);
+    QSignalSpy disconnected(&client, &QWebSocket::disconnected);
+    QNetworkRequest request(standIn_->wsUrl(QStringLiteral("/ws/store-demo")));
+    request.setRawHeader("Authorization", "Bearer ws-token");
+    client.open(request);
+
+    corvel::devservice::ServerSocket* socket = standIn_->waitForSocket(QStringLiteral("/ws/store-demo"));
+    QVERIFY(socket);
+    QCOMPARE(socket->request().param(QStringLiteral("storeId")), QStringLiteral("store-demo"));
+    const QList<Request> recorded = standIn_->service().requestsTo("GET", QStringLiteral("/ws/store-demo"));
+    QCOMPARE(recorded.size(), 1);
+    QVERIFY(recorded.first().webSocket);
+    QCOMPARE(recorded.first().header("Authorization"), QByteArray("Bearer ws-token"));
+    QVERIFY(connected.size() == 1 || connected.wait());
+
+    socket->sendJson({{"type", "orderCreated"}, {"order_id", "o-1"}});
+    QVERIFY(messages.wait());
+    QCOMPARE(parse(messages.first().first().toString().toUtf8())["order_id"], "o-1");
+    client.sendTextMessage(QStringLiteral("ping"));
+    QTRY_COMPARE(socket->receivedMessages(), QStringList{QStringLiteral("ping")});
+
+    socket->close(4001, QStringLiteral("token expired"));
+    QVERIFY(disconnected.wait());
+    QCOMPARE(static_cast<int>(client.closeCode()), 4001);
+    QTRY_VERIFY(standIn_->service().sockets().isEmpty());
+  }
+
+  // Stopping the stand-in with a socket open and a reply still delayed is clean on both ends.
+  void stopsWithOpenSocketAndDelayedReply() {
+    standIn_->service().socketRoute(QStringLiteral("/ws/:storeId"));
+    standIn_->service().route("GET", QStringLiteral("/slow"),
+                              [](const Request&) { return Reply::json({}).after(std::chrono::minutes(1)); });
+    QWebSocket client;
+    QSignalSpy disconnected(&client, &QWebSocket::disconnected);
+    client.open(standIn_->wsUrl(QStringLiteral("/ws/store-demo")));
+    QVERIFY(standIn_->waitForSocket());
+    std::unique_ptr<QNetworkReply> reply(network_->get(QNetworkRequest(standIn_->apiUrl(QStringLiteral("/slow")))));
+    QCOMPARE(standIn_->waitForRequests("GET", QStringLiteral("/slow")).size(), 1);
+
+    standIn_.reset();
+    QVERIFY(disconnected.size() == 1 || disconnected.wait());
+    QTRY_VERIFY(reply->isFinished());
+    QVERIFY(reply->error() != QNetworkReply::NoError);
+  }
+
+  void refusedHandshakeCarriesTheStatus_data() {
+    QTest::addColumn<int>("status");
+    QTest::newRow("403") << 403;
+    QTest::newRow("401") << 401;
+  }
+
+  void refusedHandshakeCarriesTheStatus() {
+    QFETCH(int, status);
+    standIn_->service().socketRoute(QStringLiteral("/ws/desk/:code"),
+                                    [status](const Request&) { return Handshake::refuse(status); });
+    QWebSocket client;
+    QSignalSpy connected(&client, &QWebSocket::connected);
+    QSignalSpy failed(&client, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error));
+    client.open(standIn_->wsUrl(QStringLiteral("/ws/desk/M-1")));
+
+    QVERIFY(failed.wait());
+    QVERIFY2(client.errorString().contains(QString::number(status)), qPrintable(client.errorString()));
+    QCOMPARE(connected.size(), 0);
+    QCOMPARE(standIn_->service().requestsTo("GET", QStringLiteral("/ws/desk/M-1")).size(), 1);
+    QVERIFY(standIn_->service().sockets().isEmpty());
+  }
+
+  void authMe_data() {
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no token") << QString() << 401;
+    QTest::newRow("unknown token") << QStringLiteral("not-issued") << 401;
+    QTest::newRow("issued token") << QStringLiteral("issue") << 200;
+  }
+
+  void authMe() {
+    QFETCH(QString, token);
+    QFETCH(int, status);
+    if (token == QLatin1String("issue")) token = standIn_->issueToken();
+    QNetworkRequest request(standIn_->apiUrl(QStringLiteral("/auth/me")));
+    if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+
+    const Exchange exchange = send(*network_, request, "GET");
+    QVERIFY(exchange.finished);
+    QCOMPARE(exchange.status, status);
+    const nlohmann::json body = parse(exchange.body);
+    if (status == 401) {
+      QCOMPARE(body["error"]["code"], "UNAUTHORIZED");
+      return;
+    }
+    QCOMPARE(body["email"], "demo@corvel.vn");
+    QCOMPARE(body["store_id"], "store-demo");
+    QVERIFY(body["store_name"].is_string());
+    QVERIFY(body["role"].is_string());
+    QVERIFY(!body.contains("password"));
+    for (const char* permission : {"orders", "tables", "payments", "kitchen", "inventory", "menu", "delivery",
+                                   "orders.history", "store.open_close"}) {
+      QVERIFY2(std::find(body["permissions"].begin(), body["permissions"].end(), permission) !=
+                   body["permissions"].end(),
+               permission);
+    }
+  }
+
+  void systemStatusIsPublic() {
+    const Exchange exchange =
+        send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/system/status"))), "GET");
+    QCOMPARE(exchange.status, 200);
+    const nlohmann::json body = parse(exchange.body);
+    QVERIFY(body["notices"].is_array());
+    QVERIFY(QDateTime::fromString(QString::fromStdString(body["bay_gio"].get<std::string>()), Qt::ISODateWithMs).isValid());
+  }
+
+  // The program that scripts/run starts: it says "listening" with its URL once it serves.
+  void programAnnouncesItsUrl() {
+    const QString program = QStringLiteral(CORVEL_BINARY_DIR "/devservice/corvel_devservice");
+    if (!QFileInfo::exists(program)) QSKIP("corvel_devservice is not built");
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const QString certs = corvel::test::testCertDir();
+
+    QProcess process;
+    process.start(program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--cert"),
+                            certs + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                            certs + QStringLiteral("/server.key"), QStringLiteral("--seed"),
+                            corvel::devservice::ServiceState::demoSeedPath()});
+    QByteArray output;
+    connect(&process, &QProcess::readyReadStandardOutput, &process,
+            [&] { output += process.readAllStandardOutput(); });
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains("listening"), 10000);
+    const QString url = QStringLiteral("https://127.0.0.1:%1").arg(port);
+    QVERIFY2(output.contains(url.toLatin1()), output.constData());
+
+    const Exchange exchange = send(*network_, QNetworkRequest(QUrl(url + QStringLiteral("/system/status"))), "GET");
+    QCOMPARE(exchange.status, 200);
+    process.terminate();
+    QVERIFY(process.waitForFinished(10000));
+  }
+};
+CORVEL_TEST(DevServiceTest);
+
+#include "tst_dev_service.moc"

@@ -1,5 +1,5 @@
 #pragma once
-// A secure store held in memory, for tests and for running without a system store. Failures can be
+// A secure store held in memory, for tests. Failures can be
 // injected per operation and key; an injected failure throws SecureStoreUnavailable and changes nothing.
 
 #include "platform/storage/secure_store.h"

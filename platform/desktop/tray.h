@@ -1,0 +1,34 @@
+#pragma once
+// The program's icon in the system tray, with its tooltip and context menu.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace corvel::platform {
+
+struct TrayMenuItem {
+  QString key;    // reported by menuItemClicked
+  QString label;  // the text shown
+  friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
+};
+
+class Tray : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+
+  // Shows the icon from iconPath (a file or resource path).
+  virtual void setIcon(const QString& iconPath) = 0;
+  virtual void setToolTip(const QString& text) = 0;
+  virtual void setContextMenu(const QList<TrayMenuItem>& items) = 0;
+  // Removes the icon and its menu from the tray.
+  virtual void destroy() = 0;
+
+ Q_SIGNALS:
+  // The icon was clicked (the primary button).
+  void clicked();
+  void menuItemClicked(const QString& key);
+};
+
+}  // namespace corvel::platform

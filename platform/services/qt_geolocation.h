@@ -1,0 +1,13 @@
+#pragma once
+// Geolocation over the system's default QGeoPositionInfoSource.
+
+#include "platform/services/geolocation.h"
+
+namespace corvel::platform {
+
+class QtGeolocation final : public Geolocation {
+ public:
+  QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) override;
+};
+
+}  // namespace corvel::platform

@@ -1,0 +1,17 @@
+#pragma once
+// The Qt implementations of the platform services, registered for the app.
+
+class QWidget;
+
+namespace corvel::platform {
+class PlatformRegistry;
+}
+
+namespace corvel::runner {
+
+// Registers, in this order: audio playback, connectivity, file selection, secure storage, geolocation,
+// screen information, sharing, tray, link opening, window management (of mainWindow), then the
+// preferences store. Nothing is made until the app asks for it.
+void registerPlatformServices(platform::PlatformRegistry& registry, QWidget* mainWindow);
+
+}  // namespace corvel::runner

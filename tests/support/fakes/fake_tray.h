@@ -1,0 +1,33 @@
+#pragma once
+// A tray without an icon: it records what the app set and lets a test click.
+
+#include "platform/desktop/tray.h"
+
+namespace corvel::test {
+
+class FakeTray final : public platform::Tray {
+  Q_OBJECT
+ public:
+  void setIcon(const QString& path) override {
+    iconPath = path;
+    shown = true;
+  }
+  void setToolTip(const QString& text) override { toolTip = text; }
+  void setContextMenu(const QList<platform::TrayMenuItem>& items) override { menu = items; }
+  void destroy() override {
+    shown = false;
+    destroyed = true;
+    menu.clear();
+  }
+
+  void click() { Q_EMIT clicked(); }
+  void clickMenuItem(const QString& key) { Q_EMIT menuItemClicked(key); }
+
+  QString iconPath;
+  QString toolTip;
+  QList<platform::TrayMenuItem> menu;
+  bool shown = false;
+  bool destroyed = false;
+};
+
+}  // namespace corvel::test

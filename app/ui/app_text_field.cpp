@@ -32,7 +32,6 @@ class GrowingTextEdit final : public QPlainTextEdit {
     setCursorWidth(2);
     document()->setDocumentMargin(0);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -42,9 +41,12 @@ class GrowingTextEdit final : public QPlainTextEdit {
 
   void fitHeight() {
     // The plain-text layout measures its height in lines.
-    const int lines = std::clamp(static_cast<int>(std::ceil(document()->size().height())), minLines_, maxLines_);
+    const int needed = static_cast<int>(std::ceil(document()->size().height()));
+    const int lines = std::clamp(needed, minLines_, maxLines_);
     const int lineSpacing = fontMetrics().lineSpacing();
     const int height = lines * lineSpacing + contentsMargins().top() + contentsMargins().bottom();
+    // The scroll bar only once the text outgrows the maximum.
+    setVerticalScrollBarPolicy(needed > maxLines_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (height != this->height() || minimumHeight() != height) setFixedHeight(height);
   }
 

@@ -1,5 +1,6 @@
 #include "app/ui/shrink_to_fit_label.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -58,6 +59,11 @@ void ShrinkToFitLabel::paintEvent(QPaintEvent*) {
   painter.translate(x, y);
   painter.scale(scale, scale);
   painter.drawText(QPointF(0, metrics.ascent()), text_);
+}
+
+void ShrinkToFitLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) updateGeometry();
+  QWidget::changeEvent(event);
 }
 
 }  // namespace corvel

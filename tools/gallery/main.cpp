@@ -111,10 +111,13 @@ QPixmap shoot(const Variant& v, int width, const std::function<QWidget*(QWidget*
   layout->setContentsMargins(10, 10, 10, 10);
   QWidget* component = make(&host);
   layout->addWidget(component);
-  host.resize(width, host.sizeHint().height());
+  const int height = host.heightForWidth(width);
+  host.resize(width, height > 0 ? height : host.sizeHint().height());
   host.show();
   QApplication::setActiveWindow(&host);
   settle(30);
+  // Activating the window focuses its first control; only the focused pictures keep a focus.
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
   if (apply) apply(component);
   settle(v.reducedMotion ? 40 : 420);  // let a press scale down fully
   const QPixmap picture = host.grab();
@@ -310,7 +313,9 @@ void fields(Sheet& sheet) {
   field(QStringLiteral("money, suffix"), [&](AppTextField* f) {
     f->setLabel(tr2(v, "Số tiền", "Amount"));
     f->setInputFormatters({std::make_shared<MoneyDigitsFormatter>()});
-    f->setSuffix(new QLabel(QStringLiteral("đ")));
+    auto* currency = new QLabel(QStringLiteral("đ"));
+    currency->setContentsMargins(0, 0, 12, 0);
+    f->setSuffix(currency);
     f->setText(QStringLiteral("1.500.000"));
   });
   field(QStringLiteral("multi-line"), [&](AppTextField* f) {

@@ -4,6 +4,7 @@
 #include "app/ui/motion_duration.h"
 #include "app/ui/scale_effect.h"
 
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,8 +13,46 @@
 #include <QVariantAnimation>
 
 namespace corvel {
+namespace {
+
+// The tile as one accessible button.
+class PressableAccessible final : public QAccessibleWidget {
+ public:
+  explicit PressableAccessible(PressableInkTile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    const auto* tile = static_cast<const PressableInkTile*>(widget());
+    state.disabled = !tile->isInteractive();
+    state.focusable = tile->isInteractive();
+    state.focused = tile->hasFocus();
+    return state;
+  }
+  QStringList actionNames() const override {
+    return static_cast<const PressableInkTile*>(widget())->isInteractive() ? QStringList{pressAction()} : QStringList{};
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) static_cast<PressableInkTile*>(widget())->activate();
+  }
+};
+
+QAccessibleInterface* pressableAccessible(const QString&, QObject* object) {
+  if (auto* tile = qobject_cast<PressableInkTile*>(object)) return new PressableAccessible(tile);
+  return nullptr;
+}
+
+void installAccessibleFactory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&pressableAccessible);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
+
+}  // namespace
 
 PressableInkTile::PressableInkTile(QWidget* parent) : QWidget(parent) {
+  installAccessibleFactory();
   setAttribute(Qt::WA_Hover);
   releaseTimer_.setSingleShot(true);
   connect(&releaseTimer_, &QTimer::timeout, this, [this] { setPressing(false); });
@@ -182,9 +221,12 @@ void PressableInkTile::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
   if (event->isAutoRepeat()) return;
-  if (!focused_) {
-    focused_ = true;  // a key on the focused tile is keyboard use: show the ring from now on
-  }
+  if (hasFocus()) focused_ = true;  // a key on the focused tile is keyboard use: show the ring from now on
+  activate();
+}
+
+void PressableInkTile::activate() {
+  if (!isInteractive()) return;
   releaseTimer_.stop();
   setPressing(true);
   releaseTimer_.start(timings_.keyRelease);

@@ -8,7 +8,8 @@
 // and show the pressed state for 167 ms. While the pointer is down the whole tile is drawn scaled to
 // 0.97 (140 ms ease-out cubic down, 320 ms press spring back), unless the view's animations are
 // disabled. Without an action the tile is disabled: no focus, no cursor, no action, states
-// {disabled}. Only keyboard focus shows: a click never focuses the tile.
+// {disabled}. Only keyboard focus shows: a click never focuses the tile. Assistive technologies see
+// one button with the semantic label, enabled and focusable while it has an action.
 
 #include "app/ui/interaction_state.h"
 
@@ -63,6 +64,10 @@ class PressableInkTile : public QWidget {
   InteractionStates states() const;
   // The scale the tile is drawn at right now (1 when it is not pressed).
   qreal currentScale() const;
+
+  // Runs the action as Enter does: pressed for 167 ms around it. Nothing when not interactive.
+  // Assistive technologies press the tile through this.
+  void activate();
 
  Q_SIGNALS:
   void statesChanged(corvel::InteractionStates states);

@@ -8,6 +8,7 @@
 #include "app/ui/toggle_switch.h"
 #include "tests/support/test_main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoroTimer>
 #include <QEnterEvent>
@@ -310,6 +311,29 @@ class ButtonsTest : public QObject {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tile, &leave);
     QCOMPARE(spy.last().first().value<InteractionStates>(), S({}));
+  }
+
+  void assistiveTechnologiesSeeOneButton() {
+    Window window;
+    int runs = 0;
+    auto* button = new SecondaryButton(QStringLiteral("Huỷ"));
+    button->setSemanticLabel(QStringLiteral("Huỷ đơn"));
+    window.column->addWidget(button);
+    QVERIFY(window.show());
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(node);
+    QCOMPARE(node->role(), QAccessible::Button);
+    QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Huỷ đơn"));
+    QVERIFY(node->state().disabled);
+    QVERIFY(!node->state().focusable);
+    button->setOnPressed([&runs] { ++runs; });
+    QVERIFY(!node->state().disabled);
+    QVERIFY(node->state().focusable);
+    QAccessibleActionInterface* actions = node->actionInterface();
+    QVERIFY(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(runs, 1);
+    QVERIFY(button->states().testFlag(InteractionState::pressed));
   }
 
   void theActionMayDestroyTheButton() {

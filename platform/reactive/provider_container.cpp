@@ -80,6 +80,7 @@ NodeBase* ContainerCore::obtain(const ProviderKey& key,
 }
 
 void ContainerCore::ensureFresh(NodeBase* node) {
+  checkUsable();
   if (node->disposed) throw ProviderDisposedError("provider " + node->name() + " is disposed");
   if (node->building) throw ProviderCycleError(node->name());
   if (node->built) {

@@ -53,12 +53,9 @@ void logAuth(const QString& message) { debugLog("[auth] ", message); }
 
 }  // namespace
 
-TokenStore::TokenStore(platform::SecureStore& secureStore, platform::Preferences& preferences, Now now,
-                       QObject* parent)
-    : QObject(parent),
-      secureStore_(secureStore),
-      preferences_(preferences),
-      now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); })) {}
+TokenStore::TokenStore(platform::SecureStore& secureStore, platform::Preferences& preferences,
+                       const platform::Clock& clock, QObject* parent)
+    : QObject(parent), secureStore_(secureStore), preferences_(preferences), clock_(clock) {}
 
 TokenStore::~TokenStore() = default;
 
@@ -134,7 +131,7 @@ QCoro::Task<bool> TokenStore::isAccessTokenExpiringWithin(std::chrono::milliseco
   if (!self || !token || token->isEmpty()) co_return true;
   const std::optional<QDateTime> expiry = readJwtTime(*token, "exp");
   if (!expiry) co_return true;
-  const QDateTime serverNow = now_().addMSecs(-clockSkew_.count());
+  const QDateTime serverNow = clock_.now().addMSecs(-clockSkew_.count());
   co_return serverNow.addMSecs(margin.count()) > *expiry;
 }
 
@@ -174,7 +171,7 @@ QCoro::Task<void> TokenStore::saveAccessToken(QString token) {
   accessTokenCleared_ = false;
   cachedAccessToken_ = token;
   if (const std::optional<QDateTime> issuedAt = readJwtTime(token, "iat")) {
-    clockSkew_ = std::chrono::milliseconds(issuedAt->msecsTo(now_()));
+    clockSkew_ = std::chrono::milliseconds(issuedAt->msecsTo(clock_.now()));
   }
   co_await writeSecureLogged(key(accessTokenKey), token);
 }

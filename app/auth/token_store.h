@@ -10,12 +10,13 @@
 // (except clearBiometricFlag and clearTokens for failures that are not the store's): failed reads give
 // "absent" or readFailed, failed writes and deletes are logged and skipped.
 
+#include "platform/async/clock.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,12 +50,10 @@ class TokenStore final : public QObject {
   Q_OBJECT
 
  public:
-  // The source of "now" for the expiry test and the clock skew.
-  using Now = std::function<QDateTime()>;
-
-  // Both stores must outlive this object. now defaults to the system clock.
-  TokenStore(platform::SecureStore& secureStore, platform::Preferences& preferences, Now now = {},
-             QObject* parent = nullptr);
+  // The stores and the clock must outlive this object. The clock gives "now" for the expiry test
+  // and the clock skew: the device's own clock unless a test passes another.
+  TokenStore(platform::SecureStore& secureStore, platform::Preferences& preferences,
+             const platform::Clock& clock = platform::systemClock(), QObject* parent = nullptr);
   ~TokenStore() override;
 
   QCoro::Task<std::optional<QString>> readAccessToken();
@@ -100,7 +99,7 @@ class TokenStore final : public QObject {
 
   platform::SecureStore& secureStore_;
   platform::Preferences& preferences_;
-  Now now_;
+  const platform::Clock& clock_;
 
   std::chrono::milliseconds clockSkew_{0};
   std::optional<QString> cachedAccessToken_;

@@ -32,11 +32,11 @@ QString jwtAt(std::optional<qint64> issuedAt, std::optional<qint64> expiresAt,
   return jwtWithPayload(payload);
 }
 
-// One launch of the app: a token store over the given stores, with a fixed device clock.
+// One launch of the app: a token store over the given stores, with a device clock that stands still.
 struct Launch {
-  Launch(ScriptedSecureStore& secure, platform::InMemoryPreferences& preferences,
-         QDateTime now = deviceNow)
-      : store(std::make_unique<TokenStore>(secure, preferences, [now] { return now; })) {}
+  Launch(ScriptedSecureStore& secure, platform::InMemoryPreferences& preferences)
+      : store(std::make_unique<TokenStore>(secure, preferences, clock)) {}
+  platform::ManualClock clock{deviceNow};
   std::unique_ptr<TokenStore> store;
 };
 

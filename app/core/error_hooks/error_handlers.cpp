@@ -3,27 +3,16 @@
 #include "app/core/error_hooks/crash_reporter.h"
 #include "app/core/error_hooks/error_type_name.h"
 #include "app/core/log/debug_log.h"
+#include "platform/async/uncaught_error.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <atomic>
-#include <utility>
+#include <memory>
 
 namespace corvel {
 namespace {
 
 // Qt may call the message handler from any thread.
 std::atomic<QtMessageHandler> keptMessageHandler{nullptr};
-
-QMutex& asyncHandlerMutex() {
-  static QMutex mutex;
-  return mutex;
-}
-
-UncaughtErrorHandler& asyncHandler() {
-  static UncaughtErrorHandler handler;
-  return handler;
-}
 
 void chainedMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if ((type == QtCriticalMsg || type == QtFatalMsg) && crashReportingAvailable()) {
@@ -37,7 +26,8 @@ void chainedMessageHandler(QtMsgType type, const QMessageLogContext& context, co
   if (const QtMessageHandler kept = keptMessageHandler.load()) kept(type, context, message);
 }
 
-bool handleUnawaitedError(const UncaughtErrorHandler& kept, const std::exception_ptr& error) {
+void handleUnawaitedError(const platform::UncaughtErrorHandler& kept, const QString& tag,
+                          const std::exception_ptr& error) {
   debugLog("[bao-loi] ", QStringLiteral("lỗi bất đồng bộ không ai bắt: ") + errorTypeName(error));
   if (crashReportingAvailable()) {
     try {
@@ -47,12 +37,11 @@ bool handleUnawaitedError(const UncaughtErrorHandler& kept, const std::exception
   }
   if (kept) {
     try {
-      kept(error);
+      kept(tag, error);
     } catch (...) {
       // The earlier handler's own failure must not escape into the event loop either.
     }
   }
-  return true;
 }
 
 }  // namespace
@@ -72,30 +61,10 @@ void installErrorHandlers() {
 
   keptMessageHandler.store(qInstallMessageHandler(&chainedMessageHandler));
 
-  QMutexLocker lock(&asyncHandlerMutex());
-  UncaughtErrorHandler kept = std::move(asyncHandler());
-  asyncHandler() = [kept = std::move(kept)](const std::exception_ptr& error) {
-    return handleUnawaitedError(kept, error);
-  };
-}
-
-bool reportUncaughtAsyncError(const std::exception_ptr& error) {
-  UncaughtErrorHandler handler;
-  {
-    QMutexLocker lock(&asyncHandlerMutex());
-    handler = asyncHandler();
-  }
-  if (!handler) return false;
-  try {
-    return handler(error);
-  } catch (...) {
-    return false;
-  }
-}
-
-UncaughtErrorHandler exchangeUncaughtAsyncErrorHandler(UncaughtErrorHandler handler) {
-  QMutexLocker lock(&asyncHandlerMutex());
-  return std::exchange(asyncHandler(), std::move(handler));
+  auto kept = std::make_shared<platform::UncaughtErrorHandler>();
+  *kept = platform::setUncaughtErrorHandler([kept](const QString& tag, std::exception_ptr error) {
+    handleUnawaitedError(*kept, tag, error);
+  });
 }
 
 }  // namespace corvel

@@ -2,6 +2,8 @@
 #include "app/core/error_hooks/error_handlers.h"
 #include "app/core/error_hooks/error_type_name.h"
 #include "app/core/error_hooks/firebase_ready.h"
+#include "platform/async/spawn.h"
+#include "platform/async/uncaught_error.h"
 #include "platform/storage/secure_store.h"
 #include "tests/support/run_task.h"
 #include "tests/support/test_main.h"
@@ -36,13 +38,17 @@ void earlierMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 }
 
 // What reached the earlier handler of unawaited errors. Global: the chain keeps the handler for good.
-QList<std::exception_ptr> seenByEarlier;
+QList<std::pair<QString, std::exception_ptr>> seenByEarlier;
 bool earlierThrows = false;
 
-bool earlierAsyncHandler(const std::exception_ptr& error) {
-  seenByEarlier << error;
+void earlierAsyncHandler(const QString& tag, std::exception_ptr error) {
+  seenByEarlier << std::pair(tag, error);
   if (earlierThrows) throw std::logic_error("the earlier handler failed");
-  return false;
+}
+
+QCoro::Task<void> failingTask() {
+  throw std::out_of_range("index 3 of the user's list");
+  co_return;
 }
 
 QStringList takeMessages(const QString& containing) {
@@ -63,28 +69,29 @@ class ErrorHandlersTest : public QObject {
   // The hooks are process-wide and installed once, so one function follows them from start to end.
   void bothHooksKeepTheEarlierHandlers() {
     handlerBeforeEarlier = qInstallMessageHandler(&earlierMessageHandler);
-    exchangeUncaughtAsyncErrorHandler(&earlierAsyncHandler);
-    const std::exception_ptr probe = std::make_exception_ptr(corvel_test::ProbeError());
-    QVERIFY(!reportUncaughtAsyncError(probe));  // before installation only the earlier handler runs
-    QCOMPARE(seenByEarlier.size(), 1);
-    takeMessages("");
-
+    platform::setUncaughtErrorHandler(&earlierAsyncHandler);
     installErrorHandlers();
     installErrorHandlers();  // a second call chains nothing more
+    takeMessages("");
 
     qWarning("framework warning %d", 7);
     QCOMPARE(takeMessages("framework warning"), QStringList{"framework warning 7"});
 
-    QVERIFY(reportUncaughtAsyncError(probe));  // handled, although the earlier handler said no
-    QCOMPARE(seenByEarlier.size(), 2);
-    QCOMPARE(seenByEarlier.last(), probe);
-    const QStringList logged = takeMessages("[bao-loi]");
-    QCOMPARE(logged, QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: corvel_test::ProbeError"});
+    const std::exception_ptr probe = std::make_exception_ptr(corvel_test::ProbeError());
+    platform::reportUncaughtError(QStringLiteral("[ws] "), probe);
+    QCOMPARE(seenByEarlier.size(), 1);
+    QCOMPARE(seenByEarlier.last().first, QStringLiteral("[ws] "));
+    QCOMPARE(seenByEarlier.last().second, probe);
+    QCOMPARE(takeMessages("[bao-loi]"),
+             QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: corvel_test::ProbeError"});
 
+    // A task nobody awaits ends in the same place, and a failing earlier handler stops nothing.
     earlierThrows = true;
-    QVERIFY(reportUncaughtAsyncError(std::make_exception_ptr(42)));
-    QCOMPARE(seenByEarlier.size(), 3);
-    QCOMPARE(takeMessages("[bao-loi]"), QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: int"});
+    platform::spawn(failingTask(), QStringLiteral("[test] "));
+    QCOMPARE(seenByEarlier.size(), 2);
+    QCOMPARE(seenByEarlier.last().first, QStringLiteral("[test] "));
+    QCOMPARE(takeMessages("[bao-loi]"),
+             QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: std::out_of_range"});
     earlierThrows = false;
   }
 

@@ -63,7 +63,7 @@ Navigator::Navigator(Router* router, bool root, QWidget* parent)
 }
 
 Navigator::~Navigator() {
-  if (root_) qApp->removeEventFilter(this);
+  if (root_ && qApp) qApp->removeEventFilter(this);
 }
 
 void Navigator::addPage(QWidget* page) {

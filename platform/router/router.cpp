@@ -2,13 +2,13 @@
 
 #include "platform/router/location.h"
 #include "platform/router/navigator.h"
-#include "platform/router/push_result.h"
 #include "platform/router/route_matcher.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace corvel::platform {
@@ -71,10 +71,11 @@ Router::~Router() {
   dying_ = true;
   QObject::disconnect(refreshConnection_);
   pending_.clear();
-  std::vector<std::shared_ptr<detail::PushResult>> waiting = std::exchange(resuming_, {});
+  std::vector<std::pair<Completer<QVariant>, QVariant>> settling;
+  for (auto& [ticket, pending] : std::exchange(settling_, {})) settling.push_back(std::move(pending));
   for (const EntryRecord& entry : stack_) {
     for (const PageRecord& page : entry.pages) {
-      if (page.result && page.result->complete(QVariant())) waiting.push_back(page.result);
+      if (page.result && !page.result->isSettled()) settling.emplace_back(*page.result, QVariant());
     }
   }
   stack_.clear();
@@ -82,19 +83,23 @@ Router::~Router() {
     disconnect(root_, nullptr, this, nullptr);
     if (!root_->parentWidget()) delete root_.data();
   }
-  for (const auto& result : waiting) result->resume();
+  for (auto& [result, value] : settling) result.setValue(value);
 }
 
 // The waiting coroutine resumes from the event loop, never inside the router's own call, so it may
 // navigate again at once.
-void Router::finishPush(const std::shared_ptr<detail::PushResult>& result, const QVariant& value) {
-  if (!result->complete(value)) return;
-  resuming_.push_back(result);
+void Router::finishPush(const std::optional<Completer<QVariant>>& result, const QVariant& value) {
+  if (!result || result->isSettled()) return;
+  const quint64 ticket = nextId_++;
+  settling_.emplace(ticket, std::make_pair(*result, value));
   QMetaObject::invokeMethod(
       this,
-      [this, result] {
-        std::erase(resuming_, result);
-        result->resume();
+      [this, ticket] {
+        const auto at = settling_.find(ticket);
+        if (at == settling_.end()) return;
+        auto [completer, value] = std::move(at->second);
+        settling_.erase(at);
+        completer.setValue(std::move(value));
       },
       Qt::QueuedConnection);
 }
@@ -128,7 +133,7 @@ void Router::rootDestroyed() {
   QPointer<Router> self(this);
   for (auto entry = old.rbegin(); entry != old.rend(); ++entry) {
     for (auto page = entry->pages.rbegin(); page != entry->pages.rend(); ++page) {
-      if (page->result) finishPush(page->result, QVariant());
+      finishPush(page->result, QVariant());
       Q_EMIT pageRemoved(page->state);
       if (!self) return;
     }
@@ -166,25 +171,14 @@ void Router::go(const QString& location, const QVariant& extra) {
   run([this, location, extra] { goNow(location, extra); });
 }
 
-namespace {
-
-// The awaiter is a named local: GCC 12 destroys a temporary awaiter of a co_await expression twice.
-QCoro::Task<QVariant> awaitPushResult(std::shared_ptr<detail::PushResult> result) {
-  detail::PushResultAwaiter awaiter{std::move(result)};
-  QVariant value = co_await awaiter;
-  co_return value;
-}
-
-}  // namespace
-
 QCoro::Task<QVariant> Router::push(QString location, QVariant extra) {
-  auto result = std::make_shared<detail::PushResult>();
+  Completer<QVariant> result;
   if (dying_) {
-    result->complete(QVariant());
-    return awaitPushResult(std::move(result));
+    result.setValue(QVariant());
+    return result.wait();
   }
   run([this, location, extra, result] { pushNow(location, extra, result); });
-  return awaitPushResult(std::move(result));
+  return result.wait();
 }
 
 bool Router::pop(const QVariant& result) {
@@ -457,7 +451,7 @@ void Router::goTo(const Target& target) {
   commit(std::move(next));
 }
 
-void Router::pushNow(const QString& location, const QVariant& extra, std::shared_ptr<detail::PushResult> result) {
+void Router::pushNow(const QString& location, const QVariant& extra, Completer<QVariant> result) {
   ensureRoot();
   const Target target = resolve(location, extra);
   if (target.redirected) {
@@ -607,7 +601,7 @@ void Router::commit(std::vector<EntryRecord> next, quint64 poppedId, const QVari
     for (auto p = e->pages.rbegin(); p != e->pages.rend(); ++p) {
       if (nextPages.count(p->id)) continue;
       const bool isPopped = p->id == poppedId;
-      if (p->result) finishPush(p->result, isPopped ? popResult : QVariant());
+      finishPush(p->result, isPopped ? popResult : QVariant());
       if (isPopped) {
         popped = p->state;
       } else {

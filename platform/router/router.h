@@ -5,6 +5,7 @@
 // route sit inside one shell widget that stays while the navigation moves between its pages; the
 // other routes cover the whole window. Covered pages stay alive, hidden, with their state.
 
+#include "platform/async/completer.h"
 #include "platform/router/route.h"
 #include "platform/router/router_state.h"
 
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,9 +25,6 @@ class QWidget;
 
 namespace corvel::platform {
 
-namespace detail {
-class PushResult;
-}
 class Navigator;
 
 // The location to go to instead of `target`, or nothing to let the navigation through.
@@ -118,7 +117,7 @@ class Router : public QObject {
     const Route* route = nullptr;  // null for the error page
     RouterState state;
     QPointer<QWidget> widget;
-    std::shared_ptr<detail::PushResult> result;  // pushed pages only
+    std::optional<Completer<QVariant>> result;  // pushed pages only
   };
   struct EntryRecord {  // one page of the root stack: a page, or a shell with its own stack
     quint64 id = 0;
@@ -150,12 +149,12 @@ class Router : public QObject {
 
   void goNow(const QString& location, const QVariant& extra);
   void goTo(const Target& target);
-  void pushNow(const QString& location, const QVariant& extra, std::shared_ptr<detail::PushResult> result);
+  void pushNow(const QString& location, const QVariant& extra, Completer<QVariant> result);
   void popNow(const QVariant& result);
   void refreshNow();
   void commit(std::vector<EntryRecord> next, quint64 poppedId = 0, const QVariant& popResult = QVariant());
   void finishTransitions();
-  void finishPush(const std::shared_ptr<detail::PushResult>& result, const QVariant& value);
+  void finishPush(const std::optional<Completer<QVariant>>& result, const QVariant& value);
 
   RouterConfig config_;
   QPointer<Navigator> root_;
@@ -168,7 +167,8 @@ class Router : public QObject {
   std::vector<GuardRecord> guards_;
   bool animationsEnabled_ = true;
   bool dying_ = false;
-  std::vector<std::shared_ptr<detail::PushResult>> resuming_;  // complete, their waiters not yet resumed
+  // Results handed out but not yet delivered (they are, from the event loop), by ticket.
+  std::map<quint64, std::pair<Completer<QVariant>, QVariant>> settling_;
   QMetaObject::Connection refreshConnection_;
 };
 

@@ -182,6 +182,13 @@ class RouterNavigationTest : public QObject {
     router.reset();
     QVERIFY(view.isNull());  // it had no parent: it went with the router
     QVERIFY(!runTask(std::move(task)).isValid());
+
+    // A pop's result still on its way is handed over by the destructor.
+    router = std::make_unique<Router>(table.config(QStringLiteral("/orders")));
+    auto popped = router->push(QStringLiteral("/orders/8"));
+    router->pop(QStringLiteral("done"));
+    router.reset();
+    QCOMPARE(runTask(std::move(popped)).toString(), QStringLiteral("done"));
   }
 
   void coveredPageKeepsItsState() {

@@ -2,13 +2,25 @@
 // Width breakpoints and the helpers that pick values by form factor. Every helper measures the
 // width of the window that holds the view (its top-level widget), never the view's own width.
 
+#include "app/core/enums/enum_text.h"
+
 #include <optional>
 
 class QWidget;
 
 namespace corvel {
 
+// The layout class of a window by its width: mobile below 600 logical pixels, tablet from 600,
+// desktop from 1024.
+// The order is fixed: the program relies on the values' positions.
 enum class FormFactor { mobile, tablet, desktop };
+
+template <>
+struct EnumText<FormFactor> {
+  static constexpr std::string_view name = "FormFactor";
+  static constexpr auto values = std::to_array<std::string_view>({"mobile", "tablet", "desktop"});
+  static constexpr FormFactor last = FormFactor::desktop;
+};
 
 inline constexpr double tabletBreakpoint = 600;
 inline constexpr double desktopBreakpoint = 1024;

@@ -28,18 +28,14 @@ struct ReplyGuard {
   }
 };
 
-// Qt has no connect-only time-out: this one runs from the moment the reply's socket starts
-// connecting until the connection is up (TLS handshake done, or the request written). Once up it
-// is disarmed for good, so a slow answer never counts. A reply sent over a connection that is
-// already open never arms it.
+// Qt has no connect-only time-out: this one runs from the send until the reply's connection is up
+// (TLS handshake done, or the request written to the socket), so it covers waiting for a free
+// connection, the name lookup and the TCP and TLS handshakes, and nothing after. Once up it is
+// disarmed for good, so a slow answer never counts.
 class ConnectWatch : public QObject {
  public:
   ConnectWatch(QNetworkReply* reply, std::chrono::milliseconds limit) : QObject(reply) {
     timer_.setSingleShot(true);
-    timer_.setInterval(limit);
-    connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
-      if (!connected_ && !timer_.isActive()) timer_.start();
-    });
     for (auto signal : {&QNetworkReply::encrypted, &QNetworkReply::requestSent, &QNetworkReply::metaDataChanged}) {
       connect(reply, signal, this, &ConnectWatch::markConnected);
     }
@@ -47,18 +43,15 @@ class ConnectWatch : public QObject {
       timedOut_ = true;
       reply->abort();
     });
+    timer_.start(limit);
   }
 
   bool timedOut() const { return timedOut_; }
 
  private:
-  void markConnected() {
-    connected_ = true;
-    timer_.stop();
-  }
+  void markConnected() { timer_.stop(); }
 
   QTimer timer_;
-  bool connected_ = false;
   bool timedOut_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "app/auth/auth_api.h"
 
+#include "app/core/net/api_client_provider.h"
+
 #include <nlohmann/json.hpp>
 
 namespace corvel {
@@ -28,8 +30,9 @@ QCoro::Task<PermissionSet> AuthApi::fetchPermissions() {
 }
 
 QCoro::Task<> AuthApi::postLogout(QString refreshToken) {
-  (void)co_await client_.post(QStringLiteral("/auth/logout"),
-                              nlohmann::json{{"refresh_token", refreshToken.toStdString()}});
+  nlohmann::json body = nlohmann::json::object();
+  body[std::string("refresh_token")] = refreshToken.toStdString();
+  (void)co_await client_.post(QStringLiteral("/auth/logout"), std::move(body));
 }
 
 QCoro::Task<> AuthApi::postLogoutAll() {
@@ -40,8 +43,8 @@ QCoro::Task<> AuthApi::postLogoutAll() {
 
 namespace corvel {
 
-std::shared_ptr<AuthApi> buildAuthApi(platform::Ref) {
-  throw std::logic_error("authApiProvider: no API client was given to the container");
+std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {
+  return std::make_shared<AuthApi>(ref.watch(apiClientProvider)->http());
 }
 
 }  // namespace corvel

@@ -1,6 +1,6 @@
 #pragma once
 // The client of the paths under "/auth" that the session itself uses. Each method is one request
-// on the app's ApiClient (bearer token, refresh and replay on 401); a reply of the wrong shape
+// on the app's ApiClient (authApiProvider gives it ApiClient's client) (bearer token, refresh and replay on 401); a reply of the wrong shape
 // fails the call like a failed request.
 
 #include "app/auth/staff.h"

@@ -3,9 +3,9 @@
 #include "app/auth/token_store.h"
 #include "app/core/errors/server_error.h"
 #include "app/core/log/debug_log.h"
+#include "app/core/net/new_uuid_v4.h"
 #include "platform/async/uncaught_error.h"
 
-#include <QUuid>
 #include <exception>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
@@ -35,7 +35,7 @@ std::function<QString()>& requestIdGenerator() {
 
 QString newRequestId() {
   if (const auto& generator = requestIdGenerator()) return generator();
-  return QUuid::createUuid().toString(QUuid::WithoutBraces);
+  return newUuidV4();
 }
 
 // Whether the stored refresh token is still `sent` (an unreadable store counts as changed).
@@ -86,12 +86,14 @@ QCoro::Task<std::optional<HttpResponse>> postRefresh(RefreshExchange exchange, Q
   const QString id = refreshRequestIdFor(refreshToken);
   if (!exchange.network) throw std::logic_error("postRefresh: the network manager is gone");
   const platform::http::HttpClient client(exchange.network, exchange.options);
+  // Built outside the co_await: GCC 12 cannot keep a braced JSON literal across a suspension.
+  nlohmann::json body = nlohmann::json::object();
+  body[std::string("refresh_token")] = refreshToken.toStdString();
+  body[std::string("client_request_id")] = id.toStdString();
   for (std::size_t attempt = 0;; ++attempt) {
     std::optional<HttpError> failure;
     try {
-      HttpResponse reply = co_await client.post(
-          QStringLiteral("/auth/refresh"),
-          nlohmann::json{{"refresh_token", refreshToken.toStdString()}, {"client_request_id", id.toStdString()}});
+      HttpResponse reply = co_await client.post(QStringLiteral("/auth/refresh"), body);
       forgetRefreshRequestId();
       co_return reply;
     } catch (const HttpError& error) {

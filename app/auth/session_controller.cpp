@@ -185,7 +185,10 @@ QCoro::Task<> SessionController::logoutAllDevices() {
 }
 
 QCoro::Task<> SessionController::forceSignOut() {
-  const std::optional<QString> code = container_.read(tokenRefresherProvider)->lastRejectionCode();
+  return forceSignOut(container_.read(tokenRefresherProvider)->lastRejectionCode());
+}
+
+QCoro::Task<> SessionController::forceSignOut(std::optional<QString> code) {
   container_.notifier(signOutReasonProvider)
       .set(code && isSignOutReasonCode(*code) ? code : std::optional<QString>());
   co_await signOutLocally();

@@ -58,8 +58,10 @@ class SessionController final : public QObject {
   // Signs out every device; fails, and leaves the session and the device registration as they
   // were, when the server refuses.
   QCoro::Task<> logoutAllDevices();
-  // After the refresh token was rejected: keeps the server's reason and signs out locally.
+  // After the refresh token was rejected: keeps the server's reason (the refresh's last rejection
+  // code, or the one given) when it is one the login screen explains, and signs out locally.
   QCoro::Task<> forceSignOut();
+  QCoro::Task<> forceSignOut(std::optional<QString> rejectionCode);
   // The common end of every sign-out. Never fails.
   QCoro::Task<> signOutLocally();
   // Reloads the signed-in staff ("/auth/me"); fails with that request's error.

@@ -4,8 +4,8 @@
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
 #include "app/core/errors/error_message.h"
+#include "app/core/net/retry_interceptor.h"
 #include "platform/async/spawn.h"
-#include "platform/http/http_error.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -14,30 +14,9 @@
 #include <QVBoxLayout>
 
 namespace corvel {
-namespace {
-
-bool isPassingFailure(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::http::HttpError& httpError) {
-    if (httpError.response()) {
-      const int status = httpError.status();
-      return status == 429 || (status >= 500 && status <= 599);
-    }
-    using platform::http::HttpErrorType;
-    return httpError.type() == HttpErrorType::connectionError ||
-           httpError.type() == HttpErrorType::connectionTimeout ||
-           httpError.type() == HttpErrorType::receiveTimeout;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
 
 bool restoreRetryOffered(const RestoreFailure& failure) {
-  return !failure.timedOut && isPassingFailure(failure.error);
+  return !failure.timedOut && failure.error && isTransientError(failure.error);
 }
 
 // ---- RestoreFailedScreen ---------------------------------------------------------------------

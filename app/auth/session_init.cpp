@@ -1,7 +1,10 @@
 #include "app/auth/session_init.h"
 
+#include "app/auth/refresh_exchange.h"
+#include "app/auth/session_auth_bridge.h"
 #include "app/auth/session_resets.h"
 #include "app/auth/session_state.h"
+#include "app/core/net/api_client_provider.h"
 #include "app/core/session_scope/keep_for_session.h"
 #include "platform/reactive/provider_container.h"
 
@@ -17,6 +20,7 @@ bool staffSignedIn(platform::ProviderContainer& container) {
 void initSession() {
   initSessionResets();
   setSessionSignedInCheck(staffSignedIn);
+  setAuthSessionFactory(buildSessionAuthBridge);
 }
 
 }  // namespace corvel

@@ -94,7 +94,7 @@ SessionFixture::~SessionFixture() {
 void SessionFixture::makeContainer(std::optional<RefreshClientSetup> refreshClient) {
   std::vector<platform::Override> all = std::move(overrides);
   all.push_back(tokenStoreProvider.overrideWithValue(tokens));
-  all.push_back(authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(api)));
+  if (fakeApi) all.push_back(authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(api)));
   all.push_back(sessionServicesProvider.overrideWithValue(std::static_pointer_cast<SessionServices>(services)));
   all.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&scheduler)));
   if (refreshClient) all.push_back(refreshClientSetupProvider.overrideWithValue(*refreshClient));

@@ -113,6 +113,8 @@ struct SessionFixture {
   std::unique_ptr<platform::ProviderContainer> container;
   // Extra overrides given before the container is made (makeContainer).
   std::vector<platform::Override> overrides;
+  // false: the session talks to the service through the real ApiClient.
+  bool fakeApi = true;
 
   void makeContainer(std::optional<RefreshClientSetup> refreshClient = std::nullopt);
   // Logs every change of the session state ("staff staff-1", "status authenticated", …).

@@ -23,10 +23,12 @@ QCoro::Task<RefreshResult> TokenRefresher::refreshAndApply() {
   const RefreshClientSetup setup = container_.read(refreshClientSetupProvider);
   RefreshExchange exchange{setup.network, setup.options, container_.read(tokenStoreProvider),
                            container_.read(sessionSchedulerProvider)};
-  const QPointer<TokenRefresher> weak(this);
-  const RefreshResult result = co_await refreshTokens(std::move(exchange), [weak](std::optional<QString> code) {
+  // Made before the co_await: no capturing lambda inside a co_await expression.
+  std::function<void(std::optional<QString>)> onRejected = [weak = QPointer<TokenRefresher>(this)](
+                                                               std::optional<QString> code) {
     if (weak) weak->lastRejectionCode_ = std::move(code);
-  });
+  };
+  const RefreshResult result = co_await refreshTokens(std::move(exchange), std::move(onRejected));
   if (!self) co_return result;
   if (result == RefreshResult::success) co_await applyTokenClaims();
   co_return result;

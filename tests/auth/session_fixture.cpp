@@ -1,4 +1,4 @@
-#include "session_fixture.h"
+#include "tests/auth/session_fixture.h"
 
 #include "app/auth/session_init.h"
 #include "app/auth/session_state.h"

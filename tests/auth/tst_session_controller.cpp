@@ -2,9 +2,9 @@
 #include "app/auth/session_resets.h"
 #include "app/auth/session_state.h"
 #include "app/core/session_scope/keep_for_session.h"
-#include "session_fixture.h"
-#include "support/run_task.h"
-#include "support/test_main.h"
+#include "tests/auth/session_fixture.h"
+#include "tests/support/run_task.h"
+#include "tests/support/test_main.h"
 
 #include <QtTest>
 
@@ -56,7 +56,7 @@ class SessionControllerTest : public QObject {
     fx->log->clear();
   }
 
- private slots:
+ private Q_SLOTS:
   void init() {
     fx = std::make_unique<SessionFixture>();
     fx->makeContainer();

@@ -1,8 +1,8 @@
 #include "app/auth/session_init.h"
 #include "app/auth/session_resets.h"
 #include "app/auth/session_state.h"
-#include "support/run_task.h"
-#include "support/test_main.h"
+#include "tests/support/run_task.h"
+#include "tests/support/test_main.h"
 
 #include <QtTest>
 
@@ -58,7 +58,7 @@ inline const platform::FutureProvider<int> testLiveOrdersProvider{loadFailing,
 class SessionResetsTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void initTestCase() { initSession(); }
 
   void tableHasTheFortyEightEntriesInOrder() {

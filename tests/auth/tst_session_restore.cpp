@@ -3,9 +3,9 @@
 #include "app/auth/session_gate.h"
 #include "app/auth/session_state.h"
 #include "app/core/l10n/app_localizations.h"
-#include "session_fixture.h"
-#include "support/run_task.h"
-#include "support/test_main.h"
+#include "tests/auth/session_fixture.h"
+#include "tests/support/run_task.h"
+#include "tests/support/test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +49,7 @@ class SessionRestoreTest : public QObject {
   }
   bool retryOffered() const { return !button("restore-failed-retry")->isHidden(); }
 
- private slots:
+ private Q_SLOTS:
   void init() {
     fx = std::make_unique<SessionFixture>();
     fx->makeContainer();

@@ -3,11 +3,11 @@
 #include "app/auth/session_gate.h"
 #include "app/auth/session_state.h"
 #include "app/core/net/api_client_provider.h"
-#include "session_fixture.h"
-#include "support/run_task.h"
-#include "support/stand_in.h"
-#include "support/test_ca.h"
-#include "support/test_main.h"
+#include "tests/auth/session_fixture.h"
+#include "tests/support/run_task.h"
+#include "tests/support/stand_in.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
 
 #include <QtTest>
 
@@ -39,7 +39,7 @@ class SessionWireTest : public QObject {
     return out;
   }
 
- private slots:
+ private Q_SLOTS:
   void initTestCase() { corvel::test::trustTestCa(); }
 
   void init() {

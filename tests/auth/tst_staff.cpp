@@ -1,6 +1,6 @@
 #include "app/auth/auth_api.h"
 #include "app/auth/staff.h"
-#include "support/test_main.h"
+#include "tests/support/test_main.h"
 
 #include <QtTest>
 
@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(json)
 class StaffModelsTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void readsStaff() {
     const Staff staff = Staff::fromJson(json{{"id", "s1"},
                                              {"role", "owner"},

@@ -2,11 +2,11 @@
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_refresher.h"
-#include "session_fixture.h"
-#include "support/run_task.h"
-#include "support/stand_in.h"
-#include "support/test_ca.h"
-#include "support/test_main.h"
+#include "tests/auth/session_fixture.h"
+#include "tests/support/run_task.h"
+#include "tests/support/stand_in.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -82,7 +82,7 @@ class TokenRefresherTest : public QObject {
     arrivals = seen;
   }
 
- private slots:
+ private Q_SLOTS:
   void initTestCase() { corvel::test::trustTestCa(); }
 
   void init() {

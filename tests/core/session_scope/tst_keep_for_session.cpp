@@ -1,6 +1,6 @@
 #include "app/core/session_scope/keep_for_session.h"
-#include "support/run_task.h"
-#include "support/test_main.h"
+#include "tests/support/run_task.h"
+#include "tests/support/test_main.h"
 
 #include <QtTest>
 
@@ -42,7 +42,7 @@ class KeepForSessionTest : public QObject {
   std::unique_ptr<platform::ProviderContainer> container;
   std::shared_ptr<SessionKeepAliveRegistry> registry;
 
- private slots:
+ private Q_SLOTS:
   void initTestCase() {
     setSessionSignedInCheck([](platform::ProviderContainer& c) { return c.read(signedInProvider); });
   }

@@ -108,6 +108,24 @@ class SessionResetsTest : public QObject {
     QCOMPARE(container.read(currentStaffProvider).generation, 1);
   }
 
+  void staffIdIsAbsentWhileSwitchingAndGenerationCountsEverySet() {
+    platform::ProviderContainer container;
+    int idChanges = 0;
+    auto watching = container.listen(currentStaffIdProvider, [&idChanges](const auto&, const auto&) { ++idChanges; });
+    const Staff staff = Staff::fromJson({{"id", "staff-1"}, {"role", "x"}, {"store_id", "store-1"}});
+    container.notifier(currentStaffProvider).setCurrentStaff(staff);
+    container.notifier(currentStaffProvider).setCurrentStaff(staff);  // the same staff again
+    QCOMPARE(container.read(currentStaffProvider).generation, 2);
+    QCOMPARE(container.read(currentStaffIdProvider), std::optional<QString>(QStringLiteral("staff-1")));
+    QCoreApplication::processEvents();
+    QCOMPARE(idChanges, 1);  // the id did not change the second time
+    container.notifier(switchingWorkplaceProvider).set(true);
+    QCOMPARE(container.read(currentStaffIdProvider), std::optional<QString>());
+    QVERIFY(container.read(currentStaffProvider).signedIn());
+    container.notifier(switchingWorkplaceProvider).set(false);
+    QCOMPARE(container.read(currentStaffIdProvider), std::optional<QString>(QStringLiteral("staff-1")));
+  }
+
   void everyEntryRunsWhenOneThrows() {
     platform::ProviderContainer container;
     QStringList ran;

@@ -41,6 +41,12 @@ set(CORVEL_PCH_HEADERS
   <nlohmann/json.hpp>
   <memory> <functional> <optional> <vector> <map> <string>)
 
+# The precompiled header itself is built once, by corvel_pch, and reused by the platform layers, the app
+# and the runner's core (they share corvel_deps, so their compile flags match).
+add_library(corvel_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(corvel_pch PRIVATE corvel_deps)
+target_precompile_headers(corvel_pch PRIVATE ${CORVEL_PCH_HEADERS})
+
 # corvel_sources(<var> <dir>): the sources below <dir>, found again whenever a file is added.
 function(corvel_sources var dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS

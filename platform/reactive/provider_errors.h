@@ -1,0 +1,23 @@
+#pragma once
+// The errors of the provider container.
+
+#include <QString>
+#include <stdexcept>
+
+namespace corvel::platform {
+
+// A provider that needs itself, directly or through others (A watches B, B watches A).
+class ProviderCycleError : public std::logic_error {
+ public:
+  explicit ProviderCycleError(const QString& name)
+      : std::logic_error(QString("provider cycle: " + name + " depends on itself").toStdString()) {}
+};
+
+// A provider, a reference or a container used after it was disposed; also what an awaiter of a
+// provider's value gets when the provider is disposed before its load ends.
+class ProviderDisposedError : public std::runtime_error {
+ public:
+  explicit ProviderDisposedError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+}  // namespace corvel::platform

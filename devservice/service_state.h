@@ -40,9 +40,15 @@ class ServiceState {
   const nlohmann::json* staffForToken(const QString& token) const;
   void revokeToken(const QString& token);
 
+  // Refresh tokens, kept apart from the access tokens: a refresh token never opens a route.
+  QString issueRefreshToken(const QString& staffId);
+  const nlohmann::json* staffForRefreshToken(const QString& token) const;
+  void revokeRefreshToken(const QString& token);
+
  private:
   nlohmann::json seed_ = nlohmann::json::object();
   QHash<QString, QString> staffIdByToken_;
+  QHash<QString, QString> staffIdByRefreshToken_;
 };
 
 }  // namespace corvel::devservice

@@ -30,8 +30,9 @@ namespace corvel::platform::http {
 struct BaseOptions {
   QString baseUrl;      // "https://host[:port][/prefix]"; request paths are appended to it
   HttpHeaders headers;  // sent with every request unless the request sets the same name
-  // How long opening a connection (name lookup, TCP and TLS handshake) may take; the transfer
-  // itself is not limited. Zero or less: no limit.
+  // How long a request may wait for its connection, counted from the send until the connection is
+  // up (waiting for a free connection, name lookup, TCP and TLS handshake); the transfer itself is
+  // not limited. Zero or less: no limit.
   std::chrono::milliseconds connectTimeout{0};
 };
 

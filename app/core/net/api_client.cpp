@@ -1,5 +1,6 @@
 #include "app/core/net/api_client.h"
 
+#include "app/core/config/base_urls.h"
 #include "app/core/net/auth_interceptor.h"
 #include "app/core/net/data_group_interceptor.h"
 #include "app/core/net/request_logger.h"
@@ -9,9 +10,9 @@ namespace corvel {
 
 platform::http::BaseOptions apiBaseOptions(const ApiClientSettings& settings) {
   platform::http::BaseOptions options;
-  options.baseUrl = settings.apiBaseUrl;
+  options.baseUrl = settings.apiBaseUrl.isEmpty() ? apiBaseUrl() : settings.apiBaseUrl;
   options.headers.set("Content-Type", "application/json");
-  options.headers.setAll(tunnelHeadersFor(settings.apiBaseUrl, settings.tunnelHostSuffixes));
+  options.headers.setAll(tunnelHeadersFor(options.baseUrl, settings.tunnelHostSuffixes));
   options.connectTimeout = settings.connectTimeout;
   return options;
 }
@@ -21,7 +22,8 @@ ApiClient makeApiClient(QNetworkAccessManager* network, std::shared_ptr<AuthSess
   platform::http::HttpClient http(network, apiBaseOptions(settings));
   http.addInterceptor(std::make_shared<AuthInterceptor>(std::move(session), std::move(settings.clearIpv6Cache)));
   http.addInterceptor(std::make_shared<DataGroupInterceptor>());
-  http.addInterceptor(std::make_shared<RetryInterceptor>(std::move(settings.retryWaits)));
+  platform::Scheduler& scheduler = settings.scheduler ? *settings.scheduler : platform::systemScheduler();
+  http.addInterceptor(std::make_shared<RetryInterceptor>(scheduler));
 #ifndef CORVEL_RELEASE
   http.addInterceptor(std::make_shared<RequestLogger>(std::move(settings.logSink)));
 #endif

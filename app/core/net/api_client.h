@@ -5,7 +5,7 @@
 
 #include "app/core/net/auth_session.h"
 #include "app/core/net/tunnel_headers.h"
-#include "app/core/net/wait_scheduler.h"
+#include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
 
 #include <QCoroTask>
@@ -22,19 +22,20 @@ namespace corvel {
 inline constexpr std::chrono::milliseconds apiConnectTimeout{10000};
 
 struct ApiClientSettings {
+  // Empty: apiBaseUrl() of the configured base URLs.
   QString apiBaseUrl;
   QStringList tunnelHostSuffixes = defaultTunnelHostSuffixes();
   std::chrono::milliseconds connectTimeout = apiConnectTimeout;
   // Runs on every connection error and connect time-out (clears the IPv6 verdicts).
   std::function<void()> clearIpv6Cache;
-  // Where the read retries wait; timers when not given.
-  std::shared_ptr<WaitScheduler> retryWaits;
+  // Where the read retries wait; it must outlive the client.
+  platform::Scheduler* scheduler = &platform::systemScheduler();
   // Where the request logger writes; debugLog("[net] ", …) when not given.
   std::function<void(const QString&)> logSink;
 };
 
-// The base options of ApiClient for a base URL: "Content-Type: application/json" plus the
-// tunnel headers of the base URL, and the connect time-out.
+// The base options of ApiClient: the base URL, "Content-Type: application/json" plus the tunnel
+// headers of the base URL, and the connect time-out.
 platform::http::BaseOptions apiBaseOptions(const ApiClientSettings& settings);
 
 class ApiClient {

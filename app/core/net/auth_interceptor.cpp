@@ -102,11 +102,11 @@ QCoro::Task<ErrorStep> AuthInterceptor::refreshAndReplay(std::shared_ptr<AuthSes
   const RefreshOutcome outcome = co_await session->refreshOnce();
   if (!isSameGeneration(error.request(), *session)) co_return passOn(std::move(error));
 
-  if (outcome.result == RefreshResult::invalidToken) {
+  if (outcome.result == RefreshOutcome::Result::invalidToken) {
     co_await session->forceSignOut(outcome.rejectionCode);
     co_return passOn(std::move(error));
   }
-  if (outcome.result != RefreshResult::success) co_return passOn(markNoRetry(error));
+  if (outcome.result != RefreshOutcome::Result::success) co_return passOn(markNoRetry(error));
 
   HttpRequest again = error.request();
   const std::optional<QString> token = co_await session->readAccessToken();

@@ -9,15 +9,14 @@
 
 namespace corvel {
 
-// The outcome of one token refresh.
-enum class RefreshResult {
-  success,       // new tokens were received and stored
-  invalidToken,  // the refresh token cannot be used: the session is over
-  transient,     // a failure that may pass (network, server, store); the session stays
-};
-
+// The outcome of one token refresh, as the session's RefreshResult and the code of its rejection.
 struct RefreshOutcome {
-  RefreshResult result = RefreshResult::transient;
+  enum class Result {
+    success,       // new tokens were received and stored
+    invalidToken,  // the refresh token cannot be used: the session is over
+    transient,     // a failure that may pass (network, server, store); the session stays
+  };
+  Result result = Result::transient;
   // The server's error code when it rejected the refresh token (the sign-out reason).
   std::optional<QString> rejectionCode;
 };

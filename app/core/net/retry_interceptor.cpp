@@ -45,17 +45,15 @@ bool shouldAutoRetry(const HttpError& error) {
          error.status() != 429 && isTransientError(error);
 }
 
-RetryInterceptor::RetryInterceptor(std::shared_ptr<WaitScheduler> waits) : waits_(std::move(waits)) {
-  if (!waits_) waits_ = std::make_shared<TimerWaitScheduler>();
-}
+RetryInterceptor::RetryInterceptor(platform::Scheduler& scheduler) : scheduler_(&scheduler) {}
 
 QCoro::Task<ErrorStep> RetryInterceptor::onRetryableError(HttpError error, HttpClient client) {
   const int attempt = error.request().extras.value(request_extras::retryAttempt, 0).toInt();
   if (attempt < 0 || attempt >= static_cast<int>(retryDelays.size()) || !shouldAutoRetry(error)) {
     co_return platform::http::passOn(std::move(error));
   }
-  const std::shared_ptr<WaitScheduler> waits = waits_;
-  co_await waits->wait(retryDelays[static_cast<std::size_t>(attempt)]);
+  platform::Scheduler* const scheduler = scheduler_;
+  co_await scheduler->sleepFor(retryDelays[static_cast<std::size_t>(attempt)]);
 
   HttpRequest again = error.request();
   again.extras.insert(request_extras::retryAttempt, attempt + 1);

@@ -3,7 +3,7 @@
 // failure, then 900 ms after the second. Writes are never retried here (see IdempotencyKey), nor
 // is a rate limit (429), nor a request marked "__no_retry".
 
-#include "app/core/net/wait_scheduler.h"
+#include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
 #include "platform/http/interceptor.h"
 
@@ -28,7 +28,8 @@ bool shouldAutoRetry(const platform::http::HttpError& error);
 
 class RetryInterceptor final : public platform::http::Interceptor {
  public:
-  explicit RetryInterceptor(std::shared_ptr<WaitScheduler> waits);
+  // The waits run on the scheduler, which must outlive them.
+  explicit RetryInterceptor(platform::Scheduler& scheduler = platform::systemScheduler());
 
   QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
                                                  platform::http::HttpClient client) override {
@@ -41,7 +42,7 @@ class RetryInterceptor final : public platform::http::Interceptor {
                                                           platform::http::HttpClient client);
 
  private:
-  std::shared_ptr<WaitScheduler> waits_;
+  platform::Scheduler* scheduler_;
 };
 
 }  // namespace corvel

@@ -3,7 +3,6 @@
 // answers refreshes as the test says, one exchange shared by every caller that asks meanwhile.
 
 #include "app/core/net/auth_session.h"
-#include "app/core/net/wait_scheduler.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -31,7 +30,7 @@ class FakeAuthSession : public QObject, public AuthSession {
 
   // Script of the refresh: the outcome, what happens to the session when it completes (a new
   // token, a new generation, …) and how long it takes.
-  RefreshOutcome refreshOutcome{RefreshResult::success, std::nullopt};
+  RefreshOutcome refreshOutcome{RefreshOutcome::Result::success, std::nullopt};
   std::function<void()> onRefreshed;
   std::chrono::milliseconds refreshTime{20};
   // The exchange in flight ends only once this many calls have joined it (for tests of callers
@@ -118,22 +117,6 @@ class FakeAuthSession : public QObject, public AuthSession {
  private:
   bool inFlight_ = false;
   bool finishing_ = false;
-};
-
-// Waits on a virtual clock: each wait moves `now` on by its delay and completes on the next turn
-// of the event loop.
-class VirtualWaits : public WaitScheduler {
- public:
-  qint64 now = 0;
-  QList<qint64> delays;
-  std::function<void()> onWait;
-
-  QCoro::Task<> wait(std::chrono::milliseconds delay) override {
-    delays.append(delay.count());
-    now += delay.count();
-    if (onWait) onWait();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-  }
 };
 
 }  // namespace corvel::test

@@ -2,6 +2,7 @@
 // Shared by the tests of this folder: tasks started side by side, and the HTTP error of a failed
 // outcome.
 
+#include "platform/async/virtual_scheduler.h"
 #include "platform/http/http_error.h"
 #include "tests/support/run_task.h"
 
@@ -49,6 +50,22 @@ std::optional<platform::http::HttpError> failureOf(QCoro::Task<T> task) {
     return error;
   }
   return std::nullopt;
+}
+
+// Runs the task to its end, moving virtual time on whenever something waits on the scheduler; its
+// HttpError (none when it succeeded).
+template <typename T>
+std::optional<platform::http::HttpError> failureAdvancing(QCoro::Task<T> task, platform::VirtualScheduler& scheduler) {
+  auto outcome = start(std::move(task));
+  (void)QTest::qWaitFor(
+      [&] {
+        if (scheduler.pendingTimers() > 0) scheduler.advance(std::chrono::seconds(1));
+        return outcome->done;
+      },
+      static_cast<int>(defaultTaskTimeout.count()));
+  if (!outcome->done) throw TaskTimeout("the task did not finish");
+  if (!outcome->error) return std::nullopt;
+  return httpErrorOf(outcome);
 }
 
 }  // namespace corvel::test

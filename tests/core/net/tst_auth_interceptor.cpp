@@ -19,7 +19,6 @@ using corvel::devservice::Reply;
 using corvel::devservice::Request;
 using corvel::test::FakeAuthSession;
 using corvel::test::StandIn;
-using corvel::test::VirtualWaits;
 using corvel::test::done;
 using corvel::test::failureOf;
 using corvel::test::httpErrorOf;
@@ -36,7 +35,7 @@ class AuthInterceptorTest : public QObject {
   std::unique_ptr<QNetworkAccessManager> network_;
   std::unique_ptr<StandIn> standIn_;
   std::shared_ptr<FakeAuthSession> session_;
-  std::shared_ptr<VirtualWaits> waits_;
+  std::unique_ptr<platform::VirtualScheduler> scheduler_;
   int ipv6Clears_ = 0;
 
   ApiClient api(const QString& baseUrl = {}, std::chrono::milliseconds connectTimeout = apiConnectTimeout) {
@@ -44,7 +43,7 @@ class AuthInterceptorTest : public QObject {
     settings.apiBaseUrl = baseUrl.isEmpty() ? standIn_->apiBaseUrl() : baseUrl;
     settings.connectTimeout = connectTimeout;
     settings.clearIpv6Cache = [this] { ++ipv6Clears_; };
-    settings.retryWaits = waits_;
+    settings.scheduler = scheduler_.get();
     settings.logSink = [](const QString&) {};
     return makeApiClient(network_.get(), session_, std::move(settings));
   }
@@ -67,13 +66,13 @@ class AuthInterceptorTest : public QObject {
   void init() {
     standIn_ = std::make_unique<StandIn>();
     session_ = std::make_shared<FakeAuthSession>();
-    waits_ = std::make_shared<VirtualWaits>();
+    scheduler_ = std::make_unique<platform::VirtualScheduler>();
     ipv6Clears_ = 0;
   }
   void cleanup() {
     standIn_.reset();
     session_.reset();
-    waits_.reset();
+    scheduler_.reset();
   }
   void cleanupTestCase() { network_.reset(); }
 
@@ -166,7 +165,7 @@ class AuthInterceptorTest : public QObject {
     QFETCH(QString, scenario);
     QFETCH(bool, refreshes);
     session_->accessToken = QStringLiteral("token");
-    session_->refreshOutcome = {RefreshResult::transient, std::nullopt};
+    session_->refreshOutcome = {RefreshOutcome::Result::transient, std::nullopt};
     standIn_->service().route(method, path, [this, code, scenario](const Request&) {
       if (scenario == QLatin1String("stale")) ++session_->generationValue;  // signed out and in meanwhile
       return Reply::error(401, code, QStringLiteral("not signed in"));
@@ -198,7 +197,7 @@ class AuthInterceptorTest : public QObject {
   // and every caller still gets its 401.
   void aRejectedRefreshSignsOutWithItsReason() {
     session_->accessToken = QStringLiteral("expired");
-    session_->refreshOutcome = {RefreshResult::invalidToken, QStringLiteral("SESSION_REVOKED")};
+    session_->refreshOutcome = {RefreshOutcome::Result::invalidToken, QStringLiteral("SESSION_REVOKED")};
     session_->holdUntilCallers = 3;
     const ApiClient client = api();
     QList<corvel::test::Started<HttpResponse>> calls;
@@ -224,7 +223,7 @@ class AuthInterceptorTest : public QObject {
   // connection error that is not retried.
   void aTransientRefreshGivesAConnectionErrorThatIsNotRetried() {
     session_->accessToken = QStringLiteral("expired");
-    session_->refreshOutcome = {RefreshResult::transient, std::nullopt};
+    session_->refreshOutcome = {RefreshOutcome::Result::transient, std::nullopt};
     const std::optional<HttpError> error = failureOf(api().get(QStringLiteral("/auth/me")));
     QVERIFY(error);
     QCOMPARE(error->type(), HttpErrorType::connectionError);
@@ -233,19 +232,19 @@ class AuthInterceptorTest : public QObject {
     QCOMPARE(errorMessage(*error, AppLocalizationsEn()),
              QStringLiteral("Cannot reach the server. Please check your connection and try again."));
     QCOMPARE(requests("GET", QStringLiteral("/auth/me")).size(), 1);
-    QVERIFY(waits_->delays.isEmpty());
+    QCOMPARE(scheduler_->pendingTimers(), 0);
     QVERIFY(session_->staff);
     QVERIFY(session_->signOutReasons.isEmpty());
   }
 
   void aSessionChangeDuringTheRefreshPassesTheFirstErrorOn_data() {
-    QTest::addColumn<RefreshResult>("result");
-    QTest::newRow("success") << RefreshResult::success;
-    QTest::newRow("invalid token") << RefreshResult::invalidToken;
+    QTest::addColumn<RefreshOutcome::Result>("result");
+    QTest::newRow("success") << RefreshOutcome::Result::success;
+    QTest::newRow("invalid token") << RefreshOutcome::Result::invalidToken;
   }
 
   void aSessionChangeDuringTheRefreshPassesTheFirstErrorOn() {
-    QFETCH(RefreshResult, result);
+    QFETCH(RefreshOutcome::Result, result);
     session_->accessToken = QStringLiteral("expired");
     session_->refreshOutcome = {result, QStringLiteral("SESSION_REVOKED")};
     session_->onRefreshed = [this] {
@@ -273,7 +272,7 @@ class AuthInterceptorTest : public QObject {
     const QList<Request> seen = requests("GET", QStringLiteral("/auth/me"));
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].bearerToken(), QStringLiteral("still-not-valid"));
-    QVERIFY(waits_->delays.isEmpty());
+    QCOMPARE(scheduler_->pendingTimers(), 0);
   }
 
   void aMultipartUploadIsReplayedWhole() {
@@ -431,7 +430,7 @@ class AuthInterceptorTest : public QObject {
     HttpRequest request;
     request.method = method;
     request.path = QStringLiteral("/me/shifts");
-    const std::optional<HttpError> error = failureOf(api(base, 200ms).fetch(request));
+    const std::optional<HttpError> error = corvel::test::failureAdvancing(api(base, 200ms).fetch(request), *scheduler_);
     QVERIFY(error);
     QCOMPARE(error->type(), held ? HttpErrorType::connectionTimeout : HttpErrorType::connectionError);
     QCOMPARE(ipv6Clears_, clears);

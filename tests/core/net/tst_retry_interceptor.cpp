@@ -16,7 +16,6 @@ using corvel::devservice::Reply;
 using corvel::devservice::Request;
 using corvel::test::FakeAuthSession;
 using corvel::test::StandIn;
-using corvel::test::VirtualWaits;
 using corvel::test::failureOf;
 using corvel::test::runTask;
 using platform::http::HttpError;
@@ -43,14 +42,13 @@ class RetryInterceptorTest : public QObject {
   std::unique_ptr<QNetworkAccessManager> network_;
   std::unique_ptr<StandIn> standIn_;
   std::shared_ptr<FakeAuthSession> session_;
-  std::shared_ptr<VirtualWaits> waits_;
-  QList<qint64> arrivals_;  // virtual time of every request the stand-in received
+  std::unique_ptr<platform::VirtualScheduler> scheduler_;
 
   ApiClient api(const QString& baseUrl = {}, std::chrono::milliseconds connectTimeout = apiConnectTimeout) {
     ApiClientSettings settings;
     settings.apiBaseUrl = baseUrl.isEmpty() ? standIn_->apiBaseUrl() : baseUrl;
     settings.connectTimeout = connectTimeout;
-    settings.retryWaits = waits_;
+    settings.scheduler = scheduler_.get();
     settings.logSink = [](const QString&) {};
     return makeApiClient(network_.get(), session_, std::move(settings));
   }
@@ -69,52 +67,77 @@ class RetryInterceptorTest : public QObject {
     standIn_ = std::make_unique<StandIn>();
     session_ = std::make_shared<FakeAuthSession>();
     session_->accessToken = QStringLiteral("token-1");
-    waits_ = std::make_shared<VirtualWaits>();
-    arrivals_.clear();
-    connect(&standIn_->service(), &devservice::DevService::requestReceived, this,
-            [this](const Request&) { arrivals_.append(waits_->now); });
+    scheduler_ = std::make_unique<platform::VirtualScheduler>();
   }
   void cleanup() {
     standIn_.reset();
     session_.reset();
-    waits_.reset();
+    scheduler_.reset();
   }
   void cleanupTestCase() { network_.reset(); }
 
+  // The retry waits exactly `delay` of virtual time: not sent a millisecond earlier, sent then.
+  // `sent` counts the requests that reached the stand-in, when they can reach it.
+  void expectRetryAfter(std::chrono::milliseconds delay, const std::function<int()>& sent = {}) {
+    QTRY_COMPARE(scheduler_->pendingTimers(), 1);
+    const int before = sent ? sent() : 0;
+    scheduler_->advance(delay - 1ms);
+    QCOMPARE(scheduler_->pendingTimers(), 1);
+    QTest::qWait(20);
+    if (sent) QCOMPARE(sent(), before);
+    scheduler_->advance(1ms);
+    QCOMPARE(scheduler_->pendingTimers(), 0);
+  }
+
   // Every interceptor runs again for a retry: it carries the token current at that moment.
   void aReadThatFailsWith503ThenSucceedsGetsTheSuccessAfter300ms() {
-    script("GET", QStringLiteral("/me/shifts"), {Reply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("busy")),
-                                                 Reply::json({{"shifts", nlohmann::json::array()}})});
-    waits_->onWait = [this] { session_->accessToken = QStringLiteral("token-2"); };
-    const HttpResponse response = runTask(api().get(QStringLiteral("/me/shifts")));
-    QCOMPARE(response.status, 200);
-    QCOMPARE(response.request.extras.value(request_extras::retryAttempt).toInt(), 1);
-    QCOMPARE(waits_->delays, (QList<qint64>{300}));
-    QCOMPARE(arrivals_, (QList<qint64>{0, 300}));
-    const QList<Request> seen = standIn_->service().requestsTo("GET", QStringLiteral("/me/shifts"));
+    const QString path = QStringLiteral("/me/shifts");
+    script("GET", path, {Reply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("busy")),
+                         Reply::json({{"shifts", nlohmann::json::array()}})});
+    const auto sent = [&] { return int(standIn_->service().requestsTo("GET", path).size()); };
+    auto call = corvel::test::start(api().get(path));
+    QTRY_COMPARE(sent(), 1);
+    session_->accessToken = QStringLiteral("token-2");
+    expectRetryAfter(300ms, sent);
+    QTRY_VERIFY(call->done);
+    QVERIFY(!call->error);
+    QCOMPARE(call->value->status, 200);
+    QCOMPARE(call->value->request.extras.value(request_extras::retryAttempt).toInt(), 1);
+    const QList<Request> seen = standIn_->service().requestsTo("GET", path);
+    QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[0].bearerToken(), QStringLiteral("token-1"));
     QCOMPARE(seen[1].bearerToken(), QStringLiteral("token-2"));
   }
 
   void aReadIsSentAtMostThreeTimes() {
+    const QString path = QStringLiteral("/me/shifts");
     const Reply busy = Reply::error(502, QStringLiteral("BAD_GATEWAY"), QStringLiteral("down"));
-    script("GET", QStringLiteral("/me/shifts"), {busy, busy, Reply::error(504, QStringLiteral("TIMEOUT"), QStringLiteral("slow")),
-                                                 Reply::json("never reached")});
-    const std::optional<HttpError> error = failureOf(api().get(QStringLiteral("/me/shifts")));
+    script("GET", path, {busy, busy, Reply::error(504, QStringLiteral("TIMEOUT"), QStringLiteral("slow")),
+                         Reply::json("never reached")});
+    const auto sent = [&] { return int(standIn_->service().requestsTo("GET", path).size()); };
+    auto call = corvel::test::start(api().get(path));
+    expectRetryAfter(300ms, sent);
+    QTRY_COMPARE(sent(), 2);
+    expectRetryAfter(900ms, sent);
+    QTRY_VERIFY(call->done);
+    const std::optional<HttpError> error = corvel::test::httpErrorOf(call);
     QVERIFY(error);
     QCOMPARE(error->status(), 504);  // the last failure
     QCOMPARE(error->request().extras.value(request_extras::retryAttempt).toInt(), 2);
-    QCOMPARE(waits_->delays, (QList<qint64>{300, 900}));
-    QCOMPARE(arrivals_, (QList<qint64>{0, 300, 1200}));
+    QCOMPARE(sent(), 3);
+    QCOMPARE(scheduler_->pendingTimers(), 0);
   }
 
   void aReadWhoseConnectionTimesOutThreeTimesFailsWithTheThirdTimeOut() {
     standIn_->service().holdHandshakes(true);
-    const std::optional<HttpError> error = failureOf(api(standIn_->apiBaseUrl(), 100ms).get(QStringLiteral("/me/shifts")));
+    auto call = corvel::test::start(api(standIn_->apiBaseUrl(), 100ms).get(QStringLiteral("/me/shifts")));
+    expectRetryAfter(300ms);
+    expectRetryAfter(900ms);
+    QTRY_VERIFY(call->done);
+    const std::optional<HttpError> error = corvel::test::httpErrorOf(call);
     QVERIFY(error);
     QCOMPARE(error->type(), HttpErrorType::connectionTimeout);
     QCOMPARE(error->request().extras.value(request_extras::retryAttempt).toInt(), 2);
-    QCOMPARE(waits_->delays, (QList<qint64>{300, 900}));
   }
 
   void failuresThatAreNotRetried_data() {
@@ -139,7 +162,7 @@ class RetryInterceptorTest : public QObject {
     const std::optional<HttpError> error = failureOf(api().fetch(request));
     QVERIFY(error);
     QCOMPARE(error->status(), status);
-    QVERIFY(waits_->delays.isEmpty());
+    QCOMPARE(scheduler_->pendingTimers(), 0);
     QCOMPARE(standIn_->service().requestsTo(method, QStringLiteral("/me/shifts")).size(), 1);
   }
 

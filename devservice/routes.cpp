@@ -19,6 +19,9 @@ Reply unauthorized() {
 DevService::Handler protectedRoute(const DevService& service, StaffHandler handler) {
   return [&service, handler = std::move(handler)](const Request& request) {
     const nlohmann::json* staff = signedInStaff(service, request);
+    if (!staff && service.state().isExpiredAccessToken(request.bearerToken())) {
+      return Reply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("The access token has expired"));
+    }
     if (!staff) return unauthorized();
     return handler(request, *staff);
   };

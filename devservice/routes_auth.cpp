@@ -27,6 +27,30 @@ void addAuthRoutes(DevService& service) {
                   return Reply::json(staffJson(service.state(), staff));
                 }));
 
+  service.route("GET", QStringLiteral("/auth/permissions"),
+                protectedRoute(service, [](const Request&, const nlohmann::json& staff) {
+                  return Reply::json({{"permissions", staff.value("permissions", nlohmann::json::array())}});
+                }));
+
+  // Ends this device's session: the bearer token and the refresh token of the body.
+  service.route("POST", QStringLiteral("/auth/logout"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json&) {
+                  const nlohmann::json body =
+                      nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
+                  if (const std::optional<QString> token = textField(body, "refresh_token")) {
+                    service.state().revokeRefreshToken(*token);
+                  }
+                  service.state().revokeToken(request.bearerToken());
+                  return Reply::json({{"ok", true}});
+                }));
+
+  // Ends every session of the staff member, this one included.
+  service.route("POST", QStringLiteral("/auth/logout-all"),
+                protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
+                  service.state().revokeAllTokensOf(QString::fromStdString(staff.value("id", "")));
+                  return Reply::json({{"ok", true}});
+                }));
+
   // Trades a refresh token for a new pair; the old refresh token is spent. The same
   // client_request_id with the same token gets the same answer again (a retry whose reply was
   // lost); with another token it is refused.

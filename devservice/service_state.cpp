@@ -79,6 +79,22 @@ void ServiceState::revokeToken(const QString& token) {
   staffIdByToken_.remove(token);
 }
 
+void ServiceState::expireAccessToken(const QString& token) {
+  if (staffIdByToken_.remove(token) > 0) expiredTokens_.insert(token);
+}
+
+bool ServiceState::isExpiredAccessToken(const QString& token) const {
+  return expiredTokens_.contains(token);
+}
+
+void ServiceState::revokeAllTokensOf(const QString& staffId) {
+  for (QHash<QString, QString>* tokens : {&staffIdByToken_, &staffIdByRefreshToken_}) {
+    for (auto it = tokens->begin(); it != tokens->end();) {
+      it = it.value() == staffId ? tokens->erase(it) : std::next(it);
+    }
+  }
+}
+
 QString ServiceState::issueRefreshToken(const QString& staffId) {
   const QString token = randomToken();
   staffIdByRefreshToken_.insert(token, staffId);

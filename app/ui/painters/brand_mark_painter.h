@@ -1,0 +1,30 @@
+#pragma once
+// The brand's mark in a 96-unit square: a rounded frame and four small squares, in the brand
+// gradient and ink, or all white.
+
+#include <QColor>
+#include <QSizeF>
+
+class QPainter;
+
+namespace corvel {
+
+class BrandMarkPainter {
+ public:
+  static constexpr QRgb gradientStart = 0xFF00875A;  // palette: brand gradient (start)
+  static constexpr QRgb gradientEnd = 0xFF0DA4E8;    // palette: brand gradient (end)
+  static constexpr QRgb ink = 0xFF0F172A;            // palette: ink
+  static constexpr int whiteAccentAlpha = 140;
+
+  explicit BrandMarkPainter(bool white) : white_(white) {}
+
+  void paint(QPainter& painter, const QSizeF& size) const;
+  bool shouldRepaint(const BrandMarkPainter& previous) const { return previous.white_ != white_; }
+
+  bool isWhite() const { return white_; }
+
+ private:
+  bool white_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,49 @@
+#include "app/core/config/app_settings.h"
+
+#include "platform/net/tls_trust.h"
+
+#include <QtGlobal>
+
+// The service's host is a build setting (app/CMakeLists.txt); these are the fall-backs of a build
+// that does not set it.
+#ifndef CORVEL_DEFAULT_API_BASE_URL
+#define CORVEL_DEFAULT_API_BASE_URL "https://api.corvel.vn"
+#endif
+#ifndef CORVEL_DEFAULT_WS_BASE_URL
+#define CORVEL_DEFAULT_WS_BASE_URL "wss://api.corvel.vn"
+#endif
+
+namespace corvel {
+namespace {
+
+QString withoutTrailingSlashes(QString url) {
+  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
+  return url;
+}
+
+}  // namespace
+
+AppSettings builtInSettings() {
+  return AppSettings{withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_API_BASE_URL)),
+                     withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_WS_BASE_URL)), QString()};
+}
+
+AppSettings readAppSettings(const EnvironmentLookup& environment) {
+  const EnvironmentLookup lookup =
+      environment ? environment : EnvironmentLookup([](const char* name) { return qEnvironmentVariable(name); });
+  AppSettings settings = builtInSettings();
+  if (const QString api = lookup(apiBaseUrlVariable).trimmed(); !api.isEmpty()) {
+    settings.apiBaseUrl = withoutTrailingSlashes(api);
+  }
+  if (const QString ws = lookup(wsBaseUrlVariable).trimmed(); !ws.isEmpty()) {
+    settings.wsBaseUrl = withoutTrailingSlashes(ws);
+  }
+  settings.caFile = lookup(caFileVariable);
+  return settings;
+}
+
+void trustConfiguredCa(const AppSettings& settings) {
+  if (!settings.caFile.isEmpty()) platform::net::trustCaFile(settings.caFile);
+}
+
+}  // namespace corvel

@@ -1,0 +1,36 @@
+#pragma once
+// The settings the program reads at start: the service's base URLs and an extra CA for TLS. Each comes
+// from the build unless the environment sets it (the stand-in service of the demo and the tests does):
+//   CORVEL_API_BASE_URL   the REST API, for example "https://api.example.vn"
+//   CORVEL_WS_BASE_URL    the websockets, "wss://" and the same host
+//   CORVEL_CA_FILE        a PEM file of certificate authorities trusted beside the system's own
+// An empty variable counts as unset. The schemes are checked by configureBaseUrls either way.
+
+#include <QString>
+#include <functional>
+
+namespace corvel {
+
+inline constexpr char apiBaseUrlVariable[] = "CORVEL_API_BASE_URL";
+inline constexpr char wsBaseUrlVariable[] = "CORVEL_WS_BASE_URL";
+inline constexpr char caFileVariable[] = "CORVEL_CA_FILE";
+
+struct AppSettings {
+  QString apiBaseUrl;  // no trailing slash
+  QString wsBaseUrl;   // no trailing slash
+  QString caFile;      // empty: the system's CAs only
+};
+
+// The value of an environment variable; empty when unset.
+using EnvironmentLookup = std::function<QString(const char* name)>;
+
+// The build's own settings.
+AppSettings builtInSettings();
+// The build's settings with what the environment overrides (the process environment by default).
+AppSettings readAppSettings(const EnvironmentLookup& environment = {});
+
+// Adds the CA file of settings, if any, to what the process trusts for TLS. Throws
+// platform::net::TlsTrustError when the file cannot be used.
+void trustConfiguredCa(const AppSettings& settings);
+
+}  // namespace corvel

@@ -1,5 +1,6 @@
 #include "app/core/startup/desktop_shell.h"
 
+#include "app/desktop/muc_khay.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/window_manager.h"
 #include "platform/services/platform_registry.h"
@@ -11,9 +12,6 @@ QPointer<DesktopShell>& currentShell() {
   static QPointer<DesktopShell> shell;
   return shell;
 }
-
-const QString openKey = QStringLiteral("mo");
-const QString quitKey = QStringLiteral("thoat");
 
 }  // namespace
 
@@ -76,17 +74,25 @@ void DesktopShell::buildTrayMenu(const QString& openLabel, const QString& quitLa
   platform::Tray& tray = platform_.get<platform::Tray>();
   tray.setIcon(QString::fromLatin1(trayIconPath));
   tray.setToolTip(QString::fromLatin1(trayToolTip));
-  tray.setContextMenu({{openKey, openLabel}, {quitKey, quitLabel}});
+  tray.setContextMenu({{valueName(MucKhay::mo), openLabel}, {valueName(MucKhay::thoat), quitLabel}});
   tray_ = &tray;
   connect(&tray, &platform::Tray::clicked, this, &DesktopShell::showMainWindow);
   connect(&tray, &platform::Tray::menuItemClicked, this, &DesktopShell::onTrayItem);
 }
 
 void DesktopShell::onTrayItem(const QString& key) {
-  if (key == quitKey) {
-    quitApp();
-  } else if (key == openKey) {
-    showMainWindow();
+  // The item whose value's name is the key, in menu order; another key is ignored.
+  for (const MucKhay item : enumValues<MucKhay>()) {
+    if (key != valueName(item)) continue;
+    switch (item) {
+      case MucKhay::mo:
+        showMainWindow();
+        break;
+      case MucKhay::thoat:
+        quitApp();
+        break;
+    }
+    return;
   }
 }
 

@@ -13,7 +13,6 @@
 #include "app/core/log/debug_log.h"
 #include "app/core/startup/desktop_shell.h"
 #include "app/core/startup/service_seams.h"
-#include "app/core/startup/splash_screen.h"
 #include "app/core/startup/staff_app.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
@@ -113,7 +112,6 @@ QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch) {
   auto container = std::make_unique<platform::ProviderContainer>(std::move(overrides));
 
   auto* root = new StaffApp(*container);
-  root->setRoutedPage(new SplashScreen);
 
   platform::spawn(runStartupGate(container->read(sessionControllerProvider)), QStringLiteral("[auth] "));
 

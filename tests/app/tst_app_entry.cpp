@@ -98,7 +98,7 @@ class AppEntryTest : public QObject {
     QCOMPARE(root->container().read(initialLocaleProvider).has_value(), !initialIsNone);
     QCOMPARE(appTitle(root), title);
     QCOMPARE(QGuiApplication::applicationDisplayName(), displayName);  // never Qt's display name
-    QVERIFY(qobject_cast<SplashScreen*>(root->routedPage()));
+    QVERIFY(root->findChild<SplashScreen*>());  // the app starts on the splash screen
     if (!secureCopy.isEmpty()) {
       QCOMPARE(platform.preferences().get("app_locale"), std::optional<QString>(secureCopy));
       QVERIFY(!platform.secureStore().entries().contains("app_locale"));

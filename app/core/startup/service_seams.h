@@ -7,6 +7,7 @@
 
 #include "app/auth/auth_status.h"
 #include "platform/reactive/provider.h"
+#include "platform/router/router.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -18,6 +19,14 @@
 #include <optional>
 
 namespace corvel {
+
+// ---- navigation ------------------------------------------------------------------------------
+
+// The app's one router, built on first read and kept as long as the container. Its table holds the
+// splash screen ("/splash"), where the app starts.
+std::shared_ptr<platform::Router> buildAppRouter(platform::Ref ref);
+inline const platform::Provider<std::shared_ptr<platform::Router>> routerProvider{
+    buildAppRouter, {.name = QStringLiteral("routerProvider")}};
 
 // ---- session ---------------------------------------------------------------------------------
 

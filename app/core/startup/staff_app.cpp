@@ -58,6 +58,9 @@ bool isBackground(Qt::ApplicationState state) {
 
 QCoro::Task<> preloadBellOf(std::shared_ptr<BellPlayer> bell) { co_await bell->preloadBell(); }
 
+// Nobody needs what the pushed page gives back; the task holds no reference to the router.
+QCoro::Task<> awaitPushedPage(QCoro::Task<QVariant> push) { (void)co_await push; }
+
 QCoro::Task<> resumeSession(std::shared_ptr<SessionController> controller) {
   co_await controller->onAppResumed();
 }
@@ -112,11 +115,13 @@ void StaffApp::setRoutedPage(QWidget* page) {
 }
 
 void StaffApp::pushLocation(const QString& location) {
-  Q_UNUSED(location);  // the router lays the page on top once the app has one
+  if (const std::shared_ptr<platform::Router> router = router_.lock()) {
+    platform::spawn(awaitPushedPage(router->push(location)), QStringLiteral("[notification] "));
+  }
 }
 
 void StaffApp::goLocation(const QString& location) {
-  Q_UNUSED(location);  // the router goes there once the app has one
+  if (const std::shared_ptr<platform::Router> router = router_.lock()) router->go(location);
 }
 
 void StaffApp::startOverdueOrderBell() {
@@ -131,10 +136,16 @@ void StaffApp::keepSubscription(platform::ProviderSubscriptionBase subscription)
 
 void StaffApp::updateView() {
   const QLocale locale = appLocaleOrDefault(consumer_.watch(localeProvider));
-  if (shownLocale_ == locale) return;
-  shownLocale_ = locale;
-  // Every widget below hears QEvent::LocaleChange and sets its texts again, in place.
-  setLocalizationScope(this, locale);
+  if (shownLocale_ != locale) {
+    shownLocale_ = locale;
+    // Every widget below hears QEvent::LocaleChange and sets its texts again, in place.
+    setLocalizationScope(this, locale);
+  }
+  const std::shared_ptr<platform::Router> router = consumer_.watch(routerProvider);
+  if (router != router_.lock()) {
+    router_ = router;
+    setRoutedPage(router ? router->widget() : nullptr);
+  }
 }
 
 void StaffApp::startBootstrap() {

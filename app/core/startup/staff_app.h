@@ -7,6 +7,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "platform/reactive/consumer.h"
+#include "platform/router/router.h"
 
 #include <QCoroTask>
 #include <QLocale>
@@ -43,12 +44,13 @@ class StaffApp final : public QWidget {
 
   platform::ProviderContainer& container() const { return container_; }
 
-  // The routed page, shown inside appBuilder's layers; the root owns it from then on and deletes
-  // the one it replaces. Null shows an empty area.
+  // The routed page, shown inside appBuilder's layers: the view of routerProvider's router. The
+  // root owns it from then on and deletes the one it replaces; null shows an empty area.
   void setRoutedPage(QWidget* page);
   QWidget* routedPage() const { return routedPage_; }
 
-  // Navigation for notification taps: lay a location on top of the current page, or go to one.
+  // Navigation for notification taps, through the router: lay a location on top of the current
+  // page (Back returns), or go to one (replacing the stack).
   void pushLocation(const QString& location);
   void goLocation(const QString& location);
 
@@ -70,6 +72,7 @@ class StaffApp final : public QWidget {
   platform::ProviderContainer& container_;
   QWidget* pageArea_ = nullptr;
   QPointer<QWidget> routedPage_;
+  std::weak_ptr<platform::Router> router_;
   std::unique_ptr<OverdueOrderBell> overdueBell_;
   std::vector<platform::ProviderSubscriptionBase> subscriptions_;
   std::optional<QLocale> shownLocale_;

@@ -1,5 +1,6 @@
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/startup/service_seams.h"
+#include "app/core/startup/splash_screen.h"
 #include "app/core/startup/staff_app.h"
 #include "platform/reactive/provider_container.h"
 #include "tests/support/test_main.h"
@@ -94,6 +95,25 @@ QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {
   co_return QList<Order>{};
 }
 
+QWidget* plainPage(const platform::RouterState&) { return new QWidget; }
+
+// The splash, an order and the tables.
+std::shared_ptr<platform::Router> testRouter(platform::Ref) {
+  platform::RouterConfig config;
+  config.initialLocation = QStringLiteral("/splash");
+  platform::Route splash;
+  splash.path = QStringLiteral("/splash");
+  splash.builder = [](const platform::RouterState&) -> QWidget* { return new SplashScreen; };
+  platform::Route order;
+  order.path = QStringLiteral("/orders/:orderId");
+  order.builder = plainPage;
+  platform::Route tables;
+  tables.path = QStringLiteral("/tables");
+  tables.builder = plainPage;
+  config.routes = {splash, order, tables};
+  return std::make_shared<platform::Router>(std::move(config));
+}
+
 // A container whose services record into `record`.
 struct Services {
   Record record;
@@ -105,6 +125,7 @@ struct Services {
   explicit Services(std::optional<QLocale> initial = std::nullopt)
       : container({
             initialLocaleProvider.overrideWithValue(initial),
+            routerProvider.overrideWith(testRouter),
             systemStatusProvider.overrideWith(
                 [this] { return std::make_unique<RecordingSystemStatus>(&record); }),
             presenceHeartbeatProvider.overrideWith(
@@ -236,6 +257,40 @@ class StaffAppTest : public QObject {
     QCOMPARE(root.routedPage(), label);  // the same view, not a new one
     QCOMPARE(label->builds, builds + 1);
     QCOMPARE(appTitle(&root), "Corvel Staff");
+  }
+
+  void theRouterShowsTheSplashFirst() {
+    Services services;
+    StaffApp root(services.container);
+    const std::shared_ptr<platform::Router> router = services.container.read(routerProvider);
+    QCOMPARE(router->location(), "/splash");
+    QCOMPARE(root.routedPage(), router->widget());
+    QVERIFY(root.findChild<SplashScreen*>());
+  }
+
+  void notificationTapsNavigateTheRouter_data() {
+    QTest::addColumn<bool>("push");
+    QTest::newRow("notification service") << false;
+    QTest::newRow("push service") << true;
+  }
+  void notificationTapsNavigateTheRouter() {
+    QFETCH(bool, push);
+    Services services;
+    StaffApp root(services.container);
+    QTRY_VERIFY(root.bootstrapStarted() && services.record.steps.size() == bootstrapOrder.size());
+    const OpenOrderCallback openOrder =
+        push ? services.push->openOrderCallback() : services.notifications->openOrderCallback();
+    const OpenRouteCallback openRoute =
+        push ? services.push->openRouteCallback() : services.notifications->openRouteCallback();
+    platform::Router& router = *services.container.read(routerProvider);
+    router.setAnimationsEnabled(false);
+
+    openOrder("42");
+    QTRY_COMPARE(router.location(), "/orders/42");
+    QVERIFY(router.canPop());  // pushed: Back returns to where the user was
+    openRoute("/tables");
+    QTRY_COMPARE(router.location(), "/tables");
+    QVERIFY(!router.canPop());  // gone there
   }
 
   void theRoutedPageSitsInsideTheLayers() {

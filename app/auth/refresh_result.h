@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/core/enums/enum_text.h"
-#include "app/core/net/auth_session.h"  // declares RefreshResult beside the interface that returns it
 
 namespace corvel {
 
-// The text form of RefreshResult. Its order is fixed: the program relies on the values' positions.
+// How an exchange of the refresh token ended: new tokens; the server rejected the refresh token
+// (the session is over); or a failure that may pass (network, time-out, server error, unreadable store).
+// The order is fixed: the program relies on the values' positions.
+enum class RefreshResult { success, invalidToken, transient };
 
 template <>
 struct EnumText<RefreshResult> {

@@ -1,6 +1,7 @@
 #include "app/auth/session_auth_bridge.h"
 
 #include "app/auth/auth_providers.h"
+#include "app/auth/refresh_result.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
@@ -29,7 +30,20 @@ QCoro::Task<std::optional<QString>> SessionAuthBridge::readAccessToken() {
 QCoro::Task<RefreshOutcome> SessionAuthBridge::refreshOnce() {
   const std::shared_ptr<TokenRefresher> refresher = container_.read(tokenRefresherProvider);
   const RefreshResult result = co_await refresher->refreshOnce();
-  co_return RefreshOutcome{result, refresher->lastRejectionCode()};
+  RefreshOutcome outcome;
+  switch (result) {
+    case RefreshResult::success:
+      outcome.result = RefreshOutcome::Result::success;
+      break;
+    case RefreshResult::invalidToken:
+      outcome.result = RefreshOutcome::Result::invalidToken;
+      outcome.rejectionCode = refresher->lastRejectionCode();
+      break;
+    case RefreshResult::transient:
+      outcome.result = RefreshOutcome::Result::transient;
+      break;
+  }
+  co_return outcome;
 }
 
 QCoro::Task<> SessionAuthBridge::forceSignOut(std::optional<QString> reason) {

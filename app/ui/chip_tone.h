@@ -1,12 +1,13 @@
 #pragma once
 // The tones of chips and badges: a base colour, a text colour and the tint they fill with.
 
-#include <QColor>
-
 #include "app/core/enums/enum_text.h"
+
+#include <QColor>
 
 namespace corvel {
 
+// The tones of chips, badges and tinted surfaces.
 // The order is fixed: the program relies on the values' positions.
 enum class ChipTone { primary, success, warning, destructive, neutral, info };
 

@@ -2,14 +2,16 @@
 // Width breakpoints and the helpers that pick values by form factor. Every helper measures the
 // width of the window that holds the view (its top-level widget), never the view's own width.
 
-#include <optional>
-
 #include "app/core/enums/enum_text.h"
+
+#include <optional>
 
 class QWidget;
 
 namespace corvel {
 
+// The layout class of a window by its width: mobile below 600 logical pixels, tablet from 600,
+// desktop from 1024.
 // The order is fixed: the program relies on the values' positions.
 enum class FormFactor { mobile, tablet, desktop };
 

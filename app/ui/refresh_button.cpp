@@ -1,10 +1,10 @@
 #include "app/ui/refresh_button.h"
 
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/log/debug_log.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
 #include "app/ui/pressable_ink_tile.h"
+#include "platform/async/uncaught_error.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -62,10 +62,9 @@ QCoro::Task<void> RefreshButton::runRefresh() {
   ExtraRefresh extra = extra_;
   try {
     co_await refreshDataGroups(std::move(extra));
-  } catch (const std::exception& e) {
-    debugLog("[ui] ", QStringLiteral("làm mới không xong: ") + QString::fromUtf8(e.what()));
   } catch (...) {
-    debugLog("[ui] ", QStringLiteral("làm mới không xong"));
+    // Nobody above a button can catch it: it goes to the app's handler, and the button comes back.
+    platform::reportUncaughtError(QStringLiteral("[ui] "), std::current_exception());
   }
   if (self) self->setRefreshing(false);
 }

@@ -6,6 +6,7 @@
 #include "app/ui/refresh_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/toggle_switch.h"
+#include "platform/async/uncaught_error.h"
 #include "tests/support/test_main.h"
 
 #include <QAccessible>
@@ -373,6 +374,9 @@ class ButtonsTest : public QObject {
     refreshRuns = 0;
     extraRuns = 0;
     setRefreshDataGroupsFunction(&slowFailingRefresh);
+    QStringList reported;
+    const auto previous = platform::setUncaughtErrorHandler(
+        [&reported](const QString& tag, std::exception_ptr error) { reported << tag + platform::describeError(error); });
     auto* button = new RefreshButton(&window.root, &countingExtra);
     window.column->addWidget(button);
     QVERIFY(window.show());
@@ -388,6 +392,8 @@ class ButtonsTest : public QObject {
     QCOMPARE(extraRuns, 1);
     QVERIFY(button->tile()->isInteractive());
     QCOMPARE(refreshing.size(), 2);
+    QCOMPARE(reported, QStringList{QStringLiteral("[ui] mất kết nối")});
+    platform::setUncaughtErrorHandler(previous);
 
     setLocalizationScope(&window.root, QLocale(QLocale::English));
     QCOMPARE(button->toolTip(), QStringLiteral("Refresh"));

@@ -1,5 +1,8 @@
 #include "app/app_entry.h"
 
+#include "app/auth/auth_providers.h"
+#include "app/auth/session_controller.h"
+#include "app/auth/session_init.h"
 #include "app/auth/token_store.h"
 #include "app/core/config/app_settings.h"
 #include "app/core/config/base_urls.h"
@@ -12,7 +15,6 @@
 #include "app/core/l10n/saved_locale.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/startup/desktop_shell.h"
-#include "app/core/startup/service_seams.h"
 #include "app/core/startup/staff_app.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
@@ -56,6 +58,14 @@ class StaffRunningApp final : public RunningApp {
 OrientationPolicy& orientationPolicy() {
   static OrientationPolicy policy;
   return policy;
+}
+
+// The lists that the rooms contribute to (the session resets, …), filled once per process.
+void initRooms() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  initSession();
 }
 
 QCoro::Task<> installErrorHandlersWhenReady() {
@@ -106,8 +116,11 @@ QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch) {
                                platform::describeError(std::current_exception()));
   }
 
+  initRooms();
   std::vector<platform::Override> overrides;
   overrides.push_back(initialLocaleProvider.overrideWithValue(savedLocale));
+  overrides.push_back(tokenStoreProvider.overrideWithValue(std::make_shared<TokenStore>(
+      services.get<platform::SecureStore>(), services.get<platform::Preferences>())));
   overrides.push_back(localePreferencesProvider.overrideWithValue(static_cast<LocalePreferences*>(preferences.get())));
   auto container = std::make_unique<platform::ProviderContainer>(std::move(overrides));
 

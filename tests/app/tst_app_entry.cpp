@@ -1,4 +1,5 @@
 #include "app/app_entry.h"
+#include "app/auth/session_state.h"
 #include "app/core/config/state_error.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/locale_provider.h"
@@ -60,6 +61,16 @@ QStringList labelsOf(const QList<platform::TrayMenuItem>& menu) {
 class AppEntryTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  // Nothing here may reach the service: a restore that finds a token fails at once on loopback.
+  void initTestCase() {
+    qputenv("CORVEL_API_BASE_URL", "https://127.0.0.1:9");
+    qputenv("CORVEL_WS_BASE_URL", "wss://127.0.0.1:9");
+  }
+  void cleanupTestCase() {
+    qunsetenv("CORVEL_API_BASE_URL");
+    qunsetenv("CORVEL_WS_BASE_URL");
+  }
+
   void theSavedLanguageGivesTrayAndRoot_data() {
     QTest::addColumn<QString>("preference");
     QTest::addColumn<QString>("secureCopy");
@@ -148,6 +159,13 @@ class AppEntryTest : public QObject {
     QCOMPARE(desktopShell(), nullptr);
   }
 
+  // Without a stored session the start-up gate signs nobody in, and the gate uncovers the app.
+  void theStartupGateRuns() {
+    FakePlatform platform;
+    const auto app = start(platform);
+    QTRY_COMPARE(rootOf(app)->container().read(authStatusProvider), AuthStatus::unauthenticated);
+  }
+
   void servicesStartAlsoWhenHidden() {
     FakePlatform platform;
     const auto app = start(platform, {"--hidden"});
@@ -168,10 +186,10 @@ class AppEntryTest : public QObject {
 
   void theTokenMigrationRunsBeforeTheRoot() {
     FakePlatform platform;
-    platform.preferences().set("access_token", "legacy-access");
+    platform.preferences().set("refresh_token", "legacy-refresh");
     const auto app = start(platform);
     QCOMPARE(platform.preferences().get("corvel_da_cai"), std::optional<QString>("1"));
-    QCOMPARE(platform.secureStore().entries().value("access_token"), "legacy-access");
+    QCOMPARE(platform.secureStore().entries().value("refresh_token"), "legacy-refresh");
   }
 };
 CORVEL_TEST(AppEntryTest);

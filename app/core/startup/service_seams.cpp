@@ -16,19 +16,24 @@ std::shared_ptr<platform::Router> buildAppRouter(platform::Ref) {
   return std::make_shared<platform::Router>(std::move(config));
 }
 
-QCoro::Task<> SessionController::startupGate() { co_return; }
-QCoro::Task<> SessionController::onAppResumed() { co_return; }
 QCoro::Task<> LocalNotificationService::ensureInitialized() { co_return; }
 QCoro::Task<> PushService::init() { co_return; }
 QCoro::Task<> BellPlayer::preloadBell() { co_return; }
 
 QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref) { co_return QList<Order>{}; }
 
-PassThroughView::PassThroughView(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
+PassThroughView::PassThroughView(QWidget* child, QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  if (child_) layout->addWidget(child_);
+  setChild(child);
+}
+
+void PassThroughView::setChild(QWidget* child) {
+  if (child == child_) return;
+  delete child_;
+  child_ = child;
+  if (child_) layout()->addWidget(child_);
 }
 
 }  // namespace corvel

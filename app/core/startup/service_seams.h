@@ -1,11 +1,10 @@
 #pragma once
 // The services that start-up and the app root drive, in the least form that lets them be driven:
 // each has its final name and the operations the root calls, and does nothing yet. Each one moves
-// to its own room when it gets its body (session, system status, presence, notifications, push,
-// bell, live orders); the root's calls stay as they are. Their operations are virtual so that tests
+// to its own room when it gets its body (route table, system status, presence, notifications,
+// push, bell, live orders, the gates); the root's calls stay as they are. Their operations are virtual so that tests
 // can put recording stand-ins into a container.
 
-#include "app/auth/auth_status.h"
 #include "platform/reactive/provider.h"
 #include "platform/router/router.h"
 
@@ -27,24 +26,6 @@ namespace corvel {
 std::shared_ptr<platform::Router> buildAppRouter(platform::Ref ref);
 inline const platform::Provider<std::shared_ptr<platform::Router>> routerProvider{
     buildAppRouter, {.name = QStringLiteral("routerProvider")}};
-
-// ---- session ---------------------------------------------------------------------------------
-
-inline const platform::StateProvider<AuthStatus> authStatusProvider{
-    [](platform::Ref) { return AuthStatus::unknown; }, {.name = QStringLiteral("authStatusProvider")}};
-
-class SessionController {
- public:
-  virtual ~SessionController() = default;
-  // Decides, once at start, which auth status the app begins with.
-  virtual QCoro::Task<> startupGate();
-  // The app came back to the foreground.
-  virtual QCoro::Task<> onAppResumed();
-};
-
-inline const platform::Provider<std::shared_ptr<SessionController>> sessionControllerProvider{
-    [](platform::Ref) { return std::make_shared<SessionController>(); },
-    {.name = QStringLiteral("sessionControllerProvider")}};
 
 // ---- system status ---------------------------------------------------------------------------
 
@@ -167,20 +148,15 @@ class PassThroughView : public QWidget {
   // Takes `child` in (it may be null).
   explicit PassThroughView(QWidget* child, QWidget* parent = nullptr);
   QWidget* child() const { return child_; }
+  // Takes `child` in place of the one it had, which goes.
+  void setChild(QWidget* child);
 
  private:
-  QWidget* child_;
+  QWidget* child_ = nullptr;
 };
 
 // The forced password change over the app.
 class MustChangePasswordGate final : public PassThroughView {
-  Q_OBJECT
- public:
-  using PassThroughView::PassThroughView;
-};
-
-// Covers the app with the splash screen while the stored session is restored.
-class SessionGate final : public PassThroughView {
   Q_OBJECT
  public:
   using PassThroughView::PassThroughView;

@@ -1,9 +1,13 @@
 #include "app/core/startup/staff_app.h"
 
+#include "app/auth/session_controller.h"
+#include "app/auth/session_gate.h"
+#include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/startup/service_seams.h"
-// THEME-PENDING #include "app/ui/app_theme.h"
+#include "app/core/startup/splash_screen.h"
+#include "app/ui/app_theme.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
 
@@ -18,13 +22,13 @@ namespace {
 // The app's background behind everything.
 class AppBackground final : public QWidget {
  public:
-  explicit AppBackground(QWidget* child) {
+  explicit AppBackground(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("app-background"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(child);
   }
+  void setChild(QWidget* child) { layout()->addWidget(child); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -48,7 +52,7 @@ void installThemeOnce() {
   static bool installed = false;
   if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   installed = true;
-  // THEME-PENDING appTheme().install();
+  appTheme().install();
 }
 
 bool isBackground(Qt::ApplicationState state) {
@@ -61,20 +65,22 @@ QCoro::Task<> preloadBellOf(std::shared_ptr<BellPlayer> bell) { co_await bell->p
 // Nobody needs what the pushed page gives back; the task holds no reference to the router.
 QCoro::Task<> awaitPushedPage(QCoro::Task<QVariant> push) { (void)co_await push; }
 
-QCoro::Task<> resumeSession(std::shared_ptr<SessionController> controller) {
-  co_await controller->onAppResumed();
+QCoro::Task<> resumeSession(std::shared_ptr<SessionController> controller, QPointer<QObject> root) {
+  co_await controller->onAppResumed(root);
 }
 
 }  // namespace
 
 QString appTitle(const QWidget* view) { return l10nOf(view).text(appTitleText); }
 
-QWidget* appBuilder(QWidget* child) {
-  QWidget* page = new ShiftNotificationBridge(child);
-  page = new WelcomeTourGate(page);
-  page = new SessionGate(page);
-  page = new MustChangePasswordGate(page);
-  return new AppBackground(page);
+QWidget* appBuilder(QWidget* parent, QWidget* child) {
+  // Each layer that builds views of its own is made in its parent, inside the root's scopes.
+  auto* background = new AppBackground(parent);
+  auto* passwordGate = new MustChangePasswordGate(nullptr, background);
+  background->setChild(passwordGate);
+  QWidget* inner = new WelcomeTourGate(new ShiftNotificationBridge(child));
+  passwordGate->setChild(new SessionGate(inner, passwordGate, [] { return new SplashScreen; }));
+  return background;
 }
 
 StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
@@ -86,12 +92,13 @@ StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
   setObjectName(QStringLiteral("staff-app"));
   platform::setProviderScope(this, container_);
   installThemeOnce();
+  applyLocale();  // before anything below builds its texts
 
   pageArea_ = new PageArea;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(appBuilder(pageArea_));
+  layout->addWidget(appBuilder(this, pageArea_));
 
   updateView();
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -134,13 +141,16 @@ void StaffApp::keepSubscription(platform::ProviderSubscriptionBase subscription)
   subscriptions_.push_back(std::move(subscription));
 }
 
-void StaffApp::updateView() {
+void StaffApp::applyLocale() {
   const QLocale locale = appLocaleOrDefault(consumer_.watch(localeProvider));
-  if (shownLocale_ != locale) {
-    shownLocale_ = locale;
-    // Every widget below hears QEvent::LocaleChange and sets its texts again, in place.
-    setLocalizationScope(this, locale);
-  }
+  if (shownLocale_ == locale) return;
+  shownLocale_ = locale;
+  // Every widget below hears QEvent::LocaleChange and sets its texts again, in place.
+  setLocalizationScope(this, locale);
+}
+
+void StaffApp::updateView() {
+  applyLocale();
   const std::shared_ptr<platform::Router> router = consumer_.watch(routerProvider);
   if (router != router_.lock()) {
     router_ = router;
@@ -160,7 +170,8 @@ void StaffApp::onApplicationStateChanged(Qt::ApplicationState state) {
   const bool resumed = hasBeenActive_ && isBackground(previous);
   hasBeenActive_ = true;
   if (!resumed) return;
-  platform::spawn(resumeSession(container_.read(sessionControllerProvider)), QStringLiteral("[auth] "));
+  platform::spawn(resumeSession(container_.read(sessionControllerProvider), QPointer<QObject>(this)),
+                  QStringLiteral("[auth] "));
 }
 
 QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root) {

@@ -30,8 +30,9 @@ QString appTitle(const QWidget* view);
 // The layers around every routed page, from the outside in: the app's background #F8FAFC, the
 // forced password change, the session gate, the welcome tour, the on-shift notification bridge,
 // then `child`. (The phone's status-bar style, the safe area and the keyboard inset have nothing to
-// do on the desktop.) Returns the outermost layer, which owns the rest.
-QWidget* appBuilder(QWidget* child);
+// do on the desktop.) Returns the outermost layer, made in `parent`: the gates build their views in
+// the root's scopes, so `parent` should be inside them.
+QWidget* appBuilder(QWidget* parent, QWidget* child);
 
 class StaffApp final : public QWidget {
   Q_OBJECT
@@ -66,6 +67,7 @@ class StaffApp final : public QWidget {
 
  private:
   void updateView();
+  void applyLocale();
   void startBootstrap();
   void onApplicationStateChanged(Qt::ApplicationState state);
 

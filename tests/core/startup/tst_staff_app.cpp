@@ -1,8 +1,14 @@
+#include "app/auth/auth_providers.h"
+#include "app/auth/session_services.h"
+#include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
+#include "app/auth/session_gate.h"
 #include "app/core/startup/service_seams.h"
 #include "app/core/startup/splash_screen.h"
 #include "app/core/startup/staff_app.h"
 #include "platform/reactive/provider_container.h"
+#include "platform/storage/in_memory_preferences.h"
+#include "platform/storage/in_memory_secure_store.h"
 #include "tests/support/test_main.h"
 
 #include <QApplication>
@@ -81,12 +87,10 @@ class RecordingBell final : public BellPlayer {
   Record* record_;
 };
 
-class RecordingSession final : public SessionController {
+// The session's resume ends in the store socket: restarted when it is not connected.
+class RecordingSessionServices final : public SessionServices {
  public:
-  QCoro::Task<> onAppResumed() override {
-    ++resumes;
-    co_return;
-  }
+  void restartStoreSocket() override { ++resumes; }
   int resumes = 0;
 };
 
@@ -119,7 +123,9 @@ struct Services {
   Record record;
   std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>(&record);
   std::shared_ptr<RecordingPush> push = std::make_shared<RecordingPush>(&record);
-  std::shared_ptr<RecordingSession> session = std::make_shared<RecordingSession>();
+  std::shared_ptr<RecordingSessionServices> session = std::make_shared<RecordingSessionServices>();
+  platform::InMemorySecureStore secureStore;
+  platform::InMemoryPreferences preferences;
   platform::ProviderContainer container;
 
   explicit Services(std::optional<QLocale> initial = std::nullopt)
@@ -136,7 +142,8 @@ struct Services {
             bellPlayerProvider.overrideWithValue(
                 std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
             liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
-            sessionControllerProvider.overrideWithValue(std::shared_ptr<SessionController>(session)),
+            sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
+            tokenStoreProvider.overrideWithValue(std::make_shared<TokenStore>(secureStore, preferences)),
         }) {}
 };
 
@@ -304,6 +311,10 @@ class StaffAppTest : public QObject {
     }
     QCOMPARE(layers, (QStringList{"QWidget", "corvel::ShiftNotificationBridge", "corvel::WelcomeTourGate",
                                   "corvel::SessionGate", "corvel::MustChangePasswordGate", "QWidget"}));
+    // Until the session is settled the gate covers the page with the splash screen.
+    auto* gate = root.findChild<SessionGate*>();
+    QVERIFY(gate->findChild<SplashScreen*>("splash-screen"));
+    services.container.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
     QCOMPARE(page->parentWidget()->objectName(), "routed-page-area");
     QVERIFY(root.findChild<QWidget*>("app-background"));
 
@@ -327,19 +338,23 @@ class StaffAppTest : public QObject {
     Services services;
     StaffApp root(services.container);
     const auto tell = [](Qt::ApplicationState state) { Q_EMIT qApp->applicationStateChanged(state); };
-    const int before = services.session->resumes;
+    const auto settled = [&services](int expected) {
+      // The session's resume awaits the token store first; give it its turns.
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      return services.session->resumes == expected;
+    };
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
       tell(Qt::ApplicationActive);
-      QCOMPARE(services.session->resumes, before);
+      QVERIFY(settled(0));
     }
     tell(Qt::ApplicationInactive);
     tell(Qt::ApplicationActive);
-    QCOMPARE(services.session->resumes, before + 1);
+    QTRY_COMPARE(services.session->resumes, 1);
     tell(Qt::ApplicationHidden);
     tell(Qt::ApplicationActive);
-    QCOMPARE(services.session->resumes, before + 2);
+    QTRY_COMPARE(services.session->resumes, 2);
     tell(Qt::ApplicationActive);
-    QCOMPARE(services.session->resumes, before + 2);
+    QVERIFY(settled(2));
   }
 };
 CORVEL_TEST(StaffAppTest);

@@ -4,6 +4,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/test_main.h"
 
+#include <QImage>
 #include <QTest>
 #include <stdexcept>
 
@@ -33,6 +34,7 @@ class DesktopShellTest : public QObject {
     QVERIFY(shell->trayReady());
     test::FakeTray& tray = platform.tray();
     QCOMPARE(tray.iconPath, QString::fromLatin1(trayIconPath));
+    QVERIFY(!QImage(tray.iconPath).isNull());  // the icon is in the app's resources
     QCOMPARE(tray.toolTip, "Corvel Staff");
     const QList<platform::TrayMenuItem> menu{{"mo", "Mở"}, {"thoat", "Thoát hẳn"}};
     QCOMPARE(tray.menu, menu);

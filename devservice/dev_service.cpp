@@ -21,8 +21,22 @@ class TlsServer : public QTcpServer {
   TlsServer(QSslConfiguration configuration, std::function<void(QSslSocket*)> onSocket, QObject* parent)
       : QTcpServer(parent), configuration_(std::move(configuration)), onSocket_(std::move(onSocket)) {}
 
+  void setHold(bool hold) {
+    hold_ = hold;
+    if (!hold) qDeleteAll(std::exchange(held_, {}));
+  }
+
  protected:
   void incomingConnection(qintptr descriptor) override {
+    if (hold_) {
+      auto* held = new QTcpSocket(this);
+      if (held->setSocketDescriptor(descriptor)) {
+        held_.append(held);
+      } else {
+        delete held;
+      }
+      return;
+    }
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
       delete socket;
@@ -36,6 +50,8 @@ class TlsServer : public QTcpServer {
  private:
   QSslConfiguration configuration_;
   std::function<void(QSslSocket*)> onSocket_;
+  bool hold_ = false;
+  QList<QTcpSocket*> held_;
 };
 
 QSslConfiguration serverConfiguration(const QString& certFile, const QString& keyFile) {
@@ -96,7 +112,17 @@ void DevService::listen(const QString& certFile, const QString& keyFile, quint16
     delete server;
     throw DevServiceError(QString("cannot listen on " + address.toString() + ":" + QString::number(port) + ": " + reason).toStdString());
   }
+  server->setHold(holdHandshakes_);
   server_ = server;
+}
+
+void DevService::holdHandshakes(bool hold) {
+  holdHandshakes_ = hold;
+  if (auto* server = static_cast<TlsServer*>(server_)) server->setHold(hold);
+}
+
+void DevService::queueReplies(const QByteArray& method, const QString& path, QList<Reply> replies) {
+  queued_[qMakePair(method, path)].append(std::move(replies));
 }
 
 quint16 DevService::port() const {
@@ -151,6 +177,13 @@ void DevService::handleRequest(Request request, Responder responder) {
   auto found = routes_.find(request.method, request.path);
   if (found) request.params = found->params;
   record(request);
+  const auto queued = queued_.find(qMakePair(request.method, request.path));
+  if (queued != queued_.end() && !queued->isEmpty()) {
+    Reply reply = queued->takeFirst();
+    if (queued->isEmpty()) queued_.erase(queued);
+    responder.send(std::move(reply));
+    return;
+  }
   if (!found) {
     responder.send(Reply::error(404, QStringLiteral("NOT_FOUND"),
                                 QStringLiteral("No route for %1 %2").arg(QString::fromLatin1(request.method), request.path)));

@@ -60,6 +60,15 @@ class DevService : public QObject {
   // path without a socket route is refused with 404.
   void socketRoute(const QString& pattern, SocketHandler handler = {});
 
+  // The next requests to method and path get these replies, in order, ahead of the route (or of
+  // the 404 when there is none); then the route answers again. A scripted peer: "503, 503, then
+  // the real answer".
+  void queueReplies(const QByteArray& method, const QString& path, QList<Reply> replies);
+
+  // While held, new connections are accepted but their TLS handshake is never answered, as by a
+  // server that does not come up. Releasing closes the connections held so far.
+  void holdHandshakes(bool hold);
+
   // Every request received (handshakes included), oldest first.
   const QList<Request>& requests() const { return requests_; }
   QList<Request> requestsTo(const QByteArray& method, const QString& path) const;
@@ -89,6 +98,8 @@ class DevService : public QObject {
   // Accepted handshakes by client port (with their TLS socket), until the upgrade completes.
   QHash<quint16, std::pair<const QObject*, Request>> handshakes_;
   QList<ServerSocket*> sockets_;
+  QHash<QPair<QByteArray, QString>, QList<Reply>> queued_;
+  bool holdHandshakes_ = false;
 };
 
 }  // namespace corvel::devservice

@@ -16,6 +16,17 @@ Reply unauthorized() {
   return Reply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Sign in first"));
 }
 
+DevService::Handler protectedRoute(const DevService& service, StaffHandler handler) {
+  return [&service, handler = std::move(handler)](const Request& request) {
+    const nlohmann::json* staff = signedInStaff(service, request);
+    if (!staff && service.state().isExpiredAccessToken(request.bearerToken())) {
+      return Reply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("The access token has expired"));
+    }
+    if (!staff) return unauthorized();
+    return handler(request, *staff);
+  };
+}
+
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff) {
   nlohmann::json out = staff;
   out.erase("password");

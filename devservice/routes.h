@@ -17,6 +17,11 @@ void addSystemRoutes(DevService& service);  // /system/...
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request);
 // 401 with code "UNAUTHORIZED".
 Reply unauthorized();
+// A route for signed-in staff only: answers 401 "UNAUTHORIZED" (or "TOKEN_EXPIRED" for an expired
+// token) unless the request carries a valid bearer access token, else calls the handler with the
+// staff entry behind it.
+using StaffHandler = std::function<Reply(const Request&, const nlohmann::json& staff)>;
+DevService::Handler protectedRoute(const DevService& service, StaffHandler handler);
 // A staff entry as the service sends it: without its password, with its store's name.
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
 

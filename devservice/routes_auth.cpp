@@ -1,12 +1,87 @@
 #include "devservice/routes.h"
 
+#include <QHash>
+#include <memory>
+
 namespace corvel::devservice {
+namespace {
+
+// What one client_request_id of "/auth/refresh" was used for, and the answer it got.
+struct RefreshRecord {
+  QString refreshToken;
+  nlohmann::json answer;
+};
+
+std::optional<QString> textField(const nlohmann::json& body, const char* key) {
+  if (!body.is_object()) return std::nullopt;
+  const auto it = body.find(key);
+  if (it == body.end() || !it->is_string()) return std::nullopt;
+  return QString::fromStdString(it->get<std::string>());
+}
+
+}  // namespace
 
 void addAuthRoutes(DevService& service) {
-  service.route("GET", QStringLiteral("/auth/me"), [&service](const Request& request) {
-    const nlohmann::json* staff = signedInStaff(service, request);
-    if (!staff) return unauthorized();
-    return Reply::json(staffJson(service.state(), *staff));
+  service.route("GET", QStringLiteral("/auth/me"),
+                protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
+                  return Reply::json(staffJson(service.state(), staff));
+                }));
+
+  service.route("GET", QStringLiteral("/auth/permissions"),
+                protectedRoute(service, [](const Request&, const nlohmann::json& staff) {
+                  return Reply::json({{"permissions", staff.value("permissions", nlohmann::json::array())}});
+                }));
+
+  // Ends this device's session: the bearer token and the refresh token of the body.
+  service.route("POST", QStringLiteral("/auth/logout"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json&) {
+                  const nlohmann::json body =
+                      nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
+                  if (const std::optional<QString> token = textField(body, "refresh_token")) {
+                    service.state().revokeRefreshToken(*token);
+                  }
+                  service.state().revokeToken(request.bearerToken());
+                  return Reply::json({{"ok", true}});
+                }));
+
+  // Ends every session of the staff member, this one included.
+  service.route("POST", QStringLiteral("/auth/logout-all"),
+                protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
+                  service.state().revokeAllTokensOf(QString::fromStdString(staff.value("id", "")));
+                  return Reply::json({{"ok", true}});
+                }));
+
+  // Trades a refresh token for a new pair; the old refresh token is spent. The same
+  // client_request_id with the same token gets the same answer again (a retry whose reply was
+  // lost); with another token it is refused.
+  auto records = std::make_shared<QHash<QString, RefreshRecord>>();
+  service.route("POST", QStringLiteral("/auth/refresh"), [&service, records](const Request& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
+    const std::optional<QString> token = textField(body, "refresh_token");
+    const std::optional<QString> requestId = textField(body, "client_request_id");
+    if (!token || token->isEmpty() || !requestId || requestId->isEmpty()) {
+      return Reply::error(400, QStringLiteral("INVALID_BODY"),
+                          QStringLiteral("refresh_token and client_request_id are required"));
+    }
+    if (const auto seen = records->constFind(*requestId); seen != records->constEnd()) {
+      if (seen->refreshToken != *token) {
+        return Reply::error(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
+                            QStringLiteral("client_request_id was already used for a different request"));
+      }
+      return Reply::json(seen->answer);
+    }
+    const nlohmann::json* staff = service.state().staffForRefreshToken(*token);
+    if (!staff) {
+      return Reply::error(401, QStringLiteral("SESSION_REVOKED"), QStringLiteral("The refresh token is not valid"));
+    }
+    const QString staffId = QString::fromStdString(staff->value("id", ""));
+    service.state().revokeRefreshToken(*token);
+    const nlohmann::json answer = {
+        {"access_token", service.state().issueAccessToken(staffId).toStdString()},
+        {"refresh_token", service.state().issueRefreshToken(staffId).toStdString()},
+    };
+    records->insert(*requestId, {*token, answer});
+    return Reply::json(answer);
   });
 }
 

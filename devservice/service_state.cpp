@@ -16,6 +16,12 @@ const nlohmann::json* findIn(const nlohmann::json& list, const char* key, const 
   return nullptr;
 }
 
+QString randomToken() {
+  QByteArray random(24, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+  return QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
 }  // namespace
 
 ServiceState::ServiceState(nlohmann::json seed) : seed_(std::move(seed)) {
@@ -59,9 +65,7 @@ const nlohmann::json* ServiceState::storeById(const QString& id) const {
 }
 
 QString ServiceState::issueAccessToken(const QString& staffId) {
-  QByteArray random(24, Qt::Uninitialized);
-  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
-  const QString token = QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+  const QString token = randomToken();
   staffIdByToken_.insert(token, staffId);
   return token;
 }
@@ -73,6 +77,37 @@ const nlohmann::json* ServiceState::staffForToken(const QString& token) const {
 
 void ServiceState::revokeToken(const QString& token) {
   staffIdByToken_.remove(token);
+}
+
+void ServiceState::expireAccessToken(const QString& token) {
+  if (staffIdByToken_.remove(token) > 0) expiredTokens_.insert(token);
+}
+
+bool ServiceState::isExpiredAccessToken(const QString& token) const {
+  return expiredTokens_.contains(token);
+}
+
+void ServiceState::revokeAllTokensOf(const QString& staffId) {
+  for (QHash<QString, QString>* tokens : {&staffIdByToken_, &staffIdByRefreshToken_}) {
+    for (auto it = tokens->begin(); it != tokens->end();) {
+      it = it.value() == staffId ? tokens->erase(it) : std::next(it);
+    }
+  }
+}
+
+QString ServiceState::issueRefreshToken(const QString& staffId) {
+  const QString token = randomToken();
+  staffIdByRefreshToken_.insert(token, staffId);
+  return token;
+}
+
+const nlohmann::json* ServiceState::staffForRefreshToken(const QString& token) const {
+  const auto it = staffIdByRefreshToken_.constFind(token);
+  return it == staffIdByRefreshToken_.constEnd() ? nullptr : staffById(it.value());
+}
+
+void ServiceState::revokeRefreshToken(const QString& token) {
+  staffIdByRefreshToken_.remove(token);
 }
 
 }  // namespace corvel::devservice

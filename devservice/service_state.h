@@ -3,6 +3,7 @@
 // route groups add) plus the access tokens it has issued.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -39,10 +40,22 @@ class ServiceState {
   // The staff entry that the token was issued for; nullptr for an unknown or revoked token.
   const nlohmann::json* staffForToken(const QString& token) const;
   void revokeToken(const QString& token);
+  // The token stops opening routes as an expired one does (401 "TOKEN_EXPIRED").
+  void expireAccessToken(const QString& token);
+  bool isExpiredAccessToken(const QString& token) const;
+
+  // Refresh tokens, kept apart from the access tokens: a refresh token never opens a route.
+  QString issueRefreshToken(const QString& staffId);
+  const nlohmann::json* staffForRefreshToken(const QString& token) const;
+  void revokeRefreshToken(const QString& token);
+  // Ends every session of the staff member: all its access and refresh tokens.
+  void revokeAllTokensOf(const QString& staffId);
 
  private:
   nlohmann::json seed_ = nlohmann::json::object();
   QHash<QString, QString> staffIdByToken_;
+  QHash<QString, QString> staffIdByRefreshToken_;
+  QSet<QString> expiredTokens_;
 };
 
 }  // namespace corvel::devservice

@@ -1,6 +1,9 @@
 #pragma once
+// The tones of chips and badges: a base colour, a text colour and the tint they fill with.
 
 #include "app/core/enums/enum_text.h"
+
+#include <QColor>
 
 namespace corvel {
 
@@ -15,5 +18,10 @@ struct EnumText<ChipTone> {
       "primary", "success", "warning", "destructive", "neutral", "info"});
   static constexpr ChipTone last = ChipTone::info;
 };
+
+QColor toneBaseColor(ChipTone tone);
+QColor toneTextColor(ChipTone tone);
+// The base colour at 12% over white, as an opaque colour (about #E1EFF0 for `primary`).
+QColor toneTint(ChipTone tone);
 
 }  // namespace corvel

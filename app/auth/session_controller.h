@@ -1,0 +1,96 @@
+#pragma once
+// The one place where a session begins, changes and ends. Every sign-in hands its LoginResult to
+// establishSession; every sign-out ends in signOutLocally; the start-up restore reuses the same
+// steps. Each operation writes the session state in a fixed order, runs the session resets so
+// that no provider keeps the previous identity's data, and starts or stops the store services.
+//
+// A reply that was asked for under an earlier identity (the staff generation changed while it was
+// under way) changes nothing.
+
+#include "app/auth/ket_qua_khoi_phuc.h"
+#include "app/auth/mo_khoa.h"
+#include "app/auth/staff.h"
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvel {
+
+// How long a restore of the stored session may take before the restore-failed screen shows.
+inline constexpr std::chrono::milliseconds sessionRestoreLimit{8000};
+// On resume, a token that expires within this is refreshed first.
+inline constexpr std::chrono::milliseconds resumeRefreshMargin{120000};
+
+// The codes that forceSignOut keeps as the reason shown on the login screen.
+bool isSignOutReasonCode(const QString& code);
+
+class SessionController final : public QObject {
+  Q_OBJECT
+
+ public:
+  // The container must outlive the controller (the controller is one of its providers).
+  explicit SessionController(platform::ProviderContainer& container, QObject* parent = nullptr);
+
+  // True while logout or logoutAllDevices runs.
+  bool signingOut() const { return signingOut_; }
+
+  // Stores the tokens, sets the staff and the status, applies the permissions (which runs the
+  // resets) and the flags, and starts the store services. Neither a storage failure nor a failed
+  // permission load makes it fail.
+  QCoro::Task<> establishSession(LoginResult result);
+  // Empties the permission set, runs the session resets, then uses the given set or fetches it.
+  QCoro::Task<> applyPermissions(std::optional<PermissionSet> permissions);
+  // Fetches the permission set again (app resume, banner Retry); never fails.
+  QCoro::Task<> reloadPermissions();
+  void applyMustChangePassword(const Staff& staff);
+  void applyTermsFlag(const Staff& staff);
+  void startStoreServices(const Staff& staff);
+
+  // Signs out on this device. The local sign-out always happens: a failing step before it (the
+  // device unregistration, the request to the server) is logged and skipped.
+  QCoro::Task<> logout();
+  // Signs out every device; fails, and leaves the session and the device registration as they
+  // were, when the server refuses.
+  QCoro::Task<> logoutAllDevices();
+  // After the refresh token was rejected: keeps the server's reason (the refresh's last rejection
+  // code, or the one given) when it is one the login screen explains, and signs out locally.
+  QCoro::Task<> forceSignOut();
+  QCoro::Task<> forceSignOut(std::optional<QString> rejectionCode);
+  // The common end of every sign-out. Never fails.
+  QCoro::Task<> signOutLocally();
+  // Reloads the signed-in staff ("/auth/me"); fails with that request's error.
+  QCoro::Task<> refreshProfile();
+  // The app came back to the foreground. With a root view, stops after the refresh when that view
+  // is gone.
+  QCoro::Task<> onAppResumed(QPointer<QObject> root = {});
+
+  // Decides, once at start, which auth status the app begins with.
+  QCoro::Task<> startupGate();
+  // restoreSession within sessionRestoreLimit, then the status of its result. The limit does not
+  // stop the restore: what it does later still takes effect, but the status stays.
+  QCoro::Task<> restoreSessionWithTimeout();
+  // Restores the stored session from the server; does not set the auth status.
+  QCoro::Task<KetQuaKhoiPhuc> restoreSession();
+  // The app lock; the desktop has none.
+  QCoro::Task<MoKhoa> checkAppLock();
+  // Whether the user ended up signed in.
+  QCoro::Task<bool> unlockWithBiometrics();
+
+ private:
+  qint64 generation() const;
+
+  platform::ProviderContainer& container_;
+  bool signingOut_ = false;
+};
+
+std::shared_ptr<SessionController> buildSessionController(platform::Ref ref);
+inline const platform::Provider<std::shared_ptr<SessionController>> sessionControllerProvider{
+    buildSessionController, {.name = QStringLiteral("sessionControllerProvider")}};
+
+}  // namespace corvel

@@ -1,0 +1,39 @@
+#pragma once
+// What the session starts and stops around a sign-in and a sign-out, reached through one seam:
+// the store event socket, the device registration (on the desktop: the desk machine), the live
+// orders and the attendance status. Each operation has its final name; the default does nothing
+// until the room that owns it puts its own implementation in (sessionServicesProvider).
+
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <memory>
+
+namespace corvel {
+
+class SessionServices {
+ public:
+  virtual ~SessionServices() = default;
+
+  // The store event socket of the store (its state goes to the socket's state provider).
+  virtual void startStoreSocket(QString storeId) { Q_UNUSED(storeId); }
+  virtual void stopStoreSocket() {}
+  virtual void restartStoreSocket() {}
+  virtual bool storeSocketConnected() const { return false; }
+
+  // Registers this device for messages (on the desktop: the desk machine and its socket).
+  virtual QCoro::Task<> registerDevice() { co_return; }
+  virtual QCoro::Task<> unregisterDevice() { co_return; }
+
+  // Loads the store's live orders again, keeping the old list when that fails.
+  virtual void reloadLiveOrders() {}
+  // Drops the attendance status so that it loads again.
+  virtual void invalidateAttendanceStatus() {}
+};
+
+inline const platform::Provider<std::shared_ptr<SessionServices>> sessionServicesProvider{
+    [](platform::Ref) { return std::make_shared<SessionServices>(); },
+    {.name = QStringLiteral("sessionServicesProvider")}};
+
+}  // namespace corvel

@@ -1,0 +1,33 @@
+#include "app/core/net/api_client.h"
+
+#include "app/core/config/base_urls.h"
+#include "app/core/net/auth_interceptor.h"
+#include "app/core/net/data_group_interceptor.h"
+#include "app/core/net/request_logger.h"
+#include "app/core/net/retry_interceptor.h"
+
+namespace corvel {
+
+platform::http::BaseOptions apiBaseOptions(const ApiClientSettings& settings) {
+  platform::http::BaseOptions options;
+  options.baseUrl = settings.apiBaseUrl.isEmpty() ? apiBaseUrl() : settings.apiBaseUrl;
+  options.headers.set("Content-Type", "application/json");
+  options.headers.setAll(tunnelHeadersFor(options.baseUrl, settings.tunnelHostSuffixes));
+  options.connectTimeout = settings.connectTimeout;
+  return options;
+}
+
+ApiClient makeApiClient(QNetworkAccessManager* network, std::shared_ptr<AuthSession> session,
+                        ApiClientSettings settings) {
+  platform::http::HttpClient http(network, apiBaseOptions(settings));
+  http.addInterceptor(std::make_shared<AuthInterceptor>(std::move(session), std::move(settings.clearIpv6Cache)));
+  http.addInterceptor(std::make_shared<DataGroupInterceptor>());
+  platform::Scheduler& scheduler = settings.scheduler ? *settings.scheduler : platform::systemScheduler();
+  http.addInterceptor(std::make_shared<RetryInterceptor>(scheduler));
+#ifndef CORVEL_RELEASE
+  http.addInterceptor(std::make_shared<RequestLogger>(std::move(settings.logSink)));
+#endif
+  return ApiClient(std::move(http));
+}
+
+}  // namespace corvel

@@ -1,0 +1,40 @@
+#pragma once
+// The last interceptor of ApiClient (debug builds only): request lines, headers and bodies, reply
+// headers and bodies, and errors, as "[net] " lines. It never prints a secret: the
+// "Authorization" header (and the other credential headers) and every body or query field that
+// carries a password, a token, a code or a proof are replaced by "<redacted>".
+
+#include "platform/http/interceptor.h"
+
+#include <QString>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+namespace corvel {
+
+// Header names whose values are credentials.
+bool isSecretHeader(QByteArrayView name);
+// Body and query field names whose values are secrets ("password", "refresh_token", "code", …).
+bool isSecretField(const QString& name);
+// The value with every secret field, at any depth, replaced by "<redacted>".
+nlohmann::json redactSecrets(const nlohmann::json& value);
+
+class RequestLogger final : public platform::http::Interceptor {
+ public:
+  using Sink = std::function<void(const QString& line)>;
+  // Without a sink the lines go to debugLog with the tag "[net] ".
+  explicit RequestLogger(Sink sink = {});
+
+  QCoro::Task<platform::http::RequestStep> onRequest(platform::http::HttpRequest request,
+                                                     platform::http::HttpClient client) override;
+  QCoro::Task<platform::http::ReplyStep> onReply(platform::http::HttpResponse response,
+                                                 platform::http::HttpClient client) override;
+  QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
+                                                 platform::http::HttpClient client) override;
+
+ private:
+  void write(const QString& line) const;
+  Sink sink_;
+};
+
+}  // namespace corvel

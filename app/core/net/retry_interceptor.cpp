@@ -1,0 +1,70 @@
+#include "app/core/net/retry_interceptor.h"
+
+#include "app/core/net/request_extras.h"
+#include "platform/http/http_client.h"
+
+namespace corvel {
+
+using platform::http::ErrorStep;
+using platform::http::HttpClient;
+using platform::http::HttpError;
+using platform::http::HttpErrorType;
+using platform::http::HttpRequest;
+using platform::http::HttpResponse;
+
+bool isTransientError(const std::exception& error) {
+  const auto* http = dynamic_cast<const HttpError*>(&error);
+  if (!http) return false;
+  const int status = http->status();
+  if (status == 429) return true;
+  if (status != 0) return status >= 500 && status <= 599;
+  switch (http->type()) {
+    case HttpErrorType::connectionError:
+    case HttpErrorType::connectionTimeout:
+    case HttpErrorType::receiveTimeout:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isTransientError(std::exception_ptr error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& caught) {
+    return isTransientError(caught);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool shouldAutoRetry(const HttpError& error) {
+  const HttpRequest& request = error.request();
+  return !request.extras.value(request_extras::noRetry).toBool() && request.method.toUpper() == "GET" &&
+         error.status() != 429 && isTransientError(error);
+}
+
+RetryInterceptor::RetryInterceptor(platform::Scheduler& scheduler) : scheduler_(&scheduler) {}
+
+QCoro::Task<ErrorStep> RetryInterceptor::onRetryableError(HttpError error, HttpClient client) {
+  const int attempt = error.request().extras.value(request_extras::retryAttempt, 0).toInt();
+  if (attempt < 0 || attempt >= static_cast<int>(retryDelays.size()) || !shouldAutoRetry(error)) {
+    co_return platform::http::passOn(std::move(error));
+  }
+  platform::Scheduler* const scheduler = scheduler_;
+  co_await scheduler->sleepFor(retryDelays[static_cast<std::size_t>(attempt)]);
+
+  HttpRequest again = error.request();
+  again.extras.insert(request_extras::retryAttempt, attempt + 1);
+  try {
+    HttpResponse response = co_await client.fetch(again);
+    co_return platform::http::resolve(std::move(response));
+  } catch (const HttpError& failure) {
+    co_return platform::http::passOn(failure);
+  } catch (...) {
+  }
+  co_return platform::http::passOn(std::move(error));
+}
+
+}  // namespace corvel

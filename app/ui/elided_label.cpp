@@ -1,0 +1,136 @@
+#include "app/ui/elided_label.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace corvel {
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  QSizePolicy policy = sizePolicy();
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void ElidedLabel::setText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
+void ElidedLabel::setMaxLines(int lines) {
+  maxLines_ = std::max(1, lines);
+  updateGeometry();
+  update();
+}
+
+void ElidedLabel::setLineHeight(qreal factor) {
+  lineHeight_ = factor;
+  updateGeometry();
+  update();
+}
+
+void ElidedLabel::setAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment;
+  update();
+}
+
+void ElidedLabel::setColor(const QColor& color) {
+  color_ = color;
+  update();
+}
+
+qreal ElidedLabel::lineAdvance() const {
+  const QFontMetricsF metrics(font());
+  if (lineHeight_ > 0) {
+    const qreal size = font().pixelSize() > 0 ? font().pixelSize() : font().pointSizeF() * logicalDpiY() / 72.0;
+    return size * lineHeight_;
+  }
+  return metrics.lineSpacing();
+}
+
+int ElidedLabel::heightForLines(int lines) const {
+  const QFontMetricsF metrics(font());
+  const qreal advance = lineAdvance();
+  // The last line needs its own height, not the spacing after it.
+  return static_cast<int>(std::ceil(advance * (lines - 1) + std::max(advance, metrics.height())));
+}
+
+QStringList ElidedLabel::linesForWidth(int width) const {
+  QStringList lines;
+  if (text_.isEmpty() || width <= 0) return lines;
+  const QFontMetricsF metrics(font());
+  QString flat = text_;
+  flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(flat, font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  while (true) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (lines.size() == maxLines_ - 1) {
+      // The last line that is shown holds the rest of the text, elided.
+      QString rest = flat.mid(line.textStart());
+      rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+      const bool more = layout.createLine().isValid() || metrics.horizontalAdvance(rest) > width;
+      lines << (more ? metrics.elidedText(rest, Qt::ElideRight, width) : rest);
+      break;
+    }
+    lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+bool ElidedLabel::isElidedAt(int width) const {
+  const QStringList lines = linesForWidth(width);
+  return !lines.isEmpty() && lines.last().endsWith(QChar(0x2026));
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const QFontMetricsF metrics(font());
+  const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text_.section(QLatin1Char('\n'), 0, 0))));
+  return {width, heightForLines(1)};
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, heightForLines(1)}; }
+
+int ElidedLabel::heightForWidth(int width) const {
+  return heightForLines(std::max<int>(1, static_cast<int>(linesForWidth(width).size())));
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(font());
+  painter.setPen(color_.isValid() ? color_ : palette().color(QPalette::WindowText));
+  const QStringList lines = linesForWidth(width());
+  const QFontMetricsF metrics(font());
+  const qreal advance = lineAdvance();
+  const qreal total = heightForLines(std::max<int>(1, static_cast<int>(lines.size())));
+  qreal top = 0;
+  if (alignment_ & Qt::AlignVCenter) top = (height() - total) / 2;
+  else if (alignment_ & Qt::AlignBottom) top = height() - total;
+  for (int i = 0; i < lines.size(); ++i) {
+    const qreal lineTop = top + i * advance + (advance - metrics.height()) / 2;
+    const qreal textWidth = metrics.horizontalAdvance(lines[i]);
+    qreal x = 0;
+    if (alignment_ & Qt::AlignHCenter) x = (width() - textWidth) / 2;
+    else if (alignment_ & Qt::AlignRight) x = width() - textWidth;
+    painter.drawText(QPointF(x, lineTop + metrics.ascent()), lines[i]);
+  }
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) updateGeometry();
+  QWidget::changeEvent(event);
+}
+
+}  // namespace corvel

@@ -1,0 +1,122 @@
+#include "app/ui/icons.h"
+
+#include "app/ui/app_fonts.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <cmath>
+
+namespace corvel {
+namespace {
+
+// Lines of "name hex" from the bundled list.
+QHash<QString, char32_t> readCodePoints() {
+  QHash<QString, char32_t> table;
+  QFile file(QStringLiteral(":/assets/icons/codepoints"));
+  if (!file.open(QIODevice::ReadOnly)) return table;
+  while (!file.atEnd()) {
+    const QByteArray line = file.readLine().trimmed();
+    const qsizetype space = line.indexOf(' ');
+    if (space <= 0) continue;
+    bool ok = false;
+    const uint code = line.mid(space + 1).toUInt(&ok, 16);
+    if (ok && code > 0) table.insert(QString::fromLatin1(line.left(space)), code);
+  }
+  return table;
+}
+
+const QHash<QString, char32_t>& codePoints() {
+  static const QHash<QString, char32_t> table = readCodePoints();
+  return table;
+}
+
+}  // namespace
+
+std::optional<char32_t> iconCodePoint(QStringView name) {
+  const auto& table = codePoints();
+  const auto it = table.constFind(name.toString());
+  if (it == table.constEnd()) return std::nullopt;
+  return *it;
+}
+
+QFont iconFont(qreal pixelSize) {
+  loadAppFonts();
+  QFont font(QString::fromLatin1(iconFontFamily));
+  font.setStyleStrategy(QFont::NoFontMerging);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+  return font;
+}
+
+void paintIcon(QPainter& painter, const QRectF& box, QStringView name, const QColor& color, qreal pixelSize) {
+  const auto code = iconCodePoint(name);
+  if (!code) return;
+  const QString glyph = QString::fromUcs4(&*code, 1);
+  const QFont font = iconFont(pixelSize);
+  const QFontMetricsF metrics(font);
+  const qreal advance = metrics.horizontalAdvance(glyph);
+  // The glyphs fill the em square above the baseline: centre that square in the box.
+  const QPointF baseline(box.center().x() - advance / 2,
+                         box.center().y() + (metrics.ascent() - metrics.descent()) / 2);
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(color);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.drawText(baseline, glyph);
+  painter.restore();
+}
+
+QPixmap iconPixmap(QStringView name, qreal pixelSize, const QColor& color, qreal devicePixelRatio) {
+  const int side = static_cast<int>(std::ceil(pixelSize * devicePixelRatio));
+  QPixmap pixmap(side, side);
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  paintIcon(painter, QRectF(0, 0, pixelSize, pixelSize), name, color, pixelSize);
+  return pixmap;
+}
+
+QIcon iconOf(QStringView name, qreal pixelSize, const QColor& color) {
+  QIcon icon;
+  icon.addPixmap(iconPixmap(name, pixelSize, color, 1.0));
+  icon.addPixmap(iconPixmap(name, pixelSize, color, 2.0));
+  return icon;
+}
+
+IconView::IconView(QString name, qreal pixelSize, QColor color, QWidget* parent)
+    : QWidget(parent), name_(std::move(name)), pixelSize_(pixelSize), color_(color) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void IconView::setName(const QString& name) {
+  if (name_ == name) return;
+  name_ = name;
+  update();
+}
+
+void IconView::setPixelSize(qreal pixelSize) {
+  if (pixelSize_ == pixelSize) return;
+  pixelSize_ = pixelSize;
+  updateGeometry();
+  update();
+}
+
+void IconView::setColor(const QColor& color) {
+  if (color_ == color) return;
+  color_ = color;
+  update();
+}
+
+QSize IconView::sizeHint() const {
+  const int side = static_cast<int>(std::ceil(pixelSize_));
+  return {side, side};
+}
+
+void IconView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintIcon(painter, rect(), name_, color_.isValid() ? color_ : palette().color(QPalette::WindowText), pixelSize_);
+}
+
+}  // namespace corvel

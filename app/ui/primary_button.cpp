@@ -1,0 +1,31 @@
+#include "app/ui/primary_button.h"
+
+namespace corvel {
+
+PillColors primaryButtonColors(InteractionStates states, const QColor& background) {
+  PillColors colors;
+  if (states & InteractionState::disabled) {
+    colors.fill = QColor::fromRgb(palette::mutedSurface);
+    colors.foreground = QColor::fromRgb(palette::mutedInk);
+    return colors;
+  }
+  colors.fill = states & (InteractionState::hovered | InteractionState::pressed)
+                    ? compositeOver(withOpacity(palette::black, 0.10), background)
+                    : background;
+  colors.foreground = QColor::fromRgb(palette::white);
+  if (states & InteractionState::focused) colors.ring = QColor::fromRgb(palette::ink);
+  return colors;
+}
+
+PrimaryButton::PrimaryButton(const QString& text, QWidget* parent) : PillButton(text, defaultPadding, parent) {
+  restyle();
+}
+
+void PrimaryButton::setBackground(const QColor& color) {
+  background_ = color;
+  restyle();
+}
+
+PillColors PrimaryButton::resolve(InteractionStates states) const { return primaryButtonColors(states, background_); }
+
+}  // namespace corvel

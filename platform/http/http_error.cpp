@@ -1,0 +1,29 @@
+#include "platform/http/http_error.h"
+
+namespace corvel::platform::http {
+
+QString httpErrorTypeName(HttpErrorType type) {
+  switch (type) {
+    case HttpErrorType::connectionTimeout: return QStringLiteral("connectionTimeout");
+    case HttpErrorType::sendTimeout: return QStringLiteral("sendTimeout");
+    case HttpErrorType::receiveTimeout: return QStringLiteral("receiveTimeout");
+    case HttpErrorType::badCertificate: return QStringLiteral("badCertificate");
+    case HttpErrorType::badReply: return QStringLiteral("badReply");
+    case HttpErrorType::cancelled: return QStringLiteral("cancelled");
+    case HttpErrorType::connectionError: return QStringLiteral("connectionError");
+    case HttpErrorType::unknown: return QStringLiteral("unknown");
+  }
+  return QStringLiteral("unknown");
+}
+
+HttpError::HttpError(HttpErrorType type, HttpRequest request, QString message,
+                     std::optional<HttpResponse> response, QNetworkReply::NetworkError networkError)
+    : type_(type),
+      request_(std::move(request)),
+      message_(std::move(message)),
+      response_(std::move(response)),
+      networkError_(networkError),
+      what_(QString(QStringLiteral("HttpError [") + httpErrorTypeName(type) + QStringLiteral("]: ") + message_)
+                .toStdString()) {}
+
+}  // namespace corvel::platform::http

@@ -1,0 +1,39 @@
+#pragma once
+// One request as the client's callers and interceptors see it: method, path below the base URL,
+// query, body, headers, and extras that travel with it through the interceptors but are never
+// sent.
+
+#include "platform/http/http_headers.h"
+#include "platform/http/multipart_form.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <variant>
+
+namespace corvel::platform::http {
+
+// Query parameters in order; a name may repeat.
+using QueryItems = QList<std::pair<QString, QString>>;
+
+// No body, a JSON body, or a multipart form.
+using RequestBody = std::variant<std::monostate, nlohmann::json, MultipartForm>;
+
+struct HttpRequest {
+  QByteArray method = QByteArrayLiteral("GET");
+  QString path;  // below the base URL, starting with "/"; already percent-encoded where needed
+  QueryItems query;
+  RequestBody body;
+  HttpHeaders headers;  // over the client's default headers
+  QVariantMap extras;   // for the interceptors only
+
+  bool hasJsonBody() const { return std::holds_alternative<nlohmann::json>(body); }
+  bool hasMultipartBody() const { return std::holds_alternative<MultipartForm>(body); }
+  const nlohmann::json* jsonBody() const { return std::get_if<nlohmann::json>(&body); }
+  const MultipartForm* multipartBody() const { return std::get_if<MultipartForm>(&body); }
+};
+
+}  // namespace corvel::platform::http

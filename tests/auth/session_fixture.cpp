@@ -1,0 +1,128 @@
+#include "tests/auth/session_fixture.h"
+
+#include "app/auth/session_init.h"
+#include "app/auth/session_state.h"
+#include "app/auth/staff.h"
+#include "app/core/enums/enum_text.h"
+
+namespace corvel::test {
+
+using platform::http::HttpError;
+using platform::http::HttpErrorType;
+using platform::http::HttpRequest;
+using platform::http::HttpResponse;
+
+HttpError httpErrorWithStatus(int status, const QString& path, nlohmann::json body) {
+  HttpRequest request;
+  request.path = path;
+  HttpResponse response;
+  response.status = status;
+  response.body = std::move(body);
+  response.request = request;
+  return HttpError(HttpErrorType::badReply, request, QStringLiteral("status %1").arg(status), response);
+}
+
+HttpError connectionError(const QString& path) {
+  HttpRequest request;
+  request.path = path;
+  return HttpError(HttpErrorType::connectionError, request, QStringLiteral("connection refused"), std::nullopt,
+                   QNetworkReply::ConnectionRefusedError);
+}
+
+nlohmann::json staffJson(const QString& id, const QString& storeId) {
+  return {{"id", id.toStdString()},
+          {"role", "staff"},
+          {"store_id", storeId.toStdString()},
+          {"full_name", "Nguyễn Văn A"},
+          {"email", "a@corvel.vn"}};
+}
+
+Staff makeStaff(const QString& id, const QString& storeId) { return Staff::fromJson(staffJson(id, storeId)); }
+
+QCoro::Task<MeResult> FakeAuthApi::fetchMe() {
+  log_->push_back(QStringLiteral("GET /auth/me"));
+  if (holdMe) {
+    platform::Completer<> hold = *holdMe;
+    co_await hold.wait();
+  }
+  std::optional<MeResult> answer;
+  if (!meAnswers.empty()) {
+    answer = meAnswers.front();
+    meAnswers.erase(meAnswers.begin());
+  }
+  if (!answer && meFailure) std::rethrow_exception(meFailure);
+  if (!answer) throw httpErrorWithStatus(503, QStringLiteral("/auth/me"));
+  co_return *answer;
+}
+
+QCoro::Task<PermissionSet> FakeAuthApi::fetchPermissions() {
+  log_->push_back(QStringLiteral("GET /auth/permissions"));
+  if (holdPermissions) {
+    platform::Completer<> hold = *holdPermissions;
+    co_await hold.wait();
+  }
+  std::optional<PermissionSet> answer;
+  if (!permissionAnswers.empty()) {
+    answer = permissionAnswers.front();
+    permissionAnswers.erase(permissionAnswers.begin());
+  }
+  if (!answer) throw httpErrorWithStatus(500, QStringLiteral("/auth/permissions"));
+  co_return *answer;
+}
+
+QCoro::Task<> FakeAuthApi::postLogout(QString refreshToken) {
+  log_->push_back(QStringLiteral("POST /auth/logout ") + refreshToken);
+  co_return;
+}
+
+QCoro::Task<> FakeAuthApi::postLogoutAll() {
+  log_->push_back(QStringLiteral("POST /auth/logout-all"));
+  if (logoutAllStatus != 200) throw httpErrorWithStatus(logoutAllStatus, QStringLiteral("/auth/logout-all"));
+  co_return;
+}
+
+SessionFixture::SessionFixture() {
+  initSession();
+  tokens = std::make_shared<TokenStore>(secureStore, preferences);
+}
+
+SessionFixture::~SessionFixture() {
+  subscriptions_.clear();
+  container.reset();
+}
+
+void SessionFixture::makeContainer(std::optional<RefreshClientSetup> refreshClient) {
+  std::vector<platform::Override> all = std::move(overrides);
+  all.push_back(tokenStoreProvider.overrideWithValue(tokens));
+  if (fakeApi) all.push_back(authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(api)));
+  all.push_back(sessionServicesProvider.overrideWithValue(std::static_pointer_cast<SessionServices>(services)));
+  all.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&scheduler)));
+  if (refreshClient) all.push_back(refreshClientSetupProvider.overrideWithValue(*refreshClient));
+  container = std::make_unique<platform::ProviderContainer>(std::move(all));
+}
+
+void SessionFixture::recordSessionState() {
+  EventLog events = log;
+  subscriptions_.push_back(container->listen(currentStaffProvider, [events](const auto&, const CurrentStaff& next) {
+    events->push_back(QStringLiteral("staff ") + (next.staff ? next.staff->id : QStringLiteral("none")));
+  }));
+  subscriptions_.push_back(container->listen(authStatusProvider, [events](const auto&, AuthStatus next) {
+    events->push_back(QStringLiteral("status ") + valueName(next));
+  }));
+  subscriptions_.push_back(container->listen(permissionsProvider, [events](const auto&, const PermissionSet& next) {
+    QStringList keys(next.begin(), next.end());
+    keys.sort();
+    events->push_back(QStringLiteral("permissions [") + keys.join(QLatin1Char(',')) + QLatin1Char(']'));
+  }));
+  subscriptions_.push_back(container->listen(permissionLoadProvider, [events](const auto&, TrangThaiNapQuyen next) {
+    events->push_back(QStringLiteral("load ") + valueName(next));
+  }));
+  subscriptions_.push_back(container->listen(mustChangePasswordProvider, [events](const auto&, bool next) {
+    events->push_back(QStringLiteral("mustChangePassword ") + (next ? QStringLiteral("true") : QStringLiteral("false")));
+  }));
+  subscriptions_.push_back(container->listen(termsRequiredProvider, [events](const auto&, bool next) {
+    events->push_back(QStringLiteral("termsRequired ") + (next ? QStringLiteral("true") : QStringLiteral("false")));
+  }));
+}
+
+}  // namespace corvel::test

@@ -1,0 +1,130 @@
+#include "app/core/net/api_client.h"
+#include "app/core/net/request_logger.h"
+#include "app/core/net/tunnel_headers.h"
+#include "tests/core/net/fake_auth_session.h"
+#include "tests/core/net/net_test_support.h"
+#include "tests/support/stand_in.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+
+using namespace corvel;
+using corvel::devservice::Reply;
+using corvel::devservice::Request;
+using corvel::test::runTask;
+using platform::http::HttpRequest;
+using platform::http::MultipartForm;
+
+class RequestLoggerTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
+
+  void neverPrintsASecret() {
+    corvel::test::StandIn standIn;
+    QNetworkAccessManager network;
+    auto session = std::make_shared<corvel::test::FakeAuthSession>();
+    session->accessToken = QStringLiteral("bearer-SECRET-1");
+    standIn->route("POST", QStringLiteral("/auth/login"), [](const Request&) {
+      return Reply::json({{"access_token", "SECRET-2"}, {"refresh_token", "SECRET-3"},
+                          {"staff", {{"name", "Lan"}, {"id_token", "SECRET-4"}}}});
+    });
+    standIn->route("POST", QStringLiteral("/auth/sinh-trac/huy"), [](const Request&) {
+      return Reply::json({{"error", {{"code", "BIOMETRIC_KEY_INVALID"}}}, {"reauth_secret", "SECRET-5"}}, 400);
+    });
+    standIn->route("POST", QStringLiteral("/me/photo"), [](const Request&) { return Reply::empty(); });
+    standIn->route("GET", QStringLiteral("/auth/google/desktop/token"), [](const Request&) { return Reply::empty(); });
+
+    QStringList lines;
+    ApiClientSettings settings;
+    settings.apiBaseUrl = standIn.apiBaseUrl();
+    settings.logSink = [&lines](const QString& line) { lines.append(line); };
+    const ApiClient api = makeApiClient(&network, session, settings);
+
+    runTask(api.post(QStringLiteral("/auth/login"),
+                     nlohmann::json{{"email", "lan@corvel.vn"},
+                                    {"password", "SECRET-6"},
+                                    {"nested", {{"old_password", "SECRET-7"}, {"new_password", "SECRET-8"}}},
+                                    {"list", {{{"code", "SECRET-9"}, {"code_verifier", "SECRET-10"}}}}}));
+    (void)corvel::test::failureOf(
+        api.post(QStringLiteral("/auth/sinh-trac/huy"), nlohmann::json{{"khoa_sinh_trac", "SECRET-11"}}));
+    MultipartForm form;
+    form.addField(QStringLiteral("password"), QStringLiteral("SECRET-12"));
+    form.addField(QStringLiteral("caption"), QStringLiteral("ảnh hồ sơ"));
+    form.addFile(QStringLiteral("file"), QByteArray("SECRET-13 inside the bytes"), QStringLiteral("me.jpg"), "image/jpeg");
+    runTask(api.post(QStringLiteral("/me/photo"), form));
+    runTask(api.get(QStringLiteral("/auth/google/desktop/token"),
+                    {{QStringLiteral("code"), QStringLiteral("SECRET-14")}, {QStringLiteral("state"), QStringLiteral("s1")}}));
+
+    const QString all = lines.join(QLatin1Char('\n'));
+    QVERIFY2(!all.contains(QStringLiteral("SECRET")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("→ POST /auth/login")));
+    QVERIFY(all.contains(QStringLiteral("Authorization: <redacted>")));
+    QVERIFY(all.contains(QStringLiteral("lan@corvel.vn")));
+    QVERIFY(all.contains(QStringLiteral("\"name\":\"Lan\"")));
+    QVERIFY(all.contains(QStringLiteral("← 200 POST /auth/login")));
+    QVERIFY(all.contains(QStringLiteral("✗ POST /auth/sinh-trac/huy [badReply]")));
+    QVERIFY(all.contains(QStringLiteral("caption=ảnh hồ sơ")));
+    QVERIFY(all.contains(QStringLiteral("file=<me.jpg, 26 bytes, image/jpeg>")));
+    QVERIFY(all.contains(QStringLiteral("GET /auth/google/desktop/token?code=<redacted>&state=s1")));
+  }
+
+  void secretFieldNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("secret");
+    for (const char* name : {"password", "old_password", "new_password", "access_token", "refresh_token", "id_token",
+                             "code", "code_verifier", "reauth_secret", "khoa_sinh_trac", "Password", "current_password",
+                             "google_id_token", "client_secret"}) {
+      QTest::newRow(name) << QString::fromLatin1(name) << true;
+    }
+    for (const char* name : {"email", "store_id", "error", "message", "amount", "sinh_trac_tai_khoan", "token_type"}) {
+      QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+  }
+
+  void secretFieldNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, secret);
+    QCOMPARE(isSecretField(name), secret);
+  }
+
+  void tunnelHeaders_data() {
+    QTest::addColumn<QString>("baseUrl");
+    QTest::addColumn<bool>("tunnelled");
+    QTest::newRow("free app") << "https://abc-12.ngrok-free.app" << true;
+    QTest::newRow("io, upper case, with a path") << "https://ABC.NGROK.IO/api" << true;
+    QTest::newRow("dev") << "https://x.ngrok.dev:8443" << true;
+    QTest::newRow("the bare domain") << "https://ngrok.io" << false;
+    QTest::newRow("a look-alike") << "https://abc.ngrok.app.example.com" << false;
+    QTest::newRow("only in the query") << "https://api.corvel.vn/?h=x.ngrok.io" << false;
+    QTest::newRow("the real service") << "https://api.corvel.vn" << false;
+    QTest::newRow("not a URL") << "::::" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+
+  void tunnelHeaders() {
+    QFETCH(QString, baseUrl);
+    QFETCH(bool, tunnelled);
+    const platform::http::HttpHeaders headers = tunnelHeadersFor(baseUrl);
+    QCOMPARE(headers.size(), tunnelled ? 1 : 0);
+    if (tunnelled) QCOMPARE(headers.value("ngrok-skip-browser-warning"), std::optional<QByteArray>("true"));
+  }
+
+  void theSuffixListIsASettingThatReachesTheBaseOptions() {
+    ApiClientSettings settings;
+    settings.apiBaseUrl = QStringLiteral("https://demo.tunnel.test");
+    QVERIFY(!apiBaseOptions(settings).headers.contains("ngrok-skip-browser-warning"));
+    settings.tunnelHostSuffixes = {QStringLiteral(".tunnel.test")};
+    const platform::http::BaseOptions options = apiBaseOptions(settings);
+    QCOMPARE(options.baseUrl, settings.apiBaseUrl);
+    QCOMPARE(options.connectTimeout, std::chrono::milliseconds(10000));
+    QCOMPARE(options.headers.value("Content-Type"), std::optional<QByteArray>("application/json"));
+    QCOMPARE(options.headers.value("ngrok-skip-browser-warning"), std::optional<QByteArray>("true"));
+  }
+};
+CORVEL_TEST(RequestLoggerTest);
+
+#include "tst_request_logger.moc"

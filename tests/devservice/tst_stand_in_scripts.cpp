@@ -1,0 +1,121 @@
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
+#include "tests/support/stand_in.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using corvel::devservice::Reply;
+using corvel::devservice::Request;
+using corvel::platform::http::BaseOptions;
+using corvel::platform::http::HttpClient;
+using corvel::platform::http::HttpError;
+using corvel::platform::http::HttpResponse;
+using corvel::test::StandIn;
+using corvel::test::runTask;
+
+namespace {
+
+// The status and body of the answer, whatever the status.
+std::pair<int, nlohmann::json> answer(QCoro::Task<HttpResponse> task) {
+  try {
+    HttpResponse response = runTask(std::move(task));
+    return {response.status, response.body};
+  } catch (const HttpError& error) {
+    return {error.status(), error.response() ? error.response()->body : nlohmann::json()};
+  }
+}
+
+}  // namespace
+
+class StandInScriptsTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<StandIn> standIn_;
+
+  HttpClient client(const QString& token = {}) {
+    BaseOptions options{standIn_->apiBaseUrl(), {{"Content-Type", "application/json"}}, 5s};
+    if (!token.isEmpty()) options.headers.set("Authorization", "Bearer " + token.toLatin1());
+    return HttpClient(network_.get(), options);
+  }
+
+  std::pair<int, nlohmann::json> refresh(const std::string& token, const std::string& requestId) {
+    return answer(client().post(QStringLiteral("/auth/refresh"),
+                                nlohmann::json{{"refresh_token", token}, {"client_request_id", requestId}}));
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    corvel::test::trustTestCa();
+    network_ = std::make_unique<QNetworkAccessManager>();
+  }
+  void init() { standIn_ = std::make_unique<StandIn>(); }
+  void cleanup() { standIn_.reset(); }
+  void cleanupTestCase() { network_.reset(); }
+
+  void queuedRepliesComeFirstThenTheRoute() {
+    standIn_->service().route("GET", QStringLiteral("/ping"), [](const Request&) { return Reply::json("route"); });
+    standIn_->service().queueReplies("GET", QStringLiteral("/ping"),
+                                     {Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("busy")), Reply::json("queued")});
+    standIn_->service().queueReplies("GET", QStringLiteral("/nowhere"), {Reply::json("once")});
+    QCOMPARE(answer(client().get(QStringLiteral("/ping"))).first, 503);
+    QCOMPARE(answer(client().get(QStringLiteral("/ping"))).second, nlohmann::json("queued"));
+    QCOMPARE(answer(client().get(QStringLiteral("/ping"))).second, nlohmann::json("route"));
+    QCOMPARE(answer(client().get(QStringLiteral("/nowhere"))).second, nlohmann::json("once"));
+    QCOMPARE(answer(client().get(QStringLiteral("/nowhere"))).first, 404);
+    QCOMPARE(standIn_->service().requestsTo("GET", QStringLiteral("/ping")).size(), 3);
+  }
+
+  void heldHandshakesNeverComplete() {
+    standIn_->service().holdHandshakes(true);
+    QSslSocket socket;
+    QSignalSpy encrypted(&socket, &QSslSocket::encrypted);
+    QSignalSpy disconnected(&socket, &QSslSocket::disconnected);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), standIn_->service().port());
+    QVERIFY(!encrypted.wait(300));
+    QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    standIn_->service().holdHandshakes(false);
+    QVERIFY(disconnected.wait(2000));
+    QCOMPARE(answer(client().get(QStringLiteral("/system/status"))).first, 200);
+  }
+
+  void protectedRoutesNeedAValidBearerToken() {
+    QCOMPARE(answer(client().get(QStringLiteral("/auth/me"))).second["error"]["code"], "UNAUTHORIZED");
+    QCOMPARE(answer(client(QStringLiteral("made-up")).get(QStringLiteral("/auth/me"))).first, 401);
+    const auto [status, body] = answer(client(standIn_->issueToken()).get(QStringLiteral("/auth/me")));
+    QCOMPARE(status, 200);
+    QCOMPARE(body["id"], StandIn::demoStaffId);
+    QVERIFY(!body.contains("password"));
+  }
+
+  void refreshTradesTheTokenForANewPairOnce() {
+    const std::string first =
+        standIn_->service().state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId)).toStdString();
+    const auto [status, pair] = refresh(first, "id-1");
+    QCOMPARE(status, 200);
+    QVERIFY(pair["access_token"].is_string() && pair["refresh_token"].is_string());
+    QVERIFY(pair["refresh_token"] != first);
+    const QString access = QString::fromStdString(pair["access_token"].get<std::string>());
+    QCOMPARE(answer(client(access).get(QStringLiteral("/auth/me"))).first, 200);
+
+    // The same request again (its reply was lost) gets the same answer.
+    QCOMPARE(refresh(first, "id-1"), std::make_pair(200, pair));
+    // A spent token is refused; so is an id used for another token, and a body without both.
+    const auto spent = refresh(first, "id-2");
+    QCOMPARE(spent.first, 401);
+    QCOMPARE(spent.second["error"]["code"], "SESSION_REVOKED");
+    const auto reused = refresh(pair["refresh_token"].get<std::string>(), "id-1");
+    QCOMPARE(reused.first, 409);
+    QCOMPARE(reused.second["error"]["message"], "client_request_id was already used for a different request");
+    QCOMPARE(refresh("", "id-3").first, 400);
+    QCOMPARE(refresh(pair["refresh_token"].get<std::string>(), "id-4").first, 200);
+  }
+};
+CORVEL_TEST(StandInScriptsTest);
+
+#include "tst_stand_in_scripts.moc"

@@ -1,0 +1,384 @@
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
+#include "tests/support/stand_in.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace corvel::platform::http;
+using corvel::devservice::Reply;
+using corvel::devservice::Request;
+using corvel::test::StandIn;
+using corvel::test::runTask;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Outcome {
+  std::optional<HttpResponse> response;
+  std::optional<HttpError> error;
+};
+
+Outcome call(const HttpClient& client, HttpRequest request) {
+  Outcome outcome;
+  try {
+    outcome.response = runTask(client.fetch(std::move(request)));
+  } catch (const HttpError& error) {
+    outcome.error = error;
+  }
+  return outcome;
+}
+
+HttpRequest requestTo(const QByteArray& method, const QString& path) {
+  HttpRequest request;
+  request.method = method;
+  request.path = path;
+  return request;
+}
+
+// An interceptor whose steps are plain functions; each step it takes is logged as "name:phase".
+class Scripted : public Interceptor {
+ public:
+  Scripted(QString name, QStringList* log) : name_(std::move(name)), log_(log) {}
+
+  std::function<RequestStep(HttpRequest)> request;
+  std::function<ReplyStep(HttpResponse)> reply;
+  std::function<ErrorStep(HttpError)> error;
+
+  QCoro::Task<RequestStep> onRequest(HttpRequest value, HttpClient) override {
+    log_->append(name_ + QStringLiteral(":request"));
+    co_return request ? request(std::move(value)) : RequestStep(passOn(std::move(value)));
+  }
+  QCoro::Task<ReplyStep> onReply(HttpResponse value, HttpClient) override {
+    log_->append(name_ + QStringLiteral(":reply"));
+    co_return reply ? reply(std::move(value)) : ReplyStep(passOn(std::move(value)));
+  }
+  QCoro::Task<ErrorStep> onError(HttpError value, HttpClient) override {
+    log_->append(name_ + QStringLiteral(":error"));
+    co_return error ? error(std::move(value)) : ErrorStep(passOn(std::move(value)));
+  }
+
+ private:
+  QString name_;
+  QStringList* log_;
+};
+
+// Sends a request that failed with 401 once more through the whole chain.
+class ReplayOn401 : public Interceptor {
+ public:
+  QCoro::Task<ErrorStep> onError(HttpError error, HttpClient client) override {
+    if (error.status() != 401 || error.request().extras.value(QStringLiteral("replayed")).toBool()) {
+      co_return passOn(std::move(error));
+    }
+    HttpRequest again = error.request();
+    again.extras.insert(QStringLiteral("replayed"), true);
+    HttpResponse response = co_await client.fetch(again);
+    co_return resolve(std::move(response));
+  }
+};
+
+int freePortWithNothingListening() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  const int port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
+}  // namespace
+
+class HttpClientTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<StandIn> standIn_;
+
+  HttpClient client(std::chrono::milliseconds connectTimeout = 10s) {
+    return HttpClient(network_.get(), BaseOptions{standIn_->apiBaseUrl(),
+                                                  {{"Content-Type", "application/json"}, {"X-Client", "corvel"}},
+                                                  connectTimeout});
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    corvel::test::trustTestCa();
+    network_ = std::make_unique<QNetworkAccessManager>();
+  }
+  void init() { standIn_ = std::make_unique<StandIn>(); }
+  void cleanup() { standIn_.reset(); }
+  void cleanupTestCase() { network_.reset(); }
+
+  void sendsTheBaseAndRequestOptions() {
+    standIn_->service().route("POST", QStringLiteral("/api/orders/a%2Fb"), [](const Request&) {
+      return Reply::json({{"ok", true}}, 201);
+    });
+    HttpClient http(network_.get(), BaseOptions{standIn_->apiBaseUrl() + QStringLiteral("/api/"),
+                                                {{"Content-Type", "application/json"}, {"X-Client", "corvel"}},
+                                                10s});
+    HttpRequest request = requestTo("POST", QStringLiteral("/orders/a%2Fb"));
+    request.query = {{QStringLiteral("q"), QStringLiteral("a b&c=d+e#f")}, {QStringLiteral("tag"), QStringLiteral("x")},
+                     {QStringLiteral("tag"), QStringLiteral("phở")}};
+    request.headers.set("x-client", "override");
+    request.extras.insert(QStringLiteral("__secret_extra"), QStringLiteral("never-sent"));
+    request.body = nlohmann::json{{"note", "bàn 5"}, {"qty", 2}};
+
+    const HttpResponse response = runTask(http.fetch(request));
+    QCOMPARE(response.status, 201);
+    QCOMPARE(response.body, nlohmann::json({{"ok", true}}));
+    QCOMPARE(response.request.path, request.path);
+
+    const QList<Request> seen = standIn_->service().requestsTo("POST", QStringLiteral("/api/orders/a%2Fb"));
+    QCOMPARE(seen.size(), 1);
+    const Request& sent = seen.first();
+    QCOMPARE(sent.query.allQueryItemValues(QStringLiteral("q"), QUrl::FullyDecoded), QStringList{QStringLiteral("a b&c=d+e#f")});
+    QCOMPARE(sent.query.allQueryItemValues(QStringLiteral("tag"), QUrl::FullyDecoded),
+             (QStringList{QStringLiteral("x"), QStringLiteral("phở")}));
+    QCOMPARE(sent.header("X-Client"), QByteArray("override"));
+    QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(sent.json(), nlohmann::json({{"note", "bàn 5"}, {"qty", 2}}));
+    for (const auto& [name, value] : sent.headers) {
+      QVERIFY2(!value.contains("never-sent") && !name.contains("secret"), name.constData());
+    }
+    QVERIFY(!sent.body.contains("never-sent"));
+  }
+
+  void decodesReplyBodies_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected");  // the decoded body, dumped
+    QTest::newRow("object") << QByteArray(R"({"a":[1,2.5]})") << 200 << QStringLiteral(R"({"a":[1,2.5]})");
+    QTest::newRow("list") << QByteArray("[]") << 200 << QStringLiteral("[]");
+    QTest::newRow("bare string") << QByteArray(R"("xin chào")") << 200 << QStringLiteral(R"("xin chào")");
+    QTest::newRow("bare integer") << QByteArray("12000") << 200 << QStringLiteral("12000");
+    QTest::newRow("bare decimal") << QByteArray("12000.0") << 200 << QStringLiteral("12000.0");
+    QTest::newRow("empty") << QByteArray() << 204 << QStringLiteral("null");
+    QTest::newRow("plain text") << QByteArray("OK then") << 200 << QStringLiteral(R"("OK then")");
+  }
+
+  void decodesReplyBodies() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    standIn_->service().route("GET", QStringLiteral("/body"), [bytes, status](const Request&) {
+      Reply reply;
+      reply.status = status;
+      reply.body = bytes;
+      if (!bytes.isEmpty()) reply.withHeader("Content-Type", "application/json");
+      return reply;
+    });
+    const HttpResponse response = runTask(client().get(QStringLiteral("/body")));
+    QCOMPARE(response.status, status);
+    QCOMPARE(QString::fromStdString(response.body.dump()), expected);
+  }
+
+  void aReplyOtherThan2xxIsABadReplyThatCarriesIt() {
+    standIn_->service().route("GET", QStringLiteral("/orders/7"), [](const Request&) {
+      return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("gone")).withHeader("Retry-After", "5");
+    });
+    HttpRequest request = requestTo("GET", QStringLiteral("/orders/7"));
+    request.extras.insert(QStringLiteral("mark"), 7);
+    const Outcome outcome = call(client(), request);
+    QVERIFY(outcome.error);
+    const HttpError& error = *outcome.error;
+    QCOMPARE(error.type(), HttpErrorType::badReply);
+    QCOMPARE(error.status(), 404);
+    QVERIFY(error.response());
+    QCOMPARE(error.response()->headers.value("retry-after"), std::optional<QByteArray>("5"));
+    QCOMPARE(error.response()->body["error"]["code"], "ORDER_NOT_FOUND");
+    QCOMPARE(error.request().path, QStringLiteral("/orders/7"));
+    QCOMPARE(error.request().extras.value(QStringLiteral("mark")).toInt(), 7);
+  }
+
+  void reportsTransportFailuresWithoutAReply_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<HttpErrorType>("type");
+    QTest::newRow("refused") << QStringLiteral("refused") << HttpErrorType::connectionError;
+    QTest::newRow("dropped") << QStringLiteral("dropped") << HttpErrorType::connectionError;
+    QTest::newRow("untrusted certificate") << QStringLiteral("untrusted") << HttpErrorType::badCertificate;
+    QTest::newRow("no TLS handshake") << QStringLiteral("held") << HttpErrorType::connectionTimeout;
+  }
+
+  void reportsTransportFailuresWithoutAReply() {
+    QFETCH(QString, scenario);
+    QFETCH(HttpErrorType, type);
+    QString base = standIn_->apiBaseUrl();
+    if (scenario == QLatin1String("refused")) {
+      base = QStringLiteral("https://127.0.0.1:%1").arg(freePortWithNothingListening());
+    } else if (scenario == QLatin1String("dropped")) {
+      standIn_->service().route("GET", QStringLiteral("/ping"), [](const Request&) { return Reply::drop(); });
+    } else if (scenario == QLatin1String("untrusted")) {
+      standIn_ = std::make_unique<StandIn>(StandIn::Certificate::untrusted);
+      base = standIn_->apiBaseUrl();
+    } else if (scenario == QLatin1String("held")) {
+      standIn_->service().holdHandshakes(true);
+    }
+    const HttpClient http(network_.get(), BaseOptions{base, {}, 300ms});
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome outcome = call(http, requestTo("GET", QStringLiteral("/ping")));
+    QVERIFY(outcome.error);
+    QCOMPARE(outcome.error->type(), type);
+    QVERIFY(!outcome.error->response());
+    QCOMPARE(outcome.error->status(), 0);
+    QVERIFY(!outcome.error->message().isEmpty());
+    if (type == HttpErrorType::connectionTimeout) {
+      QVERIFY2(clock.elapsed() >= 250 && clock.elapsed() < 5000, QByteArray::number(clock.elapsed()).constData());
+    }
+  }
+
+  // The connect time-out ends once the connection is up: a reply that takes longer still arrives.
+  void theConnectTimeOutDoesNotLimitTheReply() {
+    standIn_->service().route("GET", QStringLiteral("/slow"), [](const Request&) {
+      return Reply::json("late").after(700ms);
+    });
+    const HttpResponse response = runTask(client(200ms).get(QStringLiteral("/slow")));
+    QCOMPARE(response.body, nlohmann::json("late"));
+  }
+
+  // A multipart body is rebuilt for every send: the replay carries the whole form again, and it
+  // goes out as multipart even though the default Content-Type is JSON.
+  void aReplaySendsTheWholeMultipartFormAgain() {
+    int calls = 0;
+    standIn_->service().route("POST", QStringLiteral("/upload"), [&calls](const Request&) {
+      return ++calls == 1 ? Reply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("again"))
+                          : Reply::json({{"url", "https://img/1.jpg"}});
+    });
+    QByteArray image(300 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 31 % 251);
+    MultipartForm form;
+    form.addField(QStringLiteral("kind"), QStringLiteral("món"));
+    form.addFile(QStringLiteral("file"), image, QStringLiteral("ảnh \"1\".jpg"), "image/jpeg");
+
+    HttpClient http = client();
+    http.addInterceptor(std::make_shared<ReplayOn401>());
+    const HttpResponse response = runTask(http.post(QStringLiteral("/upload"), form));
+    QCOMPARE(response.body["url"], "https://img/1.jpg");
+
+    const QList<Request> seen = standIn_->service().requestsTo("POST", QStringLiteral("/upload"));
+    QCOMPARE(seen.size(), 2);
+    for (const Request& sent : seen) {
+      QVERIFY2(sent.header("Content-Type").startsWith("multipart/form-data; boundary="), sent.header("Content-Type").constData());
+      QVERIFY(sent.body.contains(QStringLiteral("Content-Disposition: form-data; name=\"kind\"\r\n\r\nmón").toUtf8()));
+      QVERIFY(sent.body.contains(QStringLiteral("name=\"file\"; filename=\"ảnh %221%22.jpg\"").toUtf8()));
+      QVERIFY(sent.body.contains("Content-Type: image/jpeg"));
+      QVERIFY(sent.body.contains(image));
+    }
+    QCOMPARE(seen[1].body.size(), seen[0].body.size());
+  }
+
+  void runsTheInterceptorsInOrderInEachPhase() {
+    standIn_->service().route("GET", QStringLiteral("/ok"), [](const Request& request) {
+      return Reply::json({{"seen", request.header("X-Step").toStdString()}});
+    });
+    standIn_->service().route("GET", QStringLiteral("/fail"), [](const Request&) {
+      return Reply::error(500, QStringLiteral("BOOM"), QStringLiteral("boom"));
+    });
+    QStringList log;
+    auto first = std::make_shared<Scripted>(QStringLiteral("a"), &log);
+    auto second = std::make_shared<Scripted>(QStringLiteral("b"), &log);
+    first->request = [](HttpRequest request) -> RequestStep {
+      request.headers.set("X-Step", "a");
+      return passOn(std::move(request));
+    };
+    second->request = [](HttpRequest request) -> RequestStep {
+      request.headers.set("X-Step", request.headers.value("X-Step").value_or("") + "b");
+      return passOn(std::move(request));
+    };
+    second->reply = [](HttpResponse response) -> ReplyStep {
+      response.body["by"] = "b";
+      return passOn(std::move(response));
+    };
+    HttpClient http = client();
+    http.addInterceptor(first);
+    http.addInterceptor(second);
+
+    const HttpResponse ok = runTask(http.get(QStringLiteral("/ok")));
+    QCOMPARE(ok.body, nlohmann::json({{"seen", "ab"}, {"by", "b"}}));
+    QCOMPARE(log, (QStringList{"a:request", "b:request", "a:reply", "b:reply"}));
+
+    log.clear();
+    const Outcome failed = call(http, requestTo("GET", QStringLiteral("/fail")));
+    QVERIFY(failed.error);
+    QCOMPARE(failed.error->status(), 500);
+    QCOMPARE(log, (QStringList{"a:request", "b:request", "a:error", "b:error"}));
+  }
+
+  void aStepCanResolveOrRejectAndEndTheChain_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("status");       // of the outcome; 0 for an error without reply
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<int>("sends");        // requests that reach the stand-in
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("request resolved") << QStringLiteral("request-resolve") << 299 << true << 0
+                                      << QStringList{"a:request"};
+    QTest::newRow("request rejected") << QStringLiteral("request-reject") << 0 << false << 0
+                                      << QStringList{"a:request"};
+    QTest::newRow("request throws") << QStringLiteral("request-throw") << 0 << false << 0
+                                    << QStringList{"a:request"};
+    QTest::newRow("reply rejected") << QStringLiteral("reply-reject") << 0 << false << 1
+                                    << QStringList{"a:request", "b:request", "a:reply"};
+    QTest::newRow("error resolved") << QStringLiteral("error-resolve") << 299 << true << 1
+                                    << QStringList{"a:request", "b:request", "a:error"};
+    QTest::newRow("error rejected") << QStringLiteral("error-reject") << 0 << false << 1
+                                    << QStringList{"a:request", "b:request", "a:error"};
+  }
+
+  void aStepCanResolveOrRejectAndEndTheChain() {
+    QFETCH(QString, scenario);
+    QFETCH(int, status);
+    QFETCH(bool, succeeds);
+    QFETCH(int, sends);
+    QFETCH(QStringList, log);
+    standIn_->service().route("GET", QStringLiteral("/x"), [scenario](const Request&) {
+      return scenario.startsWith(QLatin1String("error")) ? Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("busy"))
+                                                         : Reply::json({{"real", true}});
+    });
+    QStringList steps;
+    auto first = std::make_shared<Scripted>(QStringLiteral("a"), &steps);
+    auto second = std::make_shared<Scripted>(QStringLiteral("b"), &steps);
+    const auto canned = [](const HttpRequest& request) { return HttpResponse{299, {}, "canned", request}; };
+    const auto refusal = [](const HttpRequest& request) {
+      return HttpError(HttpErrorType::cancelled, request, QStringLiteral("refused by a"));
+    };
+    if (scenario == QLatin1String("request-resolve")) {
+      first->request = [canned](HttpRequest r) -> RequestStep { return resolve(canned(r)); };
+    } else if (scenario == QLatin1String("request-reject")) {
+      first->request = [refusal](HttpRequest r) -> RequestStep { return reject(refusal(r)); };
+    } else if (scenario == QLatin1String("request-throw")) {
+      first->request = [](HttpRequest) -> RequestStep { throw std::runtime_error("broken step"); };
+    } else if (scenario == QLatin1String("reply-reject")) {
+      first->reply = [refusal](HttpResponse r) -> ReplyStep { return reject(refusal(r.request)); };
+    } else if (scenario == QLatin1String("error-resolve")) {
+      first->error = [canned](HttpError e) -> ErrorStep { return resolve(canned(e.request())); };
+    } else if (scenario == QLatin1String("error-reject")) {
+      first->error = [refusal](HttpError e) -> ErrorStep { return reject(refusal(e.request())); };
+    }
+    HttpClient http = client();
+    http.addInterceptor(first);
+    http.addInterceptor(second);
+
+    const Outcome outcome = call(http, requestTo("GET", QStringLiteral("/x")));
+    QCOMPARE(outcome.response.has_value(), succeeds);
+    if (succeeds) {
+      QCOMPARE(outcome.response->status, status);
+      QCOMPARE(outcome.response->body, nlohmann::json("canned"));
+    } else if (scenario == QLatin1String("request-throw")) {
+      QCOMPARE(outcome.error->type(), HttpErrorType::unknown);
+      QVERIFY(outcome.error->message().contains(QLatin1String("broken step")));
+    } else {
+      QCOMPARE(outcome.error->type(), HttpErrorType::cancelled);
+      QCOMPARE(outcome.error->message(), QStringLiteral("refused by a"));
+    }
+    QCOMPARE(steps, log);
+    QCOMPARE(standIn_->service().requestsTo("GET", QStringLiteral("/x")).size(), sends);
+  }
+};
+CORVEL_TEST(HttpClientTest);
+
+#include "tst_http_client.moc"

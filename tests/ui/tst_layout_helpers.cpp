@@ -1,0 +1,248 @@
+#include "app/ui/color_for_name.h"
+#include "app/ui/elided_label.h"
+#include "app/ui/flow_layout.h"
+#include "app/ui/form_factor.h"
+#include "app/ui/initials_of.h"
+#include "app/ui/motion_duration.h"
+#include "app/ui/open_external_link.h"
+#include "app/ui/shrink_to_fit_label.h"
+#include "tests/support/test_main.h"
+
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+#include <limits>
+
+using namespace corvel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Takes the links that would go to the browser.
+class LinkRecorder : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public Q_SLOTS:
+  void open(const QUrl& url) { opened << url; }
+};
+
+}  // namespace
+
+class LayoutHelpersTest : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void formFactorByWidth_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<FormFactor>("expected");
+    QTest::newRow("599") << 599.0 << FormFactor::mobile;
+    QTest::newRow("599.9") << 599.9 << FormFactor::mobile;
+    QTest::newRow("600") << 600.0 << FormFactor::tablet;
+    QTest::newRow("1023") << 1023.0 << FormFactor::tablet;
+    QTest::newRow("1023.9") << 1023.9 << FormFactor::tablet;
+    QTest::newRow("1024") << 1024.0 << FormFactor::desktop;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << FormFactor::mobile;
+  }
+  void formFactorByWidth() {
+    QFETCH(double, width);
+    QFETCH(FormFactor, expected);
+    QCOMPARE(formFactorForWidth(width), expected);
+  }
+
+  void helpersMeasureTheWindowNotTheView() {
+    QWidget window;
+    window.resize(1100, 500);
+    auto* narrow = new QWidget(&window);
+    narrow->setGeometry(0, 0, 120, 40);
+    QCOMPARE(screenWidth(narrow), 1100.0);
+    QCOMPARE(formFactorOf(narrow), FormFactor::desktop);
+    QVERIFY(isDesktop(narrow) && isWide(narrow) && !isMobile(narrow));
+    window.resize(700, 500);
+    QCOMPARE(formFactorOf(narrow), FormFactor::tablet);
+    QCOMPARE(pickByFormFactor(narrow, 3, 1), 1);  // no tablet value: the mobile one
+    QCOMPARE(pickByFormFactor(narrow, 3, 1, std::optional<int>(2)), 2);
+    QCOMPARE(pickByFormFactor(narrow, 880.0, 0.0, std::optional<double>(720.0)), 720.0);
+    window.resize(599, 500);
+    QVERIFY(isMobile(narrow) && !isWide(narrow));
+    QCOMPARE(bottomBarInset(narrow), 78);
+  }
+
+  void gridColumns_data() {
+    QTest::addColumn<FormFactor>("formFactor");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("minTile");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("mobile") << FormFactor::mobile << 2000.0 << 340.0 << 1;
+    QTest::newRow("tablet") << FormFactor::tablet << 2000.0 << 340.0 << 2;
+    QTest::newRow("desktop narrow is held at 3") << FormFactor::desktop << 700.0 << 340.0 << 3;
+    QTest::newRow("desktop 1400 / 340") << FormFactor::desktop << 1400.0 << 340.0 << 4;
+    QTest::newRow("desktop wide is held at 6") << FormFactor::desktop << 3000.0 << 340.0 << 6;
+    QTest::newRow("own minimum") << FormFactor::desktop << 1000.0 << 200.0 << 5;
+  }
+  void gridColumns() {
+    QFETCH(FormFactor, formFactor);
+    QFETCH(double, width);
+    QFETCH(double, minTile);
+    QFETCH(int, columns);
+    QCOMPARE(gridColumnsForWidth(formFactor, width, minTile), columns);
+  }
+
+  void colorForName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("color");
+    QTest::newRow("empty") << "" << 0 << "#1f6f5c";
+    QTest::newRow("an") << "an" << 5 << "#7a3b3b";
+    QTest::newRow("An with a space") << "An " << 5 << "#7a3b3b";
+    QTest::newRow("spaces around") << "  AN\t" << 5 << "#7a3b3b";
+  }
+  void colorForName() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QString, color);
+    QCOMPARE(colorIndexForName(name), index);
+    QCOMPARE(corvel::colorForName(name).name(), color);
+  }
+
+  void colorForNameKeepsTheHashIn31Bits() {
+    // A long name overflows 32 bits many times over; the masked 64-bit hash stays stable.
+    const QString longName = QStringLiteral("Nguyễn Thị Phương Thảo ").repeated(20);
+    const int index = colorIndexForName(longName);
+    QVERIFY(index >= 0 && index < 8);
+    QCOMPARE(colorIndexForName(longName.toUpper()), index);
+  }
+
+  void initials_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("only spaces") << "   " << "?";
+    QTest::newRow("empty") << "" << "?";
+    QTest::newRow("one word") << "an" << "A";
+    QTest::newRow("last then first") << "nguyễn văn an" << "AN";
+    QTest::newRow("capitalised") << "Nguyễn Văn An" << "AN";
+    QTest::newRow("Vietnamese first letters") << "đặng ánh" << "ÁĐ";
+    QTest::newRow("combining mark stays whole") << QString::fromUtf8("e\u0301mile") << QString::fromUtf8("E\u0301");
+    QTest::newRow("runs of white space") << " \tle \n\n binh " << "BL";
+    QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 an") << QString::fromUtf8("A\U0001F600");
+  }
+  void initials() {
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    QCOMPARE(initialsOf(name), initials);
+  }
+
+  void motionDurations() {
+    QCOMPARE(motionDuration(nullptr, 320ms), 320ms);  // no view: not disabled
+    QWidget root;
+    auto* child = new QWidget(&root);
+    auto* grandchild = new QWidget(child);
+    const bool before = systemReducedMotion();
+    setSystemReducedMotion(false);
+    QCOMPARE(motionDuration(grandchild, 320ms), 320ms);
+    setAnimationsDisabled(&root, true);
+    QCOMPARE(motionDuration(grandchild, 10000ms), 0ms);
+    setAnimationsDisabled(child, false);
+    QCOMPARE(motionDuration(grandchild, 320ms), 320ms);
+    setAnimationsDisabled(child, std::nullopt);
+    setAnimationsDisabled(&root, std::nullopt);
+    setSystemReducedMotion(true);
+    QVERIFY(animationsDisabled(grandchild));
+    setSystemReducedMotion(before);
+  }
+
+  void reverseDurations_data() {
+    QTest::addColumn<int>("forward");
+    QTest::addColumn<int>("reverse");
+    QTest::newRow("180") << 180 << 120;
+    QTest::newRow("220") << 220 << 140;
+    QTest::newRow("320") << 320 << 210;
+    QTest::newRow("0") << 0 << 0;
+  }
+  void reverseDurations() {
+    QFETCH(int, forward);
+    QFETCH(int, reverse);
+    QCOMPARE(reverseDurationFor(std::chrono::milliseconds(forward)).count(), reverse);
+  }
+
+  void externalLinksOpenOnlyWebAddresses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("https") << "https://corvel.vn/dieu-khoan" << true;
+    QTest::newRow("http, upper case scheme") << "HTTP://corvel.vn" << true;
+    QTest::newRow("spaces around") << "  https://corvel.vn  " << true;
+    QTest::newRow("not a url") << "không phải địa chỉ" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("no host") << "https://" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("mail") << "mailto:ho-tro@corvel.vn" << false;
+    QTest::newRow("custom scheme") << "corvel://orders/1" << false;
+  }
+  void externalLinksOpenOnlyWebAddresses() {
+    QFETCH(QString, text);
+    QFETCH(bool, opened);
+    LinkRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("javascript"), &recorder, "open");
+    bool result = false;
+    try {
+      result = openExternalLink(text);
+    } catch (...) {
+      QFAIL("openExternalLink threw");
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
+    QCOMPARE(result, opened);
+    QCOMPARE(recorder.opened.size(), opened ? 1 : 0);
+  }
+
+  void flowLayoutWraps() {
+    QWidget host;
+    auto* flow = new FlowLayout(&host, 8, 10);
+    QList<QWidget*> items;
+    for (int i = 0; i < 5; ++i) {
+      auto* item = new QWidget;
+      item->setFixedSize(100, 30);
+      flow->addWidget(item);
+      items << item;
+    }
+    QCOMPARE(flow->heightForWidth(330), 30 + 10 + 30);
+    QCOMPARE(flow->heightForWidth(1000), 30);
+    flow->setGeometry(QRect(0, 0, 330, 70));
+    QCOMPARE(items[2]->geometry().topLeft(), QPoint(216, 0));
+    QCOMPARE(items[3]->geometry().topLeft(), QPoint(0, 40));
+    items[1]->hide();
+    flow->invalidate();
+    flow->setGeometry(QRect(0, 0, 330, 70));
+    QCOMPARE(items[3]->geometry().topLeft(), QPoint(216, 0));
+  }
+
+  void elidedLabelKeepsItsLines() {
+    ElidedLabel label(QStringLiteral("Một dòng chữ rất dài cần được cắt bớt ở cuối dòng thứ hai cho vừa ô"));
+    label.setMaxLines(2);
+    const QStringList lines = label.linesForWidth(120);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    QVERIFY(label.isElidedAt(120));
+    QCOMPARE(label.heightForWidth(120), label.heightForWidth(60));  // never more than two lines
+    ElidedLabel shortText(QStringLiteral("Ngắn"));
+    shortText.setMaxLines(2);
+    QCOMPARE(shortText.linesForWidth(200), QStringList{QStringLiteral("Ngắn")});
+    QVERIFY(!shortText.isElidedAt(200));
+  }
+
+  void shrinkToFitOnlyShrinks() {
+    ShrinkToFitLabel label(QStringLiteral("1.250.000đ"));
+    const int natural = label.sizeHint().width();
+    QCOMPARE(label.scaleForWidth(natural * 2), 1.0);
+    QVERIFY(std::abs(label.scaleForWidth(natural / 2) - 0.5) < 0.02);
+    QCOMPARE(label.scaleForWidth(0), 0.0);
+  }
+};
+
+CORVEL_TEST(LayoutHelpersTest);
+#include "tst_layout_helpers.moc"

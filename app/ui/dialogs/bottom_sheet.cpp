@@ -7,8 +7,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvel {
+
+namespace {
+constexpr int handleHeight = 21;  // 10 above, the 5 px bar, 6 below
+}  // namespace
 
 SheetHandle::SheetHandle(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("sheet-handle"));
@@ -39,9 +44,10 @@ AppBottomSheet::AppBottomSheet(QWidget* content, QWidget* parent) : QWidget(pare
 bool AppBottomSheet::hasHeightForWidth() const { return true; }
 
 int AppBottomSheet::heightForWidth(int width) const {
+  const QSize hint = content_->sizeHint().expandedTo(content_->minimumSizeHint()).expandedTo(content_->minimumSize());
   const int contentHeight =
-      content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
-  return SheetHandle().sizeHint().height() + contentHeight;
+      content_->hasHeightForWidth() ? std::max(content_->heightForWidth(width), hint.height()) : hint.height();
+  return handleHeight + std::max(contentHeight, 0);
 }
 
 void AppBottomSheet::paintEvent(QPaintEvent*) {

@@ -70,6 +70,7 @@ ModalRoute* OverlayHost::open(QWidget* context, const ModalBuilder& builder, con
   auto* route = new ModalRoute(this, context, options);
   routes_.append(route);
   updateFilters();
+  route->setFocus(Qt::OtherFocusReason);
   route->build(builder);
   raiseToasts();
   route->startOpening();
@@ -207,7 +208,6 @@ ModalRoute::ModalRoute(OverlayHost* host, QWidget* context, const ModalOptions& 
   }
   raise();
   show();
-  setFocus(Qt::OtherFocusReason);
 }
 
 ModalRoute::~ModalRoute() {
@@ -362,7 +362,8 @@ QRect ModalRoute::surfaceGeometry() const {
   const QSize minimum = surface_->minimumSize();
   const QSize maximum = surface_->maximumSize();
   auto naturalHeight = [&](int width) {
-    return surface_->hasHeightForWidth() ? surface_->heightForWidth(width) : hint.height();
+    const int natural = surface_->hasHeightForWidth() ? surface_->heightForWidth(width) : hint.height();
+    return std::max(natural, surface_->minimumSizeHint().height());
   };
   if (options_.kind == ModalKind::sheet) {
     const int width = std::min({OverlayHost::sheetMaxWidth, area.width(), maximum.width()});

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 
 namespace corvel {
 
@@ -21,11 +22,12 @@ StatusChip::StatusChip(const QString& label, ChipTone tone, const QString& icon,
 }
 
 QSize StatusChip::sizeHint() const {
-  const QFontMetrics metrics(font());
+  const QFontMetricsF metrics(font());
   const int vertical = dense_ ? 2 : 3;
-  int width = 2 * sidePadding + metrics.horizontalAdvance(label_);
+  int width = 2 * sidePadding + static_cast<int>(std::ceil(metrics.horizontalAdvance(label_))) + 1;
   if (!icon_.isEmpty()) width += iconSize() + iconGap;
-  const int height = std::max(metrics.height(), icon_.isEmpty() ? 0 : iconSize()) + 2 * vertical;
+  const int height =
+      std::max(static_cast<int>(std::ceil(metrics.height())), icon_.isEmpty() ? 0 : iconSize()) + 2 * vertical;
   return {width, height};
 }
 
@@ -43,7 +45,7 @@ QRect StatusChip::labelRect() const {
 }
 
 QString StatusChip::shownLabel() const {
-  return QFontMetrics(font()).elidedText(label_, Qt::ElideRight, labelRect().width());
+  return QFontMetricsF(font()).elidedText(label_, Qt::ElideRight, labelRect().width());
 }
 
 void StatusChip::paintEvent(QPaintEvent*) {

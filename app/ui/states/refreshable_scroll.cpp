@@ -16,6 +16,9 @@ namespace corvel {
 
 namespace {
 
+// DragScrollArea's cancel of a press arrives at (-1e6, -1e6).
+constexpr qreal cancelledReleaseBelow = -1e5;
+
 // The indicator: a white disc with a shadow line and the ring.
 class PullIndicator final : public QWidget {
  public:
@@ -90,6 +93,9 @@ bool RefreshableScroll::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
       if (!pressAt_) break;
+      // The drag area cancels the press it turned into a drag with a release far outside the
+      // window; the pull goes on until the real release.
+      if (static_cast<QMouseEvent*>(event)->globalPosition().x() < cancelledReleaseBelow) break;
       pressAt_.reset();
       const bool armed = pull_ >= triggerDistance();
       pull_ = 0;

@@ -186,7 +186,8 @@ ModalRoute::ModalRoute(OverlayHost* host, QWidget* context, const ModalOptions& 
     : QWidget(host->window()), host_(host), options_(options), reduced_(animationsDisabled(context)) {
   setObjectName(options.kind == ModalKind::dialog ? QStringLiteral("modal-dialog-route")
                                                   : QStringLiteral("modal-sheet-route"));
-  setFocusPolicy(Qt::StrongFocus);
+  // Focus is given to the route in code; a click inside it must not take focus from a field.
+  setFocusPolicy(Qt::TabFocus);
   setAccessibleName(options.barrierLabel);
   setGeometry(host->window()->rect());
   previousFocus_ = QApplication::focusWidget();

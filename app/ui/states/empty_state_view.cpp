@@ -4,6 +4,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -69,7 +70,12 @@ EmptyStatePanel::EmptyStatePanel(const QString& title, const QString& icon, cons
     auto* bodyLabel = text(*body, appFont(12, 500), palette::emptyStateBody, this);
     bodyLabel->setObjectName(QStringLiteral("empty-state-body"));
     bodyLabel->setMaximumWidth(280);
-    column->addWidget(bodyLabel, 0, Qt::AlignHCenter);
+    // Centred at most 280 wide; the row keeps the label's height for its width.
+    auto* row = new QHBoxLayout;
+    row->addStretch(0);
+    row->addWidget(bodyLabel, 1);
+    row->addStretch(0);
+    column->addLayout(row);
   }
   column->addStretch(1);
 }

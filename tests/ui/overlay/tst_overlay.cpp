@@ -319,6 +319,29 @@ class OverlayTest : public QObject {
     route->dismiss();
   }
 
+  void pressingAnActionKeepsTheFieldFocused() {
+    Window w;
+    int presses = 0;
+    ModalRoute* route = openAppDialog(w.field, [&presses](ModalRoute* r) -> QWidget* {
+      auto* dialog = new AppDialog(r);
+      auto* field = new QLineEdit;
+      field->setObjectName(QStringLiteral("dialog-field"));
+      dialog->setContent(field);
+      auto* check = new PrimaryButton(QStringLiteral("Check"));
+      check->setObjectName(QStringLiteral("check"));
+      check->setOnPressed([&presses] { ++presses; });
+      dialog->setActions({check});
+      return dialog;
+    });
+    auto* field = find<QLineEdit>(route, "dialog-field");
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::mouseClick(find<PrimaryButton>(route, "check"), Qt::LeftButton);
+    QCOMPARE(presses, 1);
+    QCOMPARE(QApplication::focusWidget(), field);
+    route->dismiss();
+  }
+
   void actionsShareTheRow() {
     Window w;
     ModalRoute* route = openAppDialog(w.field, twoButtonDialog);

@@ -460,8 +460,9 @@ void ModalRoute::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) dismiss();
     return;
   }
-  // Keys the surface leaves alone end here: they never reach the pages under the route.
-  event->accept();
+  // Other keys the surface leaves alone go on to the window (F11 for full screen); the pages are
+  // siblings of the route, so they never see them.
+  QWidget::keyPressEvent(event);
 }
 
 bool ModalRoute::focusNextPrevChild(bool next) {

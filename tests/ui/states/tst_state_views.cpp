@@ -11,6 +11,10 @@
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
+#include "app/ui/states/skeleton_list.h"
+#include "app/ui/motion/shimmer_block.h"
+#include "app/ui/motion/stagger_scope.h"
+#include "app/ui/motion/staggered_fade_in.h"
 #include "app/ui/pressable_ink_tile.h"
 #include "platform/async/completer.h"
 #include "tests/support/test_main.h"
@@ -189,6 +193,16 @@ class StateViewsTest : public QObject {
     CenteredLoader loader(12);
     QCOMPARE(loader.dots()->cycle(), std::chrono::milliseconds(1400));
     QCOMPARE(loader.layout()->contentsMargins(), QMargins(12, 12, 12, 12));
+  }
+
+  void skeletonListHasThreeShimmeringBlocks() {
+    std::unique_ptr<QWidget> list(skeletonList());
+    QVERIFY(qobject_cast<StaggerScope*>(list.get()));
+    const auto items = list->findChildren<StaggeredFadeIn*>();
+    QCOMPARE(items.size(), 3);
+    const auto blocks = list->findChildren<ShimmerBlock*>();
+    QCOMPARE(blocks.size(), 3);
+    for (ShimmerBlock* block : blocks) QCOMPARE(block->sizeHint().height(), 120);
   }
 
   void contentSwitcherCrossFadesNewKeys() {

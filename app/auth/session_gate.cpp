@@ -5,10 +5,10 @@
 #include "app/auth/session_state.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/net/retry_interceptor.h"
+#include "app/ui/states/error_retry_view.h"
 #include "platform/async/spawn.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -22,28 +22,16 @@ bool restoreRetryOffered(const RestoreFailure& failure) {
 // ---- RestoreFailedScreen ---------------------------------------------------------------------
 
 RestoreFailedScreen::RestoreFailedScreen(QWidget* parent)
-    : QWidget(parent), message_(new QLabel(this)), retry_(new QPushButton(this)), logout_(new QPushButton(this)) {
+    : QWidget(parent), column_(new QVBoxLayout(this)), logout_(new QPushButton(this)) {
   setObjectName(QStringLiteral("restore-failed-screen"));
-  message_->setObjectName(QStringLiteral("restore-failed-message"));
-  message_->setTextFormat(Qt::PlainText);
-  message_->setWordWrap(true);
-  message_->setAlignment(Qt::AlignCenter);
-  message_->setStyleSheet(QStringLiteral("color: #64748B;"));
-  retry_->setObjectName(QStringLiteral("restore-failed-retry"));
-  retry_->setMinimumHeight(44);
   logout_->setObjectName(QStringLiteral("restore-failed-logout"));
   logout_->setFlat(true);
 
-  auto* column = new QVBoxLayout(this);
-  column->addStretch(1);
-  column->addWidget(message_);
-  column->addSpacing(12);
-  column->addWidget(retry_, 0, Qt::AlignHCenter);
-  column->addSpacing(24);
-  column->addWidget(logout_, 0, Qt::AlignHCenter);
-  column->addStretch(1);
+  column_->addStretch(1);
+  column_->addSpacing(24);
+  column_->addWidget(logout_, 0, Qt::AlignHCenter);
+  column_->addStretch(1);
 
-  connect(retry_, &QPushButton::clicked, this, &RestoreFailedScreen::retry);
   connect(logout_, &QPushButton::clicked, this, &RestoreFailedScreen::logout);
   updateView();
 }
@@ -56,11 +44,28 @@ void RestoreFailedScreen::changeEvent(QEvent* event) {
 void RestoreFailedScreen::updateView() {
   const AppLocalizations& texts = l10nOf(this);
   const std::optional<RestoreFailure> failure = consumer_.watch(sessionRestoreErrorProvider);
-  message_->setText(failure && failure->error ? errorMessage(failure->error, texts)
-                                              : texts.text(auth_texts::restoreFailedDefault));
-  retry_->setText(texts.text(auth_texts::retry));
-  retry_->setVisible(failure && restoreRetryOffered(*failure));
+  const QString message = failure && failure->error ? errorMessage(failure->error, texts)
+                                                    : texts.text(auth_texts::restoreFailedDefault);
+  const bool retryOffered = failure && restoreRetryOffered(*failure);
+  const QString retryLabel = texts.text(auth_texts::retry);
   logout_->setText(texts.text(auth_texts::logout));
+  if (failureView_ && message == shownMessage_ && retryOffered == shownRetry_ && retryLabel == shownRetryLabel_) {
+    return;
+  }
+  if (failureView_) {
+    // Its Retry may be the one running this update: let go of it, delete it on the next turn.
+    failureView_->hide();
+    failureView_->setParent(nullptr);
+    failureView_->deleteLater();
+  }
+  std::function<void()> action;
+  if (retryOffered) action = [this] { retry(); };
+  failureView_ = new ErrorRetryView(message, std::move(action), retryLabel, this);
+  failureView_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  column_->insertWidget(1, failureView_);
+  shownMessage_ = message;
+  shownRetry_ = retryOffered;
+  shownRetryLabel_ = retryLabel;
 }
 
 void RestoreFailedScreen::retry() {

@@ -5,15 +5,17 @@
 
 #include "platform/reactive/consumer.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QStackedLayout;
 
 namespace corvel {
 
+class ErrorRetryView;
 struct RestoreFailure;
 
 // Whether a Retry is offered for the recorded restore failure: never after the time limit, and
@@ -21,8 +23,9 @@ struct RestoreFailure;
 // a connect or receive time-out).
 bool restoreRetryOffered(const RestoreFailure& failure);
 
-// The message of the recorded error (errorMessage), or the connection text without one; Retry
-// (runs the start-up gate again) only as restoreRetryOffered says; Logout always.
+// The message of the recorded error (errorMessage), or the connection text without one, in the
+// kit's error view; its Retry (runs the start-up gate again) only as restoreRetryOffered says;
+// Logout always, 24 px below.
 class RestoreFailedScreen final : public QWidget {
   Q_OBJECT
  public:
@@ -36,9 +39,12 @@ class RestoreFailedScreen final : public QWidget {
   void retry();
   void logout();
 
-  QLabel* message_;
-  QPushButton* retry_;
+  QVBoxLayout* column_;
   QPushButton* logout_;
+  QPointer<ErrorRetryView> failureView_;  // rebuilt when its message or its Retry changes
+  QString shownMessage_;
+  QString shownRetryLabel_;
+  bool shownRetry_ = false;
   platform::Consumer consumer_{this, [this] { updateView(); }};
 };
 

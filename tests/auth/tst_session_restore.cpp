@@ -45,9 +45,10 @@ class SessionRestoreTest : public QObject {
   QWidget* shown() const { return static_cast<QStackedLayout*>(gate->layout())->currentWidget(); }
   QPushButton* button(const char* name) const { return gate->findChild<QPushButton*>(QLatin1String(name)); }
   QString message() const {
-    return gate->findChild<QLabel*>(QStringLiteral("restore-failed-message"))->text();
+    return gate->findChild<QLabel*>(QStringLiteral("error-retry-message"))->text();
   }
-  bool retryOffered() const { return !button("restore-failed-retry")->isHidden(); }
+  QWidget* retryButton() const { return gate->findChild<QWidget*>(QStringLiteral("error-retry-action")); }
+  bool retryOffered() const { return retryButton() != nullptr; }
 
  private Q_SLOTS:
   void init() {
@@ -118,7 +119,7 @@ class SessionRestoreTest : public QObject {
     runTask(controller->startupGate());  // 503
     QTRY_VERIFY(retryOffered());
     fx->api->meAnswers = {meOf(QStringLiteral("staff-1"))};
-    QTest::mouseClick(button("restore-failed-retry"), Qt::LeftButton);
+    QTest::mouseClick(retryButton(), Qt::LeftButton);
     QTRY_COMPARE(read(authStatusProvider), AuthStatus::authenticated);
     QCOMPARE(fx->log->count(QStringLiteral("GET /auth/me")), 2);
     QTRY_COMPARE(shown(), routed.data());

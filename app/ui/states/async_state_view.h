@@ -29,11 +29,11 @@ class AsyncStateView : public QWidget {
   Q_OBJECT
  public:
   struct Fields {
-    std::optional<QString> message;
+    std::optional<QString> message = std::nullopt;
     QWidget* content = nullptr;  // owned by the view
-    QString actionLabel;
+    QString actionLabel = {};
     QWidget* leading = nullptr;  // owned by the view
-    std::function<void()> action;
+    std::function<void()> action = {};
   };
 
   explicit AsyncStateView(Fields fields, QWidget* parent = nullptr);

@@ -12,9 +12,9 @@
 namespace corvel {
 
 struct SettingsItem {
-  QString icon;
-  QString title;
-  std::function<void()> onTap;  // none: the row does nothing
+  QString icon = {};
+  QString title = {};
+  std::function<void()> onTap = {};  // none: the row does nothing
   bool dot = false;
   bool destructive = false;
   int count = 0;  // 0 = none

@@ -16,7 +16,7 @@ class TilesTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void groupOfOneHasBothCornersAndNoDivider() {
-    SettingsGroup group(QStringLiteral("Account"), {SettingsItem{QStringLiteral("person"), QStringLiteral("Profile")}});
+    SettingsGroup group(QStringLiteral("Account"), {SettingsItem{.icon = QStringLiteral("person"), .title = QStringLiteral("Profile")}});
     QCOMPARE(group.tiles().size(), 1);
     QVERIFY(group.tiles()[0]->isFirst() && group.tiles()[0]->isLast());
     QCOMPARE(group.dividerCount(), 0);
@@ -26,9 +26,9 @@ class TilesTest : public QObject {
   void tilesShowTheirMarks() {
     int taps = 0;
     SettingsGroup group(QStringLiteral("Account"),
-                        {SettingsItem{QStringLiteral("person"), QStringLiteral("Profile"), [&] { ++taps; }, true},
-                         SettingsItem{QStringLiteral("inbox"), QStringLiteral("Requests"), {}, false, false, 3},
-                         SettingsItem{QStringLiteral("logout"), QStringLiteral("Sign out"), [] {}, false, true}});
+                        {SettingsItem{.icon = QStringLiteral("person"), .title = QStringLiteral("Profile"), .onTap = [&] { ++taps; }, .dot = true},
+                         SettingsItem{.icon = QStringLiteral("inbox"), .title = QStringLiteral("Requests"), .count = 3},
+                         SettingsItem{.icon = QStringLiteral("logout"), .title = QStringLiteral("Sign out"), .onTap = [] {}, .destructive = true}});
     group.show();
     const auto tiles = group.tiles();
     QCOMPARE(tiles.size(), 3);

@@ -1,0 +1,18 @@
+#include "tools/gallery/gallery.h"
+#include "tools/gallery/sections.h"
+
+namespace corvel::gallery {
+
+const QList<Page>& pages() {
+  static const QList<Page> all = {
+      {"foundations", "Nền tảng", "Foundations", &foundationsSection},
+      {"buttons", "Nút", "Buttons", &buttonsSection},
+      {"fields", "Ô nhập", "Fields", &fieldsSection},
+      {"motion", "Chuyển động", "Motion", &motionSection},
+      {"motion_components", "Thành phần chuyển động", "Motion components", &motionComponentsSection},
+      {"painters", "Hình vẽ và nhận diện", "Painters and marks", &paintersSection},
+  };
+  return all;
+}
+
+}  // namespace corvel::gallery

@@ -1,0 +1,15 @@
+#pragma once
+// The gallery's sections, one family of components each, each in its own section_<family>.cpp.
+
+namespace corvel::gallery {
+
+class Sheet;
+
+void foundationsSection(Sheet& sheet);
+void buttonsSection(Sheet& sheet);
+void fieldsSection(Sheet& sheet);
+void motionSection(Sheet& sheet);
+void motionComponentsSection(Sheet& sheet);
+void paintersSection(Sheet& sheet);
+
+}  // namespace corvel::gallery

@@ -164,6 +164,21 @@ class MotionTest : public QObject {
     QCOMPARE(child->x(), 0);
   }
 
+  void aTriggerSetBeforeTheViewIsShownDoesNotShake() {
+    QWidget root;
+    setAnimationsDisabled(&root, false);
+    auto* shake = new ShakeX(&root);
+    shake->setChild(new QWidget);
+    shake->setTrigger(QStringLiteral("Sai mật khẩu"));
+    QCOMPARE(shake->animation()->state(), QAbstractAnimation::Stopped);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    shake->setTrigger(QStringLiteral("Sai mật khẩu"));
+    QCOMPARE(shake->animation()->state(), QAbstractAnimation::Stopped);
+    shake->setTrigger(QStringLiteral("Email không hợp lệ"));
+    QCOMPARE(shake->animation()->state(), QAbstractAnimation::Running);
+  }
+
   void shakeSettlesAtItsPlace() {
     QWidget root;
     setAnimationsDisabled(&root, false);

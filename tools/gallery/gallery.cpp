@@ -2,6 +2,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/app_fonts.h"
+#include "app/ui/flow_layout.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/palette.h"
 #include "app/ui/pressable_ink_tile.h"
@@ -10,10 +11,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvel::gallery {
 namespace {
@@ -123,11 +124,10 @@ QPixmap shoot(const Variant& variant, const Make& make, const Apply& apply, Shot
 Sheet::Sheet(const Variant& variant, const QString& title) : variant_(variant), root_(std::make_unique<QWidget>()) {
   setLocalizationScope(root_.get(), variant.locale);
   setWindowColour(root_.get(), QColor::fromRgb(palette::paleSurface));
-  grid_ = new QGridLayout(root_.get());
-  grid_->setContentsMargins(24, 24, 24, 24);
-  grid_->setHorizontalSpacing(16);
-  grid_->setVerticalSpacing(10);
-  grid_->addWidget(textLabel(title, appFont(22, 800), palette::ink), 0, 0, 1, columns);
+  column_ = new QVBoxLayout(root_.get());
+  column_->setContentsMargins(24, 24, 24, 24);
+  column_->setSpacing(10);
+  column_->addWidget(textLabel(title, appFont(22, 800), palette::ink));
 }
 
 Sheet::~Sheet() = default;
@@ -135,12 +135,14 @@ Sheet::~Sheet() = default;
 void Sheet::section(const QString& name) {
   auto* label = textLabel(name, appFont(15, 700), palette::ink);
   label->setContentsMargins(0, 14, 0, 0);
-  grid_->addWidget(label, ++row_, 0, 1, columns);
-  column_ = 0;
-  ++row_;
+  column_->addWidget(label);
+  auto* cells = new QWidget;
+  cells_ = new FlowLayout(cells, 16, 12);
+  column_->addWidget(cells);
 }
 
 void Sheet::cell(const QString& caption, const QPixmap& picture) {
+  if (!cells_) section(QString());
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
@@ -148,13 +150,12 @@ void Sheet::cell(const QString& caption, const QPixmap& picture) {
   auto* image = new QLabel;
   image->setPixmap(picture);
   column->addWidget(image);
-  column->addWidget(textLabel(caption, appFont(11, 500), palette::mutedInk));
-  if (column_ == columns) {
-    column_ = 0;
-    ++row_;
-  }
-  grid_->addWidget(box, row_, column_++, Qt::AlignLeft | Qt::AlignTop);
-  ++cells_;
+  auto* text = textLabel(caption, appFont(11, 500), palette::mutedInk);
+  text->setMaximumWidth(std::max(picture.width(), 120));
+  text->setWordWrap(true);
+  column->addWidget(text);
+  cells_->addWidget(box);
+  ++cellCount_;
 }
 
 void Sheet::shot(const QString& caption, const Make& make, const Apply& apply, ShotOptions options) {
@@ -162,7 +163,8 @@ void Sheet::shot(const QString& caption, const Make& make, const Apply& apply, S
 }
 
 bool Sheet::save(const QString& path) {
-  root_->adjustSize();
+  const int height = root_->heightForWidth(pageWidth);
+  root_->resize(pageWidth, height > 0 ? height : root_->sizeHint().height());
   root_->show();
   settle(std::chrono::milliseconds(10));
   const QPixmap page = root_->grab();

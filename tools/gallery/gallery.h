@@ -15,10 +15,11 @@
 #include <memory>
 
 class QAbstractAnimation;
-class QGridLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace corvel {
+class FlowLayout;
 class PressableInkTile;
 }
 
@@ -67,17 +68,17 @@ struct ShotOptions {
   // How long to let the component move after `apply` (a press scaling down, say).
   std::chrono::milliseconds wait{20};
   // The background behind the component; invalid keeps white.
-  QColor background;
+  QColor background = QColor();
 };
 
 // One picture of one component, taken in a window of its own (so that it can hold the keyboard
 // focus). The window is gone when this returns.
 QPixmap shoot(const Variant& variant, const Make& make, const Apply& apply = {}, ShotOptions options = {});
 
-// A page of pictures under a title, in sections of captioned cells six to a row.
+// A page of pictures under a title, in sections of captioned cells that wrap at the page's width.
 class Sheet {
  public:
-  static constexpr int columns = 6;
+  static constexpr int pageWidth = 1400;
 
   Sheet(const Variant& variant, const QString& title);
   ~Sheet();
@@ -92,15 +93,14 @@ class Sheet {
 
   // Renders the page to a PNG file; false when it could not be written.
   bool save(const QString& path);
-  int cellCount() const { return cells_; }
+  int cellCount() const { return cellCount_; }
 
  private:
   Variant variant_;
   std::unique_ptr<QWidget> root_;
-  QGridLayout* grid_;
-  int row_ = 0;
-  int column_ = 0;
-  int cells_ = 0;
+  QVBoxLayout* column_;
+  FlowLayout* cells_ = nullptr;
+  int cellCount_ = 0;
 };
 
 // One page of the gallery: a family of components.

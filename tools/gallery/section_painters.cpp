@@ -75,7 +75,7 @@ void marks(Sheet& sheet) {
     return strip(items);
   }, {}, ShotOptions{.width = 240});
   sheet.shot(QStringLiteral("BrandMark (white) on brand"), [](QWidget*) {
-    return strip({new BrandMark(72), new BrandMark(36)}, QColor::fromRgb(palette::brand));
+    return strip({new BrandMark(72, true), new BrandMark(36, true)}, QColor::fromRgb(palette::brand));
   }, {}, ShotOptions{.width = 160});
   sheet.shot(QStringLiteral("wordmark 40 / 24"), [](QWidget*) {
     return strip({new BrandWordmark(40), new BrandWordmark(24)});

@@ -1,0 +1,116 @@
+#include "app/ui/states/empty_state_view.h"
+
+#include "app/ui/app_fonts.h"
+#include "app/ui/icons.h"
+#include "app/ui/palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvel {
+
+namespace {
+
+// A 56 px circle in #E3F0EF with a 24 px icon in #0B5C61.
+class IconCircle final : public QWidget {
+ public:
+  IconCircle(QString icon, QWidget* parent) : QWidget(parent), icon_(std::move(icon)) {
+    setObjectName(QStringLiteral("empty-state-icon"));
+    setFixedSize(56, 56);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(palette::mintEmptyState));
+    p.drawEllipse(QRectF(rect()));
+    paintIcon(p, QRectF(rect()), icon_, QColor::fromRgb(palette::tealInk), 24);
+  }
+
+ private:
+  QString icon_;
+};
+
+QLabel* text(const QString& value, const QFont& font, QRgb color, QWidget* parent) {
+  auto* label = new QLabel(value, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignHCenter);
+  label->setFont(font);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, QColor::fromRgb(color));
+  label->setPalette(pal);
+  return label;
+}
+
+}  // namespace
+
+EmptyStatePanel::EmptyStatePanel(const QString& title, const QString& icon, const std::optional<QString>& body,
+                                 bool compact, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("empty-state-panel"));
+  setMinimumHeight(compact ? 0 : 240);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 24);
+  column->setSpacing(0);
+  column->addStretch(1);
+  if (!icon.isEmpty()) {
+    column->addWidget(new IconCircle(icon, this), 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+  }
+  auto* titleLabel = text(title, appFont(15, 600), palette::emptyStateTitle, this);
+  titleLabel->setObjectName(QStringLiteral("empty-state-title"));
+  column->addWidget(titleLabel);
+  if (body) {
+    column->addSpacing(10);
+    auto* bodyLabel = text(*body, appFont(12, 500), palette::emptyStateBody, this);
+    bodyLabel->setObjectName(QStringLiteral("empty-state-body"));
+    bodyLabel->setMaximumWidth(280);
+    // Centred at most 280 wide; the row keeps the label's height for its width.
+    auto* row = new QHBoxLayout;
+    row->addStretch(0);
+    row->addWidget(bodyLabel, 1);
+    row->addStretch(0);
+    column->addLayout(row);
+  }
+  column->addStretch(1);
+}
+
+void EmptyStatePanel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgb(palette::paleSurface));
+  p.drawRoundedRect(QRectF(rect()), 16, 16);
+}
+
+EmptyStateView::EmptyStateView(const QString& title, const QString& icon, std::optional<QString> body, bool compact,
+                               QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("empty-state-view"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  panel_ = new EmptyStatePanel(title, icon, body, compact);
+  if (compact) {
+    layout->addWidget(panel_);
+    return;
+  }
+  list_ = new QScrollArea(this);
+  list_->setObjectName(QStringLiteral("empty-state-list"));
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setWidgetResizable(true);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* holder = new QWidget;
+  auto* padded = new QVBoxLayout(holder);
+  padded->setContentsMargins(16, 24, 16, 24);
+  padded->addWidget(panel_);
+  padded->addStretch(1);
+  list_->setWidget(holder);
+  layout->addWidget(list_);
+}
+
+}  // namespace corvel

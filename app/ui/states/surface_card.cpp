@@ -1,0 +1,25 @@
+#include "app/ui/states/surface_card.h"
+
+#include "app/ui/palette.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvel {
+
+SurfaceCard::SurfaceCard(QWidget* child, int padding, QWidget* parent) : QWidget(parent), child_(child) {
+  setObjectName(QStringLiteral("surface-card"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(padding, padding, padding, padding);
+  if (child_) layout->addWidget(child_);
+}
+
+void SurfaceCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor::fromRgb(palette::line), 1));
+  p.setBrush(QColor::fromRgb(palette::white));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+}
+
+}  // namespace corvel

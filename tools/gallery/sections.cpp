@@ -11,6 +11,9 @@ const QList<Page>& pages() {
       {"motion", "Chuyển động", "Motion", &motionSection},
       {"motion_components", "Thành phần chuyển động", "Motion components", &motionComponentsSection},
       {"painters", "Hình vẽ và nhận diện", "Painters and marks", &paintersSection},
+      {"overlay", "Hộp thoại, bảng trượt, thông báo", "Dialogs, sheets, toasts", &overlaySection},
+      {"states", "Trạng thái màn hình", "Screen states", &statesSection},
+      {"chips_tiles", "Nhãn, hàng và ô", "Chips, rows and tiles", &chipsAndTilesSection},
   };
   return all;
 }

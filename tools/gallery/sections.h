@@ -11,5 +11,8 @@ void fieldsSection(Sheet& sheet);
 void motionSection(Sheet& sheet);
 void motionComponentsSection(Sheet& sheet);
 void paintersSection(Sheet& sheet);
+void overlaySection(Sheet& sheet);
+void statesSection(Sheet& sheet);
+void chipsAndTilesSection(Sheet& sheet);
 
 }  // namespace corvel::gallery

@@ -4,8 +4,39 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <algorithm>
 
 namespace corvel {
+namespace {
+
+// The button's text on one line; squeezed below its width it ends in "…" instead of being cut.
+class ButtonText final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  QSize minimumSizeHint() const override {
+    QSize size = QLabel::minimumSizeHint();
+    size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("…"))));
+    return size;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRect box = contentsRect();
+    const QFontMetrics metrics(font());
+    if (metrics.horizontalAdvance(text()) <= box.width()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text(), Qt::ElideRight, box.width()));
+  }
+};
+
+}  // namespace
 
 ButtonLabel::ButtonLabel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -16,7 +47,7 @@ ButtonLabel::ButtonLabel(QWidget* parent) : QWidget(parent) {
   icon_ = new IconView(QString(), 16, QColor(), this);
   icon_->setObjectName(QStringLiteral("button-icon"));
   row_->addWidget(icon_, 0, Qt::AlignVCenter);
-  text_ = new QLabel(this);
+  text_ = new ButtonText(this);
   text_->setObjectName(QStringLiteral("button-text"));
   text_->setTextFormat(Qt::PlainText);
   text_->setAlignment(Qt::AlignCenter);

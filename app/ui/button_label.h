@@ -1,7 +1,8 @@
 #pragma once
 // The label of a button: an optional icon and a text in a centred row, or a view of the caller's
-// (a progress ring while busy, say). The button sets its foreground colour, which the icon, the
-// text and a caller's view that draws with its palette's window text all take.
+// (a progress ring while busy, say); a text squeezed below its width ends in "…". The button sets
+// its foreground colour, which the icon, the text and a caller's view that draws with its palette's
+// window text all take.
 
 #include <QColor>
 #include <QFont>

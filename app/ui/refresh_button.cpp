@@ -4,6 +4,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
 #include "app/ui/pressable_ink_tile.h"
+#include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
 
 #include <QEvent>
@@ -51,7 +52,7 @@ void RefreshButton::setRefreshing(bool refreshing) {
   if (refreshing_) {
     tile_->setOnPressed({});
   } else {
-    tile_->setOnPressed([this] { runRefresh(); });
+    tile_->setOnPressed([this] { platform::spawn(runRefresh(), QStringLiteral("[ui] ")); });
   }
   if (changed) Q_EMIT refreshingChanged(refreshing_);
 }

@@ -80,7 +80,8 @@ void ShakeX::setTrigger(const QVariant& trigger) {
   const QVariant previous = trigger_;
   trigger_ = trigger;
   if (trigger.isNull() || trigger == previous) return;
-  if (animationsDisabled(this)) return;
+  // A view that is not shown yet takes its first value without a shake: nobody saw it change.
+  if (!isVisible() || animationsDisabled(this)) return;
   animation_->stop();
   animation_->start();
 }

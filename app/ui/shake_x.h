@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal shake of its child: each time the trigger changes to a value that is set and differs
 // from the one before, the child swings sin(3πt) × 6 × (1 − t) px over 300 ms (three half-swings of
-// shrinking size, at most 6 px). Nothing moves when the view's animations are disabled.
+// shrinking size, at most 6 px). Nothing moves when the view's animations are disabled, nor for a
+// trigger set while the view is not shown (a field built with its error).
 
 #include <QVariant>
 #include <QWidget>

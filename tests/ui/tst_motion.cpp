@@ -1,4 +1,8 @@
 #include "app/ui/curves.h"
+#include "app/ui/motion/animated_check_mark.h"
+#include "app/ui/motion/motion_controller.h"
+#include "app/ui/motion/motion_seam.h"
+#include "app/ui/motion/shimmer_block.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/shake_x.h"
 #include "tests/support/test_main.h"
@@ -79,6 +83,41 @@ class MotionTest : public QObject {
     QVERIFY(std::abs(easeOutCubicEasing().valueForProgress(0.3) - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(0.3)) > 0.01);
   }
 
+  void motionComponentsFollowTheViewsReducedMotion() {
+    const bool before = systemReducedMotion();
+    const auto restore = qScopeGuard([before] { setSystemReducedMotion(before); });
+    setSystemReducedMotion(false);
+    QWidget root;
+    auto* still = new QWidget(&root);
+    setAnimationsDisabled(still, true);
+    auto* moving = new QWidget(&root);
+    QVERIFY(motion_seam::reducedMotion(still));
+    QVERIFY(!motion_seam::reducedMotion(moving));
+    QVERIFY(!motion_seam::reducedMotion(nullptr));
+    setSystemReducedMotion(true);
+    QVERIFY2(motion_seam::reducedMotion(moving), "the process-wide request reaches the components");
+    setSystemReducedMotion(false);
+
+    auto* stillBlock = new ShimmerBlock(120, 12, still);
+    auto* movingBlock = new ShimmerBlock(120, 12, moving);
+    auto* stillCheck = new AnimatedCheckMark(40, QColor(Qt::darkGreen), 4, {}, still);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(!stillBlock->controller());
+    QVERIFY(movingBlock->controller() && movingBlock->isSweeping());
+    QCOMPARE(stillCheck->controller()->value(), 1.0);
+    QCOMPARE(stillCheck->tickProgress(), 1.0);
+  }
+
+  void motionComponentsUseTheKitsCurves() {
+    for (qreal t : {0.1, 0.5, 0.88}) {
+      QCOMPARE(motion_seam::pressSpring().valueForProgress(t), pressSpringCurve().transform(t));
+      QCOMPARE(motion_seam::sheetSpring().valueForProgress(t), sheetSpringCurve().transform(t));
+      QCOMPARE(motion_seam::easeOutCubic().valueForProgress(t), easeOutCubicCurve.transform(t));
+      QCOMPARE(motion_seam::easeInCubic().valueForProgress(t), easeInCubicCurve.transform(t));
+    }
+  }
+
   void shakeOffsets() {
     QCOMPARE(shakeOffset(0), 0.0);
     QVERIFY(std::abs(shakeOffset(1)) < 1e-9);
@@ -123,6 +162,21 @@ class MotionTest : public QObject {
     shake->setTrigger(QStringLiteral("Lỗi khác"));
     QVERIFY(!running());
     QCOMPARE(child->x(), 0);
+  }
+
+  void aTriggerSetBeforeTheViewIsShownDoesNotShake() {
+    QWidget root;
+    setAnimationsDisabled(&root, false);
+    auto* shake = new ShakeX(&root);
+    shake->setChild(new QWidget);
+    shake->setTrigger(QStringLiteral("Sai mật khẩu"));
+    QCOMPARE(shake->animation()->state(), QAbstractAnimation::Stopped);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    shake->setTrigger(QStringLiteral("Sai mật khẩu"));
+    QCOMPARE(shake->animation()->state(), QAbstractAnimation::Stopped);
+    shake->setTrigger(QStringLiteral("Email không hợp lệ"));
+    QCOMPARE(shake->animation()->state(), QAbstractAnimation::Running);
   }
 
   void shakeSettlesAtItsPlace() {

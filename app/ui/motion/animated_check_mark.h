@@ -2,6 +2,8 @@
 // A check mark that pops in with the press spring and draws its tick, after an optional delay.
 // With reduced motion it is shown complete at once.
 
+#include "app/ui/palette.h"
+
 #include <QColor>
 #include <QWidget>
 #include <chrono>
@@ -16,7 +18,7 @@ class AnimatedCheckMark : public QWidget {
   static constexpr std::chrono::milliseconds drawDuration{360};
   static constexpr std::chrono::milliseconds popDuration{320};
   static constexpr std::chrono::milliseconds tickDelay{140};
-  static constexpr QRgb defaultColour = 0xFF16A34A;  // palette: success
+  static constexpr QRgb defaultColour = palette::success;
   static constexpr qreal defaultStrokeWidth = 4;
 
   explicit AnimatedCheckMark(int size, QColor colour = QColor::fromRgba(defaultColour),

@@ -1,6 +1,7 @@
 #pragma once
-// What the motion components take from the kit's theme: the reduced-motion rule and the shared
-// curves. Kept behind these few functions so that the components read one source.
+// What the motion components take from the kit's theme: the reduced-motion rule (animationsDisabled
+// of motion_duration.h) and the shared curves of curves.h. Kept behind these few functions so that
+// the components read one source.
 
 #include <QEasingCurve>
 #include <functional>
@@ -9,10 +10,11 @@ class QWidget;
 
 namespace corvel::motion_seam {
 
-// Whether the system asks the view to show no motion. Absent information counts as "motion on".
+// Whether the view's animations are disabled (animationsDisabled). Absent information counts as
+// "motion on".
 bool reducedMotion(const QWidget* view);
 
-// Replaces the rule that reducedMotion() asks; an empty function restores "motion on".
+// Replaces the rule that reducedMotion() asks, for tests; an empty function restores the theme's.
 using ReducedMotionQuery = std::function<bool(const QWidget* view)>;
 void setReducedMotionQuery(ReducedMotionQuery query);
 

@@ -4,6 +4,7 @@
 // motion only the box fades.
 
 #include "app/ui/motion/motion_frame.h"
+#include "app/ui/palette.h"
 
 #include <chrono>
 
@@ -20,7 +21,7 @@ class NewItemHighlight : public MotionFrame {
   static constexpr qreal growShare = 0.6875;
   static constexpr qreal slideDistance = 12;
   static constexpr qreal tintOpacity = 0.12;
-  static constexpr QRgb defaultTint = 0xFF067A82;  // palette: brand
+  static constexpr QRgb defaultTint = palette::brand;
 
   explicit NewItemHighlight(QWidget* child, qreal radius = 16, QMargins padding = {}, QWidget* parent = nullptr,
                             QColor tint = defaultTint);

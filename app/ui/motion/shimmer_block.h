@@ -2,6 +2,8 @@
 // The grey block of a loading placeholder. A white band sweeps over it from left to right three
 // times (1.2 s each), then it stays still; with reduced motion it is still from the start.
 
+#include "app/ui/palette.h"
+
 #include <QWidget>
 #include <chrono>
 
@@ -16,7 +18,7 @@ class ShimmerBlock : public QWidget {
   static constexpr int sweeps = 3;
   static constexpr int defaultHeight = 120;
   static constexpr qreal defaultRadius = 12;
-  static constexpr QRgb defaultColour = 0xFFF1F5F9;  // palette: muted surface
+  static constexpr QRgb defaultColour = palette::mutedSurface;
 
   explicit ShimmerBlock(int height = defaultHeight, qreal radius = defaultRadius, QWidget* parent = nullptr,
                         QColor colour = QColor::fromRgba(defaultColour));

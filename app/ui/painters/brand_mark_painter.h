@@ -2,6 +2,8 @@
 // The brand's mark in a 96-unit square: a rounded frame and four small squares, in the brand
 // gradient and ink, or all white.
 
+#include "app/ui/palette.h"
+
 #include <QColor>
 #include <QSizeF>
 
@@ -11,9 +13,9 @@ namespace corvel {
 
 class BrandMarkPainter {
  public:
-  static constexpr QRgb gradientStart = 0xFF00875A;  // palette: brand gradient (start)
-  static constexpr QRgb gradientEnd = 0xFF0DA4E8;    // palette: brand gradient (end)
-  static constexpr QRgb ink = 0xFF0F172A;            // palette: ink
+  static constexpr QRgb gradientStart = palette::brandGradientStart;
+  static constexpr QRgb gradientEnd = palette::brandGradientEnd;
+  static constexpr QRgb ink = palette::ink;
   static constexpr int whiteAccentAlpha = 140;
 
   explicit BrandMarkPainter(bool white) : white_(white) {}

@@ -2,6 +2,8 @@
 // The product word "corvel" at the given font size, weight 800, tight letter spacing, line
 // height 1.0: the first four letters in ink and the rest in the brand gradient, or all white.
 
+#include "app/ui/palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -11,9 +13,9 @@ namespace corvel {
 class BrandWordmark : public QWidget {
   Q_OBJECT
  public:
-  static constexpr QRgb ink = 0xFF0F172A;            // palette: ink
-  static constexpr QRgb gradientStart = 0xFF00875A;  // palette: brand gradient (start)
-  static constexpr QRgb gradientEnd = 0xFF0DA4E8;    // palette: brand gradient (end)
+  static constexpr QRgb ink = palette::ink;
+  static constexpr QRgb gradientStart = palette::brandGradientStart;
+  static constexpr QRgb gradientEnd = palette::brandGradientEnd;
   static constexpr int headLength = 4;
 
   static QString word() { return QStringLiteral("corvel"); }

@@ -256,8 +256,8 @@ class LoginScreenTest : public QObject {
   void theRememberedAccountIsGreetedAndCanBeForgotten() {
     f->session.preferences.set(QStringLiteral("tai_khoan_da_nho"),
                                QStringLiteral(R"({"email":"  demo@corvel.vn ","ten":"Demo"})"));
-    f->session.secureStore.store.write(QStringLiteral("khoa_sinh_trac_rieng"),
-                                       QStringLiteral(R"({"khoa":"key-1","email":"demo@corvel.vn"})"));
+    runTask(f->session.secureStore.store.write(QStringLiteral("khoa_sinh_trac_rieng"),
+                                               QStringLiteral(R"({"khoa":"key-1","email":"demo@corvel.vn"})")));
     const QString access = f->standIn.issueToken();
     runTask(f->session.tokens->saveTokens(access, QStringLiteral("refresh-1")));
     f->open();

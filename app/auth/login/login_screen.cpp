@@ -53,7 +53,7 @@ constexpr int cardRadius = 20;
 constexpr int narrowHeaderTop = 60;
 constexpr int narrowHeaderGap = 32;
 constexpr int wideHeaderGap = 24;
-constexpr int narrowFieldGap = 16;
+constexpr int narrowFieldGap = 14;
 constexpr int wideFieldGap = 10;
 constexpr int submitHeight = 56;
 constexpr int spinnerSize = 18;
@@ -200,12 +200,14 @@ void LoginScreen::ensureBuilt() {
 }
 
 void LoginScreen::buildForm(QVBoxLayout* form) {
+  auto* heading = new QVBoxLayout;
+  heading->setSpacing(6);
   title_ = plainLabel(QStringLiteral("login-title"), appFont(22, 700), palette::ink, form_);
-  form->addWidget(title_);
-  form->addSpacing(6);
+  heading->addWidget(title_);
   subtitle_ = plainLabel(QStringLiteral("login-subtitle"), appFont(13), palette::mutedInk, form_);
-  form->addWidget(subtitle_);
-  form->addSpacing(narrowFieldGap);
+  heading->addWidget(subtitle_);
+  form->addLayout(heading);
+  form->addSpacing(4);
 
   greetingRow_ = new QWidget(form_);
   auto* greetingLayout = new QHBoxLayout(greetingRow_);
@@ -516,10 +518,7 @@ void LoginScreen::applyLayout() {
   panel_->setSizePolicy(QSizePolicy::Preferred, wide_ ? QSizePolicy::Maximum : QSizePolicy::Expanding);
 
   title_->setFont(appFont(wide_ ? 20 : 22, 700));
-  const int gap = wide_ ? wideFieldGap : narrowFieldGap;
-  for (QWidget* field : {static_cast<QWidget*>(email_), static_cast<QWidget*>(shake_)}) {
-    field->setContentsMargins(0, 0, 0, gap);
-  }
+  formLayout_->setSpacing(wide_ ? wideFieldGap : narrowFieldGap);
   const std::optional<QColor> fill =
       wide_ ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::paleSurface));
   email_->setFillColor(fill);

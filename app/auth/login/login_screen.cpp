@@ -157,7 +157,8 @@ void LoginScreen::ensureBuilt() {
 
   auto* canvas = new QWidget;
   canvas->setObjectName(QStringLiteral("login-canvas"));
-  canvas->setAutoFillBackground(false);
+  scroll_->setWidget(canvas);  // first: the widgets below need the scope above it
+  canvas->setAutoFillBackground(false);  // setWidget turned it on: the gradient shows through
   canvasLayout_ = new QVBoxLayout(canvas);
   canvasLayout_->setContentsMargins(0, 0, 0, 0);
   canvasLayout_->setSpacing(0);
@@ -190,8 +191,6 @@ void LoginScreen::ensureBuilt() {
   columnRow_->addStretch();
   columnRow_->addWidget(column_, 100);
   columnRow_->addStretch();
-  scroll_->setWidget(canvas);
-  canvas->setAutoFillBackground(false);  // setWidget turned it on: the gradient shows through
 
   loadRememberedAccount();
   retranslate();
@@ -229,12 +228,11 @@ void LoginScreen::buildForm(QVBoxLayout* form) {
   form->addWidget(email_);
   connect(email_, &AppTextField::changed, this, [this] { updateView(); });
 
-  password_ = new AppPasswordField(nullptr, {.inlineLabel = true});
-  password_->setObjectName(QStringLiteral("login-password"));
-  password_->setCornerRadius(14);
   shake_ = new ShakeX(form_);
   shake_->setObjectName(QStringLiteral("login-rung-mat-khau"));
-  password_->setParent(shake_);
+  password_ = new AppPasswordField(shake_, {.inlineLabel = true});
+  password_->setObjectName(QStringLiteral("login-password"));
+  password_->setCornerRadius(14);
   shake_->setChild(password_);
   form->addWidget(shake_);
   connect(password_, &AppPasswordField::changed, this, [this] { updateView(); });

@@ -162,7 +162,7 @@ class LoginScreenTest : public QObject {
                QStringLiteral("Password sign-in is temporarily locked"));
       QCOMPARE(find<InfoBar>(QStringLiteral("login-throttled"))->message(), text);
     }
-    auto* support = f->screen()->findChildren<SupportContactCard*>();
+    const QList<SupportContactCard*> support = f->screen()->findChildren<SupportContactCard*>();
     bool supportShown = false;
     for (SupportContactCard* card : support) supportShown = supportShown || card->isVisibleTo(f->screen());
     QCOMPARE(supportShown, supportCard);

@@ -51,6 +51,40 @@ void addAuthRoutes(DevService& service) {
                   return Reply::json({{"ok", true}});
                 }));
 
+  // Signs in with e-mail and password: a new token pair, the staff entry and its permissions.
+  service.route("POST", QStringLiteral("/auth/login"), [&service](const Request& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
+    const std::optional<QString> email = textField(body, "email");
+    const std::optional<QString> password = textField(body, "password");
+    if (!email || email->isEmpty()) {
+      return Reply::error(400, QStringLiteral("EMAIL_REQUIRED"), QStringLiteral("email is required"));
+    }
+    if (!password || password->isEmpty()) {
+      return Reply::error(400, QStringLiteral("PASSWORD_REQUIRED"), QStringLiteral("password is required"));
+    }
+    const nlohmann::json* staff = service.state().staffByEmail(email->trimmed().toLower());
+    if (!staff || textField(*staff, "password") != *password) {
+      return Reply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Invalid email or password"));
+    }
+    const QString staffId = QString::fromStdString(staff->value("id", ""));
+    return Reply::json({
+        {"access_token", service.state().issueAccessToken(staffId).toStdString()},
+        {"refresh_token", service.state().issueRefreshToken(staffId).toStdString()},
+        {"staff", staffJson(service.state(), *staff)},
+        {"permissions", staff->value("permissions", nlohmann::json::array())},
+    });
+  });
+
+  // Revokes a device's biometric sign-in key; the stand-in keeps no keys, so any key is accepted.
+  service.route("POST", QStringLiteral("/auth/sinh-trac/huy"), [](const Request& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
+    const std::optional<QString> key = textField(body, "khoa_sinh_trac");
+    if (!key || key->isEmpty()) {
+      return Reply::error(400, QStringLiteral("INVALID_BODY"), QStringLiteral("khoa_sinh_trac is required"));
+    }
+    return Reply::json({{"ok", true}});
+  });
+
   // Trades a refresh token for a new pair; the old refresh token is spent. The same
   // client_request_id with the same token gets the same answer again (a retry whose reply was
   // lost); with another token it is refused.

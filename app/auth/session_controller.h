@@ -52,6 +52,20 @@ class SessionController final : public QObject {
   void applyTermsFlag(const Staff& staff);
   void startStoreServices(const Staff& staff);
 
+  // Signs in with e-mail and password (POST "/auth/login") and establishes the session; fails
+  // with the request's error.
+  QCoro::Task<> signInWithPassword(QString email, QString password);
+  // The same with a Google id token (POST "/auth/google").
+  QCoro::Task<> signInWithGoogle(QString idToken);
+  // After a sign-in: true remembers the signed-in staff on this device (not one without an
+  // e-mail), false forgets the remembered account.
+  void rememberAccount(bool remember);
+  // "Use another account": signs out first when signOut is set and a token is stored, revokes the
+  // device's biometric key, and forgets the remembered account. Failures reach the caller.
+  QCoro::Task<> forgetAccount(bool signOut = true);
+  // Revokes the stored biometric key on the server (a failed request is ignored) and deletes it.
+  QCoro::Task<> revokeBiometricKey();
+
   // Signs out on this device. The local sign-out always happens: a failing step before it (the
   // device unregistration, the request to the server) is logged and skipped.
   QCoro::Task<> logout();

@@ -1,5 +1,6 @@
 #include "app/auth/session_init.h"
 
+#include "app/auth/login/remembered_account.h"
 #include "app/auth/refresh_exchange.h"
 #include "app/auth/session_auth_bridge.h"
 #include "app/auth/session_resets.h"
@@ -19,6 +20,7 @@ bool staffSignedIn(platform::ProviderContainer& container) {
 
 void initSession() {
   initSessionResets();
+  initRememberedAccount();
   setSessionSignedInCheck(staffSignedIn);
   setAuthSessionFactory(buildSessionAuthBridge);
 }

@@ -23,7 +23,7 @@ const QStringList notBoundYet{
     "storeClosedCountProvider",    "supportInboxProvider",       "homeTodayShiftProvider",
     "nextShiftsProvider",          "homeOrdersTodayProvider",    "averageReviewScoreProvider",
     "homeSummaryProvider",         "homeMinutesWorkedProvider",  "workplacesProvider",
-    "rememberedAccountProvider",   "menuCategoriesProvider",     "dishesProvider",
+    "menuCategoriesProvider",      "dishesProvider",
     "dishRecipeProvider",          "optionRecipeProvider",       "optionGroupsProvider",
     "dishOptionGroupsProvider",    "inventoryItemsProvider",     "tablesStatusProvider",
     "sessionOrdersProvider",       "staffCallsProvider",         "acceptingOrdersProvider",

@@ -1,0 +1,7 @@
+#include "app/auth/login/biometric_availability.h"
+
+namespace corvel {
+
+QCoro::Task<bool> loadBiometricAvailable(platform::Ref) { co_return false; }
+
+}  // namespace corvel

@@ -1,0 +1,67 @@
+#include "app/auth/login/remembered_account.h"
+
+#include "app/auth/session_resets.h"
+#include "app/core/log/debug_log.h"
+#include "app/core/error_hooks/error_type_name.h"
+#include "platform/storage/preferences.h"
+
+#include <nlohmann/json.hpp>
+
+namespace corvel {
+namespace {
+
+// The log names only the failure's type: its text may hold the stored e-mail.
+QString describeCurrent() { return errorTypeName(std::current_exception()); }
+
+}  // namespace
+
+std::optional<RememberedAccount> parseRememberedAccount(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  const QByteArray utf8 = text.toUtf8();
+  const nlohmann::json json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  const auto email = json.find("email");
+  if (email == json.end() || !email->is_string()) return std::nullopt;
+  RememberedAccount account;
+  account.email = QString::fromStdString(email->get<std::string>()).trimmed();
+  if (account.email.isEmpty()) return std::nullopt;
+  const auto name = json.find("ten");
+  if (name != json.end() && name->is_string()) account.name = QString::fromStdString(name->get<std::string>()).trimmed();
+  return account;
+}
+
+std::optional<RememberedAccount> RememberedAccountStore::readRememberedAccount() const {
+  try {
+    const std::optional<QString> stored = preferences_.get(QString::fromLatin1(rememberedAccountKey));
+    return stored ? parseRememberedAccount(*stored) : std::nullopt;
+  } catch (...) {
+    debugLog("[ghi-nho] ", QStringLiteral("đọc hỏng ⇒ như chưa nhớ: ") + describeCurrent());
+    return std::nullopt;
+  }
+}
+
+void RememberedAccountStore::saveRememberedAccount(const RememberedAccount& account) {
+  try {
+    const nlohmann::json json = {{"email", account.email.toStdString()}, {"ten", account.name.toStdString()}};
+    preferences_.set(QString::fromLatin1(rememberedAccountKey), QString::fromStdString(json.dump()));
+  } catch (...) {
+    debugLog("[ghi-nho] ", QStringLiteral("ghi hỏng: ") + describeCurrent());
+  }
+}
+
+void RememberedAccountStore::clearRememberedAccount() {
+  try {
+    preferences_.remove(QString::fromLatin1(rememberedAccountKey));
+  } catch (...) {
+    debugLog("[ghi-nho] ", QStringLiteral("xoá hỏng: ") + describeCurrent());
+  }
+}
+
+QCoro::Task<std::optional<RememberedAccount>> loadRememberedAccount(platform::Ref ref) {
+  const std::shared_ptr<RememberedAccountStore> store = ref.watch(rememberedAccountStoreProvider);
+  co_return store->readRememberedAccount();
+}
+
+void initRememberedAccount() { bindSessionReset(rememberedAccountProvider); }
+
+}  // namespace corvel

@@ -1,0 +1,89 @@
+#include "tests/auth/login/login_fixture.h"
+
+#include "app/auth/login/biometric_key_store.h"
+#include "app/auth/login/remembered_account.h"
+#include "app/core/l10n/app_localizations.h"
+#include "app/core/net/api_client_provider.h"
+#include "app/ui/app_password_field.h"
+#include "app/ui/app_text_field.h"
+#include "platform/router/router.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace corvel::test {
+namespace {
+
+platform::Route plainPage(const QString& path) {
+  platform::Route route;
+  route.path = path;
+  route.builder = [](const platform::RouterState& state) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page:") + state.fullPath);
+    return page;
+  };
+  return route;
+}
+
+}  // namespace
+
+LoginFixture::LoginFixture() {
+  session.fakeApi = false;
+  ApiClientSettings settings;
+  settings.apiBaseUrl = standIn.apiBaseUrl();
+  session.overrides.push_back(apiClientSettingsProvider.overrideWithValue(settings));
+  session.overrides.push_back(rememberedAccountStoreProvider.overrideWithValue(
+      std::make_shared<RememberedAccountStore>(session.preferences)));
+  session.overrides.push_back(
+      biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(session.secureStore)));
+}
+
+LoginFixture::~LoginFixture() {
+  router.reset();
+  window.reset();
+}
+
+void LoginFixture::open(int width, const QLocale& locale) {
+  if (!session.container) session.makeContainer();
+  window = std::make_unique<QWidget>();
+  setLocalizationScope(window.get(), locale);
+  auto* layout = new QVBoxLayout(window.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  platform::RouterConfig config;
+  platform::Route login;
+  login.path = QStringLiteral("/login");
+  platform::ProviderContainer* container = session.container.get();
+  login.builder = [container](const platform::RouterState&) { return new LoginScreen(*container); };
+  config.routes.push_back(login);
+  config.routes.push_back(plainPage(QStringLiteral("/home")));
+  config.routes.push_back(plainPage(QStringLiteral("/register")));
+  config.routes.push_back(plainPage(QStringLiteral("/forgot-password")));
+  config.initialLocation = QStringLiteral("/login");
+  router = std::make_unique<platform::Router>(std::move(config));
+  router->setAnimationsEnabled(false);
+  layout->addWidget(router->widget());
+  window->resize(width, 800);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void LoginFixture::resize(int width) {
+  window->resize(width, 800);
+  QCoreApplication::processEvents();
+}
+
+LoginScreen* LoginFixture::screen() const { return find<LoginScreen>(QStringLiteral("login-screen")); }
+
+QString LoginFixture::location() const { return router->location(); }
+
+void LoginFixture::typeCredentials(const QString& email, const QString& password) {
+  QLineEdit* emailInput = find<AppTextField>(QStringLiteral("login-email"))->lineEdit();
+  emailInput->selectAll();
+  QTest::keyClicks(emailInput, email);
+  if (email.isEmpty()) QTest::keyClick(emailInput, Qt::Key_Delete);
+  QTest::keyClicks(find<AppPasswordField>(QStringLiteral("login-password"))->lineEdit(), password);
+}
+
+}  // namespace corvel::test

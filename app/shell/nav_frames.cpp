@@ -43,7 +43,6 @@ void showItems(std::vector<Item*>& items, QBoxLayout* layout, QWidget* owner, co
                const std::function<void(const QString&)>& onPressed) {
   while (items.size() < size_t(data.size())) {
     auto* item = new Item(owner);
-    item->setObjectName(QStringLiteral("nav-item"));
     if (layout) layout->addWidget(item);
     items.push_back(item);
   }
@@ -338,7 +337,7 @@ SideMenuAccount::SideMenuAccount(QWidget* parent) : QWidget(parent) {
   logoutButton_->setFixedSize(44, 44);
   auto* icon = new IconView(QStringLiteral("logout"), 20, QColor::fromRgba(shell_colors::text), logoutButton_);
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  icon->move(44 - 4 - 20 + 4 - 4, 12);  // right-aligned in its padding, nudged 4 to the right
+  icon->move(44 - 4 - 20 + 4, 12);  // right-aligned in its padding, nudged 4 to the right
   logoutButton_->setOnPressed([this] { Q_EMIT logoutRequested(); });
   row->addWidget(logoutButton_, 0, Qt::AlignVCenter);
 }

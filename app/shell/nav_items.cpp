@@ -1,9 +1,12 @@
 #include "app/shell/nav_items.h"
 
+#include "app/ui/curves.h"
 #include "app/ui/icons.h"
+#include "app/ui/motion_duration.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 namespace corvel {
 namespace {
@@ -104,7 +107,7 @@ void NavItem::setData(const NavItemData& data, const AppLocalizations& l10n) {
 void NavItem::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
-  update();
+  onSelectedChanged();
 }
 
 bool NavItem::isHighlighted() const {
@@ -115,16 +118,38 @@ bool NavItem::isHighlighted() const {
 
 bool NavItem::isFocusShown() const { return states().testFlag(InteractionState::focused); }
 
-BottomTabItem::BottomTabItem(QWidget* parent) : NavItem(parent) { setMouseCursor(Qt::PointingHandCursor); }
+BottomTabItem::BottomTabItem(QWidget* parent) : NavItem(parent), animation_(new QVariantAnimation(this)) {
+  setMouseCursor(Qt::PointingHandCursor);
+  animation_->setEasingCurve(easeOutCubicEasing());
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    t_ = value.toReal();
+    update();
+  });
+}
+
+void BottomTabItem::onSelectedChanged() {
+  const qreal target = isSelected() ? 1 : 0;
+  const auto duration = motionDuration(this, selectDuration);
+  animation_->stop();
+  if (duration.count() <= 0) {
+    t_ = target;
+    update();
+    return;
+  }
+  animation_->setStartValue(t_);
+  animation_->setEndValue(target);
+  animation_->setDuration(int(duration.count()));
+  animation_->start();
+}
 
 void BottomTabItem::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   paintNavItemSurface(painter, QRectF(rect()), states(), 24);
-  const qreal t = isSelected() ? 1 : 0;
+  const qreal t = t_;
   const QColor color = mix(shell_colors::muted, 0xFFFFFFFF, t);
   // A column 52 high, centred: the icon, a gap of 6 − t, the label.
-  const QFont font = labelFont(this, 11, isSelected() ? 700 : 600);
+  const QFont font = labelFont(this, 11, int(600 + 100 * t));
   const qreal lineHeight = 11 * 1.1;
   const qreal columnHeight = 22 + (6 - t) + lineHeight;
   const qreal top = (height() - columnHeight) / 2;

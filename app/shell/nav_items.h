@@ -9,7 +9,10 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <optional>
+
+class QVariantAnimation;
 
 class QPainter;
 
@@ -73,6 +76,8 @@ class NavItem : public PressableInkTile {
   bool isSelected() const { return selected_; }
 
  protected:
+  // Called when the selected flag changes.
+  virtual void onSelectedChanged() { update(); }
   // Hovered, pressed or focused.
   bool isHighlighted() const;
   bool isFocusShown() const;
@@ -85,10 +90,19 @@ class NavItem : public PressableInkTile {
 class BottomTabItem final : public NavItem {
   Q_OBJECT
  public:
+  static constexpr std::chrono::milliseconds selectDuration{260};
+
   explicit BottomTabItem(QWidget* parent = nullptr);
+  // How selected it looks, 0 to 1 (the colour and weight follow it).
+  qreal selection() const { return t_; }
 
  protected:
+  void onSelectedChanged() override;
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  qreal t_ = 0;
+  QVariantAnimation* animation_;
 };
 
 class NavRailTabButton final : public NavItem {

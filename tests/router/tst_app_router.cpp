@@ -1,3 +1,4 @@
+#include "app/auth/login/login_screen.h"
 #include "app/core/startup/splash_screen.h"
 #include "app/router/placeholder_screen.h"
 #include "app/shell/home_shell.h"
@@ -70,7 +71,7 @@ class AppRouterTest : public QObject {
     QSignalSpy changes(app.router.get(), &platform::Router::locationChanged);
     app.signOut();
     QCOMPARE(app.location(), QStringLiteral("/login"));
-    QCOMPARE(app.topPage(), QStringLiteral("login-screen"));
+    QVERIFY(qobject_cast<LoginScreen*>(app.router->topPage()));
     QCOMPARE(app.router->state().error, platform::RouteError::none);
     QCOMPARE(locationChanges(changes), 1);  // the later changes keep "/login"
     QCOMPARE(app.router->pages().size(), 1);

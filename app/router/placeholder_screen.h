@@ -73,6 +73,7 @@ CORVEL_PLACEHOLDER_SCREEN(AssignedTasksScreen, "assigned-tasks-screen", "Việc 
 
 // The screens that open links (terms, privacy) take the link opener.
 class RegisterScreen final : public PlaceholderScreen {
+  Q_OBJECT
  public:
   explicit RegisterScreen(LinkOpener openLink, QWidget* parent = nullptr);
   const LinkOpener& linkOpener() const { return openLink_; }
@@ -82,6 +83,7 @@ class RegisterScreen final : public PlaceholderScreen {
 };
 
 class TermsConsentScreen final : public PlaceholderScreen {
+  Q_OBJECT
  public:
   explicit TermsConsentScreen(LinkOpener openLink, QWidget* parent = nullptr);
   const LinkOpener& linkOpener() const { return openLink_; }
@@ -91,6 +93,7 @@ class TermsConsentScreen final : public PlaceholderScreen {
 };
 
 class OrderDetailScreen final : public PlaceholderScreen {
+  Q_OBJECT
  public:
   explicit OrderDetailScreen(QString orderId, QWidget* parent = nullptr);
   const QString& orderId() const { return orderId_; }
@@ -100,6 +103,7 @@ class OrderDetailScreen final : public PlaceholderScreen {
 };
 
 class CollectPaymentScreen final : public PlaceholderScreen {
+  Q_OBJECT
  public:
   explicit CollectPaymentScreen(QString orderId, QWidget* parent = nullptr);
   const QString& orderId() const { return orderId_; }
@@ -109,6 +113,7 @@ class CollectPaymentScreen final : public PlaceholderScreen {
 };
 
 class PaymentConfirmScreen final : public PlaceholderScreen {
+  Q_OBJECT
  public:
   PaymentConfirmScreen(QString paymentId, QString orderId, QWidget* parent = nullptr);
   const QString& paymentId() const { return paymentId_; }
@@ -120,6 +125,7 @@ class PaymentConfirmScreen final : public PlaceholderScreen {
 };
 
 class SessionCheckoutScreen final : public PlaceholderScreen {
+  Q_OBJECT
  public:
   explicit SessionCheckoutScreen(QString sessionId, QWidget* parent = nullptr);
   const QString& sessionId() const { return sessionId_; }
@@ -129,6 +135,7 @@ class SessionCheckoutScreen final : public PlaceholderScreen {
 };
 
 class TableOrderScreen final : public PlaceholderScreen {
+  Q_OBJECT
  public:
   TableOrderScreen(QString sessionId, QString tableLabel, QWidget* parent = nullptr);
   const QString& sessionId() const { return sessionId_; }

@@ -209,10 +209,15 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
   menuButton_->setOnPressed([this] { Q_EMIT menuRequested(); });
   layout->addWidget(menuButton_, 0, Qt::AlignHCenter);
   layout->addSpacing(48);
+  // The tabs 12 apart at the top of their scrolling list.
+  auto* list = new QWidget;
+  auto* listLayout = column(list, 0);
   auto* tabsHolder = new QWidget;
   tabsLayout_ = column(tabsHolder, 12);
-  tabsLayout_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  layout->addWidget(plainScrollArea(tabsHolder), 1);
+  tabsLayout_->setAlignment(Qt::AlignHCenter);
+  listLayout->addWidget(tabsHolder);
+  listLayout->addStretch(1);
+  layout->addWidget(plainScrollArea(list), 1);
   accountButton_ = new PressableInkTile;
   accountButton_->setObjectName(QStringLiteral("nav-rail-account-button"));
   accountButton_->setFixedSize(44, 44);

@@ -1,20 +1,8 @@
 #include "app/core/startup/service_seams.h"
 
-#include "app/core/startup/splash_screen.h"
-
 #include <QVBoxLayout>
 
 namespace corvel {
-
-std::shared_ptr<platform::Router> buildAppRouter(platform::Ref) {
-  platform::Route splash;
-  splash.path = QStringLiteral("/splash");
-  splash.builder = [](const platform::RouterState&) -> QWidget* { return new SplashScreen; };
-  platform::RouterConfig config;
-  config.routes.push_back(std::move(splash));
-  config.initialLocation = QStringLiteral("/splash");
-  return std::make_shared<platform::Router>(std::move(config));
-}
 
 QCoro::Task<> LocalNotificationService::ensureInitialized() { co_return; }
 QCoro::Task<> PushService::init() { co_return; }

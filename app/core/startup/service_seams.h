@@ -1,12 +1,11 @@
 #pragma once
 // The services that start-up and the app root drive, in the least form that lets them be driven:
 // each has its final name and the operations the root calls, and does nothing yet. Each one moves
-// to its own room when it gets its body (route table, system status, presence, notifications,
+// to its own room when it gets its body (system status, presence, notifications,
 // push, bell, live orders, the gates); the root's calls stay as they are. Their operations are virtual so that tests
 // can put recording stand-ins into a container.
 
 #include "platform/reactive/provider.h"
-#include "platform/router/router.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -18,14 +17,6 @@
 #include <optional>
 
 namespace corvel {
-
-// ---- navigation ------------------------------------------------------------------------------
-
-// The app's one router, built on first read and kept as long as the container. Its table holds the
-// splash screen ("/splash"), where the app starts.
-std::shared_ptr<platform::Router> buildAppRouter(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<platform::Router>> routerProvider{
-    buildAppRouter, {.name = QStringLiteral("routerProvider")}};
 
 // ---- system status ---------------------------------------------------------------------------
 
@@ -120,6 +111,7 @@ inline const platform::Provider<std::shared_ptr<BellPlayer>> bellPlayerProvider{
 
 // One order of the store as the service sends it.
 struct Order {
+  QString status;  // "PENDING", …
   friend bool operator==(const Order&, const Order&) = default;
 };
 

@@ -7,6 +7,7 @@
 #include "app/core/log/debug_log.h"
 #include "app/core/startup/service_seams.h"
 #include "app/core/startup/splash_screen.h"
+#include "app/router/router_provider.h"
 #include "app/ui/app_theme.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"

@@ -6,6 +6,7 @@
 #include "app/core/startup/service_seams.h"
 #include "app/core/startup/splash_screen.h"
 #include "app/core/startup/staff_app.h"
+#include "app/router/router_provider.h"
 #include "platform/reactive/provider_container.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"

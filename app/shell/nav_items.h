@@ -1,0 +1,158 @@
+#pragma once
+// The pressable entries of the shell's navigation frames (bottom tab bar, rail, side menu), the
+// attention dot they carry, and the colours they share. Every entry paints itself from its
+// interaction states.
+
+#include "app/core/l10n/app_localizations.h"
+#include "app/ui/pressable_ink_tile.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <chrono>
+#include <optional>
+
+class QVariantAnimation;
+
+class QPainter;
+
+namespace corvel {
+
+namespace shell_colors {
+inline constexpr QRgb brand = 0xFF0B5C61;
+inline constexpr QRgb muted = 0xFF657A73;
+inline constexpr QRgb text = 0xFF4A5A56;
+inline constexpr QRgb strong = 0xFF22332F;
+inline constexpr QRgb hover = 0xFFE3F0EF;
+inline constexpr QRgb border = 0xFFE9EFED;
+inline constexpr QRgb menuBorder = 0xFFE4ECEA;
+inline constexpr QRgb background = 0xFFF4F7F6;
+inline constexpr QRgb dot = 0xFFB23325;
+inline constexpr QRgb railAvatar = 0xFFDDEDE7;
+}  // namespace shell_colors
+
+inline constexpr TextPair attentionSuffixText{" — có việc cần xử lý", " — has pending work"};
+inline constexpr TextPair openNavigationMenuText{"Mở menu điều hướng", "Open navigation menu"};
+inline constexpr TextPair accountText{"Tài khoản", "Account"};
+inline constexpr TextPair logoutText{"Đăng xuất", "Logout"};
+
+// Paints an attention dot of `size` centred at `centre`: a #B23325 circle, inside a circle of the
+// ring colour 1.5 wider on every side when there is one.
+void paintAttentionDot(QPainter& painter, QPointF centre, qreal size, std::optional<QColor> ring);
+
+class AttentionDot final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AttentionDot(qreal size = 8, std::optional<QColor> ring = std::nullopt, QWidget* parent = nullptr);
+  void setRing(std::optional<QColor> ring);
+  std::optional<QColor> ring() const { return ring_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  qreal size_;
+  std::optional<QColor> ring_;
+};
+
+// What one navigation entry shows.
+struct NavItemData {
+  QString path;
+  QString icon;
+  QString label;
+  bool flagged = false;  // its section has pending work
+};
+
+// The common base: an entry of a navigation frame with its data and selected flag.
+class NavItem : public PressableInkTile {
+  Q_OBJECT
+ public:
+  explicit NavItem(QWidget* parent = nullptr);
+
+  virtual void setData(const NavItemData& data, const AppLocalizations& l10n);
+  const NavItemData& data() const { return data_; }
+  void setSelected(bool selected);
+  bool isSelected() const { return selected_; }
+
+ protected:
+  // Called when the selected flag changes.
+  virtual void onSelectedChanged() { update(); }
+  // Hovered, pressed or focused.
+  bool isHighlighted() const;
+  bool isFocusShown() const;
+
+ private:
+  NavItemData data_;
+  bool selected_ = false;
+};
+
+class BottomTabItem final : public NavItem {
+  Q_OBJECT
+ public:
+  static constexpr std::chrono::milliseconds selectDuration{260};
+
+  explicit BottomTabItem(QWidget* parent = nullptr);
+  // How selected it looks, 0 to 1 (the colour and weight follow it).
+  qreal selection() const { return t_; }
+
+ protected:
+  void onSelectedChanged() override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  qreal t_ = 0;
+  QVariantAnimation* animation_;
+};
+
+class NavRailTabButton final : public NavItem {
+  Q_OBJECT
+ public:
+  explicit NavRailTabButton(QWidget* parent = nullptr);
+  void setData(const NavItemData& data, const AppLocalizations& l10n) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class SideMenuTabItem final : public NavItem {
+  Q_OBJECT
+ public:
+  explicit SideMenuTabItem(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class SideMenuWorkItem final : public NavItem {
+  Q_OBJECT
+ public:
+  explicit SideMenuWorkItem(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A round avatar with a person's initials.
+class InitialsAvatar final : public QWidget {
+  Q_OBJECT
+ public:
+  InitialsAvatar(int diameter, QRgb fill, int pixelSize, int weight, QWidget* parent = nullptr);
+  void setInitials(const QString& initials);
+  QString initials() const { return initials_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString initials_;
+  QRgb fill_;
+  int pixelSize_;
+  int weight_;
+};
+
+// Paints the frame of a navigation surface: #E3F0EF while hovered or pressed and not focused, a
+// 2 px #0B5C61 border while focused.
+void paintNavItemSurface(QPainter& painter, const QRectF& rect, InteractionStates states, qreal radius);
+
+}  // namespace corvel

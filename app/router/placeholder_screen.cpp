@@ -55,6 +55,10 @@ void PlaceholderScreen::updateTexts() {
   messageLabel_->setText(l10n->text(placeholderNotBuiltText));
 }
 
+ForgotPasswordScreen::ForgotPasswordScreen(QString initialEmail, QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("forgot-password-screen"), {"Quên mật khẩu", "Forgot password"}, parent),
+      initialEmail_(std::move(initialEmail)) {}
+
 RegisterScreen::RegisterScreen(LinkOpener openLink, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("register-screen"), {"Đăng ký", "Register"}, parent),
       openLink_(std::move(openLink)) {}

@@ -92,6 +92,17 @@ class TermsConsentScreen final : public PlaceholderScreen {
   LinkOpener openLink_;
 };
 
+// The forgotten-password form; it opens as a dialog (openForgotPassword) with the e-mail filled in.
+class ForgotPasswordScreen final : public PlaceholderScreen {
+  Q_OBJECT
+ public:
+  explicit ForgotPasswordScreen(QString initialEmail, QWidget* parent = nullptr);
+  const QString& initialEmail() const { return initialEmail_; }
+
+ private:
+  QString initialEmail_;
+};
+
 class OrderDetailScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:

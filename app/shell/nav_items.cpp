@@ -59,48 +59,12 @@ void paintIconWithDot(QPainter& painter, const QRectF& box, const QString& icon,
 
 }  // namespace
 
-void paintAttentionDot(QPainter& painter, QPointF centre, qreal size, std::optional<QColor> ring) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  if (ring) {
-    painter.setBrush(*ring);
-    painter.drawEllipse(centre, size / 2 + 1.5, size / 2 + 1.5);
-  }
-  painter.setBrush(QColor::fromRgba(shell_colors::dot));
-  painter.drawEllipse(centre, size / 2, size / 2);
-  painter.restore();
-}
-
 void paintNavItemSurface(QPainter& painter, const QRectF& rect, InteractionStates states, qreal radius) {
   const bool focused = states.testFlag(InteractionState::focused);
   if (!focused && (states.testFlag(InteractionState::hovered) || states.testFlag(InteractionState::pressed))) {
     fillRounded(painter, rect, radius, QColor::fromRgba(shell_colors::hover));
   }
   if (focused) strokeRounded(painter, rect, radius, QColor::fromRgba(shell_colors::brand), 2);
-}
-
-AttentionDot::AttentionDot(qreal size, std::optional<QColor> ring, QWidget* parent)
-    : QWidget(parent), size_(size), ring_(ring) {
-  setObjectName(QStringLiteral("attention-dot"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFixedSize(sizeHint());
-}
-
-void AttentionDot::setRing(std::optional<QColor> ring) {
-  ring_ = ring;
-  setFixedSize(sizeHint());
-  update();
-}
-
-QSize AttentionDot::sizeHint() const {
-  const int side = qCeil(size_ + (ring_ ? 3 : 0));
-  return {side, side};
-}
-
-void AttentionDot::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paintAttentionDot(painter, QRectF(rect()).center(), size_, ring_);
 }
 
 NavItem::NavItem(QWidget* parent) : PressableInkTile(parent) {}

@@ -3,6 +3,7 @@
 // attention dot they carry, and the colours they share. Every entry paints itself from its
 // interaction states.
 
+#include "app/ui/tiles/attention_dot.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/pressable_ink_tile.h"
 
@@ -27,7 +28,6 @@ inline constexpr QRgb hover = 0xFFE3F0EF;
 inline constexpr QRgb border = 0xFFE9EFED;
 inline constexpr QRgb menuBorder = 0xFFE4ECEA;
 inline constexpr QRgb background = 0xFFF4F7F6;
-inline constexpr QRgb dot = 0xFFB23325;
 inline constexpr QRgb railAvatar = 0xFFDDEDE7;
 }  // namespace shell_colors
 
@@ -35,26 +35,6 @@ inline constexpr TextPair attentionSuffixText{" — có việc cần xử lý", 
 inline constexpr TextPair openNavigationMenuText{"Mở menu điều hướng", "Open navigation menu"};
 inline constexpr TextPair accountText{"Tài khoản", "Account"};
 inline constexpr TextPair logoutText{"Đăng xuất", "Logout"};
-
-// Paints an attention dot of `size` centred at `centre`: a #B23325 circle, inside a circle of the
-// ring colour 1.5 wider on every side when there is one.
-void paintAttentionDot(QPainter& painter, QPointF centre, qreal size, std::optional<QColor> ring);
-
-class AttentionDot final : public QWidget {
-  Q_OBJECT
- public:
-  explicit AttentionDot(qreal size = 8, std::optional<QColor> ring = std::nullopt, QWidget* parent = nullptr);
-  void setRing(std::optional<QColor> ring);
-  std::optional<QColor> ring() const { return ring_; }
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  qreal size_;
-  std::optional<QColor> ring_;
-};
 
 // What one navigation entry shows.
 struct NavItemData {

@@ -15,6 +15,8 @@ class Router;
 
 namespace corvel {
 
+class InfoBar;
+
 inline constexpr TextPair permissionDeniedTitle{"Bạn chưa được mở màn này", "You cannot open that screen"};
 inline constexpr TextPair permissionDeniedMessage{
     "Tài khoản của bạn không có quyền vào màn vừa mở, nên app đưa bạn về đây. Hỏi quản lý nếu bạn cần quyền đó.",
@@ -38,9 +40,7 @@ class PermissionDeniedBanner final : public QWidget {
   void updateView();
 
   QPointer<platform::Router> router_;
-  QWidget* bar_;
-  QLabel* title_;
-  QLabel* message_;
+  InfoBar* bar_;
   bool shown_ = false;
 };
 

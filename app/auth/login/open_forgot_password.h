@@ -1,5 +1,5 @@
 #pragma once
-// Opens the forgotten-password form over the current page, with an e-mail filled in.
+// Opens the forgotten-password form as a dialog over the current page, with an e-mail filled in.
 
 #include <QCoroTask>
 #include <QString>
@@ -8,12 +8,8 @@ class QWidget;
 
 namespace corvel {
 
-// The form's route; its page gets the e-mail as the navigation's extra value and pops with true
-// once the password was reset.
-inline constexpr char forgotPasswordPath[] = "/forgot-password";
-
-// Pushes the form on the router that shows `context`; gives the form's result, false when it
-// closes without one (or when `context` is not on a router).
+// Shows ForgotPasswordScreen in a dialog over the window of `context`; gives true once the
+// password was reset, false when the dialog closes without a result.
 QCoro::Task<bool> openForgotPassword(QWidget* context, QString email);
 
 }  // namespace corvel

@@ -26,18 +26,21 @@ QSize AttentionDot::sizeHint() const {
 }
 
 void AttentionDot::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  const QRectF box(QPointF(0, 0), QSizeF(width(), height()));
-  QRectF dot = box;
-  if (ring_) {
-    p.setBrush(*ring_);
-    p.drawEllipse(box);
-    dot = box.adjusted(ringPadding, ringPadding, -ringPadding, -ringPadding);
+  QPainter painter(this);
+  paintAttentionDot(painter, QRectF(rect()).center(), size_, ring_);
+}
+
+void paintAttentionDot(QPainter& painter, QPointF centre, qreal size, std::optional<QColor> ring) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  if (ring) {
+    painter.setBrush(*ring);
+    painter.drawEllipse(centre, size / 2 + AttentionDot::ringPadding, size / 2 + AttentionDot::ringPadding);
   }
-  p.setBrush(QColor::fromRgb(palette::errorInk));
-  p.drawEllipse(dot);
+  painter.setBrush(QColor::fromRgb(palette::errorInk));
+  painter.drawEllipse(centre, size / 2, size / 2);
+  painter.restore();
 }
 
 }  // namespace corvel

@@ -3,10 +3,16 @@
 // circle of that colour with 1.5 px of padding on every side.
 
 #include <QColor>
+#include <QPointF>
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 namespace corvel {
+
+// Paints the dot (and its ring) centred on `centre`, for views that draw it themselves.
+void paintAttentionDot(QPainter& painter, QPointF centre, qreal size, std::optional<QColor> ring = std::nullopt);
 
 class AttentionDot : public QWidget {
   Q_OBJECT

@@ -59,7 +59,6 @@ void LoginFixture::open(int width, const QLocale& locale) {
   config.routes.push_back(login);
   config.routes.push_back(plainPage(QStringLiteral("/home")));
   config.routes.push_back(plainPage(QStringLiteral("/register")));
-  config.routes.push_back(plainPage(QStringLiteral("/forgot-password")));
   config.initialLocation = QStringLiteral("/login");
   router = std::make_unique<platform::Router>(std::move(config));
   router->setAnimationsEnabled(false);

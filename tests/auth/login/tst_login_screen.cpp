@@ -5,10 +5,12 @@
 #include "app/auth/login/submit_hint.h"
 #include "app/auth/login/support_contact_card.h"
 #include "app/auth/session_state.h"
+#include "app/router/placeholder_screen.h"
 #include "app/ui/app_password_field.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/gradient_button.h"
 #include "app/ui/overlay/info_bar.h"
+#include "app/ui/overlay/overlay_host.h"
 #include "app/ui/shake_x.h"
 #include "devservice/reply.h"
 #include "platform/router/router.h"
@@ -181,10 +183,14 @@ class LoginScreenTest : public QObject {
     QTest::mouseClick(submit(), Qt::LeftButton);
     QTRY_VERIFY(shown(QStringLiteral("login-throttled-reset")));
     QTest::mouseClick(find<QPushButton>(QStringLiteral("login-throttled-reset")), Qt::LeftButton);
-    QTRY_COMPARE(f->location(), QStringLiteral("/forgot-password"));
-    QCOMPARE(f->router->state().extra, QVariant(demoEmail));
-    QVERIFY(f->router->pop(true));
-    QTRY_COMPARE(f->location(), QStringLiteral("/login"));
+    OverlayHost* host = OverlayHost::of(f->screen());
+    QTRY_VERIFY(host->topRoute());
+    auto* form = host->topRoute()->surface()->findChild<ForgotPasswordScreen*>();
+    QVERIFY(form);
+    QCOMPARE(form->initialEmail(), demoEmail);
+    host->topRoute()->pop(true);
+    QTRY_VERIFY(!host->topRoute());
+    QCOMPARE(f->location(), QStringLiteral("/login"));
   }
 
   void theSubmitButtonFollowsTheFields() {

@@ -59,6 +59,18 @@ void paintIconWithDot(QPainter& painter, const QRectF& box, const QString& icon,
 
 }  // namespace
 
+// The surface of an entry that fills in the brand colour when selected: hover tint otherwise, and
+// the keyboard focus ring in white on the fill or in the brand colour without it.
+void paintSelectableSurface(QPainter& painter, const QRectF& box, qreal radius, bool selected, bool highlighted,
+                            bool focusShown) {
+  if (selected) {
+    fillRounded(painter, box, radius, QColor::fromRgba(shell_colors::brand));
+  } else if (highlighted) {
+    fillRounded(painter, box, radius, QColor::fromRgba(shell_colors::hover));
+  }
+  if (focusShown) strokeRounded(painter, box, radius, QColor::fromRgba(selected ? 0xFFFFFFFF : shell_colors::brand), 2);
+}
+
 void paintNavItemSurface(QPainter& painter, const QRectF& rect, InteractionStates states, qreal radius) {
   const bool focused = states.testFlag(InteractionState::focused);
   if (!focused && (states.testFlag(InteractionState::hovered) || states.testFlag(InteractionState::pressed))) {
@@ -150,14 +162,7 @@ void NavRailTabButton::paintEvent(QPaintEvent*) {
   const QRectF box(rect());
   const bool selected = isSelected();
   const bool highlighted = isHighlighted();
-  if (selected) {
-    fillRounded(painter, box, 16, QColor::fromRgba(shell_colors::brand));
-  } else if (highlighted) {
-    fillRounded(painter, box, 16, QColor::fromRgba(shell_colors::hover));
-  }
-  if (isFocusShown()) {
-    strokeRounded(painter, box, 16, QColor::fromRgba(selected ? 0xFFFFFFFF : shell_colors::brand), 2);
-  }
+  paintSelectableSurface(painter, box, 16, selected, highlighted, isFocusShown());
   const QColor color =
       QColor::fromRgba(selected ? 0xFFFFFFFF : highlighted ? shell_colors::brand : shell_colors::muted);
   const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : 0xFFFFFFFF);
@@ -175,14 +180,7 @@ void SideMenuTabItem::paintEvent(QPaintEvent*) {
   const QRectF box(rect());
   const bool selected = isSelected();
   const bool highlighted = isHighlighted();
-  if (selected) {
-    fillRounded(painter, box, 12, QColor::fromRgba(shell_colors::brand));
-  } else if (highlighted) {
-    fillRounded(painter, box, 12, QColor::fromRgba(shell_colors::hover));
-  }
-  if (isFocusShown()) {
-    strokeRounded(painter, box, 12, QColor::fromRgba(selected ? 0xFFFFFFFF : shell_colors::brand), 2);
-  }
+  paintSelectableSurface(painter, box, 12, selected, highlighted, isFocusShown());
   const QColor foreground = QColor::fromRgba(selected ? 0xFFFFFFFF : shell_colors::text);
   const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : 0xFFFFFFFF);
   const QRectF iconBox(14, (height() - 22) / 2.0, 22, 22);

@@ -131,6 +131,10 @@ class InitialsAvatar final : public QWidget {
   int weight_;
 };
 
+// The brand fill when selected, the hover tint when highlighted, and the focus ring when shown.
+void paintSelectableSurface(QPainter& painter, const QRectF& box, qreal radius, bool selected, bool highlighted,
+                            bool focusShown);
+
 // Paints the frame of a navigation surface: #E3F0EF while hovered or pressed and not focused, a
 // 2 px #0B5C61 border while focused.
 void paintNavItemSurface(QPainter& painter, const QRectF& rect, InteractionStates states, qreal radius);

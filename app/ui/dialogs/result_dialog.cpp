@@ -1,3 +1,4 @@
+#include "app/ui/centred_label.h"
 #include "app/ui/dialogs/result_dialog.h"
 
 #include "app/core/l10n/app_localizations.h"
@@ -39,17 +40,6 @@ class FailureMark final : public QWidget {
   }
 };
 
-QLabel* centredText(const QString& text, QFont font, QRgb color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignHCenter);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(color));
-  label->setPalette(pal);
-  return label;
-}
 
 }  // namespace
 
@@ -73,14 +63,14 @@ ResultDialog::ResultDialog(ModalRoute* route, bool success, std::optional<QStrin
     column->addWidget(new FailureMark, 0, Qt::AlignHCenter);
   }
   column->addSpacing(16);
-  auto* title = centredText(l.text(success ? dialog_texts::success : dialog_texts::failure), appFont(19, 800),
+  auto* title = centredLabel(l.text(success ? dialog_texts::success : dialog_texts::failure), appFont(19, 800),
                             palette::ink, content);
   title->setObjectName(QStringLiteral("result-dialog-title"));
   column->addWidget(title);
   column->addSpacing(8);
   const QString shown = message ? *message
                                 : l.text(success ? dialog_texts::successDefault : dialog_texts::failureDefault);
-  auto* text = centredText(shown, appFont(14, 500), palette::mutedInk, content);
+  auto* text = centredLabel(shown, appFont(14, 500), palette::mutedInk, content);
   text->setObjectName(QStringLiteral("result-dialog-message"));
   column->addWidget(text);
   setContent(content);

@@ -1,3 +1,4 @@
+#include "app/ui/centred_label.h"
 #include "app/ui/states/empty_state_view.h"
 
 #include "app/ui/app_fonts.h"
@@ -35,17 +36,6 @@ class IconCircle final : public QWidget {
   QString icon_;
 };
 
-QLabel* text(const QString& value, const QFont& font, QRgb color, QWidget* parent) {
-  auto* label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignHCenter);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(color));
-  label->setPalette(pal);
-  return label;
-}
 
 }  // namespace
 
@@ -62,12 +52,12 @@ EmptyStatePanel::EmptyStatePanel(const QString& title, const QString& icon, cons
     column->addWidget(new IconCircle(icon, this), 0, Qt::AlignHCenter);
     column->addSpacing(10);
   }
-  auto* titleLabel = text(title, appFont(15, 600), palette::emptyStateTitle, this);
+  auto* titleLabel = centredLabel(title, appFont(15, 600), palette::emptyStateTitle, this);
   titleLabel->setObjectName(QStringLiteral("empty-state-title"));
   column->addWidget(titleLabel);
   if (body) {
     column->addSpacing(10);
-    auto* bodyLabel = text(*body, appFont(12, 500), palette::emptyStateBody, this);
+    auto* bodyLabel = centredLabel(*body, appFont(12, 500), palette::emptyStateBody, this);
     bodyLabel->setObjectName(QStringLiteral("empty-state-body"));
     bodyLabel->setMaximumWidth(280);
     // Centred at most 280 wide; the row keeps the label's height for its width.

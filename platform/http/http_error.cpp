@@ -26,4 +26,15 @@ HttpError::HttpError(HttpErrorType type, HttpRequest request, QString message,
       what_(QString(QStringLiteral("HttpError [") + httpErrorTypeName(type) + QStringLiteral("]: ") + message_)
                 .toStdString()) {}
 
+std::optional<HttpError> httpErrorOf(const std::exception_ptr& failure) {
+  if (!failure) return std::nullopt;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const HttpError& error) {
+    return error;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace corvel::platform::http

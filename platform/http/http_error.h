@@ -54,4 +54,7 @@ class HttpError : public std::exception {
   std::string what_;
 };
 
+// The HttpError that `failure` holds, or none (no failure, or a failure of another type).
+std::optional<HttpError> httpErrorOf(const std::exception_ptr& failure);
+
 }  // namespace corvel::platform::http

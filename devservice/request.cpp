@@ -30,4 +30,12 @@ nlohmann::json Request::json() const {
   return nlohmann::json::parse(body.constBegin(), body.constEnd());
 }
 
+std::optional<QString> Request::jsonText(const char* key) const {
+  const nlohmann::json parsed = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+  if (!parsed.is_object()) return std::nullopt;
+  const auto it = parsed.find(key);
+  if (it == parsed.end() || !it->is_string()) return std::nullopt;
+  return QString::fromStdString(it->get<std::string>());
+}
+
 }  // namespace corvel::devservice

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace corvel::devservice {
 
@@ -30,6 +31,9 @@ struct Request {
   QString param(const QString& name) const { return params.value(name); }
   // The body parsed as JSON; throws nlohmann::json::parse_error on a body that is not JSON.
   nlohmann::json json() const;
+  // The text under `key` of a JSON object body; none when the body is not a JSON object or the
+  // value is not a text.
+  std::optional<QString> jsonText(const char* key) const;
 };
 
 }  // namespace corvel::devservice

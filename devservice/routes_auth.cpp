@@ -12,13 +12,6 @@ struct RefreshRecord {
   nlohmann::json answer;
 };
 
-std::optional<QString> textField(const nlohmann::json& body, const char* key) {
-  if (!body.is_object()) return std::nullopt;
-  const auto it = body.find(key);
-  if (it == body.end() || !it->is_string()) return std::nullopt;
-  return QString::fromStdString(it->get<std::string>());
-}
-
 }  // namespace
 
 void addAuthRoutes(DevService& service) {
@@ -35,9 +28,7 @@ void addAuthRoutes(DevService& service) {
   // Ends this device's session: the bearer token and the refresh token of the body.
   service.route("POST", QStringLiteral("/auth/logout"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json&) {
-                  const nlohmann::json body =
-                      nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
-                  if (const std::optional<QString> token = textField(body, "refresh_token")) {
+                  if (const std::optional<QString> token = request.jsonText("refresh_token")) {
                     service.state().revokeRefreshToken(*token);
                   }
                   service.state().revokeToken(request.bearerToken());
@@ -53,9 +44,8 @@ void addAuthRoutes(DevService& service) {
 
   // Signs in with e-mail and password: a new token pair, the staff entry and its permissions.
   service.route("POST", QStringLiteral("/auth/login"), [&service](const Request& request) {
-    const nlohmann::json body = nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
-    const std::optional<QString> email = textField(body, "email");
-    const std::optional<QString> password = textField(body, "password");
+    const std::optional<QString> email = request.jsonText("email");
+    const std::optional<QString> password = request.jsonText("password");
     if (!email || email->isEmpty()) {
       return Reply::error(400, QStringLiteral("EMAIL_REQUIRED"), QStringLiteral("email is required"));
     }
@@ -63,7 +53,7 @@ void addAuthRoutes(DevService& service) {
       return Reply::error(400, QStringLiteral("PASSWORD_REQUIRED"), QStringLiteral("password is required"));
     }
     const nlohmann::json* staff = service.state().staffByEmail(email->trimmed().toLower());
-    if (!staff || textField(*staff, "password") != *password) {
+    if (!staff || QString::fromStdString(staff->value("password", std::string())) != *password) {
       return Reply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Invalid email or password"));
     }
     const QString staffId = QString::fromStdString(staff->value("id", ""));
@@ -77,8 +67,7 @@ void addAuthRoutes(DevService& service) {
 
   // Revokes a device's biometric sign-in key; the stand-in keeps no keys, so any key is accepted.
   service.route("POST", QStringLiteral("/auth/sinh-trac/huy"), [](const Request& request) {
-    const nlohmann::json body = nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
-    const std::optional<QString> key = textField(body, "khoa_sinh_trac");
+    const std::optional<QString> key = request.jsonText("khoa_sinh_trac");
     if (!key || key->isEmpty()) {
       return Reply::error(400, QStringLiteral("INVALID_BODY"), QStringLiteral("khoa_sinh_trac is required"));
     }
@@ -90,9 +79,8 @@ void addAuthRoutes(DevService& service) {
   // lost); with another token it is refused.
   auto records = std::make_shared<QHash<QString, RefreshRecord>>();
   service.route("POST", QStringLiteral("/auth/refresh"), [&service, records](const Request& request) {
-    const nlohmann::json body = nlohmann::json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
-    const std::optional<QString> token = textField(body, "refresh_token");
-    const std::optional<QString> requestId = textField(body, "client_request_id");
+    const std::optional<QString> token = request.jsonText("refresh_token");
+    const std::optional<QString> requestId = request.jsonText("client_request_id");
     if (!token || token->isEmpty() || !requestId || requestId->isEmpty()) {
       return Reply::error(400, QStringLiteral("INVALID_BODY"),
                           QStringLiteral("refresh_token and client_request_id are required"));

@@ -2,49 +2,66 @@
 
 #include "app/core/net/api_client_provider.h"
 
-#include <nlohmann/json.hpp>
-
 namespace corvel {
+namespace {
 
-PermissionSet parsePermissionsReply(const nlohmann::json& body) {
-  if (!body.is_object()) throw PermissionListError("permissions reply: not a JSON object");
-  const auto it = body.find("permissions");
-  if (it == body.end()) return {};
-  if (!it->is_array()) throw PermissionListError("permissions reply: \"permissions\" is not a list");
-  PermissionSet permissions;
-  for (const nlohmann::json& item : *it) {
-    if (!item.is_string()) throw PermissionListError("permissions reply: an item is not a text");
-    permissions.insert(QString::fromStdString(item.get<std::string>()));
-  }
-  return permissions;
+using platform::http::HttpResponse;
+
+// A JSON object of texts. Built outside the co_await: GCC 12 cannot keep a braced JSON literal
+// across a suspension.
+nlohmann::json textBody(std::initializer_list<std::pair<const char*, QString>> fields) {
+  nlohmann::json body = nlohmann::json::object();
+  for (const auto& [key, value] : fields) body[key] = value.toStdString();
+  return body;
 }
 
-QCoro::Task<MeResult> AuthApi::fetchMe() {
-  const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/auth/me"));
+}  // namespace
+
+PermissionSet parsePermissionsReply(const nlohmann::json& body) {
+  const JsonReader in(body, QStringLiteral("permissions reply"));
+  // Only a missing list is the empty set; a null one is not a list.
+  if (body.contains("permissions") && !in.find("permissions")) in.fail("permissions", QStringLiteral("is not a list"));
+  const QStringList permissions = in.texts("permissions");
+  return PermissionSet(permissions.begin(), permissions.end());
+}
+
+QCoro::Task<MeResult> HttpAuthApi::fetchMe() {
+  const HttpResponse reply = co_await client_.get(QStringLiteral("/auth/me"));
   co_return MeResult::fromJson(reply.body);
 }
 
-QCoro::Task<PermissionSet> AuthApi::fetchPermissions() {
-  const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/auth/permissions"));
+QCoro::Task<PermissionSet> HttpAuthApi::fetchPermissions() {
+  const HttpResponse reply = co_await client_.get(QStringLiteral("/auth/permissions"));
   co_return parsePermissionsReply(reply.body);
 }
 
-QCoro::Task<> AuthApi::postLogout(QString refreshToken) {
-  nlohmann::json body = nlohmann::json::object();
-  body[std::string("refresh_token")] = refreshToken.toStdString();
+QCoro::Task<> HttpAuthApi::postLogout(QString refreshToken) {
+  nlohmann::json body = textBody({{"refresh_token", refreshToken}});
   (void)co_await client_.post(QStringLiteral("/auth/logout"), std::move(body));
 }
 
-QCoro::Task<> AuthApi::postLogoutAll() {
-  (void)co_await client_.post(QStringLiteral("/auth/logout-all"));
+QCoro::Task<> HttpAuthApi::postLogoutAll() { (void)co_await client_.post(QStringLiteral("/auth/logout-all")); }
+
+QCoro::Task<LoginResult> HttpAuthApi::postLogin(QString email, QString password) {
+  nlohmann::json body = textBody({{"email", email}, {"password", password}});
+  const HttpResponse reply = co_await client_.post(QStringLiteral("/auth/login"), std::move(body));
+  co_return LoginResult::fromJson(reply.body);
 }
 
-}  // namespace corvel
+QCoro::Task<LoginResult> HttpAuthApi::postGoogleLogin(QString idToken) {
+  nlohmann::json body = textBody({{"id_token", idToken}});
+  const HttpResponse reply = co_await client_.post(QStringLiteral("/auth/google"), std::move(body));
+  co_return LoginResult::fromJson(reply.body);
+}
 
-namespace corvel {
+QCoro::Task<> HttpAuthApi::postBiometricRevoke(QString key) {
+  if (key.isEmpty()) co_return;
+  nlohmann::json body = textBody({{"khoa_sinh_trac", key}});
+  (void)co_await client_.post(QStringLiteral("/auth/sinh-trac/huy"), std::move(body));
+}
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {
-  return std::make_shared<AuthApi>(ref.watch(apiClientProvider)->http());
+  return std::make_shared<HttpAuthApi>(*ref.watch(apiClientProvider));
 }
 
 }  // namespace corvel

@@ -1,47 +1,59 @@
 #pragma once
-// The client of the paths under "/auth" that the session itself uses. Each method is one request
-// on the app's ApiClient (authApiProvider gives it ApiClient's client) (bearer token, refresh and replay on 401); a reply of the wrong shape
-// fails the call like a failed request.
+// The client of the paths under "/auth": what the session and the sign-in flows ask of the
+// service. AuthApi is the interface its users hold (tests put a fake in); HttpAuthApi sends each
+// call as one request on the app's ApiClient (bearer token, refresh and replay on 401). A reply
+// of the wrong shape fails the call like a failed request, with a JsonFormatError.
 
 #include "app/auth/staff.h"
-#include "platform/http/http_client.h"
+#include "app/core/net/api_client.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <memory>
-#include <stdexcept>
+#include <nlohmann/json.hpp>
 
 namespace corvel {
 
-class PermissionListError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class AuthApi {
  public:
-  explicit AuthApi(platform::http::HttpClient client) : client_(std::move(client)) {}
   virtual ~AuthApi() = default;
 
-  // GET "/auth/me".
-  virtual QCoro::Task<MeResult> fetchMe();
-  // GET "/auth/permissions": {"permissions": [texts]}; a missing list is the empty set, a list
-  // with anything but texts fails.
-  virtual QCoro::Task<PermissionSet> fetchPermissions();
-  // POST "/auth/logout" with {"refresh_token": token}.
-  virtual QCoro::Task<> postLogout(QString refreshToken);
-  // POST "/auth/logout-all" without a body.
-  virtual QCoro::Task<> postLogoutAll();
-
- protected:
-  const platform::http::HttpClient& client() const { return client_; }
-
- private:
-  platform::http::HttpClient client_;
+  // GET "/auth/me", no body; the reply is a MeResult.
+  virtual QCoro::Task<MeResult> fetchMe() = 0;
+  // GET "/auth/permissions", no body; the reply is {"permissions": [texts]}.
+  virtual QCoro::Task<PermissionSet> fetchPermissions() = 0;
+  // POST "/auth/logout" with {"refresh_token": token}; the reply is not read.
+  virtual QCoro::Task<> postLogout(QString refreshToken) = 0;
+  // POST "/auth/logout-all" without a body; the reply is not read.
+  virtual QCoro::Task<> postLogoutAll() = 0;
+  // POST "/auth/login" with {"email": e-mail, "password": password}; the reply is a LoginResult.
+  virtual QCoro::Task<LoginResult> postLogin(QString email, QString password) = 0;
+  // POST "/auth/google" with {"id_token": idToken}; the reply is a LoginResult.
+  virtual QCoro::Task<LoginResult> postGoogleLogin(QString idToken) = 0;
+  // POST "/auth/sinh-trac/huy" with {"khoa_sinh_trac": key}; nothing is sent for an empty key.
+  // The reply is not read.
+  virtual QCoro::Task<> postBiometricRevoke(QString key) = 0;
 };
 
-// The permission set of a GET "/auth/permissions" reply; throws PermissionListError.
+class HttpAuthApi final : public AuthApi {
+ public:
+  explicit HttpAuthApi(ApiClient client) : client_(std::move(client)) {}
+
+  QCoro::Task<MeResult> fetchMe() override;
+  QCoro::Task<PermissionSet> fetchPermissions() override;
+  QCoro::Task<> postLogout(QString refreshToken) override;
+  QCoro::Task<> postLogoutAll() override;
+  QCoro::Task<LoginResult> postLogin(QString email, QString password) override;
+  QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
+  QCoro::Task<> postBiometricRevoke(QString key) override;
+
+ private:
+  ApiClient client_;
+};
+
+// The permission set of a GET "/auth/permissions" reply: a JSON object whose "permissions" is a
+// list of texts or missing (the empty set); anything else (null too) fails with JsonFormatError.
 PermissionSet parsePermissionsReply(const nlohmann::json& body);
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref);

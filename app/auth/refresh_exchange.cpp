@@ -2,6 +2,7 @@
 
 #include "app/auth/token_store.h"
 #include "app/core/errors/server_error.h"
+#include "app/core/json/json_reader.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/net/new_uuid_v4.h"
 #include "platform/async/uncaught_error.h"
@@ -44,10 +45,15 @@ QCoro::Task<bool> stillStored(std::shared_ptr<TokenStore> tokens, QString sent) 
   co_return !stored.readFailed && stored.value == sent;
 }
 
-std::optional<QString> textField(const nlohmann::json& body, const char* key) {
-  const auto it = body.find(key);
-  if (it == body.end() || !it->is_string()) return std::nullopt;
-  return QString::fromStdString(it->get<std::string>());
+struct RefreshedTokens {
+  QString accessToken;
+  QString refreshToken;
+};
+
+// The new pair of a POST "/auth/refresh" reply: both tokens are required texts.
+RefreshedTokens parseRefreshReply(const nlohmann::json& body) {
+  const JsonReader in(body, QStringLiteral("refresh reply"));
+  return {in.requiredText("access_token"), in.requiredText("refresh_token")};
 }
 
 }  // namespace
@@ -141,15 +147,15 @@ QCoro::Task<RefreshResult> refreshTokens(RefreshExchange exchange,
   }
   if (!reply) co_return RefreshResult::transient;  // the stored token changed during a wait
 
-  const nlohmann::json& body = reply->body;
-  const std::optional<QString> access = body.is_object() ? textField(body, "access_token") : std::nullopt;
-  const std::optional<QString> refresh = body.is_object() ? textField(body, "refresh_token") : std::nullopt;
-  if (!access || !refresh) {
+  std::optional<RefreshedTokens> tokens;
+  try {
+    tokens = parseRefreshReply(reply->body);
+  } catch (const JsonFormatError&) {
     debugLog("[auth] ", QStringLiteral("trả lời làm mới token thiếu token"));
     co_return RefreshResult::transient;
   }
   if (!co_await stillStored(exchange.tokens, sent)) co_return RefreshResult::transient;
-  co_await exchange.tokens->saveTokens(*access, *refresh);
+  co_await exchange.tokens->saveTokens(tokens->accessToken, tokens->refreshToken);
   co_return RefreshResult::success;
 }
 

@@ -1,20 +1,16 @@
 #pragma once
 // The signed-in staff member and the replies that carry one. The readers are strict: a required
 // key that is missing, or any listed key holding a value of another type, fails the read with
-// StaffParseError, and the request that carried the reply fails as a whole.
+// JsonFormatError, and the request that carried the reply fails as a whole.
+
+#include "app/core/json/json_reader.h"
 
 #include <QSet>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 
 namespace corvel {
-
-class StaffParseError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // One person's employment at one store.
 struct Staff {

@@ -39,6 +39,8 @@ nlohmann::json staffJson(const QString& id, const QString& storeId) {
 
 Staff makeStaff(const QString& id, const QString& storeId) { return Staff::fromJson(staffJson(id, storeId)); }
 
+FakeAuthApi::FakeAuthApi(EventLog log) : loginStaff(makeStaff()), log_(std::move(log)) {}
+
 QCoro::Task<MeResult> FakeAuthApi::fetchMe() {
   log_->push_back(QStringLiteral("GET /auth/me"));
   if (holdMe) {
@@ -78,6 +80,31 @@ QCoro::Task<> FakeAuthApi::postLogout(QString refreshToken) {
 QCoro::Task<> FakeAuthApi::postLogoutAll() {
   log_->push_back(QStringLiteral("POST /auth/logout-all"));
   if (logoutAllStatus != 200) throw httpErrorWithStatus(logoutAllStatus, QStringLiteral("/auth/logout-all"));
+  co_return;
+}
+
+LoginResult FakeAuthApi::loginAnswer() const {
+  LoginResult result;
+  result.accessToken = QStringLiteral("access-1");
+  result.refreshToken = QStringLiteral("refresh-1");
+  result.staff = loginStaff;
+  result.permissions = PermissionSet{QStringLiteral("orders")};
+  return result;
+}
+
+QCoro::Task<LoginResult> FakeAuthApi::postLogin(QString email, QString) {
+  log_->push_back(QStringLiteral("POST /auth/login ") + email);
+  co_return loginAnswer();
+}
+
+QCoro::Task<LoginResult> FakeAuthApi::postGoogleLogin(QString idToken) {
+  log_->push_back(QStringLiteral("POST /auth/google ") + idToken);
+  co_return loginAnswer();
+}
+
+QCoro::Task<> FakeAuthApi::postBiometricRevoke(QString key) {
+  log_->push_back(QStringLiteral("POST /auth/sinh-trac/huy ") + key);
+  if (revokeFailure) std::rethrow_exception(revokeFailure);
   co_return;
 }
 

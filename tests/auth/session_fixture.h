@@ -71,13 +71,18 @@ class RecordingServices final : public SessionServices {
 // answer can also be held until the test releases it.
 class FakeAuthApi final : public AuthApi {
  public:
-  explicit FakeAuthApi(EventLog log)
-      : AuthApi(platform::http::HttpClient(nullptr, {})), log_(std::move(log)) {}
+  explicit FakeAuthApi(EventLog log);
 
   QCoro::Task<MeResult> fetchMe() override;
   QCoro::Task<PermissionSet> fetchPermissions() override;
   QCoro::Task<> postLogout(QString refreshToken) override;
   QCoro::Task<> postLogoutAll() override;
+  // Both sign-ins answer with the tokens "access-1" / "refresh-1", loginStaff and the
+  // permission "orders".
+  QCoro::Task<LoginResult> postLogin(QString email, QString password) override;
+  QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
+  // Fails with revokeFailure when one is set.
+  QCoro::Task<> postBiometricRevoke(QString key) override;
 
   // Answers, used in order; without one, fetchMe fails with 503 and the others succeed.
   std::vector<std::optional<MeResult>> meAnswers;  // none: meFailure, or a 503
@@ -87,8 +92,12 @@ class FakeAuthApi final : public AuthApi {
   // When set, fetchMe / fetchPermissions wait for it before answering.
   std::optional<platform::Completer<>> holdMe;
   std::optional<platform::Completer<>> holdPermissions;
+  Staff loginStaff;  // makeStaff()
+  std::exception_ptr revokeFailure;
 
  private:
+  LoginResult loginAnswer() const;
+
   EventLog log_;
 };
 

@@ -8,7 +8,7 @@ using corvel::LoginResult;
 using corvel::MeResult;
 using corvel::PermissionSet;
 using corvel::Staff;
-using corvel::StaffParseError;
+using corvel::JsonFormatError;
 using nlohmann::json;
 
 Q_DECLARE_METATYPE(json)
@@ -46,18 +46,26 @@ class StaffModelsTest : public QObject {
 
   void rejectsBadStaff_data() {
     QTest::addColumn<json>("body");
-    QTest::newRow("no role") << json{{"id", "s1"}};
-    QTest::newRow("role not text") << json{{"id", "s1"}, {"role", 3}};
-    QTest::newRow("no id") << json{{"role", "x"}};
-    QTest::newRow("null id") << json{{"id", nullptr}, {"role", "x"}};
-    QTest::newRow("store id a number") << json{{"id", "s1"}, {"role", "x"}, {"store_id", 7}};
-    QTest::newRow("flag a text") << json{{"id", "s1"}, {"role", "x"}, {"terms_required", "true"}};
-    QTest::newRow("name a list") << json{{"id", "s1"}, {"role", "x"}, {"full_name", json::array()}};
-    QTest::newRow("not an object") << json::array();
+    QTest::addColumn<QString>("key");  // the key the error names
+    QTest::newRow("no role") << json{{"id", "s1"}} << "role";
+    QTest::newRow("role not text") << json{{"id", "s1"}, {"role", 3}} << "role";
+    QTest::newRow("no id") << json{{"role", "x"}} << "id";
+    QTest::newRow("null id") << json{{"id", nullptr}, {"role", "x"}} << "id";
+    QTest::newRow("store id a number") << json{{"id", "s1"}, {"role", "x"}, {"store_id", 7}} << "store_id";
+    QTest::newRow("flag a text") << json{{"id", "s1"}, {"role", "x"}, {"terms_required", "true"}} << "terms_required";
+    QTest::newRow("name a list") << json{{"id", "s1"}, {"role", "x"}, {"full_name", json::array()}} << "full_name";
+    QTest::newRow("not an object") << json::array() << "";
   }
   void rejectsBadStaff() {
     QFETCH(json, body);
-    QVERIFY_THROWS_EXCEPTION(StaffParseError, Staff::fromJson(body));
+    QFETCH(QString, key);
+    try {
+      (void)Staff::fromJson(body);
+      QFAIL("the staff was read");
+    } catch (const JsonFormatError& error) {
+      QCOMPARE(error.model(), QStringLiteral("Staff"));
+      QCOMPARE(error.key(), key);
+    }
   }
 
   void loginPermissions() {
@@ -70,8 +78,8 @@ class StaffModelsTest : public QObject {
     QVERIFY(!missing.permissions);
     QCOMPARE(missing.refreshToken, QStringLiteral("r"));
     QVERIFY(!LoginResult::fromJson(json{{"access_token", "a"}, {"staff", staff}, {"permissions", "orders"}}).permissions);
-    QVERIFY_THROWS_EXCEPTION(StaffParseError, LoginResult::fromJson(json{{"staff", staff}}));
-    QVERIFY_THROWS_EXCEPTION(StaffParseError, LoginResult::fromJson(json{{"access_token", "a"}}));
+    QVERIFY_THROWS_EXCEPTION(JsonFormatError, LoginResult::fromJson(json{{"staff", staff}}));
+    QVERIFY_THROWS_EXCEPTION(JsonFormatError, LoginResult::fromJson(json{{"access_token", "a"}}));
   }
 
   void meResultReadsTopLevelStaff() {
@@ -89,6 +97,7 @@ class StaffModelsTest : public QObject {
     QTest::newRow("missing") << json::object() << false << QStringList{};
     QTest::newRow("non-text item") << json{{"permissions", json::array({"orders", 5})}} << true << QStringList{};
     QTest::newRow("not a list") << json{{"permissions", "orders"}} << true << QStringList{};
+    QTest::newRow("null") << json{{"permissions", nullptr}} << true << QStringList{};
     QTest::newRow("not an object") << json::array() << true << QStringList{};
   }
   void permissionsReply() {
@@ -96,7 +105,7 @@ class StaffModelsTest : public QObject {
     QFETCH(bool, fails);
     QFETCH(QStringList, expected);
     if (fails) {
-      QVERIFY_THROWS_EXCEPTION(corvel::PermissionListError, corvel::parsePermissionsReply(body));
+      QVERIFY_THROWS_EXCEPTION(JsonFormatError, corvel::parsePermissionsReply(body));
       return;
     }
     QStringList got(corvel::parsePermissionsReply(body).values());

@@ -14,14 +14,9 @@ using platform::http::HttpError;
 
 // The failure when it is an HTTP failure with a reply.
 std::optional<HttpError> httpErrorWithReply(const std::exception_ptr& failure) {
-  if (!failure) return std::nullopt;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const HttpError& error) {
-    if (error.response()) return error;
-  } catch (...) {
-  }
-  return std::nullopt;
+  std::optional<HttpError> error = platform::http::httpErrorOf(failure);
+  if (error && !error->response()) error.reset();
+  return error;
 }
 
 std::optional<QString> codeOf(const std::exception_ptr& failure) {

@@ -3,6 +3,7 @@
 #include "app/auth/session_resets.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/error_hooks/error_type_name.h"
+#include "app/core/json/json_reader.h"
 #include "platform/storage/preferences.h"
 
 #include <nlohmann/json.hpp>
@@ -19,15 +20,18 @@ std::optional<RememberedAccount> parseRememberedAccount(const QString& text) {
   if (text.isEmpty()) return std::nullopt;
   const QByteArray utf8 = text.toUtf8();
   const nlohmann::json json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  const auto email = json.find("email");
-  if (email == json.end() || !email->is_string()) return std::nullopt;
-  RememberedAccount account;
-  account.email = QString::fromStdString(email->get<std::string>()).trimmed();
-  if (account.email.isEmpty()) return std::nullopt;
-  const auto name = json.find("ten");
-  if (name != json.end() && name->is_string()) account.name = QString::fromStdString(name->get<std::string>()).trimmed();
-  return account;
+  try {
+    const JsonReader in(json, QStringLiteral("RememberedAccount"));
+    RememberedAccount account;
+    account.email = in.requiredText("email").trimmed();
+    if (account.email.isEmpty()) return std::nullopt;
+    // A name of another kind is dropped, not a reason to forget the account.
+    const nlohmann::json* name = in.find("ten");
+    if (name && name->is_string()) account.name = QString::fromStdString(name->get<std::string>()).trimmed();
+    return account;
+  } catch (const JsonFormatError&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<RememberedAccount> RememberedAccountStore::readRememberedAccount() const {

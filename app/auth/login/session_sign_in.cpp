@@ -1,10 +1,10 @@
 // The sign-in operations of SessionController: signing in with a password or a Google id token,
 // and the remembered account and biometric key that belong to the account on this device.
 
+#include "app/auth/auth_api.h"
 #include "app/auth/auth_providers.h"
 #include "app/auth/login/biometric_key_store.h"
 #include "app/auth/login/remembered_account.h"
-#include "app/auth/login/sign_in_api.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
 #include "platform/async/guard.h"
@@ -16,7 +16,7 @@ namespace corvel {
 
 QCoro::Task<> SessionController::signInWithPassword(QString email, QString password) {
   const auto self = platform::guardOf(this);
-  const std::shared_ptr<SignInApi> api = container_.read(signInApiProvider);
+  const std::shared_ptr<AuthApi> api = container_.read(authApiProvider);
   LoginResult result = co_await api->postLogin(std::move(email), std::move(password));
   self.ensure();
   co_await establishSession(std::move(result));
@@ -24,7 +24,7 @@ QCoro::Task<> SessionController::signInWithPassword(QString email, QString passw
 
 QCoro::Task<> SessionController::signInWithGoogle(QString idToken) {
   const auto self = platform::guardOf(this);
-  const std::shared_ptr<SignInApi> api = container_.read(signInApiProvider);
+  const std::shared_ptr<AuthApi> api = container_.read(authApiProvider);
   LoginResult result = co_await api->postGoogleLogin(std::move(idToken));
   self.ensure();
   co_await establishSession(std::move(result));
@@ -75,7 +75,7 @@ QCoro::Task<> SessionController::revokeBiometricKey() {
   }
   if (!record) co_return;
   self.ensure();
-  const std::shared_ptr<SignInApi> api = container_.read(signInApiProvider);
+  const std::shared_ptr<AuthApi> api = container_.read(authApiProvider);
   try {
     co_await api->postBiometricRevoke(record->key);
   } catch (const platform::http::HttpError&) {

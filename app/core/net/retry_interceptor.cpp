@@ -2,6 +2,7 @@
 
 #include "app/core/net/request_extras.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
 
 namespace corvel {
 
@@ -29,14 +30,8 @@ bool isTransientError(const std::exception& error) {
 }
 
 bool isTransientError(std::exception_ptr error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return isTransientError(caught);
-  } catch (...) {
-    return false;
-  }
+  const std::optional<HttpError> http = platform::http::httpErrorOf(error);
+  return http && isTransientError(*http);
 }
 
 bool shouldAutoRetry(const HttpError& error) {

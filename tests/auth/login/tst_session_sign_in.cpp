@@ -1,6 +1,5 @@
 #include "app/auth/login/biometric_key_store.h"
 #include "app/auth/login/remembered_account.h"
-#include "app/auth/login/sign_in_api.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
 #include "tests/auth/scripted_secure_store.h"
@@ -15,33 +14,6 @@ using corvel::test::runTask;
 
 namespace {
 
-// Records the sign-in requests; a revoke fails with `revokeFailure` when one is set.
-class FakeSignInApi final : public SignInApi {
- public:
-  explicit FakeSignInApi(test::EventLog log) : SignInApi(platform::http::HttpClient(nullptr, {})), log_(std::move(log)) {}
-
-  QCoro::Task<LoginResult> postLogin(QString email, QString) override {
-    log_->push_back(QStringLiteral("POST /auth/login ") + email);
-    LoginResult result;
-    result.accessToken = QStringLiteral("access-1");
-    result.refreshToken = QStringLiteral("refresh-1");
-    result.staff = staff;
-    result.permissions = PermissionSet{QStringLiteral("orders")};
-    co_return result;
-  }
-  QCoro::Task<> postBiometricRevoke(QString key) override {
-    log_->push_back(QStringLiteral("POST /auth/sinh-trac/huy ") + key);
-    if (revokeFailure) std::rethrow_exception(revokeFailure);
-    co_return;
-  }
-
-  Staff staff = test::makeStaff();
-  std::exception_ptr revokeFailure;
-
- private:
-  test::EventLog log_;
-};
-
 const QString keyRecord = QStringLiteral(R"({"khoa":"key-1","email":"a@corvel.vn"})");
 
 }  // namespace
@@ -50,7 +22,6 @@ class SessionSignInTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::SessionFixture> fx;
-  std::shared_ptr<FakeSignInApi> api;
   std::unique_ptr<test::ScriptedSecureStore> keyStore;
   std::shared_ptr<SessionController> controller;
 
@@ -59,9 +30,7 @@ class SessionSignInTest : public QObject {
  private Q_SLOTS:
   void init() {
     fx = std::make_unique<test::SessionFixture>();
-    api = std::make_shared<FakeSignInApi>(fx->log);
     keyStore = std::make_unique<test::ScriptedSecureStore>();
-    fx->overrides.push_back(signInApiProvider.overrideWithValue(std::static_pointer_cast<SignInApi>(api)));
     fx->overrides.push_back(rememberedAccountStoreProvider.overrideWithValue(
         std::make_shared<RememberedAccountStore>(fx->preferences)));
     fx->overrides.push_back(biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(*keyStore)));
@@ -82,8 +51,8 @@ class SessionSignInTest : public QObject {
   }
 
   void rememberingTakesTheSignedInStaff() {
-    api->staff.email = QStringLiteral("  a@corvel.vn ");
-    api->staff.fullName = QStringLiteral(" An ");
+    fx->api->loginStaff.email = QStringLiteral("  a@corvel.vn ");
+    fx->api->loginStaff.fullName = QStringLiteral(" An ");
     runTask(controller->signInWithPassword(QStringLiteral("a@corvel.vn"), QStringLiteral("pw")));
     controller->rememberAccount(true);
     QCOMPARE(parseRememberedAccount(remembered().value_or(QString())),
@@ -94,7 +63,7 @@ class SessionSignInTest : public QObject {
 
   void aStaffWithoutAnEmailIsNotRemembered() {
     fx->preferences.set(QStringLiteral("tai_khoan_da_nho"), QStringLiteral(R"({"email":"old@corvel.vn"})"));
-    api->staff.email = QStringLiteral("  ");
+    fx->api->loginStaff.email = QStringLiteral("  ");
     runTask(controller->signInWithPassword(QStringLiteral("x"), QStringLiteral("pw")));
     controller->rememberAccount(true);
     QCOMPARE(remembered(), std::optional<QString>(QStringLiteral(R"({"email":"old@corvel.vn"})")));
@@ -150,9 +119,9 @@ class SessionSignInTest : public QObject {
     if (!stored.isEmpty()) keyStore->entries.insert(QStringLiteral("khoa_sinh_trac_rieng"), stored);
     if (readRefused) keyStore->refuse(platform::SecureStoreOperation::read, QStringLiteral("khoa_sinh_trac_rieng"));
     if (serverFailure == QLatin1String("http")) {
-      api->revokeFailure = std::make_exception_ptr(test::httpErrorWithStatus(500, QStringLiteral("/auth/sinh-trac/huy")));
+      fx->api->revokeFailure = std::make_exception_ptr(test::httpErrorWithStatus(500, QStringLiteral("/auth/sinh-trac/huy")));
     } else if (serverFailure == QLatin1String("other")) {
-      api->revokeFailure = std::make_exception_ptr(std::logic_error("a fault of ours"));
+      fx->api->revokeFailure = std::make_exception_ptr(std::logic_error("a fault of ours"));
     }
     bool failed = false;
     try {

@@ -31,14 +31,7 @@ bool done(const Started<T>& outcome) {
 // The HttpError the task failed with; none when it succeeded or failed otherwise.
 template <typename T>
 std::optional<platform::http::HttpError> httpErrorOf(const Started<T>& outcome) {
-  if (!outcome->error) return std::nullopt;
-  try {
-    std::rethrow_exception(outcome->error);
-  } catch (const platform::http::HttpError& error) {
-    return error;
-  } catch (...) {
-    return std::nullopt;
-  }
+  return platform::http::httpErrorOf(outcome->error);
 }
 
 // Runs the task to its end and gives its HttpError (none when it succeeded).

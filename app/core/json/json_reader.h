@@ -1,0 +1,87 @@
+#pragma once
+// The strict readers of the service's JSON objects that every model is read with. A missing key
+// and a key holding null are alike: a required key fails the read, an optional one gives none or
+// its default. A value of another kind fails the read in both cases. Every failure is a
+// JsonFormatError that names the model and the key, and the request that carried the reply fails
+// as a whole.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+namespace corvel {
+
+class JsonFormatError : public std::runtime_error {
+ public:
+  // key: empty when the value as a whole is of the wrong kind.
+  JsonFormatError(QString model, QString key, const QString& problem);
+
+  const QString& model() const { return model_; }
+  const QString& key() const { return key_; }
+
+ private:
+  QString model_;
+  QString key_;
+};
+
+// One JSON object of the model `model` (a name such as "Staff" that the errors carry).
+class JsonReader {
+ public:
+  // Fails unless json is an object. The value must outlive the reader.
+  JsonReader(const nlohmann::json& json, QString model);
+
+  const QString& model() const { return model_; }
+  // The value of the key; nullptr when it is missing or null.
+  const nlohmann::json* find(const char* key) const;
+  // The value of the key, of any kind; fails when it is missing or null.
+  const nlohmann::json& required(const char* key) const;
+
+  QString requiredText(const char* key) const;
+  std::optional<QString> optionalText(const char* key) const;
+  QString text(const char* key, const QString& fallback = {}) const { return optionalText(key).value_or(fallback); }
+
+  bool boolean(const char* key, bool fallback = false) const;
+
+  // Only a JSON integer within the signed 64-bit range: 12000 passes, 12000.0 and 12000.5 fail.
+  qint64 requiredInteger(const char* key) const;
+  std::optional<qint64> optionalInteger(const char* key) const;
+  qint64 integer(const char* key, qint64 fallback = 0) const { return optionalInteger(key).value_or(fallback); }
+  // Any JSON number, its fraction dropped towards zero; the result must lie in the signed 64-bit
+  // range.
+  qint64 truncatedInteger(const char* key, qint64 fallback = 0) const;
+  // An amount of whole đồng: an integer as integer() reads it (12000.0 fails).
+  qint64 money(const char* key, qint64 fallback = 0) const { return integer(key, fallback); }
+
+  // An ISO 8601 text as tryParseDateTime reads it; a text it cannot read fails.
+  QDateTime requiredDateTime(const char* key) const;
+  std::optional<QDateTime> optionalDateTime(const char* key) const;
+
+  // A list whose every item is a text; missing gives the empty list.
+  QStringList texts(const char* key) const;
+  // A list of models, each item read by `read` (for instance Order::fromJson), whose failure
+  // fails the read; missing gives the empty list.
+  template <typename Read>
+  auto list(const char* key, Read read) const -> QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> {
+    QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> items;
+    const nlohmann::json* value = find(key);
+    if (!value) return items;
+    if (!value->is_array()) fail(key, QStringLiteral("is not a list"));
+    items.reserve(static_cast<qsizetype>(value->size()));
+    for (const nlohmann::json& item : *value) items.push_back(read(item));
+    return items;
+  }
+
+  [[noreturn]] void fail(const char* key, const QString& problem) const;
+
+ private:
+  const nlohmann::json& json_;
+  QString model_;
+};
+
+}  // namespace corvel

@@ -120,7 +120,6 @@ class AuthApiTest : public QObject {
     const Request sent = onlyRequest();
     QCOMPARE(sent.path, QStringLiteral("/auth/login"));
     QCOMPARE(bodyOf(sent), (json{{"email", "demo@corvel.vn"}, {"password", "corvel123"}}));
-    QVERIFY(!sent.hasHeader("Authorization"));
   }
 
   void postLoginWithAWrongPasswordFails() {

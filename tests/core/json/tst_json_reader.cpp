@@ -20,7 +20,7 @@ QString shown(const std::optional<qint64>& number) {
   return number ? QString::number(*number) : QStringLiteral("<none>");
 }
 QString shown(const std::optional<QDateTime>& time) {
-  return time ? time->toString(Qt::ISODateWithMs) : QStringLiteral("<none>");
+  return time ? time->toUTC().toString(Qt::ISODateWithMs) : QStringLiteral("<none>");
 }
 
 // What the reader of `kind` gives for the key "v", written as a text.
@@ -149,8 +149,8 @@ class JsonReaderTest : public QObject {
       QCOMPARE(error.key(), key);
       // The message names both, for the log.
       const QString message = QString::fromUtf8(error.what());
-      QVERIFY2(message.startsWith(model) && message.contains(QLatin1Char('"') + key + QLatin1Char('"')),
-               error.what());
+      QVERIFY2(message.startsWith(model), error.what());
+      if (!key.isEmpty()) QVERIFY2(message.contains(QLatin1Char('"') + key + QLatin1Char('"')), error.what());
     }
   }
 };

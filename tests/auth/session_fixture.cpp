@@ -4,6 +4,7 @@
 #include "app/auth/session_state.h"
 #include "app/auth/staff.h"
 #include "app/core/enums/enum_text.h"
+#include "app/core/net/api_client_provider.h"
 
 namespace corvel::test {
 
@@ -126,6 +127,13 @@ void SessionFixture::makeContainer(std::optional<RefreshClientSetup> refreshClie
   all.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&scheduler)));
   if (refreshClient) all.push_back(refreshClientSetupProvider.overrideWithValue(*refreshClient));
   container = std::make_unique<platform::ProviderContainer>(std::move(all));
+}
+
+void SessionFixture::useService(const QString& apiBaseUrl) {
+  fakeApi = false;
+  ApiClientSettings settings;
+  settings.apiBaseUrl = apiBaseUrl;
+  overrides.push_back(apiClientSettingsProvider.overrideWithValue(settings));
 }
 
 void SessionFixture::recordSessionState() {

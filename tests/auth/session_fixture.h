@@ -126,6 +126,9 @@ struct SessionFixture {
   bool fakeApi = true;
 
   void makeContainer(std::optional<RefreshClientSetup> refreshClient = std::nullopt);
+  // Before makeContainer: the session talks to the service at apiBaseUrl (the stand-in's) through
+  // the real ApiClient.
+  void useService(const QString& apiBaseUrl);
   // Logs every change of the session state ("staff staff-1", "status authenticated", …).
   void recordSessionState();
 

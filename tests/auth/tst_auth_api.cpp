@@ -1,5 +1,4 @@
 #include "app/auth/auth_api.h"
-#include "app/core/net/api_client_provider.h"
 #include "tests/auth/session_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
@@ -41,10 +40,7 @@ class AuthApiTest : public QObject {
   void init() {
     standIn = std::make_unique<StandIn>();
     fx = std::make_unique<SessionFixture>();
-    fx->fakeApi = false;
-    ApiClientSettings settings;
-    settings.apiBaseUrl = standIn->apiBaseUrl();
-    fx->overrides.push_back(apiClientSettingsProvider.overrideWithValue(settings));
+    fx->useService(standIn->apiBaseUrl());
     fx->makeContainer();
     api = fx->container->read(authApiProvider);
     access = standIn->issueToken();

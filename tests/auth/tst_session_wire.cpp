@@ -2,7 +2,6 @@
 #include "app/auth/session_controller.h"
 #include "app/auth/session_gate.h"
 #include "app/auth/session_state.h"
-#include "app/core/net/api_client_provider.h"
 #include "tests/auth/session_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
@@ -45,10 +44,7 @@ class SessionWireTest : public QObject {
   void init() {
     standIn = std::make_unique<StandIn>();
     fx = std::make_unique<SessionFixture>();
-    fx->fakeApi = false;
-    ApiClientSettings settings;
-    settings.apiBaseUrl = standIn->apiBaseUrl();
-    fx->overrides.push_back(apiClientSettingsProvider.overrideWithValue(settings));
+    fx->useService(standIn->apiBaseUrl());
     fx->makeContainer();
     controller = read(sessionControllerProvider);
     access = standIn->issueToken();

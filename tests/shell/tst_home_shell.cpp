@@ -8,6 +8,7 @@
 #include "tests/router/app_router_fixture.h"
 #include "tests/support/test_main.h"
 
+#include <QLabel>
 #include <QKeyEvent>
 #include <QTest>
 

@@ -2,9 +2,9 @@
 
 #include "app/auth/login/login_screen.h"
 #include "app/auth/session_state.h"
-#include "app/core/startup/splash_screen.h"
+#include "app/ui/splash/splash_screen.h"
 #include "app/router/page_kinds.h"
-#include "app/router/placeholder_screen.h"
+#include "app/ui/placeholder_screen.h"
 #include "app/router/redirect_for.h"
 #include "app/shell/build_shell.h"
 #include "app/ui/motion_duration.h"

@@ -2,7 +2,7 @@
 
 #include "app/auth/session_state.h"
 #include "app/core/startup/service_seams.h"
-#include "app/shell/nav_entry.h"
+#include "app/auth/nav_entry.h"
 #include "app/shell/shell_seams.h"
 #include "platform/reactive/provider_container.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/auth/session_state.h"
 #include "app/shell/attention_sections_provider.h"
-#include "app/shell/nav_entry.h"
+#include "app/auth/nav_entry.h"
 #include "app/shell/scoped_localizations.h"
 #include "app/shell/shell_seams.h"
 #include "app/ui/curves.h"

@@ -1,6 +1,6 @@
 #include "app/auth/login/login_screen.h"
-#include "app/core/startup/splash_screen.h"
-#include "app/router/placeholder_screen.h"
+#include "app/ui/splash/splash_screen.h"
+#include "app/ui/placeholder_screen.h"
 #include "app/shell/home_shell.h"
 #include "tests/router/app_router_fixture.h"
 #include "tests/support/run_task.h"

@@ -1,6 +1,6 @@
 #include "app/auth/login/open_forgot_password.h"
 
-#include "app/router/placeholder_screen.h"
+#include "app/ui/placeholder_screen.h"
 #include "app/ui/dialogs/app_dialog.h"
 
 namespace corvel {

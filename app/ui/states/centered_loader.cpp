@@ -1,6 +1,6 @@
 #include "app/ui/states/centered_loader.h"
 
-#include "app/core/startup/bouncing_dots.h"
+#include "app/ui/splash/bouncing_dots.h"
 #include "app/ui/palette.h"
 
 #include <QVBoxLayout>

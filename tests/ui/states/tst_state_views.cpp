@@ -5,7 +5,7 @@
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/centered_loader.h"
-#include "app/core/startup/bouncing_dots.h"
+#include "app/ui/splash/bouncing_dots.h"
 #include "app/ui/states/content_switcher.h"
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/error_retry_view.h"

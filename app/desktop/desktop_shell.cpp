@@ -1,4 +1,4 @@
-#include "app/core/startup/desktop_shell.h"
+#include "app/desktop/desktop_shell.h"
 
 #include "app/desktop/muc_khay.h"
 #include "platform/desktop/tray.h"

@@ -1,4 +1,4 @@
-#include "app/core/startup/desktop_shell.h"
+#include "app/desktop/desktop_shell.h"
 #include "platform/services/platform_registry.h"
 #include "tests/support/fakes/fake_platform.h"
 #include "tests/support/run_task.h"

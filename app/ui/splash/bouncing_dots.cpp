@@ -1,4 +1,4 @@
-#include "app/core/startup/bouncing_dots.h"
+#include "app/ui/splash/bouncing_dots.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

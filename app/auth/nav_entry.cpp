@@ -1,4 +1,4 @@
-#include "app/shell/nav_entry.h"
+#include "app/auth/nav_entry.h"
 
 namespace corvel {
 namespace {

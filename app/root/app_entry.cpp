@@ -1,4 +1,4 @@
-#include "app/app_entry.h"
+#include "app/root/app_entry.h"
 
 #include "app/auth/auth_providers.h"
 #include "app/auth/login/biometric_key_store.h"
@@ -16,8 +16,8 @@
 #include "app/core/l10n/platform_locale_stores.h"
 #include "app/core/l10n/saved_locale.h"
 #include "app/core/log/debug_log.h"
-#include "app/core/startup/desktop_shell.h"
-#include "app/core/startup/staff_app.h"
+#include "app/desktop/desktop_shell.h"
+#include "app/root/staff_app.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
 #include "platform/reactive/provider_container.h"

@@ -1,4 +1,4 @@
-#include "app/router/placeholder_screen.h"
+#include "app/ui/placeholder_screen.h"
 
 #include "app/shell/scoped_localizations.h"
 

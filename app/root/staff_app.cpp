@@ -1,4 +1,4 @@
-#include "app/core/startup/staff_app.h"
+#include "app/root/staff_app.h"
 
 #include "app/auth/session_controller.h"
 #include "app/auth/session_gate.h"
@@ -6,7 +6,7 @@
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/startup/service_seams.h"
-#include "app/core/startup/splash_screen.h"
+#include "app/ui/splash/splash_screen.h"
 #include "app/router/router_provider.h"
 #include "app/ui/app_theme.h"
 #include "platform/async/spawn.h"

@@ -22,7 +22,7 @@ const QList<NavEntry>& navTabs() {
 
 const QList<NavGroup>& navMenuGroups() {
   static const QList<NavGroup> groups{
-      NavGroup{navGroupMineLabel,
+      NavGroup{NavGroupKey::mine, navGroupMineLabel,
                {
                    entry("/me/workplaces", "storefront", {"Chỗ làm của tôi", "My workplaces"}),
                    entry("/me/attendance", "schedule", {"Chấm công của tôi", "My attendance"}),
@@ -32,7 +32,7 @@ const QList<NavGroup>& navMenuGroups() {
                    entry("/me/performance", "bar_chart_outlined",
                          {"Hiệu suất & đánh giá", "Performance & reviews"}),
                }},
-      NavGroup{navGroupWorkLabel,
+      NavGroup{NavGroupKey::work, navGroupWorkLabel,
                {
                    entry("/inventory", "inventory_2", {"Kho", "Stock"}, "inventory"),
                    entry("/menu", "menu_book_outlined", {"Thực đơn", "Menu"}, "menu"),
@@ -46,6 +46,14 @@ const QList<NavGroup>& navMenuGroups() {
                }},
   };
   return groups;
+}
+
+const QList<NavEntry>& navGroupEntries(NavGroupKey key) {
+  static const QList<NavEntry> none;
+  for (const NavGroup& group : navMenuGroups()) {
+    if (group.key == key) return group.entries;
+  }
+  return none;
 }
 
 const QList<NavEntry>& allNavEntries() {

@@ -1,7 +1,7 @@
 #pragma once
 // The navigation tables of the home shell and the permission rules that the shell and the router's
 // redirect share: which tabs and menu entries a permission set allows, which locations it may open,
-// and where "home" is.
+// and where "home" is. They stand below both rooms, so neither includes the other.
 
 #include "app/auth/staff.h"
 #include "app/core/l10n/app_localizations.h"
@@ -12,6 +12,9 @@
 
 namespace corvel {
 
+// The query parameter that carries a location the permissions refused to the home page.
+inline constexpr char refusedLocationQuery[] = "tu_choi";
+
 struct NavEntry {
   QString path;
   QString icon;  // a Material icon name
@@ -21,7 +24,11 @@ struct NavEntry {
   QString labelIn(const AppLocalizations& l10n) const { return l10n.text(label); }
 };
 
+// Which group of the menu a group is; code looks groups up by it, never by their label.
+enum class NavGroupKey { mine, work };
+
 struct NavGroup {
+  NavGroupKey key;
   TextPair label;
   QList<NavEntry> entries;
 
@@ -35,6 +42,8 @@ inline constexpr TextPair navGroupWorkLabel{"Công việc", "Work"};
 const QList<NavEntry>& navTabs();
 // The menu groups, in order: "Mine", then "Work".
 const QList<NavGroup>& navMenuGroups();
+// The entries of the group with `key`.
+const QList<NavEntry>& navGroupEntries(NavGroupKey key);
 // The tabs followed by the entries of every group, in table order.
 const QList<NavEntry>& allNavEntries();
 

@@ -17,6 +17,7 @@
 #include "app/core/l10n/saved_locale.h"
 #include "app/core/log/debug_log.h"
 #include "app/desktop/desktop_shell.h"
+#include "app/root/root_init.h"
 #include "app/root/staff_app.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
@@ -68,6 +69,7 @@ void initRooms() {
   if (done) return;
   done = true;
   initSession();
+  initRoot();
 }
 
 QCoro::Task<> installErrorHandlersWhenReady() {

@@ -4,8 +4,18 @@
 #include "app/auth/session_gate.h"
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
+#include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/log/debug_log.h"
-#include "app/core/startup/service_seams.h"
+#include "app/auth/must_change_password_gate.h"
+#include "app/features/attendance/presence_heartbeat.h"
+#include "app/features/orders/live_orders_provider.h"
+#include "app/features/orders/overdue_order_bell.h"
+#include "app/features/shifts/shift_notification_bridge.h"
+#include "app/services/bell_player.h"
+#include "app/services/local_notification_service.h"
+#include "app/services/push_service.h"
+#include "app/services/system_status.h"
+#include "app/shell/welcome_tour_gate.h"
 #include "app/ui/splash/splash_screen.h"
 #include "app/router/router_provider.h"
 #include "app/ui/app_theme.h"
@@ -56,11 +66,6 @@ void installThemeOnce() {
   appTheme().install();
 }
 
-bool isBackground(Qt::ApplicationState state) {
-  return state == Qt::ApplicationInactive || state == Qt::ApplicationHidden ||
-         state == Qt::ApplicationSuspended;
-}
-
 QCoro::Task<> preloadBellOf(std::shared_ptr<BellPlayer> bell) { co_await bell->preloadBell(); }
 
 // Nobody needs what the pushed page gives back; the task holds no reference to the router.
@@ -87,8 +92,6 @@ QWidget* appBuilder(QWidget* parent, QWidget* child) {
 StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
     : QWidget(parent),
       container_(container),
-      lastState_(QGuiApplication::applicationState()),
-      hasBeenActive_(lastState_ == Qt::ApplicationActive),
       consumer_(container, this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("staff-app"));
   platform::setProviderScope(this, container_);
@@ -102,10 +105,7 @@ StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
   layout->addWidget(appBuilder(this, pageArea_));
 
   updateView();
-  if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(application, &QGuiApplication::applicationStateChanged, this,
-            &StaffApp::onApplicationStateChanged);
-  }
+  connect(new AppResumedSource(this), &AppResumedSource::resumed, this, &StaffApp::resumeSession);
   // Not a paint: with "--hidden" nothing is painted, and the services must start all the same.
   QMetaObject::invokeMethod(this, &StaffApp::startBootstrap, Qt::QueuedConnection);
 }
@@ -155,7 +155,8 @@ void StaffApp::updateView() {
   const std::shared_ptr<platform::Router> router = consumer_.watch(routerProvider);
   if (router != router_.lock()) {
     router_ = router;
-    setRoutedPage(router ? router->widget() : nullptr);
+    // Placed in the page area before it builds its first page, so the page is born in the scopes.
+    setRoutedPage(router ? router->widget(pageArea_) : nullptr);
   }
 }
 
@@ -165,13 +166,8 @@ void StaffApp::startBootstrap() {
   platform::spawn(bootstrapAfterFirstFrame(QPointer<StaffApp>(this)), QStringLiteral("[bao-loi] "));
 }
 
-void StaffApp::onApplicationStateChanged(Qt::ApplicationState state) {
-  const Qt::ApplicationState previous = std::exchange(lastState_, state);
-  if (state != Qt::ApplicationActive) return;
-  const bool resumed = hasBeenActive_ && isBackground(previous);
-  hasBeenActive_ = true;
-  if (!resumed) return;
-  platform::spawn(resumeSession(container_.read(sessionControllerProvider), QPointer<QObject>(this)),
+void StaffApp::resumeSession() {
+  platform::spawn(corvel::resumeSession(container_.read(sessionControllerProvider), QPointer<QObject>(this)),
                   QStringLiteral("[auth] "));
 }
 

@@ -69,7 +69,7 @@ class StaffApp final : public QWidget {
   void updateView();
   void applyLocale();
   void startBootstrap();
-  void onApplicationStateChanged(Qt::ApplicationState state);
+  void resumeSession();
 
   platform::ProviderContainer& container_;
   QWidget* pageArea_ = nullptr;
@@ -78,8 +78,6 @@ class StaffApp final : public QWidget {
   std::unique_ptr<OverdueOrderBell> overdueBell_;
   std::vector<platform::ProviderSubscriptionBase> subscriptions_;
   std::optional<QLocale> shownLocale_;
-  Qt::ApplicationState lastState_;
-  bool hasBeenActive_ = false;
   bool bootstrapStarted_ = false;
   platform::Consumer consumer_;  // last: goes first
 };

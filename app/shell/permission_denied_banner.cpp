@@ -1,7 +1,6 @@
 #include "app/shell/permission_denied_banner.h"
 
-#include "app/router/redirect_for.h"
-#include "app/shell/scoped_localizations.h"
+#include "app/auth/nav_entry.h"
 #include "app/ui/overlay/info_bar.h"
 #include "platform/router/router.h"
 
@@ -44,10 +43,9 @@ void PermissionDeniedBanner::updateView() {
   setMinimumHeight(0);
   setMaximumHeight(shown_ ? QWIDGETSIZE_MAX : 0);
   if (!shown_) return;
-  if (const AppLocalizations* l10n = scopedLocalizations(this)) {
-    bar_->setTitle(l10n->text(permissionDeniedTitle));
-    bar_->setMessage(l10n->text(permissionDeniedMessage));
-  }
+  const AppLocalizations& l10n = l10nOf(this);
+  bar_->setTitle(l10n.text(permissionDeniedTitle));
+  bar_->setMessage(l10n.text(permissionDeniedMessage));
 }
 
 }  // namespace corvel

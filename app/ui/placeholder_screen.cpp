@@ -1,7 +1,5 @@
 #include "app/ui/placeholder_screen.h"
 
-#include "app/shell/scoped_localizations.h"
-
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -30,64 +28,20 @@ PlaceholderScreen::PlaceholderScreen(const QString& objectName, TextPair title, 
   layout->addWidget(titleLabel_);
   layout->addWidget(messageLabel_);
   layout->addStretch(1);
-  updateTexts();
+  retranslate();
 }
 
 QString PlaceholderScreen::titleText() const { return titleLabel_->text(); }
 
-bool PlaceholderScreen::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::LocaleChange:
-    case QEvent::Show:
-      updateTexts();
-      break;
-    default:
-      break;
-  }
-  return QWidget::event(event);
+void PlaceholderScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) retranslate();
 }
 
-void PlaceholderScreen::updateTexts() {
-  const AppLocalizations* l10n = scopedLocalizations(this);
-  if (!l10n) return;
-  titleLabel_->setText(l10n->text(title_));
-  messageLabel_->setText(l10n->text(placeholderNotBuiltText));
+void PlaceholderScreen::retranslate() {
+  const AppLocalizations& l10n = l10nOf(this);
+  titleLabel_->setText(l10n.text(title_));
+  messageLabel_->setText(l10n.text(placeholderNotBuiltText));
 }
-
-ForgotPasswordScreen::ForgotPasswordScreen(QString initialEmail, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("forgot-password-screen"), {"Quên mật khẩu", "Forgot password"}, parent),
-      initialEmail_(std::move(initialEmail)) {}
-
-RegisterScreen::RegisterScreen(LinkOpener openLink, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("register-screen"), {"Đăng ký", "Register"}, parent),
-      openLink_(std::move(openLink)) {}
-
-TermsConsentScreen::TermsConsentScreen(LinkOpener openLink, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("terms-consent-screen"), {"Điều khoản", "Terms"}, parent),
-      openLink_(std::move(openLink)) {}
-
-OrderDetailScreen::OrderDetailScreen(QString orderId, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("order-detail-screen"), {"Chi tiết đơn", "Order details"}, parent),
-      orderId_(std::move(orderId)) {}
-
-CollectPaymentScreen::CollectPaymentScreen(QString orderId, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("collect-payment-screen"), {"Thu tiền", "Collect payment"}, parent),
-      orderId_(std::move(orderId)) {}
-
-PaymentConfirmScreen::PaymentConfirmScreen(QString paymentId, QString orderId, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("payment-confirm-screen"), {"Xác nhận thanh toán", "Confirm payment"},
-                        parent),
-      paymentId_(std::move(paymentId)),
-      orderId_(std::move(orderId)) {}
-
-SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("session-checkout-screen"), {"Tính tiền bàn", "Table checkout"}, parent),
-      sessionId_(std::move(sessionId)) {}
-
-TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("table-order-screen"), {"Gọi món cho bàn", "Order for a table"}, parent),
-      sessionId_(std::move(sessionId)),
-      tableLabel_(std::move(tableLabel)) {}
 
 }  // namespace corvel

@@ -3,7 +3,13 @@
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/auth/session_gate.h"
-#include "app/core/startup/service_seams.h"
+#include "app/features/attendance/presence_heartbeat.h"
+#include "app/features/orders/live_orders_provider.h"
+#include "app/features/orders/overdue_order_bell.h"
+#include "app/services/bell_player.h"
+#include "app/services/local_notification_service.h"
+#include "app/services/push_service.h"
+#include "app/services/system_status.h"
 #include "app/ui/splash/splash_screen.h"
 #include "app/root/staff_app.h"
 #include "app/router/router_provider.h"
@@ -100,22 +106,43 @@ QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {
   co_return QList<Order>{};
 }
 
-QWidget* plainPage(const platform::RouterState&) { return new QWidget; }
+QWidget* plainPage(const platform::RouterState&, QWidget* parent) { return new QWidget(parent); }
 
-// The splash, an order and the tables.
+// A page that reaches the text object and the container while it is constructed, as every screen
+// may: it records what it found.
+class ProbePage final : public QLabel {
+ public:
+  explicit ProbePage(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("probe-page"));
+    setText(l10nOf(this).text({"Xin chào", "Hello"}));  // throws outside the scope
+    container = platform::providerContainerOf(this);
+  }
+  platform::ProviderContainer* container = nullptr;
+};
+
+QString& firstTestLocation() {
+  static QString location = QStringLiteral("/splash");
+  return location;
+}
+
+// The splash, an order, the tables and the probe.
 std::shared_ptr<platform::Router> testRouter(platform::Ref) {
   platform::RouterConfig config;
-  config.initialLocation = QStringLiteral("/splash");
+  config.initialLocation = firstTestLocation();
   platform::Route splash;
   splash.path = QStringLiteral("/splash");
-  splash.builder = [](const platform::RouterState&) -> QWidget* { return new SplashScreen; };
+  splash.builder = [](const platform::RouterState&, QWidget* parent) -> QWidget* { return new SplashScreen(parent); };
   platform::Route order;
   order.path = QStringLiteral("/orders/:orderId");
   order.builder = plainPage;
   platform::Route tables;
   tables.path = QStringLiteral("/tables");
   tables.builder = plainPage;
-  config.routes = {splash, order, tables};
+  platform::Route probe;
+  probe.path = QStringLiteral("/probe");
+  probe.builder = [](const platform::RouterState&, QWidget* parent) -> QWidget* { return new ProbePage(parent); };
+  config.routes = {splash, order, tables, probe};
+  config.startWithWidget = true;
   return std::make_shared<platform::Router>(std::move(config));
 }
 
@@ -173,6 +200,26 @@ class GreetingLabel final : public QLabel {
 class StaffAppTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  // The first page and every later one: the router builds them inside the root's scopes.
+  void pagesFindTheTextObjectAndTheContainerWhileConstructed_data() {
+    QTest::addColumn<bool>("first");
+    QTest::newRow("first page") << true;
+    QTest::newRow("a later page") << false;
+  }
+  void pagesFindTheTextObjectAndTheContainerWhileConstructed() {
+    QFETCH(bool, first);
+    firstTestLocation() = first ? QStringLiteral("/probe") : QStringLiteral("/splash");
+    Services services(QLocale(QLocale::English));
+    firstTestLocation() = QStringLiteral("/splash");
+    StaffApp root(services.container);
+    const std::shared_ptr<platform::Router> router = services.container.read(routerProvider);
+    if (!first) router->go(QStringLiteral("/probe"));
+    auto* probe = dynamic_cast<ProbePage*>(router->topPage());
+    QVERIFY(probe);
+    QCOMPARE(probe->text(), QStringLiteral("Hello"));
+    QCOMPARE(probe->container, &services.container);
+  }
+
   void bootstrapRunsOnceOnTheTurnAfterTheRoot() {
     Services services;
     StaffApp root(services.container);

@@ -7,7 +7,7 @@
 #include "app/auth/login/login_errors.h"
 #include "app/auth/login/login_texts.h"
 #include "app/auth/login/oauth_buttons.h"
-#include "app/auth/login/open_forgot_password.h"
+#include "app/auth/open_forgot_password.h"
 #include "app/auth/login/submit_hint.h"
 #include "app/auth/login/support_contact_card.h"
 #include "app/auth/session_controller.h"
@@ -125,25 +125,13 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent
     : QWidget(parent), container_(container), consumer_(container, this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("login-screen"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  ensureBuilt();
+  build();
 }
 
 LoginScreen::~LoginScreen() = default;
 
-bool LoginScreen::inLocalizationScope() const {
-  try {
-    (void)l10nOf(this);
-    return true;
-  } catch (const std::logic_error&) {
-    return false;
-  }
-}
-
-// The router makes its pages without a parent, outside the localization scope: the widgets (whose
-// texts need the scope) are made once the screen is inside it.
-void LoginScreen::ensureBuilt() {
-  if (built_ || !inLocalizationScope()) return;
-  built_ = true;
+// Made in its parent, inside the app's scopes: the widgets take their texts as they are made.
+void LoginScreen::build() {
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -355,7 +343,7 @@ void LoginScreen::applyLoginFailure(std::exception_ptr failure) {
 }
 
 QCoro::Task<> LoginScreen::submitPasswordSignIn() {
-  if (!built_ || busy_) co_return;
+  if (busy_) co_return;
   const QString email = email_->text().trimmed();
   const QString password = password_->text();  // never trimmed
   if (email.isEmpty()) {
@@ -368,15 +356,31 @@ QCoro::Task<> LoginScreen::submitPasswordSignIn() {
     updateView();
     co_return;
   }
+  co_await signIn(SignInRequest{email, password, QString()});
+}
+
+QCoro::Task<> LoginScreen::handleGoogleIdToken(QString idToken) {
+  if (busy_) co_return;
+  co_await signIn(SignInRequest{QString(), QString(), std::move(idToken)});
+}
+
+// The one sign-in path of both ways in: busy while it runs, the account remembered when ticked,
+// "/home" on success, the failure shown otherwise.
+QCoro::Task<> LoginScreen::signIn(SignInRequest request) {
   const auto self = platform::guardOf(this);
   busy_ = true;
   setLoginError(std::nullopt);
   updateView();
   const bool remember = rememberChecked_;
+  const bool withGoogle = !request.googleIdToken.isEmpty();
   const std::shared_ptr<SessionController> controller = consumer_.read(sessionControllerProvider);
   std::exception_ptr failure;
   try {
-    co_await controller->signInWithPassword(email, password);
+    if (withGoogle) {
+      co_await controller->signInWithGoogle(std::move(request.googleIdToken));
+    } else {
+      co_await controller->signInWithPassword(std::move(request.email), std::move(request.password));
+    }
     controller->rememberAccount(remember);
     // The desktop has no autofill context to close (nothing offers to store the credentials).
   } catch (...) {
@@ -389,40 +393,15 @@ QCoro::Task<> LoginScreen::submitPasswordSignIn() {
     co_return;
   }
   applyLoginFailure(failure);
-  if (errorText_ == l10nOf(this).text(login_texts::wrongCredentials)) {
+  if (!withGoogle && isWrongCredentialsError(failure)) {
     ++wrongPasswordCount_;
     shake_->setTrigger(wrongPasswordCount_);
   }
   updateView();
 }
 
-QCoro::Task<> LoginScreen::handleGoogleIdToken(QString idToken) {
-  if (!built_ || busy_) co_return;
-  const auto self = platform::guardOf(this);
-  busy_ = true;
-  setLoginError(std::nullopt);
-  updateView();
-  const bool remember = rememberChecked_;
-  const std::shared_ptr<SessionController> controller = consumer_.read(sessionControllerProvider);
-  std::exception_ptr failure;
-  try {
-    co_await controller->signInWithGoogle(std::move(idToken));
-    controller->rememberAccount(remember);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  busy_ = false;
-  if (!failure) {
-    go(QStringLiteral("/home"));
-    co_return;
-  }
-  applyLoginFailure(failure);
-  updateView();
-}
-
 QCoro::Task<> LoginScreen::useAnotherAccount() {
-  if (!built_ || busy_) co_return;
+  if (busy_) co_return;
   const auto self = platform::guardOf(this);
   busy_ = true;
   updateView();
@@ -458,13 +437,11 @@ void LoginScreen::go(const QString& location) {
 
 void LoginScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (built_) applyLayout();
+  applyLayout();
 }
 
 void LoginScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  ensureBuilt();
-  if (!built_) return;
   QWidget* top = window();
   if (top != this && top != watchedWindow_) {
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
@@ -475,7 +452,7 @@ void LoginScreen::showEvent(QShowEvent* event) {
 }
 
 bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (built_ && watched == watchedWindow_ && event->type() == QEvent::Resize) applyLayout();
+  if (watched == watchedWindow_ && event->type() == QEvent::Resize) applyLayout();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -539,8 +516,6 @@ void LoginScreen::paintEvent(QPaintEvent*) {
 
 void LoginScreen::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ParentChange) ensureBuilt();
-  if (!built_) return;
   if (event->type() == QEvent::LocaleChange) {
     retranslate();
     updateView();
@@ -566,7 +541,6 @@ void LoginScreen::retranslate() {
 }
 
 void LoginScreen::updateView() {
-  if (!built_) return;
   const AppLocalizations& texts = l10nOf(this);
   const bool idle = !busy_;
 

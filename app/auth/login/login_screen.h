@@ -45,13 +45,12 @@ class LoginScreen : public QWidget {
   // Below this window width the narrow layout is used.
   static constexpr double wideBreakpoint = 720;
 
-  // The container must outlive the screen. Its widgets are made once it is inside the app's
-  // localization scope (at once when constructed with a parent there).
-  explicit LoginScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
+  // The container must outlive the screen; `parent` stands inside the app's localization scope.
+  LoginScreen(platform::ProviderContainer& container, QWidget* parent);
   ~LoginScreen() override;
 
   bool isWideLayout() const { return wide_; }
-  bool isBuilt() const { return built_; }
+  bool isBuilt() const { return form_ != nullptr; }
   bool isBusy() const { return busy_; }
   std::optional<QString> errorText() const { return errorText_; }
   int wrongPasswordCount() const { return wrongPasswordCount_; }
@@ -72,8 +71,15 @@ class LoginScreen : public QWidget {
  private:
   class Panel;
 
-  bool inLocalizationScope() const;
-  void ensureBuilt();
+  // The two ways in: a password (with the e-mail), or a Google ID token.
+  struct SignInRequest {
+    QString email;
+    QString password;
+    QString googleIdToken;
+  };
+
+  void build();
+  QCoro::Task<> signIn(SignInRequest request);
   void buildForm(QVBoxLayout* form);
   void loadRememberedAccount();
   void setLoginError(std::optional<QString> text);
@@ -94,7 +100,6 @@ class LoginScreen : public QWidget {
   bool showSupportCard_ = false;
   bool showCreateAccount_ = false;
   bool throttled_ = false;
-  bool built_ = false;
   bool wide_ = false;
   bool layoutKnown_ = false;
   QPointer<QWidget> watchedWindow_;

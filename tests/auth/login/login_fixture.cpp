@@ -18,8 +18,8 @@ namespace {
 platform::Route plainPage(const QString& path) {
   platform::Route route;
   route.path = path;
-  route.builder = [](const platform::RouterState& state) {
-    auto* page = new QWidget;
+  route.builder = [](const platform::RouterState& state, QWidget* parent) {
+    auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("page:") + state.fullPath);
     return page;
   };
@@ -55,14 +55,17 @@ void LoginFixture::open(int width, const QLocale& locale) {
   platform::Route login;
   login.path = QStringLiteral("/login");
   platform::ProviderContainer* container = session.container.get();
-  login.builder = [container](const platform::RouterState&) { return new LoginScreen(*container); };
+  login.builder = [container](const platform::RouterState&, QWidget* parent) {
+    return new LoginScreen(*container, parent);
+  };
   config.routes.push_back(login);
   config.routes.push_back(plainPage(QStringLiteral("/home")));
   config.routes.push_back(plainPage(QStringLiteral("/register")));
   config.initialLocation = QStringLiteral("/login");
+  config.startWithWidget = true;
   router = std::make_unique<platform::Router>(std::move(config));
   router->setAnimationsEnabled(false);
-  layout->addWidget(router->widget());
+  layout->addWidget(router->widget(window.get()));
   window->resize(width, 800);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));

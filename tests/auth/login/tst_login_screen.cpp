@@ -5,7 +5,7 @@
 #include "app/auth/login/submit_hint.h"
 #include "app/auth/login/support_contact_card.h"
 #include "app/auth/session_state.h"
-#include "app/ui/placeholder_screen.h"
+#include "app/auth/forgot_password_screen.h"
 #include "app/ui/app_password_field.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/gradient_button.h"

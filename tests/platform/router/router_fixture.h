@@ -30,7 +30,7 @@ class RouteTable {
     route.path = path;
     route.transition = transition;
     route.routes = std::move(children);
-    route.builder = [this](const platform::RouterState& state) { return buildPage(state); };
+    route.builder = [this](const platform::RouterState& state, QWidget* parent) { return buildPage(state, parent); };
     return route;
   }
 
@@ -41,7 +41,7 @@ class RouteTable {
     all.push_back(page(QStringLiteral("/login"), detail));
     all.push_back(page(QStringLiteral("/no-store"), tab));
     all.push_back(platform::shellRoute(
-        [this](const platform::RouterState&, QWidget* navigator) { return buildShell(navigator); },
+        [this](const platform::RouterState&, QWidget* navigator, QWidget* parent) { return buildShell(navigator, parent); },
         {page(QStringLiteral("/home"), tab), page(QStringLiteral("/orders"), tab),
          page(QStringLiteral("/me"), tab,
               {page(QStringLiteral("profile"), detail), page(QStringLiteral("account/delete"), detail)})}));
@@ -63,9 +63,9 @@ class RouteTable {
   static QString pageName(const QString& pattern) { return QStringLiteral("page:") + pattern; }
 
  private:
-  QWidget* buildPage(const platform::RouterState& state) {
+  QWidget* buildPage(const platform::RouterState& state, QWidget* parent) {
     ++builds[state.fullPath];
-    auto* page = new QWidget;
+    auto* page = new QWidget(parent);
     page->setObjectName(pageName(state.fullPath));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(state.location, page));
@@ -75,9 +75,9 @@ class RouteTable {
     return page;
   }
 
-  QWidget* buildShell(QWidget* navigator) {
+  QWidget* buildShell(QWidget* navigator, QWidget* parent) {
     ++shellBuilds;
-    auto* widget = new QWidget;
+    auto* widget = new QWidget(parent);
     widget->setObjectName(QStringLiteral("shell"));
     auto* layout = new QVBoxLayout(widget);
     layout->addWidget(new QLabel(QStringLiteral("tabs"), widget));

@@ -434,8 +434,8 @@ class RouterNavigationTest : public QObject {
     QCOMPARE(runTask(std::move(task)).toString(), QStringLiteral("back"));
 
     // The app may give its own page.
-    config.errorPageBuilder = [](const RouterState& state) {
-      auto* page = new QLabel(state.location);
+    config.errorPageBuilder = [](const RouterState& state, QWidget* parent) {
+      auto* page = new QLabel(state.location, parent);
       page->setObjectName(QStringLiteral("appErrorPage"));
       return page;
     };
@@ -447,9 +447,9 @@ class RouterNavigationTest : public QObject {
     RouteTable table;
     RouterConfig config = table.config(QStringLiteral("/orders"));
     config.routes.push_back(table.page(QStringLiteral("/broken")));
-    config.routes.back().builder = [](const RouterState&) -> QWidget* { throw std::runtime_error("no data"); };
+    config.routes.back().builder = [](const RouterState&, QWidget*) -> QWidget* { throw std::runtime_error("no data"); };
     config.routes.push_back(table.page(QStringLiteral("/empty")));
-    config.routes.back().builder = [](const RouterState&) -> QWidget* { return nullptr; };
+    config.routes.back().builder = [](const RouterState&, QWidget*) -> QWidget* { return nullptr; };
     config.redirect = [](const RouterState& state) -> std::optional<QString> {
       if (state.path == QLatin1String("/throws")) throw std::logic_error("bad state");
       return std::nullopt;

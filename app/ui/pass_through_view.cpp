@@ -1,14 +1,8 @@
-#include "app/core/startup/service_seams.h"
+#include "app/ui/pass_through_view.h"
 
 #include <QVBoxLayout>
 
 namespace corvel {
-
-QCoro::Task<> LocalNotificationService::ensureInitialized() { co_return; }
-QCoro::Task<> PushService::init() { co_return; }
-QCoro::Task<> BellPlayer::preloadBell() { co_return; }
-
-QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref) { co_return QList<Order>{}; }
 
 PassThroughView::PassThroughView(QWidget* child, QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);

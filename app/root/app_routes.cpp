@@ -46,14 +46,13 @@ Route screenRoute(const char* path, PageTransition transition) {
 
 }  // namespace
 
-std::vector<Route> appRoutes(platform::ProviderContainer& container) {
-  platform::ProviderContainer* owner = &container;
+std::vector<Route> appRoutes() {
   const LinkOpener linkOpener = [](const QString& url) { return openExternalLink(url); };
 
   std::vector<Route> routes;
   routes.push_back(screenRoute<SplashScreen>("/splash", splashPage()));
   routes.push_back(route(QStringLiteral("/login"), sharedAxisPage(),
-                         [owner](const RouterState&, QWidget* parent) -> QWidget* { return new LoginScreen(*owner, parent); }));
+                         [](const RouterState&, QWidget* parent) -> QWidget* { return new LoginScreen(parent); }));
   routes.push_back(route(QStringLiteral("/register"), sharedAxisPage(),
                          [linkOpener](const RouterState&, QWidget* parent) -> QWidget* {
                            return new RegisterScreen(linkOpener, parent);
@@ -61,9 +60,10 @@ std::vector<Route> appRoutes(platform::ProviderContainer& container) {
   routes.push_back(screenRoute<NoStoreScreen>("/no-store", fadeThroughPage()));
   routes.push_back(screenRoute<DeleteAccountScreen>("/me/account/identity-delete", zoomPage()));
   routes.push_back(screenRoute<SupportChatScreen>("/me/support", zoomPage()));
-  routes.push_back(route(QStringLiteral("/consent"), fadeThroughPage(), [linkOpener](const RouterState&, QWidget* parent) -> QWidget* {
-    return new TermsConsentScreen(linkOpener, parent);
-  }));
+  routes.push_back(route(QStringLiteral("/consent"), fadeThroughPage(),
+                         [linkOpener](const RouterState&, QWidget* parent) -> QWidget* {
+                           return new TermsConsentScreen(linkOpener, parent);
+                         }));
 
   Route me = screenRoute<ProfileMoreScreen>("/me", fadeThroughPage());
   me.routes = {
@@ -80,21 +80,23 @@ std::vector<Route> appRoutes(platform::ProviderContainer& container) {
       screenRoute<DeliveriesScreen>("deliveries", zoomPage()),
       screenRoute<AssignedTasksScreen>("tasks", zoomPage()),
   };
-  routes.push_back(platform::shellRoute(buildShell, {
-                                                        screenRoute<HomeScreen>("/home", fadeThroughPage()),
-                                                        screenRoute<OrderQueueScreen>("/orders", fadeThroughPage()),
-                                                        screenRoute<OrderHistoryScreen>("/history", fadeThroughPage()),
-                                                        screenRoute<TablesScreen>("/tables", fadeThroughPage()),
-                                                        screenRoute<InventoryScreen>("/inventory", fadeThroughPage()),
-                                                        screenRoute<KitchenScreen>("/kitchen", fadeThroughPage()),
-                                                        screenRoute<DishFeedbackScreen>("/kitchen/feedback", zoomPage()),
-                                                        screenRoute<MenuScreen>("/menu", fadeThroughPage()),
-                                                        std::move(me),
-                                                    }));
+  routes.push_back(
+      platform::shellRoute(buildShell, {
+                                           screenRoute<HomeScreen>("/home", fadeThroughPage()),
+                                           screenRoute<OrderQueueScreen>("/orders", fadeThroughPage()),
+                                           screenRoute<OrderHistoryScreen>("/history", fadeThroughPage()),
+                                           screenRoute<TablesScreen>("/tables", fadeThroughPage()),
+                                           screenRoute<InventoryScreen>("/inventory", fadeThroughPage()),
+                                           screenRoute<KitchenScreen>("/kitchen", fadeThroughPage()),
+                                           screenRoute<DishFeedbackScreen>("/kitchen/feedback", zoomPage()),
+                                           screenRoute<MenuScreen>("/menu", fadeThroughPage()),
+                                           std::move(me),
+                                       }));
 
-  routes.push_back(route(QStringLiteral("/orders/:orderId"), zoomPage(), [](const RouterState& state, QWidget* parent) -> QWidget* {
-    return new OrderDetailScreen(state.pathParameter(QStringLiteral("orderId")), parent);
-  }));
+  routes.push_back(
+      route(QStringLiteral("/orders/:orderId"), zoomPage(), [](const RouterState& state, QWidget* parent) -> QWidget* {
+        return new OrderDetailScreen(state.pathParameter(QStringLiteral("orderId")), parent);
+      }));
   routes.push_back(route(QStringLiteral("/payments/collect/:orderId"), zoomPage(),
                          [](const RouterState& state, QWidget* parent) -> QWidget* {
                            return new CollectPaymentScreen(state.pathParameter(QStringLiteral("orderId")), parent);
@@ -102,7 +104,8 @@ std::vector<Route> appRoutes(platform::ProviderContainer& container) {
   routes.push_back(route(QStringLiteral("/payments/:paymentId/confirm"), zoomPage(),
                          [](const RouterState& state, QWidget* parent) -> QWidget* {
                            return new PaymentConfirmScreen(state.pathParameter(QStringLiteral("paymentId")),
-                                                           state.queryParameter(QStringLiteral("orderId"), QString()), parent);
+                                                           state.queryParameter(QStringLiteral("orderId"), QString()),
+                                                           parent);
                          }));
   routes.push_back(route(QStringLiteral("/sessions/:sessionId/checkout"), zoomPage(),
                          [](const RouterState& state, QWidget* parent) -> QWidget* {

@@ -3,15 +3,14 @@
 // hands it. It constructs every screen, so it stands in the composition root, above every room
 // whose screens it builds; the root's init function binds it to the router (bindRouteTable).
 
-#include "platform/reactive/provider_container.h"
 #include "platform/router/route.h"
 
 #include <vector>
 
 namespace corvel {
 
-// The route table in declaration order. Builders of pages that need the container (the login
-// screen) use `container`, which must outlive the routes.
-std::vector<platform::Route> appRoutes(platform::ProviderContainer& container);
+// The route table in declaration order. Its pages are built in their navigator and find the
+// container and the text object in the window's scopes.
+std::vector<platform::Route> appRoutes();
 
 }  // namespace corvel

@@ -1,28 +1,29 @@
 #include "app/root/staff_app.h"
 
+#include "app/auth/must_change_password_gate.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_gate.h"
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/log/debug_log.h"
-#include "app/auth/must_change_password_gate.h"
 #include "app/features/attendance/presence_heartbeat.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/overdue_order_bell.h"
 #include "app/features/shifts/shift_notification_bridge.h"
+#include "app/router/router_provider.h"
 #include "app/services/bell_player.h"
 #include "app/services/local_notification_service.h"
 #include "app/services/push_service.h"
 #include "app/services/system_status.h"
 #include "app/shell/welcome_tour_gate.h"
-#include "app/ui/splash/splash_screen.h"
-#include "app/router/router_provider.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/splash/splash_screen.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -148,6 +149,21 @@ void StaffApp::applyLocale() {
   shownLocale_ = locale;
   // Every widget below hears QEvent::LocaleChange and sets its texts again, in place.
   setLocalizationScope(this, locale);
+  coverWindow();
+}
+
+void StaffApp::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ParentChange) coverWindow();
+}
+
+// Dialogs, sheets and toasts open over the whole window, outside this view: the window carries the
+// same scopes, so what they show finds the container and the texts as every page does.
+void StaffApp::coverWindow() {
+  QWidget* top = window();
+  if (top == this) return;
+  platform::setProviderScope(top, container_);
+  if (shownLocale_) setLocalizationScope(top, *shownLocale_);
 }
 
 void StaffApp::updateView() {

@@ -1,6 +1,7 @@
 #pragma once
 // The root view of the app. It carries the app's provider scope and its localization scope (in the
-// language of localeProvider, Vietnamese while none was chosen), so every view below finds both;
+// language of localeProvider, Vietnamese while none was chosen), so every view below finds both,
+// and so does its window, over which dialogs, sheets and toasts open;
 // it wraps the routed page in appBuilder's layers; on the event-loop turn after it was built it
 // starts the long-lived services (bootstrapAfterFirstFrame), once; and when the app becomes active
 // again after being inactive or hidden it tells the session controller (onAppResumed).
@@ -65,7 +66,11 @@ class StaffApp final : public QWidget {
   // Keeps a listening of the root's for as long as the root lives.
   void keepSubscription(platform::ProviderSubscriptionBase subscription);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void coverWindow();
   void updateView();
   void applyLocale();
   void startBootstrap();

@@ -52,7 +52,7 @@ std::optional<QString> appRedirect(platform::ProviderContainer& container, const
 std::shared_ptr<platform::Router> buildAppRouter(platform::Ref ref) {
   platform::ProviderContainer* container = &ref.container();
   platform::RouterConfig config;
-  if (const RouteTable table = boundRouteTable()) config.routes = table(*container);
+  if (const RouteTable table = boundRouteTable()) config.routes = table();
   config.initialLocation = initialLocationFor(ref.read(launchRouteProvider));
   config.redirect = [container](const RouterState& target) { return appRedirect(*container, target); };
   config.redirectLimit = 5;

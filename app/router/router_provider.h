@@ -35,9 +35,8 @@ class RouterRefreshNotifier final : public QObject {
   void changed();
 };
 
-// Builds the route table in declaration order. Builders of pages that need the container use
-// `container`, which must outlive the routes.
-using RouteTable = std::vector<platform::Route> (*)(platform::ProviderContainer& container);
+// Builds the route table in declaration order.
+using RouteTable = std::vector<platform::Route> (*)();
 // The table the router is built on. The composition root binds it from its init function (the
 // table constructs every page, so it stands above the rooms of the pages); unbound, the router
 // has no routes and shows its error page.

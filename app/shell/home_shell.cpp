@@ -1,9 +1,9 @@
 #include "app/shell/home_shell.h"
 
+#include "app/auth/confirm_logout.h"
+#include "app/auth/nav_entry.h"
 #include "app/auth/session_state.h"
 #include "app/shell/attention_sections_provider.h"
-#include "app/auth/nav_entry.h"
-#include "app/auth/confirm_logout.h"
 #include "app/shell/shell_sources.h"
 #include "app/ui/curves.h"
 #include "app/ui/initials_of.h"

@@ -5,6 +5,7 @@
 // screen arrives. Like every screen it is made in its parent and builds its texts there.
 
 #include "app/core/l10n/app_localizations.h"
+#include "app/ui/open_external_link.h"
 
 #include <QString>
 #include <QWidget>
@@ -34,12 +35,23 @@ class PlaceholderScreen : public QWidget {
   QLabel* messageLabel_;
 };
 
+// A placeholder whose screen opens links (terms, privacy): it takes the link opener.
+class LinkPlaceholderScreen : public PlaceholderScreen {
+  Q_OBJECT
+ public:
+  LinkPlaceholderScreen(const QString& objectName, TextPair title, LinkOpener openLink, QWidget* parent)
+      : PlaceholderScreen(objectName, title, parent), openLink_(std::move(openLink)) {}
+  const LinkOpener& linkOpener() const { return openLink_; }
+
+ private:
+  LinkOpener openLink_;
+};
+
 // A placeholder that the route builds from nothing but its parent.
-#define CORVEL_PLACEHOLDER_SCREEN(Name, key, vi, en)                          \
-  class Name final : public ::corvel::PlaceholderScreen {                     \
-   public:                                                                    \
-    explicit Name(QWidget* parent)                                            \
-        : PlaceholderScreen(QStringLiteral(key), ::corvel::TextPair{vi, en}, parent) {} \
+#define CORVEL_PLACEHOLDER_SCREEN(Name, key, vi, en)                                                               \
+  class Name final : public ::corvel::PlaceholderScreen {                                                          \
+   public:                                                                                                         \
+    explicit Name(QWidget* parent) : PlaceholderScreen(QStringLiteral(key), ::corvel::TextPair{vi, en}, parent) {} \
   };
 
 }  // namespace corvel

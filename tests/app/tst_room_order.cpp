@@ -42,7 +42,7 @@ std::optional<QString> violation(const Room& from, const Room& to) {
 }
 
 QStringList violationsIn(const QString& sourceDir) {
-  static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)")"));
+  static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""));
   QStringList found;
   for (const char* top : {"platform", "app", "runner"}) {
     QDirIterator it(sourceDir + QLatin1Char('/') + QLatin1String(top), {"*.h", "*.cpp"}, QDir::Files,

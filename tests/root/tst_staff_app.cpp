@@ -1,18 +1,18 @@
 #include "app/auth/auth_providers.h"
+#include "app/auth/session_gate.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
-#include "app/auth/session_gate.h"
 #include "app/features/attendance/presence_heartbeat.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/overdue_order_bell.h"
+#include "app/root/staff_app.h"
+#include "app/router/router_provider.h"
 #include "app/services/bell_player.h"
 #include "app/services/local_notification_service.h"
 #include "app/services/push_service.h"
 #include "app/services/system_status.h"
 #include "app/ui/splash/splash_screen.h"
-#include "app/root/staff_app.h"
-#include "app/router/router_provider.h"
 #include "platform/reactive/provider_container.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"
@@ -206,12 +206,21 @@ class StaffAppTest : public QObject {
     QTest::newRow("first page") << true;
     QTest::newRow("a later page") << false;
   }
+  // Dialogs, sheets and toasts open over the window that holds the root.
+  void theWindowAroundTheRootCarriesItsScopes() {
+    Services services(QLocale(QLocale::English));
+    QWidget window;
+    new StaffApp(services.container, &window);
+    QCOMPARE(platform::providerContainerOf(&window), &services.container);
+    QCOMPARE(l10nOf(&window).localeName(), QStringLiteral("en"));
+  }
+
   void pagesFindTheTextObjectAndTheContainerWhileConstructed() {
     QFETCH(bool, first);
     firstTestLocation() = first ? QStringLiteral("/probe") : QStringLiteral("/splash");
     Services services(QLocale(QLocale::English));
+    StaffApp root(services.container);  // builds the router, and its first page
     firstTestLocation() = QStringLiteral("/splash");
-    StaffApp root(services.container);
     const std::shared_ptr<platform::Router> router = services.container.read(routerProvider);
     if (!first) router->go(QStringLiteral("/probe"));
     auto* probe = dynamic_cast<ProbePage*>(router->topPage());

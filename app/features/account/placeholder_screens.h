@@ -1,9 +1,8 @@
 #pragma once
-// The screens of the account and its workplaces that exist before their screens do: stand-ins under the final class names, which
-// the route table builds; the real screens replace them here.
+// Stand-ins for the screens of the account and its workplaces: the route table builds them before the real screens
+// exist, under the final class names; the real screens replace them here.
 
 #include "app/ui/placeholder_screen.h"
-#include "app/ui/open_external_link.h"
 
 #include <QString>
 
@@ -16,16 +15,12 @@ CORVEL_PLACEHOLDER_SCREEN(DeletionRequestScreen, "deletion-request-screen", "Xin
 CORVEL_PLACEHOLDER_SCREEN(MyProfileScreen, "my-profile-screen", "Hồ sơ của tôi", "My profile")
 CORVEL_PLACEHOLDER_SCREEN(MyWorkplacesScreen, "my-workplaces-screen", "Chỗ làm của tôi", "My workplaces")
 
-// Takes the link opener its links (terms, privacy) open with.
-class TermsConsentScreen final : public PlaceholderScreen {
+class TermsConsentScreen final : public LinkPlaceholderScreen {
   Q_OBJECT
  public:
   TermsConsentScreen(LinkOpener openLink, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("terms-consent-screen"), {"Điều khoản", "Terms"}, parent), openLink_(std::move(openLink)) {}
-  const LinkOpener& linkOpener() const { return openLink_; }
-
- private:
-  LinkOpener openLink_;
+      : LinkPlaceholderScreen(QStringLiteral("terms-consent-screen"), {"Điều khoản", "Terms"}, std::move(openLink),
+                              parent) {}
 };
 
 }  // namespace corvel

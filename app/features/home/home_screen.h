@@ -1,6 +1,6 @@
 #pragma once
-// The home dashboard that exist before their screens do: stand-ins under the final class names, which
-// the route table builds; the real screens replace them here.
+// A stand-in for the home dashboard: the route table builds it before the real screen exists, under the
+// final class name; the real screen replaces it here.
 
 #include "app/ui/placeholder_screen.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The screens of orders and deliveries that exist before their screens do: stand-ins under the final class names, which
-// the route table builds; the real screens replace them here.
+// Stand-ins for the screens of orders and deliveries: the route table builds them before the real screens
+// exist, under the final class names; the real screens replace them here.
 
 #include "app/ui/placeholder_screen.h"
 
@@ -16,7 +16,8 @@ class OrderDetailScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:
   explicit OrderDetailScreen(QString orderId, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("order-detail-screen"), {"Chi tiết đơn", "Order details"}, parent), orderId_(std::move(orderId)) {}
+      : PlaceholderScreen(QStringLiteral("order-detail-screen"), {"Chi tiết đơn", "Order details"}, parent),
+        orderId_(std::move(orderId)) {}
   const QString& orderId() const { return orderId_; }
 
  private:

@@ -1,6 +1,6 @@
 #pragma once
-// The screens of payments that exist before their screens do: stand-ins under the final class names, which
-// the route table builds; the real screens replace them here.
+// Stand-ins for the screens of payments: the route table builds them before the real screens
+// exist, under the final class names; the real screens replace them here.
 
 #include "app/ui/placeholder_screen.h"
 
@@ -12,7 +12,8 @@ class CollectPaymentScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:
   explicit CollectPaymentScreen(QString orderId, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("collect-payment-screen"), {"Thu tiền", "Collect payment"}, parent), orderId_(std::move(orderId)) {}
+      : PlaceholderScreen(QStringLiteral("collect-payment-screen"), {"Thu tiền", "Collect payment"}, parent),
+        orderId_(std::move(orderId)) {}
   const QString& orderId() const { return orderId_; }
 
  private:
@@ -23,7 +24,9 @@ class PaymentConfirmScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:
   PaymentConfirmScreen(QString paymentId, QString orderId, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("payment-confirm-screen"), {"Xác nhận thanh toán", "Confirm payment"}, parent), paymentId_(std::move(paymentId)), orderId_(std::move(orderId)) {}
+      : PlaceholderScreen(QStringLiteral("payment-confirm-screen"), {"Xác nhận thanh toán", "Confirm payment"}, parent),
+        paymentId_(std::move(paymentId)),
+        orderId_(std::move(orderId)) {}
   const QString& paymentId() const { return paymentId_; }
   const QString& orderId() const { return orderId_; }
 

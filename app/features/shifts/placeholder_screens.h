@@ -1,6 +1,6 @@
 #pragma once
-// The screens of shifts that exist before their screens do: stand-ins under the final class names, which
-// the route table builds; the real screens replace them here.
+// Stand-ins for the screens of shifts: the route table builds them before the real screens
+// exist, under the final class names; the real screens replace them here.
 
 #include "app/ui/placeholder_screen.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The screens of tables that exist before their screens do: stand-ins under the final class names, which
-// the route table builds; the real screens replace them here.
+// Stand-ins for the screens of tables: the route table builds them before the real screens
+// exist, under the final class names; the real screens replace them here.
 
 #include "app/ui/placeholder_screen.h"
 
@@ -14,7 +14,8 @@ class SessionCheckoutScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:
   explicit SessionCheckoutScreen(QString sessionId, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("session-checkout-screen"), {"Tính tiền bàn", "Table checkout"}, parent), sessionId_(std::move(sessionId)) {}
+      : PlaceholderScreen(QStringLiteral("session-checkout-screen"), {"Tính tiền bàn", "Table checkout"}, parent),
+        sessionId_(std::move(sessionId)) {}
   const QString& sessionId() const { return sessionId_; }
 
  private:
@@ -25,7 +26,9 @@ class TableOrderScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:
   TableOrderScreen(QString sessionId, QString tableLabel, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("table-order-screen"), {"Gọi món cho bàn", "Order for a table"}, parent), sessionId_(std::move(sessionId)), tableLabel_(std::move(tableLabel)) {}
+      : PlaceholderScreen(QStringLiteral("table-order-screen"), {"Gọi món cho bàn", "Order for a table"}, parent),
+        sessionId_(std::move(sessionId)),
+        tableLabel_(std::move(tableLabel)) {}
   const QString& sessionId() const { return sessionId_; }
   const QString& tableLabel() const { return tableLabel_; }
 

@@ -6,6 +6,7 @@
 #include "app/core/net/api_client_provider.h"
 #include "app/ui/app_password_field.h"
 #include "app/ui/app_text_field.h"
+#include "platform/reactive/consumer.h"
 #include "platform/router/router.h"
 
 #include <QLineEdit>
@@ -47,6 +48,7 @@ LoginFixture::~LoginFixture() {
 void LoginFixture::open(int width, const QLocale& locale) {
   if (!session.container) session.makeContainer();
   window = std::make_unique<QWidget>();
+  platform::setProviderScope(window.get(), *session.container);
   setLocalizationScope(window.get(), locale);
   auto* layout = new QVBoxLayout(window.get());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -54,10 +56,7 @@ void LoginFixture::open(int width, const QLocale& locale) {
   platform::RouterConfig config;
   platform::Route login;
   login.path = QStringLiteral("/login");
-  platform::ProviderContainer* container = session.container.get();
-  login.builder = [container](const platform::RouterState&, QWidget* parent) {
-    return new LoginScreen(*container, parent);
-  };
+  login.builder = [](const platform::RouterState&, QWidget* parent) { return new LoginScreen(parent); };
   config.routes.push_back(login);
   config.routes.push_back(plainPage(QStringLiteral("/home")));
   config.routes.push_back(plainPage(QStringLiteral("/register")));

@@ -1,8 +1,8 @@
 #include "app/ui/splash/bouncing_dots.h"
-#include "app/ui/splash/splash_screen.h"
 #include "app/ui/motion/motion_seam.h"
 #include "app/ui/painters/brand_mark.h"
 #include "app/ui/painters/brand_wordmark.h"
+#include "app/ui/splash/splash_screen.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>

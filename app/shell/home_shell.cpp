@@ -134,11 +134,9 @@ void HomeShell::logout() {
   }
 }
 
-bool HomeShell::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::LocaleChange) {
-    QTimer::singleShot(0, this, [this] { updateView(); });
-  }
-  return QWidget::event(event);
+void HomeShell::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) updateView();
 }
 
 void HomeShell::showEvent(QShowEvent* event) {

@@ -10,7 +10,7 @@
 namespace corvel {
 
 PermissionDeniedBanner::PermissionDeniedBanner(platform::Router* router, QWidget* parent)
-    : QWidget(parent), router_(router), bar_(new InfoBar(InfoBarSeverity::warning)) {
+    : QWidget(parent), router_(router), bar_(new InfoBar(InfoBarSeverity::warning, this)) {
   setObjectName(QStringLiteral("permission-denied-banner"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(16, 12, 16, 0);
@@ -25,14 +25,9 @@ PermissionDeniedBanner::PermissionDeniedBanner(platform::Router* router, QWidget
 QString PermissionDeniedBanner::titleText() const { return bar_->title(); }
 QString PermissionDeniedBanner::messageText() const { return bar_->message(); }
 
-bool PermissionDeniedBanner::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::LocaleChange ||
-      event->type() == QEvent::Show) {
-    const bool result = QWidget::event(event);
-    updateView();
-    return result;
-  }
-  return QWidget::event(event);
+void PermissionDeniedBanner::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) updateView();
 }
 
 void PermissionDeniedBanner::updateView() {

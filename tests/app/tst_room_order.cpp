@@ -41,7 +41,8 @@ std::optional<QString> violation(const Room& from, const Room& to) {
   return std::nullopt;
 }
 
-QStringList violationsIn(const QString& sourceDir) {
+// The includes that break the order; `read` counts the files read.
+QStringList violationsIn(const QString& sourceDir, int& read) {
   static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""));
   QStringList found;
   for (const char* top : {"platform", "app", "runner"}) {
@@ -52,6 +53,7 @@ QStringList violationsIn(const QString& sourceDir) {
       const QString relative = file.mid(sourceDir.size() + 1);
       const std::optional<Room> from = roomOf(relative);
       if (!from) continue;
+      ++read;
       QFile text(file);
       if (!text.open(QIODevice::ReadOnly)) {
         found << relative + QStringLiteral(": cannot be read");
@@ -103,7 +105,9 @@ class RoomOrderTest : public QObject {
   }
 
   void noRoomIncludesAHigherOne() {
-    const QStringList found = violationsIn(QStringLiteral(CORVEL_SOURCE_DIR));
+    int read = 0;
+    const QStringList found = violationsIn(QStringLiteral(CORVEL_SOURCE_DIR), read);
+    QVERIFY(read > 100);  // the tree was found
     if (!found.isEmpty()) QFAIL(qPrintable(found.join(QLatin1Char('\n'))));
   }
 };

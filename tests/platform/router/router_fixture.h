@@ -23,6 +23,8 @@ class RouteTable {
   QMap<QString, int> builds;  // by route pattern
   int shellBuilds = 0;
   QPointer<QWidget> shell;
+  // Each page and shell notes here the top of its parent chain while it is constructed.
+  QMap<QString, QWidget*> bornUnder;  // by route pattern; "shell" for the shell
 
   platform::Route page(const QString& path, platform::PageTransition transition = {},
                        std::vector<platform::Route> children = {}) {
@@ -65,6 +67,7 @@ class RouteTable {
  private:
   QWidget* buildPage(const platform::RouterState& state, QWidget* parent) {
     ++builds[state.fullPath];
+    bornUnder[state.fullPath] = parent ? parent->window() : nullptr;
     auto* page = new QWidget(parent);
     page->setObjectName(pageName(state.fullPath));
     auto* layout = new QVBoxLayout(page);
@@ -77,6 +80,7 @@ class RouteTable {
 
   QWidget* buildShell(QWidget* navigator, QWidget* parent) {
     ++shellBuilds;
+    bornUnder[QStringLiteral("shell")] = parent ? parent->window() : nullptr;
     auto* widget = new QWidget(parent);
     widget->setObjectName(QStringLiteral("shell"));
     auto* layout = new QVBoxLayout(widget);

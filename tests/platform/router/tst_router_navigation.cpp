@@ -443,6 +443,32 @@ class RouterNavigationTest : public QObject {
     QCOMPARE(custom.topPage()->objectName(), QStringLiteral("appErrorPage"));
   }
 
+  // With the start put off until the router's widget is placed, every page and shell, the first
+  // ones too, is constructed inside the window it will show in.
+  void pagesAreBornInsideTheWindow_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("a page") << QStringLiteral("/login");
+    QTest::newRow("a shell page") << QStringLiteral("/me/profile");
+  }
+  void pagesAreBornInsideTheWindow() {
+    QFETCH(QString, first);
+    RouteTable table;
+    RouterConfig config = table.config(first);
+    config.startWithWidget = true;
+    Router router(config);
+    QVERIFY(router.pages().isEmpty());  // nothing built before the widget has its place
+
+    QWidget window;
+    router.widget(&window);
+    QCOMPARE(router.location(), first);
+    router.go(QStringLiteral("/orders"));
+    router.go(QStringLiteral("/orders/7"));
+    QVERIFY(!table.bornUnder.isEmpty());
+    for (auto it = table.bornUnder.cbegin(); it != table.bornUnder.cend(); ++it) {
+      QVERIFY2(it.value() == &window, qPrintable(it.key()));
+    }
+  }
+
   void failingBuildersAndRedirectsShowTheErrorPage() {
     RouteTable table;
     RouterConfig config = table.config(QStringLiteral("/orders"));

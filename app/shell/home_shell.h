@@ -48,7 +48,7 @@ class HomeShell final : public QWidget {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void updateView();

@@ -1,6 +1,6 @@
 #include "app/shell/nav_frames.h"
 
-#include "app/shell/nav_entry.h"
+#include "app/auth/nav_entry.h"
 #include "app/ui/curves.h"
 #include "app/ui/icons.h"
 #include "app/ui/motion_duration.h"

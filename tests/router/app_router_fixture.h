@@ -4,6 +4,7 @@
 
 #include "app/auth/session_state.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/root/root_init.h"
 #include "app/router/router_provider.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/consumer.h"
@@ -29,20 +30,26 @@ inline Staff staffMember(bool withStore = true) {
   return staff;
 }
 
+// Binds the route table and the feature rooms as main does, before the container exists.
+inline std::vector<platform::Override> withRoomsBound(std::vector<platform::Override> overrides) {
+  initRoot();
+  return overrides;
+}
+
 struct AppRouterFixture {
   platform::ProviderContainer container;
   std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
   std::shared_ptr<platform::Router> router;
 
   explicit AppRouterFixture(std::vector<platform::Override> overrides = {}, int width = 1280)
-      : container(std::move(overrides)) {
+      : container(withRoomsBound(std::move(overrides))) {
     platform::setProviderScope(root.get(), container);
     setLocalizationScope(root.get(), QLocale(QStringLiteral("vi")));
     router = container.read(routerProvider);
     router->setAnimationsEnabled(false);
     auto* layout = new QVBoxLayout(root.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(router->widget());
+    layout->addWidget(router->widget(root.get()));
     root->resize(width, 800);
     root->show();
   }

@@ -9,6 +9,7 @@
 #include "platform/async/uncaught_error.h"
 #include "tests/support/test_main.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QAccessible>
 #include <QApplication>
 #include <QCoroTimer>

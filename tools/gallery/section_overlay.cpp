@@ -156,8 +156,8 @@ void infoBars(Sheet& sheet) {
       return bar;
     }, {}, ShotOptions{.width = 360});
   }
-  sheet.shot(QStringLiteral("closable, no icon"), [=](QWidget*) {
-    auto* bar = new InfoBar(InfoBarSeverity::warning);
+  sheet.shot(QStringLiteral("closable, no icon"), [=](QWidget* host) {
+    auto* bar = new InfoBar(InfoBarSeverity::warning, host);  // the close button's name needs the host's texts
     bar->setMessage(message);
     bar->setIconVisible(false);
     bar->setOnClose([] {});

@@ -1,7 +1,7 @@
 #include "app/ui/states/centered_loader.h"
 
-#include "app/core/startup/bouncing_dots.h"
 #include "app/ui/palette.h"
+#include "app/ui/splash/bouncing_dots.h"
 
 #include <QVBoxLayout>
 

@@ -261,8 +261,8 @@ class OverlayTest : public QObject {
     OverlayHost::of(&window)->setTimings(instant);
     RouterConfig config;
     auto page = [](const QString& name) {
-      return [name](const RouterState&) -> QWidget* {
-        auto* w = new QLabel(name);
+      return [name](const RouterState&, QWidget* parent) -> QWidget* {
+        auto* w = new QLabel(name, parent);
         w->setObjectName(name);
         return w;
       };

@@ -2,6 +2,9 @@
 
 #include "app/core/net/api_client_provider.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace corvel {
 namespace {
 

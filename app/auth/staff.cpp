@@ -1,5 +1,7 @@
 #include "app/auth/staff.h"
 
+#include <string>
+
 namespace corvel {
 
 Staff Staff::fromJson(const nlohmann::json& json) {

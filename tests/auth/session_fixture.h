@@ -14,6 +14,7 @@
 #include "platform/storage/in_memory_secure_store.h"
 
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>

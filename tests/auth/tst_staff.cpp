@@ -4,11 +4,11 @@
 
 #include <QtTest>
 
+using corvel::JsonFormatError;
 using corvel::LoginResult;
 using corvel::MeResult;
 using corvel::PermissionSet;
 using corvel::Staff;
-using corvel::JsonFormatError;
 using nlohmann::json;
 
 Q_DECLARE_METATYPE(json)

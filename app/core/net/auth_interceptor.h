@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvel {
 
@@ -54,6 +55,8 @@ class AuthInterceptor final : public platform::http::Interceptor {
   QCoro::Task<platform::http::ErrorStep> refreshAndReplay(std::shared_ptr<AuthSession> session,
                                                           platform::http::HttpError error,
                                                           platform::http::HttpClient client);
+  QCoro::Task<platform::http::ErrorStep> replay(std::shared_ptr<AuthSession> session, platform::http::HttpError error,
+                                                platform::http::HttpClient client, std::optional<QString> token);
 
   std::shared_ptr<AuthSession> session_;
   std::function<void()> clearIpv6Cache_;

@@ -3,6 +3,7 @@
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/auth/session_gate.h"
+#include "app/auth/session_init.h"
 #include "app/core/startup/service_seams.h"
 #include "app/core/startup/splash_screen.h"
 #include "app/core/startup/staff_app.h"
@@ -119,6 +120,14 @@ std::shared_ptr<platform::Router> testRouter(platform::Ref) {
   return std::make_shared<platform::Router>(std::move(config));
 }
 
+// The session's list of overrides on the two stores, then the test's own.
+std::vector<platform::Override> withSession(platform::SecureStore& secureStore, platform::Preferences& preferences,
+                                            std::vector<platform::Override> own) {
+  std::vector<platform::Override> all = sessionOverrides(makeSessionStores(secureStore, preferences));
+  for (platform::Override& entry : own) all.push_back(std::move(entry));
+  return all;
+}
+
 // A container whose services record into `record`.
 struct Services {
   Record record;
@@ -130,7 +139,7 @@ struct Services {
   platform::ProviderContainer container;
 
   explicit Services(std::optional<QLocale> initial = std::nullopt)
-      : container({
+      : container(withSession(secureStore, preferences, {
             initialLocaleProvider.overrideWithValue(initial),
             routerProvider.overrideWith(testRouter),
             systemStatusProvider.overrideWith(
@@ -144,8 +153,7 @@ struct Services {
                 std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
             liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
             sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
-            tokenStoreProvider.overrideWithValue(std::make_shared<TokenStore>(secureStore, preferences)),
-        }) {}
+        })) {}
 };
 
 const QStringList bootstrapOrder{"signed out",  "status poll",        "heartbeat", "live orders",

@@ -62,7 +62,7 @@ QCoro::Task<void> RefreshButton::runRefresh() {
   setRefreshing(true);
   ExtraRefresh extra = extra_;
   try {
-    co_await refreshDataGroups(std::move(extra));
+    co_await refreshDataGroups(this, std::move(extra));
   } catch (...) {
     // Nobody above a button can catch it: it goes to the app's handler, and the button comes back.
     platform::reportUncaughtError(QStringLiteral("[ui] "), std::current_exception());

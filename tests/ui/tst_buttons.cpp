@@ -4,9 +4,12 @@
 #include "app/ui/pressable_ink_tile.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/refresh_button.h"
+#include "app/ui/refresh_data_groups.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/toggle_switch.h"
 #include "platform/async/uncaught_error.h"
+#include "platform/reactive/consumer.h"
+#include "platform/reactive/provider_container.h"
 #include "tests/support/test_main.h"
 
 #include <QGraphicsOpacityEffect>
@@ -63,6 +66,13 @@ struct Window {
     QApplication::setActiveWindow(&root);
     return QTest::qWaitForWindowActive(&root);
   }
+  // Makes `refresh` the section refresh of this window's provider scope.
+  void bindRefresh(RefreshDataGroupsFunction refresh) {
+    container = std::make_unique<platform::ProviderContainer>(
+        std::vector<platform::Override>{refreshDataGroupsProvider.overrideWithValue(std::move(refresh))});
+    platform::setProviderScope(&root, *container);
+  }
+  std::unique_ptr<platform::ProviderContainer> container;
 };
 
 // Refresh stand-ins for the section refresh.
@@ -98,8 +108,6 @@ QCoro::Task<void> countingExtra() {
 class ButtonsTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void cleanup() { setRefreshDataGroupsFunction({}); }
-
   void primaryColors_data() {
     QTest::addColumn<InteractionStates>("states");
     QTest::addColumn<QString>("background");
@@ -374,7 +382,7 @@ class ButtonsTest : public QObject {
     Window window;
     refreshRuns = 0;
     extraRuns = 0;
-    setRefreshDataGroupsFunction(&slowFailingRefresh);
+    window.bindRefresh(&slowFailingRefresh);
     QStringList reported;
     const auto previous = platform::setUncaughtErrorHandler(
         [&reported](const QString& tag, std::exception_ptr error) { reported << tag + platform::describeError(error); });
@@ -403,7 +411,7 @@ class ButtonsTest : public QObject {
   void refreshButtonRemovedMidwayIsLeftAlone() {
     Window window;
     refreshRuns = 0;
-    setRefreshDataGroupsFunction(&slowRefresh);
+    window.bindRefresh(&slowRefresh);
     QPointer<RefreshButton> button = new RefreshButton(&window.root);
     window.column->addWidget(button);
     QVERIFY(window.show());

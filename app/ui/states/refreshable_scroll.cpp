@@ -120,7 +120,7 @@ QCoro::Task<> RefreshableScroll::refresh() {
   ExtraRefresh extra = extra_;
   std::exception_ptr failure;
   try {
-    co_await refreshDataGroups(extra);
+    co_await refreshDataGroups(this, extra);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -319,6 +319,64 @@ class OverlayTest : public QObject {
     route->dismiss();
   }
 
+  // While its primary action runs, a dialog stays open whatever the user presses outside it, so a
+  // second submit cannot start beside the first; the caller keeps waiting for the action's end.
+  void busyDialogIgnoresEscapeAndTheBarrier_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("click outside") << false;
+  }
+  void busyDialogIgnoresEscapeAndTheBarrier() {
+    QFETCH(bool, escape);
+    Window w;
+    std::optional<int> seen = 9;
+    bool done = false;
+    auto ask = [](QWidget* context, std::optional<int>* out, bool* flag) -> QCoro::Task<> {
+      *out = co_await showAppDialog<int>(context, twoButtonDialog, /*barrierDismissible=*/true);
+      *flag = true;
+    };
+    ask(w.field, &seen, &done);
+    ModalRoute* route = w.host()->topRoute();
+    auto* dialog = qobject_cast<AppDialog*>(route->surface());
+    QVERIFY(dialog);
+    find<QLineEdit>(dialog, "dialog-field")->setFocus();
+    dialog->setBusy(true);
+    QVERIFY(route->isHeld());
+    const auto userCloses = [&] {
+      if (escape) {
+        pressEscape();
+      } else {
+        QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
+      }
+    };
+    userCloses();
+    QCoreApplication::processEvents();
+    QVERIFY(!route->isClosing());
+    QVERIFY(!done);
+    QCOMPARE(w.host()->topRoute(), route);
+
+    dialog->setBusy(false);
+    QVERIFY(!route->isHeld());
+    userCloses();
+    QTRY_VERIFY(done);
+    QCOMPARE(seen, std::nullopt);
+  }
+
+  // A dialog that is busy before it reaches its route holds the route once it does.
+  void busyBeforeTheRouteHoldsIt() {
+    Window w;
+    ModalRoute* route = openAppDialog(w.field, [](ModalRoute*) -> QWidget* {
+      auto* dialog = new AppDialog;
+      dialog->setActions({new PrimaryButton(QStringLiteral("Save"))});
+      dialog->setBusy(true);
+      return dialog;
+    });
+    QVERIFY(route->isHeld());
+    // Code can still close a held route (a navigation under it, the window's end).
+    route->dismiss();
+    QVERIFY(route->isClosing());
+  }
+
   void pressingAnActionKeepsTheFieldFocused() {
     Window w;
     int presses = 0;

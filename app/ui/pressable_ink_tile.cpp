@@ -235,8 +235,7 @@ void PressableInkTile::activate() {
 }
 
 void PressableInkTile::focusInEvent(QFocusEvent* event) {
-  const Qt::FocusReason reason = event->reason();
-  focused_ = reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+  focused_ = isKeyboardFocus(event->reason());
   refresh();
   QWidget::focusInEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "app/ui/text_link_button.h"
 
 #include "app/ui/app_fonts.h"
+#include "app/ui/interaction_state.h"
 #include "app/ui/palette.h"
 
 #include <QEnterEvent>
@@ -62,9 +63,7 @@ void TextLinkButton::leaveEvent(QEvent* event) {
 }
 
 void TextLinkButton::focusInEvent(QFocusEvent* event) {
-  // Only keyboard focus shows the ring.
-  const Qt::FocusReason reason = event->reason();
-  focusRing_ = reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
+  focusRing_ = isKeyboardFocus(event->reason());
   QPushButton::focusInEvent(event);
 }
 

@@ -268,6 +268,7 @@ class LayoutHelpersTest : public QObject {
     second->setFixedSize(40, 20);
     column->addWidget(first);
     column->addWidget(second);
+    column->addStretch(1);
     owner.resize(200, 200);
     column->activate();
     QCOMPARE(first->y(), margins.top());

@@ -6,7 +6,7 @@
 // location.
 //
 //   ScreenFixture app;                      // signed in, every permission, 1280 × 800, Vietnamese
-//   QVERIFY(app.click(QStringLiteral("nav-item:/orders")));
+//   QVERIFY(app.click(QStringLiteral("nav-/orders")));
 //   QCOMPARE(app.location(), QStringLiteral("/orders"));
 //
 // The session state is set as the session controller leaves it after a sign-in; requests that

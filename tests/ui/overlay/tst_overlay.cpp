@@ -86,6 +86,17 @@ class Asker : public QWidget {
   }
 };
 
+// What a caller of the two-button dialog got, once it got it.
+struct Answer {
+  std::optional<int> value = 9;
+  bool done = false;
+};
+
+QCoro::Task<> askTwoButtons(QWidget* context, bool barrierDismissible, Answer* answer) {
+  answer->value = co_await showAppDialog<int>(context, twoButtonDialog, barrierDismissible);
+  answer->done = true;
+}
+
 void pressEscape() {
   QWidget* focus = QApplication::focusWidget();
   QVERIFY(focus);
@@ -185,27 +196,22 @@ class OverlayTest : public QObject {
   void barrierTap() {
     QFETCH(bool, dismissible);
     Window w;
-    std::optional<int> seen = 9;
-    bool done = false;
-    auto ask = [](QWidget* context, bool barrier, std::optional<int>* out, bool* flag) -> QCoro::Task<> {
-      *out = co_await showAppDialog<int>(context, twoButtonDialog, barrier);
-      *flag = true;
-    };
-    ask(w.field, dismissible, &seen, &done);
+    Answer answer;
+    askTwoButtons(w.field, dismissible, &answer);
     ModalRoute* route = w.host()->topRoute();
     QVERIFY(!route->surfaceGeometry().contains(QPoint(5, 5)));
     QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
     // A click on the surface never closes it.
     QTest::mouseClick(route, Qt::LeftButton, {}, route->surfaceGeometry().center() + QPoint(0, 2));
     if (dismissible) {
-      QTRY_VERIFY(done);
-      QCOMPARE(seen, std::nullopt);
+      QTRY_VERIFY(answer.done);
+      QCOMPARE(answer.value, std::nullopt);
     } else {
       QCoreApplication::processEvents();
-      QVERIFY(!done);
+      QVERIFY(!answer.done);
       QVERIFY(!route->isClosing());
       route->dismiss();
-      QTRY_VERIFY(done);
+      QTRY_VERIFY(answer.done);
     }
   }
 
@@ -329,13 +335,8 @@ class OverlayTest : public QObject {
   void busyDialogIgnoresEscapeAndTheBarrier() {
     QFETCH(bool, escape);
     Window w;
-    std::optional<int> seen = 9;
-    bool done = false;
-    auto ask = [](QWidget* context, std::optional<int>* out, bool* flag) -> QCoro::Task<> {
-      *out = co_await showAppDialog<int>(context, twoButtonDialog, /*barrierDismissible=*/true);
-      *flag = true;
-    };
-    ask(w.field, &seen, &done);
+    Answer answer;
+    askTwoButtons(w.field, /*barrierDismissible=*/true, &answer);
     ModalRoute* route = w.host()->topRoute();
     auto* dialog = qobject_cast<AppDialog*>(route->surface());
     QVERIFY(dialog);
@@ -352,14 +353,14 @@ class OverlayTest : public QObject {
     userCloses();
     QCoreApplication::processEvents();
     QVERIFY(!route->isClosing());
-    QVERIFY(!done);
+    QVERIFY(!answer.done);
     QCOMPARE(w.host()->topRoute(), route);
 
     dialog->setBusy(false);
     QVERIFY(!route->isHeld());
     userCloses();
-    QTRY_VERIFY(done);
-    QCOMPARE(seen, std::nullopt);
+    QTRY_VERIFY(answer.done);
+    QCOMPARE(answer.value, std::nullopt);
   }
 
   // A dialog that is busy before it reaches its route holds the route once it does.

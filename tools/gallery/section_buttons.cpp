@@ -137,7 +137,7 @@ void refreshButtons(Sheet& sheet) {
 void textLinkButtons(Sheet& sheet) {
   sheet.section(sheet.text("Nút liên kết (TextLinkButton)", "Text link button"));
   const QString label = sheet.text("Quên mật khẩu?", "Forgot password?");
-  for (const auto& [caption, enabled, hovered] : {std::tuple{"rest", true, false}, std::tuple{"hovered", true, true},
+  for (const auto& [caption, enabled, hovered] : {std::tuple{"resting", true, false}, std::tuple{"hovered", true, true},
                                                  std::tuple{"disabled", false, false}}) {
     sheet.shot(QString::fromLatin1(caption), [label, enabled, hovered](QWidget*) {
       auto* link = new TextLinkButton(label);

@@ -20,9 +20,9 @@ constexpr TextPair refreshText{"Làm mới", "Refresh"};
 }  // namespace
 
 QColor refreshIconColor(InteractionStates states) {
-  if (states.testFlag(InteractionState::disabled)) return QColor::fromRgb(palette::mutedInk);
-  if (states.testFlag(InteractionState::hovered)) return QColor::fromRgb(palette::brand);
-  return QColor::fromRgb(palette::ink);
+  if (states.testFlag(InteractionState::disabled)) return QColor::fromRgb(palette::mutedText);
+  if (states.testFlag(InteractionState::hovered)) return QColor::fromRgb(palette::accent);
+  return QColor::fromRgb(palette::text);
 }
 
 RefreshButton::RefreshButton(QWidget* parent, ExtraRefresh extra) : QWidget(parent), extra_(std::move(extra)) {

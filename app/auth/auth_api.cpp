@@ -39,12 +39,13 @@ QCoro::Task<> AuthApi::postLogoutAll() {
   (void)co_await client_.post(QStringLiteral("/auth/logout-all"));
 }
 
-}  // namespace corvel
-
-namespace corvel {
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {
   return std::make_shared<AuthApi>(ref.watch(apiClientProvider)->http());
 }
+
+
+const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider{
+    buildAuthApi, {.name = QStringLiteral("authApiProvider")}};
 
 }  // namespace corvel

@@ -17,8 +17,7 @@ namespace corvel {
 
 // The token store of the session. The program and the tests supply it (sessionOverrides): it needs
 // the platform's secure store and preferences.
-inline const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider =
-    platform::requiredProvider<std::shared_ptr<TokenStore>>(QStringLiteral("tokenStoreProvider"));
+extern const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider;
 
 // How the token refresh reaches the service: the app's one network manager and the base options
 // of ApiClient, without any of its interceptors (no logger sees the refresh token).
@@ -28,12 +27,9 @@ struct RefreshClientSetup {
 };
 
 RefreshClientSetup buildRefreshClientSetup(platform::Ref ref);
-inline const platform::Provider<RefreshClientSetup> refreshClientSetupProvider{
-    buildRefreshClientSetup, {.name = QStringLiteral("refreshClientSetupProvider")}};
+extern const platform::Provider<RefreshClientSetup> refreshClientSetupProvider;
 
 // Where the session's waits run: Qt's timers unless a test puts a virtual scheduler in.
-inline const platform::Provider<platform::Scheduler*> sessionSchedulerProvider{
-    [](platform::Ref) { return &platform::systemScheduler(); },
-    {.name = QStringLiteral("sessionSchedulerProvider")}};
+extern const platform::Provider<platform::Scheduler*> sessionSchedulerProvider;
 
 }  // namespace corvel

@@ -385,4 +385,8 @@ std::shared_ptr<SessionController> buildSessionController(platform::Ref ref) {
                                                               });
 }
 
+
+const platform::Provider<std::shared_ptr<SessionController>> sessionControllerProvider{
+    buildSessionController, {.name = QStringLiteral("sessionControllerProvider")}};
+
 }  // namespace corvel

@@ -129,7 +129,6 @@ class SessionController final : public QObject {
 };
 
 std::shared_ptr<SessionController> buildSessionController(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<SessionController>> sessionControllerProvider{
-    buildSessionController, {.name = QStringLiteral("sessionControllerProvider")}};
+extern const platform::Provider<std::shared_ptr<SessionController>> sessionControllerProvider;
 
 }  // namespace corvel

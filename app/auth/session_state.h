@@ -38,8 +38,7 @@ class CurrentStaffNotifier final : public platform::Notifier<CurrentStaff> {
   void setCurrentStaff(std::optional<Staff> staff);
 };
 
-inline const platform::NotifierProvider<CurrentStaffNotifier> currentStaffProvider{
-    {.name = QStringLiteral("currentStaffProvider")}};
+extern const platform::NotifierProvider<CurrentStaffNotifier> currentStaffProvider;
 
 // Why the last restore of the stored session failed. timedOut stays set when the restore ran out
 // of time and its own error arrived later: after the time limit no Retry is offered, whatever the
@@ -64,25 +63,15 @@ using TermsRequiredNotifier = platform::StateNotifier<bool>;
 using NoStoreJoinedNotifier = platform::StateNotifier<bool>;
 using SessionRestoreErrorNotifier = platform::StateNotifier<std::optional<RestoreFailure>>;
 
-inline const platform::StateProvider<bool> switchingWorkplaceProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("switchingWorkplaceProvider")}};
-inline const platform::StateProvider<PermissionSet> permissionsProvider{
-    [](platform::Ref) { return PermissionSet{}; }, {.name = QStringLiteral("permissionsProvider")}};
-inline const platform::StateProvider<TrangThaiNapQuyen> permissionLoadProvider{
-    [](platform::Ref) { return TrangThaiNapQuyen::chuaNap; }, {.name = QStringLiteral("permissionLoadProvider")}};
-inline const platform::StateProvider<AuthStatus> authStatusProvider{
-    [](platform::Ref) { return AuthStatus::unknown; }, {.name = QStringLiteral("authStatusProvider")}};
-inline const platform::StateProvider<std::optional<QString>> signOutReasonProvider{
-    [](platform::Ref) { return std::optional<QString>(); }, {.name = QStringLiteral("signOutReasonProvider")}};
-inline const platform::StateProvider<bool> mustChangePasswordProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("mustChangePasswordProvider")}};
-inline const platform::StateProvider<bool> termsRequiredProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("termsRequiredProvider")}};
-inline const platform::StateProvider<bool> noStoreJoinedProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("noStoreJoinedProvider")}};
-inline const platform::StateProvider<std::optional<RestoreFailure>> sessionRestoreErrorProvider{
-    [](platform::Ref) { return std::optional<RestoreFailure>(); },
-    {.name = QStringLiteral("sessionRestoreErrorProvider")}};
+extern const platform::StateProvider<bool> switchingWorkplaceProvider;
+extern const platform::StateProvider<PermissionSet> permissionsProvider;
+extern const platform::StateProvider<TrangThaiNapQuyen> permissionLoadProvider;
+extern const platform::StateProvider<AuthStatus> authStatusProvider;
+extern const platform::StateProvider<std::optional<QString>> signOutReasonProvider;
+extern const platform::StateProvider<bool> mustChangePasswordProvider;
+extern const platform::StateProvider<bool> termsRequiredProvider;
+extern const platform::StateProvider<bool> noStoreJoinedProvider;
+extern const platform::StateProvider<std::optional<RestoreFailure>> sessionRestoreErrorProvider;
 
 // The session's state as the session controller, the token refresh and the interceptors' bridge
 // read and write it: the providers above in one container, the session resets that run with a
@@ -126,14 +115,12 @@ class SessionState {
 };
 
 std::shared_ptr<SessionState> buildSessionState(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<SessionState>> sessionStateProvider{
-    buildSessionState, {.name = QStringLiteral("sessionStateProvider")}};
+extern const platform::Provider<std::shared_ptr<SessionState>> sessionStateProvider;
 
 // The id of the current staff; absent while a workplace switch runs and while nobody is signed
 // in. The key of per-workplace data: its readers are rebuilt only when the id changes or a switch
 // starts or ends.
 std::optional<QString> buildCurrentStaffId(platform::Ref ref);
-inline const platform::Provider<std::optional<QString>> currentStaffIdProvider{
-    buildCurrentStaffId, {.name = QStringLiteral("currentStaffIdProvider")}};
+extern const platform::Provider<std::optional<QString>> currentStaffIdProvider;
 
 }  // namespace corvel

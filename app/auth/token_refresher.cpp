@@ -54,4 +54,8 @@ std::shared_ptr<TokenRefresher> buildTokenRefresher(platform::Ref ref) {
   });
 }
 
+
+const platform::Provider<std::shared_ptr<TokenRefresher>> tokenRefresherProvider{
+    buildTokenRefresher, {.name = QStringLiteral("tokenRefresherProvider")}};
+
 }  // namespace corvel

@@ -53,7 +53,6 @@ class TokenRefresher final : public QObject {
 };
 
 std::shared_ptr<TokenRefresher> buildTokenRefresher(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<TokenRefresher>> tokenRefresherProvider{
-    buildTokenRefresher, {.name = QStringLiteral("tokenRefresherProvider")}};
+extern const platform::Provider<std::shared_ptr<TokenRefresher>> tokenRefresherProvider;
 
 }  // namespace corvel

@@ -20,8 +20,7 @@ using ExtraRefresh = std::function<QCoro::Task<void>()>;
 
 // What refreshDataGroups runs; empty until bound.
 using RefreshDataGroupsFunction = std::function<QCoro::Task<void>(ExtraRefresh extra)>;
-inline const platform::Provider<RefreshDataGroupsFunction> refreshDataGroupsProvider{
-    [](platform::Ref) { return RefreshDataGroupsFunction(); }, {.name = QStringLiteral("refreshDataGroupsProvider")}};
+extern const platform::Provider<RefreshDataGroupsFunction> refreshDataGroupsProvider;
 
 // Runs the refresh of the container of `view`'s provider scope. Fails with what the refresh fails
 // with.

@@ -4,7 +4,8 @@
 // container that uses it supplies it through an override. Reading it without one fails with
 // ProviderNotSuppliedError, whose message names the provider.
 //
-//   inline const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider =
+//   extern const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider;        // the header
+//   const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider =               // the .cpp
 //       requiredProvider<std::shared_ptr<TokenStore>>(QStringLiteral("tokenStoreProvider"));
 
 #include "platform/reactive/provider.h"

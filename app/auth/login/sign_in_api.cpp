@@ -28,4 +28,8 @@ std::shared_ptr<SignInApi> buildSignInApi(platform::Ref ref) {
   return std::make_shared<SignInApi>(ref.watch(apiClientProvider)->http());
 }
 
+
+const platform::Provider<std::shared_ptr<SignInApi>> signInApiProvider{
+    buildSignInApi, {.name = QStringLiteral("signInApiProvider")}};
+
 }  // namespace corvel

@@ -30,7 +30,6 @@ class SignInApi {
 };
 
 std::shared_ptr<SignInApi> buildSignInApi(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<SignInApi>> signInApiProvider{
-    buildSignInApi, {.name = QStringLiteral("signInApiProvider")}};
+extern const platform::Provider<std::shared_ptr<SignInApi>> signInApiProvider;
 
 }  // namespace corvel

@@ -23,4 +23,17 @@ std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref) {
 
 void clearIpv6Cache() {}
 
+
+const platform::Provider<std::shared_ptr<QNetworkAccessManager>> networkAccessManagerProvider{
+    buildNetworkAccessManager, {.name = QStringLiteral("networkAccessManagerProvider")}};
+
+const platform::Provider<ApiClientSettings> apiClientSettingsProvider{
+    buildApiClientSettings, {.name = QStringLiteral("apiClientSettingsProvider")}};
+
+const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider{
+    buildApiClient, {.name = QStringLiteral("apiClientProvider")}};
+
+
+const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider = platform::requiredProvider<std::shared_ptr<AuthSession>>(QStringLiteral("authSessionProvider"));
+
 }  // namespace corvel

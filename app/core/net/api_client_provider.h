@@ -16,23 +16,19 @@ namespace corvel {
 
 // The one long-lived network manager of the app; every HTTP client shares it.
 std::shared_ptr<QNetworkAccessManager> buildNetworkAccessManager(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<QNetworkAccessManager>> networkAccessManagerProvider{
-    buildNetworkAccessManager, {.name = QStringLiteral("networkAccessManagerProvider")}};
+extern const platform::Provider<std::shared_ptr<QNetworkAccessManager>> networkAccessManagerProvider;
 
 // How ApiClient is configured: the API base URL set at start, the tunnel suffixes, the 10 s
 // connect time-out and the IPv6 cache reset. Tests put their own in.
 ApiClientSettings buildApiClientSettings(platform::Ref ref);
-inline const platform::Provider<ApiClientSettings> apiClientSettingsProvider{
-    buildApiClientSettings, {.name = QStringLiteral("apiClientSettingsProvider")}};
+extern const platform::Provider<ApiClientSettings> apiClientSettingsProvider;
 
 // The session that ApiClient's interceptors ask; the session room supplies it.
-inline const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider =
-    platform::requiredProvider<std::shared_ptr<AuthSession>>(QStringLiteral("authSessionProvider"));
+extern const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider;
 
 // The one ApiClient of the app, never disposed; every repository reads it.
 std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider{
-    buildApiClient, {.name = QStringLiteral("apiClientProvider")}};
+extern const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider;
 
 // Forgets which hosts answered over IPv6, so that the next connection tests IPv6 again. Does
 // nothing yet: the IPv6-first connection factory is not in place.

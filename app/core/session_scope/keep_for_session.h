@@ -36,17 +36,14 @@ class SessionKeepAliveRegistry {
   std::vector<std::pair<platform::AnyProvider, platform::ProviderSubscriptionBase>> entries_;
 };
 
-inline const platform::Provider<std::shared_ptr<SessionKeepAliveRegistry>> sessionKeepAliveRegistryProvider{
-    [](platform::Ref) { return std::make_shared<SessionKeepAliveRegistry>(); },
-    {.name = QStringLiteral("sessionKeepAliveRegistryProvider")}};
+extern const platform::Provider<std::shared_ptr<SessionKeepAliveRegistry>> sessionKeepAliveRegistryProvider;
 
 // Ends the keep-alive of every recorded provider: the map is emptied first, then each subscription
 // is closed in the order they were recorded.
 void closeSessionKeepAlives(SessionKeepAliveRegistry& registry);
 
 // Whether a staff member is signed in; false until the session room binds it.
-inline const platform::Provider<bool> sessionSignedInProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("sessionSignedInProvider")}};
+extern const platform::Provider<bool> sessionSignedInProvider;
 
 // The first statement of the build of each data provider that lives for the session; `provider`
 // is the provider being built (for a family: the member).

@@ -2,9 +2,6 @@
 
 #include "app/core/net/api_client_provider.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace corvel {
 namespace {
 
@@ -66,5 +63,8 @@ QCoro::Task<> HttpAuthApi::postBiometricRevoke(QString key) {
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {
   return std::make_shared<HttpAuthApi>(*ref.watch(apiClientProvider));
 }
+
+const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider{
+    buildAuthApi, {.name = QStringLiteral("authApiProvider")}};
 
 }  // namespace corvel

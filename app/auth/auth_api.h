@@ -57,7 +57,6 @@ class HttpAuthApi final : public AuthApi {
 PermissionSet parsePermissionsReply(const nlohmann::json& body);
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider{
-    buildAuthApi, {.name = QStringLiteral("authApiProvider")}};
+extern const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider;
 
 }  // namespace corvel

@@ -6,22 +6,18 @@
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
 #include "platform/reactive/provider.h"
+#include "platform/reactive/required_provider.h"
 
 #include <QPointer>
 #include <memory>
-#include <stdexcept>
 
 class QNetworkAccessManager;
 
 namespace corvel {
 
-// The token store of the session. The program and the tests put theirs in (an override): it
-// needs the platform's secure store and preferences.
-inline const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider{
-    [](platform::Ref) -> std::shared_ptr<TokenStore> {
-      throw std::logic_error("tokenStoreProvider: no token store was given to the container");
-    },
-    {.name = QStringLiteral("tokenStoreProvider")}};
+// The token store of the session. The program and the tests supply it (sessionOverrides): it needs
+// the platform's secure store and preferences.
+extern const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider;
 
 // How the token refresh reaches the service: the app's one network manager and the base options
 // of ApiClient, without any of its interceptors (no logger sees the refresh token).
@@ -31,12 +27,9 @@ struct RefreshClientSetup {
 };
 
 RefreshClientSetup buildRefreshClientSetup(platform::Ref ref);
-inline const platform::Provider<RefreshClientSetup> refreshClientSetupProvider{
-    buildRefreshClientSetup, {.name = QStringLiteral("refreshClientSetupProvider")}};
+extern const platform::Provider<RefreshClientSetup> refreshClientSetupProvider;
 
 // Where the session's waits run: Qt's timers unless a test puts a virtual scheduler in.
-inline const platform::Provider<platform::Scheduler*> sessionSchedulerProvider{
-    [](platform::Ref) { return &platform::systemScheduler(); },
-    {.name = QStringLiteral("sessionSchedulerProvider")}};
+extern const platform::Provider<platform::Scheduler*> sessionSchedulerProvider;
 
 }  // namespace corvel

@@ -32,8 +32,6 @@ class SessionServices {
   virtual void invalidateAttendanceStatus() {}
 };
 
-inline const platform::Provider<std::shared_ptr<SessionServices>> sessionServicesProvider{
-    [](platform::Ref) { return std::make_shared<SessionServices>(); },
-    {.name = QStringLiteral("sessionServicesProvider")}};
+extern const platform::Provider<std::shared_ptr<SessionServices>> sessionServicesProvider;
 
 }  // namespace corvel

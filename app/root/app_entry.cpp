@@ -1,8 +1,5 @@
 #include "app/root/app_entry.h"
 
-#include "app/auth/auth_providers.h"
-#include "app/auth/login/biometric_key_store.h"
-#include "app/auth/login/remembered_account.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_init.h"
 #include "app/auth/token_store.h"
@@ -121,14 +118,9 @@ QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch) {
   }
 
   initRooms();
-  std::vector<platform::Override> overrides;
+  std::vector<platform::Override> overrides = sessionOverrides(
+      makeSessionStores(services.get<platform::SecureStore>(), services.get<platform::Preferences>()));
   overrides.push_back(initialLocaleProvider.overrideWithValue(savedLocale));
-  overrides.push_back(tokenStoreProvider.overrideWithValue(std::make_shared<TokenStore>(
-      services.get<platform::SecureStore>(), services.get<platform::Preferences>())));
-  overrides.push_back(rememberedAccountStoreProvider.overrideWithValue(
-      std::make_shared<RememberedAccountStore>(services.get<platform::Preferences>())));
-  overrides.push_back(biometricKeyStoreProvider.overrideWithValue(
-      std::make_shared<BiometricKeyStore>(services.get<platform::SecureStore>())));
   overrides.push_back(localePreferencesProvider.overrideWithValue(static_cast<LocalePreferences*>(preferences.get())));
   auto container = std::make_unique<platform::ProviderContainer>(std::move(overrides));
 

@@ -20,8 +20,7 @@ inline constexpr char firstLocation[] = "/splash";
 QString initialLocationFor(const std::optional<QString>& launchRoute);
 
 // The route the platform announced at launch; the desktop announces none.
-inline const platform::Provider<std::optional<QString>> launchRouteProvider{
-    [](platform::Ref) { return std::optional<QString>(); }, {.name = QStringLiteral("launchRouteProvider")}};
+extern const platform::Provider<std::optional<QString>> launchRouteProvider;
 
 // Tells the router to run its redirect again: once for each change of the auth status, the current
 // staff, the permission set or the terms flag (never at subscription time). It lives as long as
@@ -50,7 +49,6 @@ std::shared_ptr<platform::Router> buildAppRouter(platform::Ref ref);
 // Created on first read (by the root view) and kept as long as the container. It only reads the
 // session inside its redirect, so it is never rebuilt. It goes to its first location when the root
 // view places its widget (Router::widget(parent)), so the first page is born inside the window.
-inline const platform::Provider<std::shared_ptr<platform::Router>> routerProvider{
-    buildAppRouter, {.name = QStringLiteral("routerProvider")}};
+extern const platform::Provider<std::shared_ptr<platform::Router>> routerProvider;
 
 }  // namespace corvel

@@ -16,7 +16,6 @@ class BellPlayer {
   virtual QCoro::Task<> preloadBell();
 };
 
-inline const platform::Provider<std::shared_ptr<BellPlayer>> bellPlayerProvider{
-    [](platform::Ref) { return std::make_shared<BellPlayer>(); }, {.name = QStringLiteral("bellPlayerProvider")}};
+extern const platform::Provider<std::shared_ptr<BellPlayer>> bellPlayerProvider;
 
 }  // namespace corvel

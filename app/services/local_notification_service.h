@@ -16,8 +16,6 @@ class LocalNotificationService : public NotificationTaps {
   virtual QCoro::Task<> ensureInitialized();
 };
 
-inline const platform::Provider<std::shared_ptr<LocalNotificationService>>
-    localNotificationServiceProvider{[](platform::Ref) { return std::make_shared<LocalNotificationService>(); },
-                                     {.name = QStringLiteral("localNotificationServiceProvider")}};
+extern const platform::Provider<std::shared_ptr<LocalNotificationService>> localNotificationServiceProvider;
 
 }  // namespace corvel

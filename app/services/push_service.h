@@ -17,7 +17,6 @@ class PushService : public NotificationTaps {
   virtual QCoro::Task<> init();
 };
 
-inline const platform::Provider<std::shared_ptr<PushService>> pushServiceProvider{
-    [](platform::Ref) { return std::make_shared<PushService>(); }, {.name = QStringLiteral("pushServiceProvider")}};
+extern const platform::Provider<std::shared_ptr<PushService>> pushServiceProvider;
 
 }  // namespace corvel

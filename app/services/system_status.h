@@ -19,7 +19,6 @@ class SystemStatusNotifier : public platform::Notifier<SystemStatus> {
   virtual void start() {}
 };
 
-inline const platform::NotifierProvider<SystemStatusNotifier> systemStatusProvider{
-    {.name = QStringLiteral("systemStatusProvider")}};
+extern const platform::NotifierProvider<SystemStatusNotifier> systemStatusProvider;
 
 }  // namespace corvel

@@ -10,7 +10,6 @@
 namespace corvel {
 
 QSet<QString> buildAttentionSections(platform::Ref ref);
-inline const platform::Provider<QSet<QString>> attentionSectionsProvider{
-    buildAttentionSections, {.name = QStringLiteral("attentionSectionsProvider"), .autoDispose = true}};
+extern const platform::Provider<QSet<QString>> attentionSectionsProvider;
 
 }  // namespace corvel

@@ -1,14 +1,15 @@
 #pragma once
-// Providers: named pieces of shared state, defined once as inline globals and built lazily inside
-// one ProviderContainer, which alone owns their state.
+// Providers: named pieces of shared state, globals declared `extern const` in a header and defined
+// once in a .cpp (a definition in a header makes every includer compile its node machinery), built
+// lazily inside one ProviderContainer, which alone owns their state.
 //
-//   inline const Provider<ApiClient*> apiClientProvider{buildApiClient};
-//   inline const StateProvider<bool> termsRequiredProvider{[](Ref) { return false; }};
-//   inline const NotifierProvider<LocaleNotifier> localeProvider{{.name = "localeProvider"}};
-//   inline const FutureProvider<QList<Payslip>> payslipsProvider{
+//   const Provider<ApiClient*> apiClientProvider{buildApiClient};
+//   const StateProvider<bool> termsRequiredProvider{[](Ref) { return false; }};
+//   const NotifierProvider<LocaleNotifier> localeProvider{{.name = "localeProvider"}};
+//   const FutureProvider<QList<Payslip>> payslipsProvider{
 //       loadPayslips, {.name = "payslipsProvider", .autoDispose = true}};
-//   inline const FutureProviderFamily<Order, QString> orderDetailProvider{loadOrderDetail};
-//   inline const EventProvider<WsEvent> storeEventsProvider{connectStoreEvents};
+//   const FutureProviderFamily<Order, QString> orderDetailProvider{loadOrderDetail};
+//   const EventProvider<WsEvent> storeEventsProvider{connectStoreEvents};
 //
 // Kinds and what reading them gives:
 // - Provider<T>: a value computed by build(Ref) -> T.

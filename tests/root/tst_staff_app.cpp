@@ -7,6 +7,8 @@
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/overdue_order_bell.h"
 #include "app/root/staff_app.h"
+#include "app/auth/session_gate.h"
+#include "app/auth/session_init.h"
 #include "app/router/router_provider.h"
 #include "app/services/bell_player.h"
 #include "app/services/local_notification_service.h"
@@ -146,6 +148,14 @@ std::shared_ptr<platform::Router> testRouter(platform::Ref) {
   return std::make_shared<platform::Router>(std::move(config));
 }
 
+// The session's list of overrides on the two stores, then the test's own.
+std::vector<platform::Override> withSession(platform::SecureStore& secureStore, platform::Preferences& preferences,
+                                            std::vector<platform::Override> own) {
+  std::vector<platform::Override> all = sessionOverrides(makeSessionStores(secureStore, preferences));
+  for (platform::Override& entry : own) all.push_back(std::move(entry));
+  return all;
+}
+
 // A container whose services record into `record`.
 struct Services {
   Record record;
@@ -157,7 +167,7 @@ struct Services {
   platform::ProviderContainer container;
 
   explicit Services(std::optional<QLocale> initial = std::nullopt)
-      : container({
+      : container(withSession(secureStore, preferences, {
             initialLocaleProvider.overrideWithValue(initial),
             routerProvider.overrideWith(testRouter),
             systemStatusProvider.overrideWith(
@@ -171,8 +181,7 @@ struct Services {
                 std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
             liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
             sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
-            tokenStoreProvider.overrideWithValue(std::make_shared<TokenStore>(secureStore, preferences)),
-        }) {}
+        })) {}
 };
 
 const QStringList bootstrapOrder{"signed out",  "status poll",        "heartbeat", "live orders",

@@ -10,6 +10,7 @@
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 #include "platform/router/router.h"
+#include "tests/support/screen_fixture.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -60,15 +61,9 @@ struct AppRouterFixture {
   }
   // Signs in as the session controller does: the staff first, then the permissions and the status.
   void signIn(const PermissionSet& permissions, bool withStore = true) {
-    container.notifier(currentStaffProvider).setCurrentStaff(staffMember(withStore));
-    setPermissions(permissions);
-    container.notifier(authStatusProvider).set(AuthStatus::authenticated);
+    setSignedInState(container, staffMember(withStore), permissions);
   }
-  void signOut() {
-    container.notifier(currentStaffProvider).setCurrentStaff(std::nullopt);
-    setPermissions({});
-    container.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
-  }
+  void signOut() { setSignedOutState(container); }
   void pushAndForget(const QString& location) {
     platform::spawn(forgetPushed(router->push(location)), QStringLiteral("[test] "));
   }
@@ -79,8 +74,5 @@ struct AppRouterFixture {
     return page ? page->objectName() : QString();
   }
 };
-
-inline const PermissionSet everyPermission{"orders",    "tables", "payments", "kitchen",         "inventory",
-                                           "menu",      "delivery", "orders.history", "store.open_close"};
 
 }  // namespace corvel::test

@@ -10,9 +10,7 @@ namespace corvel {
 
 QCoro::Task<bool> loadBiometricAvailable(platform::Ref ref);
 
-inline const platform::FutureProvider<bool> biometricUnlockAvailableProvider{
-    loadBiometricAvailable, {.name = QStringLiteral("biometricUnlockAvailableProvider")}};
-inline const platform::FutureProvider<bool> biometricSignInAvailableProvider{
-    loadBiometricAvailable, {.name = QStringLiteral("biometricSignInAvailableProvider")}};
+extern const platform::FutureProvider<bool> biometricUnlockAvailableProvider;
+extern const platform::FutureProvider<bool> biometricSignInAvailableProvider;
 
 }  // namespace corvel

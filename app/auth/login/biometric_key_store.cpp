@@ -45,4 +45,12 @@ QCoro::Task<> BiometricKeyStore::deleteBiometricKey() {
   }
 }
 
+
+
+const platform::Provider<std::shared_ptr<BiometricKeyStore>> biometricKeyStoreProvider{
+    [](platform::Ref) -> std::shared_ptr<BiometricKeyStore> {
+      throw std::logic_error("biometricKeyStoreProvider: no store was given to the container");
+    },
+    {.name = QStringLiteral("biometricKeyStoreProvider")}};
+
 }  // namespace corvel

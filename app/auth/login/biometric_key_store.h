@@ -41,10 +41,6 @@ class BiometricKeyStore {
 };
 
 // The program and the tests put theirs in (it needs the platform's secure store).
-inline const platform::Provider<std::shared_ptr<BiometricKeyStore>> biometricKeyStoreProvider{
-    [](platform::Ref) -> std::shared_ptr<BiometricKeyStore> {
-      throw std::logic_error("biometricKeyStoreProvider: no store was given to the container");
-    },
-    {.name = QStringLiteral("biometricKeyStoreProvider")}};
+extern const platform::Provider<std::shared_ptr<BiometricKeyStore>> biometricKeyStoreProvider;
 
 }  // namespace corvel

@@ -68,4 +68,15 @@ QCoro::Task<std::optional<RememberedAccount>> loadRememberedAccount(platform::Re
 
 void initRememberedAccount() { bindSessionReset(rememberedAccountProvider); }
 
+
+
+const platform::Provider<std::shared_ptr<RememberedAccountStore>> rememberedAccountStoreProvider{
+    [](platform::Ref) -> std::shared_ptr<RememberedAccountStore> {
+      throw std::logic_error("rememberedAccountStoreProvider: no store was given to the container");
+    },
+    {.name = QStringLiteral("rememberedAccountStoreProvider")}};
+
+const platform::FutureProvider<std::optional<RememberedAccount>> rememberedAccountProvider{
+    loadRememberedAccount, {.name = QStringLiteral("rememberedAccountProvider")}};
+
 }  // namespace corvel

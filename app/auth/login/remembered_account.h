@@ -46,16 +46,11 @@ class RememberedAccountStore {
 
 // The store of the container; the program and the tests put theirs in (it needs the platform's
 // preferences).
-inline const platform::Provider<std::shared_ptr<RememberedAccountStore>> rememberedAccountStoreProvider{
-    [](platform::Ref) -> std::shared_ptr<RememberedAccountStore> {
-      throw std::logic_error("rememberedAccountStoreProvider: no store was given to the container");
-    },
-    {.name = QStringLiteral("rememberedAccountStoreProvider")}};
+extern const platform::Provider<std::shared_ptr<RememberedAccountStore>> rememberedAccountStoreProvider;
 
 QCoro::Task<std::optional<RememberedAccount>> loadRememberedAccount(platform::Ref ref);
 // One of the session resets.
-inline const platform::FutureProvider<std::optional<RememberedAccount>> rememberedAccountProvider{
-    loadRememberedAccount, {.name = QStringLiteral("rememberedAccountProvider")}};
+extern const platform::FutureProvider<std::optional<RememberedAccount>> rememberedAccountProvider;
 
 // Binds rememberedAccountProvider to its entry of the session resets.
 void initRememberedAccount();

@@ -26,4 +26,16 @@ QLocale appLocaleOrDefault(const std::optional<QLocale>& chosen) {
   return chosen.value_or(QLocale(QLocale::Vietnamese));
 }
 
+
+const platform::Provider<std::optional<QLocale>> initialLocaleProvider{
+    [](platform::Ref) -> std::optional<QLocale> { return std::nullopt; },
+    {.name = QStringLiteral("initialLocaleProvider")}};
+
+const platform::Provider<LocalePreferences*> localePreferencesProvider{
+    [](platform::Ref) -> LocalePreferences* { return nullptr; },
+    {.name = QStringLiteral("localePreferencesProvider")}};
+
+const platform::NotifierProvider<LocaleNotifier> localeProvider{
+    {.name = QStringLiteral("localeProvider")}};
+
 }  // namespace corvel

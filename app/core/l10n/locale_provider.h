@@ -14,15 +14,11 @@
 namespace corvel {
 
 // The language start-up loaded; none unless start-up replaced this provider in the container.
-inline const platform::Provider<std::optional<QLocale>> initialLocaleProvider{
-    [](platform::Ref) -> std::optional<QLocale> { return std::nullopt; },
-    {.name = QStringLiteral("initialLocaleProvider")}};
+extern const platform::Provider<std::optional<QLocale>> initialLocaleProvider;
 
 // Where a language choice is saved: the app's preferences store, put in by start-up. Without one a
 // choice still switches the language for this run and is not saved (logged).
-inline const platform::Provider<LocalePreferences*> localePreferencesProvider{
-    [](platform::Ref) -> LocalePreferences* { return nullptr; },
-    {.name = QStringLiteral("localePreferencesProvider")}};
+extern const platform::Provider<LocalePreferences*> localePreferencesProvider;
 
 class LocaleNotifier final : public platform::Notifier<std::optional<QLocale>> {
  public:
@@ -35,8 +31,7 @@ class LocaleNotifier final : public platform::Notifier<std::optional<QLocale>> {
   void setLocale(const QLocale& locale);
 };
 
-inline const platform::NotifierProvider<LocaleNotifier> localeProvider{
-    {.name = QStringLiteral("localeProvider")}};
+extern const platform::NotifierProvider<LocaleNotifier> localeProvider;
 
 // The language the app shows for a state of localeProvider: Vietnamese when none was chosen.
 QLocale appLocaleOrDefault(const std::optional<QLocale>& chosen);

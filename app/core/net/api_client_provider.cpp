@@ -2,18 +2,8 @@
 
 #include "app/core/config/base_urls.h"
 
-#include <stdexcept>
 
 namespace corvel {
-namespace {
-
-AuthSessionFactory& authSessionFactory() {
-  static AuthSessionFactory factory;
-  return factory;
-}
-
-}  // namespace
-
 std::shared_ptr<QNetworkAccessManager> buildNetworkAccessManager(platform::Ref) {
   return std::make_shared<QNetworkAccessManager>();
 }
@@ -25,14 +15,6 @@ ApiClientSettings buildApiClientSettings(platform::Ref) {
   return settings;
 }
 
-void setAuthSessionFactory(AuthSessionFactory factory) { authSessionFactory() = std::move(factory); }
-
-std::shared_ptr<AuthSession> buildAuthSession(platform::Ref ref) {
-  const AuthSessionFactory& factory = authSessionFactory();
-  if (!factory) throw std::logic_error("authSessionProvider: the session room has not been initialised");
-  return factory(std::move(ref));
-}
-
 std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref) {
   const std::shared_ptr<QNetworkAccessManager> network = ref.watch(networkAccessManagerProvider);
   return std::make_shared<ApiClient>(
@@ -40,5 +22,18 @@ std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref) {
 }
 
 void clearIpv6Cache() {}
+
+
+const platform::Provider<std::shared_ptr<QNetworkAccessManager>> networkAccessManagerProvider{
+    buildNetworkAccessManager, {.name = QStringLiteral("networkAccessManagerProvider")}};
+
+const platform::Provider<ApiClientSettings> apiClientSettingsProvider{
+    buildApiClientSettings, {.name = QStringLiteral("apiClientSettingsProvider")}};
+
+const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider{
+    buildApiClient, {.name = QStringLiteral("apiClientProvider")}};
+
+
+const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider = platform::requiredProvider<std::shared_ptr<AuthSession>>(QStringLiteral("authSessionProvider"));
 
 }  // namespace corvel

@@ -3,15 +3,6 @@
 #include <algorithm>
 
 namespace corvel {
-namespace {
-
-SignedInCheck& signedInCheck() {
-  static SignedInCheck check;
-  return check;
-}
-
-}  // namespace
-
 bool SessionKeepAliveRegistry::contains(const platform::AnyProvider& provider) const {
   return std::any_of(entries_.begin(), entries_.end(),
                      [&provider](const auto& entry) { return entry.first == provider; });
@@ -34,11 +25,12 @@ void closeSessionKeepAlives(SessionKeepAliveRegistry& registry) {
   for (auto& entry : entries) entry.second.close();
 }
 
-void setSessionSignedInCheck(SignedInCheck check) { signedInCheck() = std::move(check); }
 
-bool sessionSignedIn(platform::ProviderContainer& container) {
-  const SignedInCheck& check = signedInCheck();
-  return check && check(container);
-}
+const platform::Provider<std::shared_ptr<SessionKeepAliveRegistry>> sessionKeepAliveRegistryProvider{
+    [](platform::Ref) { return std::make_shared<SessionKeepAliveRegistry>(); },
+    {.name = QStringLiteral("sessionKeepAliveRegistryProvider")}};
+
+const platform::Provider<bool> sessionSignedInProvider{
+    [](platform::Ref) { return false; }, {.name = QStringLiteral("sessionSignedInProvider")}};
 
 }  // namespace corvel

@@ -16,7 +16,6 @@ struct EmployeeRecord {
 };
 
 QCoro::Task<std::optional<EmployeeRecord>> loadEmployeeRecord(platform::Ref ref);
-inline const platform::FutureProvider<std::optional<EmployeeRecord>> employeeRecordProvider{
-    loadEmployeeRecord, {.name = QStringLiteral("employeeRecordProvider"), .autoDispose = true}};
+extern const platform::FutureProvider<std::optional<EmployeeRecord>> employeeRecordProvider;
 
 }  // namespace corvel

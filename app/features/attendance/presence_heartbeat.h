@@ -17,7 +17,6 @@ class PresenceHeartbeat : public platform::Notifier<std::optional<QDateTime>> {
   virtual void start() {}
 };
 
-inline const platform::NotifierProvider<PresenceHeartbeat> presenceHeartbeatProvider{
-    {.name = QStringLiteral("presenceHeartbeatProvider")}};
+extern const platform::NotifierProvider<PresenceHeartbeat> presenceHeartbeatProvider;
 
 }  // namespace corvel

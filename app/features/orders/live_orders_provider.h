@@ -11,7 +11,6 @@ namespace corvel {
 
 // The store's live orders (empty while nobody is signed in).
 QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref);
-inline const platform::FutureProvider<QList<Order>> liveOrdersProvider{
-    loadLiveOrders, {.name = QStringLiteral("liveOrdersProvider")}};
+extern const platform::FutureProvider<QList<Order>> liveOrdersProvider;
 
 }  // namespace corvel

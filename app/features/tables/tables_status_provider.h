@@ -15,7 +15,6 @@ struct TableStatus {
 };
 
 QCoro::Task<QList<TableStatus>> loadTablesStatus(platform::Ref ref);
-inline const platform::FutureProvider<QList<TableStatus>> tablesStatusProvider{
-    loadTablesStatus, {.name = QStringLiteral("tablesStatusProvider"), .autoDispose = true}};
+extern const platform::FutureProvider<QList<TableStatus>> tablesStatusProvider;
 
 }  // namespace corvel

@@ -11,7 +11,7 @@ CenteredLoader::CenteredLoader(int padding, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("centered-loader"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(padding, padding, padding, padding);
-  dots_ = new BouncingDots(loaderSize, QColor::fromRgb(palette::brand), BouncingDots::defaultCycle, this);
+  dots_ = new BouncingDots(loaderSize, QColor::fromRgb(palette::accent), BouncingDots::defaultCycle, this);
   layout->addWidget(dots_, 0, Qt::AlignCenter);
 }
 

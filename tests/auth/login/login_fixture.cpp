@@ -34,10 +34,6 @@ LoginFixture::LoginFixture() {
   ApiClientSettings settings;
   settings.apiBaseUrl = standIn.apiBaseUrl();
   session.overrides.push_back(apiClientSettingsProvider.overrideWithValue(settings));
-  session.overrides.push_back(rememberedAccountStoreProvider.overrideWithValue(
-      std::make_shared<RememberedAccountStore>(session.preferences)));
-  session.overrides.push_back(
-      biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(session.secureStore)));
 }
 
 LoginFixture::~LoginFixture() {

@@ -142,6 +142,61 @@ class DevServiceTest : public QObject {
     QVERIFY2(exchange.elapsedMs >= delayMs, qPrintable(QString::number(exchange.elapsedMs)));
   }
 
+  // What a hostile or broken server sends, scripted.
+  void hostileReplies_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("redirect") << QStringLiteral("redirect");
+    QTest::newRow("deep") << QStringLiteral("deep");
+    QTest::newRow("huge") << QStringLiteral("huge");
+    QTest::newRow("invalid UTF-8") << QStringLiteral("invalid UTF-8");
+  }
+  void hostileReplies() {
+    QFETCH(QString, kind);
+    standIn_->service().route("GET", QStringLiteral("/hostile"), [kind](const Request&) {
+      if (kind == QLatin1String("redirect")) return Reply::redirect(307, QStringLiteral("https://localhost:1/elsewhere"));
+      if (kind == QLatin1String("deep")) return Reply::deepJson(300);
+      if (kind == QLatin1String("huge")) return Reply::hugeJson(3 * 1024 * 1024);
+      return Reply::errorWithInvalidUtf8(422, QStringLiteral("INVALID"));
+    });
+    QNetworkRequest request(standIn_->apiUrl(QStringLiteral("/hostile")));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const Exchange exchange = send(*network_, request, "GET");
+    QVERIFY(exchange.finished);
+    if (kind == QLatin1String("redirect")) {
+      QCOMPARE(exchange.status, 307);
+      QCOMPARE(exchange.header("Location"), QByteArray("https://localhost:1/elsewhere"));
+    } else if (kind == QLatin1String("deep")) {
+      QCOMPARE(exchange.body, QByteArray(300, '[') + QByteArray(300, ']'));
+    } else if (kind == QLatin1String("huge")) {
+      QVERIFY(exchange.body.size() >= 3 * 1024 * 1024);
+      QVERIFY(parse(exchange.body).is_array());
+    } else {
+      QCOMPARE(exchange.status, 422);
+      QVERIFY(!exchange.body.isValidUtf8());
+      QVERIFY(parse(QString::fromUtf8(exchange.body).toUtf8())["error"]["code"] == "INVALID");
+    }
+  }
+
+  // The route does its work, then the connection closes instead of the reply.
+  void dropAfterProcessingRunsTheRouteThenCloses() {
+    int processed = 0;
+    standIn_->service().route("GET", QStringLiteral("/work"), [&processed](const Request&) {
+      ++processed;
+      return Reply::json({{"done", processed}});
+    });
+    standIn_->service().dropAfterProcessing("GET", QStringLiteral("/work"), 20);
+    const Exchange dropped = send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/work"))), "GET");
+    QVERIFY(dropped.finished);
+    QCOMPARE(dropped.error, QNetworkReply::RemoteHostClosedError);
+    QVERIFY(processed >= 1);
+    QCOMPARE(processed, standIn_->service().requestsTo("GET", QStringLiteral("/work")).size());
+
+    standIn_->service().dropAfterProcessing("GET", QStringLiteral("/work"), 0);
+    const Exchange answered = send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/work"))), "GET");
+    QCOMPARE(answered.status, 200);
+    QCOMPARE(parse(answered.body)["done"], processed);
+  }
+
   void droppedConnectionIsANetworkError() {
     standIn_->service().route("GET", QStringLiteral("/drop"), [](const Request&) { return Reply::drop(); });
 

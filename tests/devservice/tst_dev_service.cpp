@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 #include <memory>
@@ -365,7 +366,8 @@ class DevServiceTest : public QObject {
     QVERIFY(QDateTime::fromString(QString::fromStdString(body["bay_gio"].get<std::string>()), Qt::ISODateWithMs).isValid());
   }
 
-  // The program that scripts/run starts: it says "listening" with its URL once it serves.
+  // The program that scripts/run starts: it says "listening" with its URL once it serves, and with
+  // a sessions file it still knows a sign-in after a restart.
   void programAnnouncesItsUrl() {
     const QString program = QStringLiteral(CORVEL_BINARY_DIR "/devservice/corvel_devservice");
     if (!QFileInfo::exists(program)) QSKIP("corvel_devservice is not built");
@@ -374,23 +376,39 @@ class DevServiceTest : public QObject {
     const quint16 port = probe.serverPort();
     probe.close();
     const QString certs = corvel::test::testCertDir();
-
-    QProcess process;
-    process.start(program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--cert"),
-                            certs + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                            certs + QStringLiteral("/server.key"), QStringLiteral("--seed"),
-                            corvel::devservice::ServiceState::demoSeedPath()});
-    QByteArray output;
-    connect(&process, &QProcess::readyReadStandardOutput, &process,
-            [&] { output += process.readAllStandardOutput(); });
-    QTRY_VERIFY_WITH_TIMEOUT(output.contains("listening"), 10000);
+    QTemporaryDir dir;
     const QString url = QStringLiteral("https://127.0.0.1:%1").arg(port);
-    QVERIFY2(output.contains(url.toLatin1()), output.constData());
+    QString token;
 
-    const Exchange exchange = send(*network_, QNetworkRequest(QUrl(url + QStringLiteral("/system/status"))), "GET");
-    QCOMPARE(exchange.status, 200);
-    process.terminate();
-    QVERIFY(process.waitForFinished(10000));
+    for (int start = 0; start < 2; ++start) {
+      QProcess process;
+      process.start(program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--cert"),
+                              certs + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                              certs + QStringLiteral("/server.key"), QStringLiteral("--seed"),
+                              corvel::devservice::ServiceState::demoSeedPath(), QStringLiteral("--sessions"),
+                              dir.filePath(QStringLiteral("sessions.json"))});
+      QByteArray output;
+      connect(&process, &QProcess::readyReadStandardOutput, &process,
+              [&] { output += process.readAllStandardOutput(); });
+      QTRY_VERIFY_WITH_TIMEOUT(output.contains("listening"), 10000);
+      QVERIFY2(output.contains(url.toLatin1()), output.constData());
+
+      const Exchange exchange = send(*network_, QNetworkRequest(QUrl(url + QStringLiteral("/system/status"))), "GET");
+      QCOMPARE(exchange.status, 200);
+      if (start == 0) {
+        QNetworkRequest login(QUrl(url + QStringLiteral("/auth/login")));
+        login.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const Exchange signedIn = send(*network_, login, "POST", R"({"email":"demo@corvel.vn","password":"corvel123"})");
+        QCOMPARE(signedIn.status, 200);
+        token = QString::fromStdString(parse(signedIn.body)["access_token"].get<std::string>());
+      }
+      QNetworkRequest me(QUrl(url + QStringLiteral("/auth/me")));
+      me.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+      QCOMPARE(send(*network_, me, "GET").status, 200);
+      process.terminate();
+      QVERIFY(process.waitForFinished(10000));
+      network_->clearConnectionCache();
+    }
   }
 };
 CORVEL_TEST(DevServiceTest);

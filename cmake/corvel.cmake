@@ -21,7 +21,25 @@ if(CORVEL_SANITIZE)
   target_link_options(corvel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Every library the client stands on; the platform layers and the app use them all.
+# A faster linker when the machine has one (mold, then lld); the test build links dozens of executables.
+if(NOT MSVC AND NOT CMAKE_CROSSCOMPILING)
+  find_program(CORVEL_MOLD mold)
+  find_program(CORVEL_LLD ld.lld)
+  if(CORVEL_MOLD)
+    target_link_options(corvel_options INTERFACE -fuse-ld=mold)
+  elseif(CORVEL_LLD)
+    target_link_options(corvel_options INTERFACE -fuse-ld=lld)
+  endif()
+endif()
+
+# Debug builds keep line tables only: enough for sanitizer reports and back traces, and far smaller
+# objects to write and link than full debug information.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(corvel_options INTERFACE $<$<CONFIG:Debug>:-g1>)
+endif()
+
+# Every library the client stands on. The platform layers link only the modules each one uses
+# (platform/CMakeLists.txt); the app and what links it get all of them.
 add_library(corvel_deps INTERFACE)
 target_link_libraries(corvel_deps INTERFACE
   corvel_options
@@ -31,21 +49,25 @@ target_link_libraries(corvel_deps INTERFACE
   qt6keychain
   nlohmann_json::nlohmann_json)
 
-# Headers that nearly every translation unit includes; shared through one precompiled header.
-set(CORVEL_PCH_HEADERS
-  <QtCore/QtCore>
-  <QtGui/QtGui>
-  <QtWidgets/QtWidgets>
-  <QtNetwork/QtNetwork>
-  <QCoroTask>
-  <nlohmann/json.hpp>
-  <memory> <functional> <optional> <vector> <map> <string>)
+# The precompiled header: only single headers that nearly every file of the test build includes.
+# The release build compiles without it (CORVEL_PCH=OFF), so a file that leaves out an include it
+# needs fails to build there.
+option(CORVEL_PCH "Use the shared precompiled header" OFF)
+set(CORVEL_PCH_HEADERS <QString> <QObject> <QWidget> <QList> <QPointer> <QCoroTask> <nlohmann/json.hpp>
+  <memory> <functional> <optional> <vector>)
 
-# The precompiled header itself is built once, by corvel_pch, and reused by the platform layers, the app
-# and the runner's core (they share corvel_deps, so their compile flags match).
-add_library(corvel_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-target_link_libraries(corvel_pch PRIVATE corvel_deps)
-target_precompile_headers(corvel_pch PRIVATE ${CORVEL_PCH_HEADERS})
+# corvel_use_pch(<target>): the shared precompiled header for <target>, when it is on. It is built once,
+# by corvel_pch, and reused by every target whose compile flags match (they all take corvel_deps).
+if(CORVEL_PCH)
+  add_library(corvel_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+  target_link_libraries(corvel_pch PRIVATE corvel_deps)
+  target_precompile_headers(corvel_pch PRIVATE ${CORVEL_PCH_HEADERS})
+endif()
+function(corvel_use_pch target)
+  if(CORVEL_PCH)
+    target_precompile_headers(${target} REUSE_FROM corvel_pch)
+  endif()
+endfunction()
 
 # corvel_sources(<var> <dir>): the sources below <dir>, found again whenever a file is added.
 function(corvel_sources var dir)

@@ -3,7 +3,7 @@
 // app's entry point. The window is shown maximised in the event-loop turn after the entry point has
 // returned its running app, unless one argument is exactly "--hidden".
 
-#include "app/app_entry.h"
+#include "app/root/app_entry.h"
 #include "runner/single_instance.h"
 
 #include <QCoroTask>

@@ -6,22 +6,19 @@
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
 #include "platform/reactive/provider.h"
+#include "platform/reactive/required_provider.h"
 
 #include <QPointer>
 #include <memory>
-#include <stdexcept>
 
 class QNetworkAccessManager;
 
 namespace corvel {
 
-// The token store of the session. The program and the tests put theirs in (an override): it
-// needs the platform's secure store and preferences.
-inline const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider{
-    [](platform::Ref) -> std::shared_ptr<TokenStore> {
-      throw std::logic_error("tokenStoreProvider: no token store was given to the container");
-    },
-    {.name = QStringLiteral("tokenStoreProvider")}};
+// The token store of the session. The program and the tests supply it (sessionOverrides): it needs
+// the platform's secure store and preferences.
+inline const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider =
+    platform::requiredProvider<std::shared_ptr<TokenStore>>(QStringLiteral("tokenStoreProvider"));
 
 // How the token refresh reaches the service: the app's one network manager and the base options
 // of ApiClient, without any of its interceptors (no logger sees the refresh token).

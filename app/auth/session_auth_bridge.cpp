@@ -6,29 +6,34 @@
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_refresher.h"
+#include "app/auth/token_store.h"
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {
 
-qint64 SessionAuthBridge::generation() const { return container_.read(currentStaffProvider).generation; }
+qint64 SessionAuthBridge::generation() const { return parts_.state->generation(); }
 
-bool SessionAuthBridge::hasSignedInStaff() const { return container_.read(currentStaffProvider).signedIn(); }
+bool SessionAuthBridge::hasSignedInStaff() const { return parts_.state->currentStaff().signedIn(); }
 
-bool SessionAuthBridge::signedInStaffHasStore() const { return container_.read(currentStaffProvider).hasStore(); }
+bool SessionAuthBridge::signedInStaffHasStore() const { return parts_.state->currentStaff().hasStore(); }
 
-bool SessionAuthBridge::isUnauthenticated() const {
-  return container_.read(authStatusProvider) == AuthStatus::unauthenticated;
-}
+bool SessionAuthBridge::isUnauthenticated() const { return parts_.state->authStatus() == AuthStatus::unauthenticated; }
 
-bool SessionAuthBridge::signingOut() const { return container_.read(sessionControllerProvider)->signingOut(); }
+bool SessionAuthBridge::signingOut() const { return parts_.state->signingOut(); }
 
 QCoro::Task<std::optional<QString>> SessionAuthBridge::readAccessToken() {
-  const std::shared_ptr<TokenStore> tokens = container_.read(tokenStoreProvider);
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
   co_return co_await tokens->readAccessToken();
 }
 
+QCoro::Task<std::optional<QString>> SessionAuthBridge::readRefreshToken() {
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
+  const StoredRefreshToken stored = co_await tokens->readRefreshToken();
+  co_return stored.value;
+}
+
 QCoro::Task<RefreshOutcome> SessionAuthBridge::refreshOnce() {
-  const std::shared_ptr<TokenRefresher> refresher = container_.read(tokenRefresherProvider);
+  const std::shared_ptr<TokenRefresher> refresher = parts_.refresher;
   const RefreshResult result = co_await refresher->refreshOnce();
   RefreshOutcome outcome;
   switch (result) {
@@ -47,27 +52,34 @@ QCoro::Task<RefreshOutcome> SessionAuthBridge::refreshOnce() {
 }
 
 QCoro::Task<> SessionAuthBridge::forceSignOut(std::optional<QString> reason) {
-  const std::shared_ptr<SessionController> controller = container_.read(sessionControllerProvider);
+  const std::shared_ptr<SessionController> controller = parts_.controller();
   co_await controller->forceSignOut(std::move(reason));
 }
 
 QCoro::Task<> SessionAuthBridge::refreshProfile() {
-  const std::shared_ptr<SessionController> controller = container_.read(sessionControllerProvider);
+  const std::shared_ptr<SessionController> controller = parts_.controller();
   co_await controller->refreshProfile();
 }
 
-void SessionAuthBridge::setMustChangePassword() { container_.notifier(mustChangePasswordProvider).set(true); }
+void SessionAuthBridge::setMustChangePassword() { parts_.state->raiseMustChangePassword(); }
 
-bool SessionAuthBridge::termsRequired() const { return container_.read(termsRequiredProvider); }
+bool SessionAuthBridge::termsRequired() const { return parts_.state->termsRequired(); }
 
-void SessionAuthBridge::setTermsRequired() { container_.notifier(termsRequiredProvider).set(true); }
+void SessionAuthBridge::setTermsRequired() { parts_.state->raiseTermsRequired(); }
 
-void SessionAuthBridge::setNoStoreJoined() { container_.notifier(noStoreJoinedProvider).set(true); }
+void SessionAuthBridge::setNoStoreJoined() { parts_.state->raiseNoStoreJoined(); }
 
-void SessionAuthBridge::stopStoreSocket() { container_.read(sessionServicesProvider)->stopStoreSocket(); }
+void SessionAuthBridge::stopStoreSocket() { parts_.services->stopStoreSocket(); }
 
 std::shared_ptr<AuthSession> buildSessionAuthBridge(platform::Ref ref) {
-  return std::make_shared<SessionAuthBridge>(ref.container());
+  platform::ProviderContainer* container = &ref.container();
+  return std::make_shared<SessionAuthBridge>(SessionAuthBridgeParts{
+      .state = ref.read(sessionStateProvider),
+      .tokens = ref.read(tokenStoreProvider),
+      .refresher = ref.read(tokenRefresherProvider),
+      .services = ref.read(sessionServicesProvider),
+      .controller = [container] { return container->read(sessionControllerProvider); },
+  });
 }
 
 }  // namespace corvel

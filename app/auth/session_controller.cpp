@@ -2,17 +2,14 @@
 
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_providers.h"
-#include "app/auth/session_resets.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_refresher.h"
+#include "app/auth/token_store.h"
 #include "app/core/log/debug_log.h"
-#include "app/core/session_scope/keep_for_session.h"
-#include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/async/time_limit.h"
 #include "platform/async/uncaught_error.h"
-#include "platform/reactive/provider_container.h"
 
 #include <exception>
 
@@ -32,93 +29,108 @@ bool isSignOutReasonCode(const QString& code) {
          code == QLatin1String("ACCOUNT_LOCKED") || code == QLatin1String("SESSION_REVOKED");
 }
 
-SessionController::SessionController(platform::ProviderContainer& container, QObject* parent)
-    : QObject(parent), container_(container) {}
+SessionController::SessionController(platform::ProviderContainer& container, SessionControllerParts parts,
+                                     QObject* parent)
+    : QObject(parent), container_(container), parts_(std::move(parts)) {}
 
-qint64 SessionController::generation() const {
-  return container_.read(currentStaffProvider).generation;
+bool SessionController::signingOut() const { return parts_.state->signingOut(); }
+
+void SessionController::setSigningOut(bool signingOut) { parts_.state->setSigningOut(signingOut); }
+
+qint64 SessionController::generation() const { return parts_.state->generation(); }
+
+bool SessionController::stillCurrent(const platform::Guard<SessionController>& self, qint64 mine) const {
+  return self && generation() == mine;
 }
 
 // ---- sign-in ---------------------------------------------------------------------------------
 
 QCoro::Task<> SessionController::establishSession(LoginResult result) {
   const auto self = platform::guardOf(this);
-  co_await container_.read(tokenStoreProvider)->saveTokens(result.accessToken, result.refreshToken);
-  if (!self) co_return;
-  container_.notifier(currentStaffProvider).setCurrentStaff(result.staff);
-  container_.notifier(authStatusProvider).set(AuthStatus::authenticated);
-  container_.notifier(signOutReasonProvider).set(std::nullopt);
+  SessionState& state = *parts_.state;
+  const qint64 before = generation();
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
+  co_await tokens->saveTokens(result.accessToken, result.refreshToken);
+  // A sign-out during the save ends this sign-in too.
+  if (!stillCurrent(self, before)) co_return;
+  state.setCurrentStaff(result.staff);
+  const qint64 mine = generation();
+  state.setAuthStatus(AuthStatus::authenticated);
+  state.setSignOutReason(std::nullopt);
   applyMustChangePassword(result.staff);
   co_await applyPermissions(result.permissions);
-  if (!self) co_return;
+  if (!stillCurrent(self, mine)) co_return;
   applyMustChangePassword(result.staff);  // the resets inside applyPermissions lowered it
   applyTermsFlag(result.staff);
   startStoreServices(result.staff);
-  platform::spawn(container_.read(sessionServicesProvider)->registerDevice(), authTag);
+  platform::spawn(parts_.services->registerDevice(), authTag);
 }
 
 QCoro::Task<> SessionController::applyPermissions(std::optional<PermissionSet> permissions) {
   const auto self = platform::guardOf(this);
-  container_.notifier(permissionsProvider).set({});
-  runSessionResets(container_);
+  SessionState& state = *parts_.state;
+  state.setPermissions({});
+  state.runResets();
   if (permissions) {
-    container_.notifier(permissionsProvider).set(*permissions);
-    container_.notifier(permissionLoadProvider).set(TrangThaiNapQuyen::xong);
+    state.setPermissions(*permissions);
+    state.setPermissionLoad(TrangThaiNapQuyen::xong);
     co_return;
   }
-  container_.notifier(permissionLoadProvider).set(TrangThaiNapQuyen::dangNap);
+  state.setPermissionLoad(TrangThaiNapQuyen::dangNap);
   const qint64 asked = generation();
+  const std::shared_ptr<AuthApi> api = parts_.api;
   std::optional<PermissionSet> fetched;
   try {
-    fetched = co_await container_.read(authApiProvider)->fetchPermissions();
+    fetched = co_await api->fetchPermissions();
   } catch (...) {
     logFailure(QStringLiteral("tải quyền hỏng"), std::current_exception());
   }
   // A reply for an identity that has gone since (a sign-out, another sign-in) changes nothing.
-  if (!self || generation() != asked) co_return;
+  if (!stillCurrent(self, asked)) co_return;
   if (fetched) {
-    container_.notifier(permissionsProvider).set(*fetched);
-    container_.notifier(permissionLoadProvider).set(TrangThaiNapQuyen::xong);
+    state.setPermissions(*fetched);
+    state.setPermissionLoad(TrangThaiNapQuyen::xong);
   } else {
-    container_.notifier(permissionLoadProvider).set(TrangThaiNapQuyen::thatBai);
+    state.setPermissionLoad(TrangThaiNapQuyen::thatBai);
   }
 }
 
 QCoro::Task<> SessionController::reloadPermissions() {
   const auto self = platform::guardOf(this);
-  if (!container_.read(currentStaffProvider).signedIn()) co_return;
+  if (!parts_.state->currentStaff().signedIn()) co_return;
   const qint64 asked = generation();
+  const std::shared_ptr<AuthApi> api = parts_.api;
   std::optional<PermissionSet> fetched;
   try {
-    fetched = co_await container_.read(authApiProvider)->fetchPermissions();
+    fetched = co_await api->fetchPermissions();
   } catch (...) {
     logFailure(QStringLiteral("tải lại quyền hỏng"), std::current_exception());
   }
-  if (!self || !fetched || generation() != asked) co_return;
-  container_.notifier(permissionsProvider).set(*fetched);
-  container_.notifier(permissionLoadProvider).set(TrangThaiNapQuyen::xong);
+  if (!stillCurrent(self, asked) || !fetched) co_return;
+  parts_.state->setPermissions(*fetched);
+  parts_.state->setPermissionLoad(TrangThaiNapQuyen::xong);
 }
 
 void SessionController::applyMustChangePassword(const Staff& staff) {
-  if (staff.mustChangePassword) container_.notifier(mustChangePasswordProvider).set(true);
+  if (staff.mustChangePassword) parts_.state->raiseMustChangePassword();
 }
 
-void SessionController::applyTermsFlag(const Staff& staff) {
-  container_.notifier(termsRequiredProvider).set(staff.termsRequired);
-}
+void SessionController::applyTermsFlag(const Staff& staff) { parts_.state->setTermsRequired(staff.termsRequired); }
 
 void SessionController::startStoreServices(const Staff& staff) {
   if (!staff.storeId || staff.termsRequired) return;
-  container_.read(sessionServicesProvider)->startStoreSocket(*staff.storeId);
+  parts_.services->startStoreSocket(*staff.storeId);
 }
 
 // ---- sign-out --------------------------------------------------------------------------------
 
 QCoro::Task<> SessionController::logout() {
   const auto self = platform::guardOf(this);
-  signingOut_ = true;
-  const std::shared_ptr<SessionServices> services = container_.read(sessionServicesProvider);
-  const std::shared_ptr<TokenStore> tokens = container_.read(tokenStoreProvider);
+  setSigningOut(true);
+  const std::shared_ptr<SessionServices> services = parts_.services;
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
+  const std::shared_ptr<TokenRefresher> refresher = parts_.refresher;
+  const std::shared_ptr<AuthApi> api = parts_.api;
   try {
     co_await services->unregisterDevice();
   } catch (...) {
@@ -130,6 +142,10 @@ QCoro::Task<> SessionController::logout() {
   } catch (...) {
     logFailure(QStringLiteral("dừng socket cửa hàng hỏng"), std::current_exception());
   }
+  // A refresh in flight is about to replace the refresh token: the server's session is ended with
+  // the one it leaves, not with the one it spends.
+  if (refresher->refreshInFlight()) (void)co_await refresher->refreshOnce();
+  if (!self) co_return;
   std::optional<QString> refreshToken;
   try {
     refreshToken = (co_await tokens->readRefreshToken()).value;
@@ -138,20 +154,21 @@ QCoro::Task<> SessionController::logout() {
   }
   if (refreshToken && !refreshToken->isEmpty()) {
     try {
-      co_await container_.read(authApiProvider)->postLogout(*refreshToken);
+      co_await api->postLogout(*refreshToken);
     } catch (...) {
       logFailure(QStringLiteral("đăng xuất trên máy chủ hỏng"), std::current_exception());
     }
   }
   if (!self) co_return;
   co_await signOutLocally();
-  if (self) signingOut_ = false;
+  if (self) setSigningOut(false);
 }
 
 QCoro::Task<> SessionController::logoutAllDevices() {
   const auto self = platform::guardOf(this);
-  signingOut_ = true;
-  const std::shared_ptr<SessionServices> services = container_.read(sessionServicesProvider);
+  setSigningOut(true);
+  const std::shared_ptr<SessionServices> services = parts_.services;
+  const std::shared_ptr<AuthApi> api = parts_.api;
   std::exception_ptr failure;
   try {
     co_await services->unregisterDevice();
@@ -160,11 +177,11 @@ QCoro::Task<> SessionController::logoutAllDevices() {
   }
   if (!self) co_return;
   if (failure) {
-    signingOut_ = false;
+    setSigningOut(false);
     std::rethrow_exception(failure);
   }
   try {
-    co_await container_.read(authApiProvider)->postLogoutAll();
+    co_await api->postLogoutAll();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -176,71 +193,74 @@ QCoro::Task<> SessionController::logoutAllDevices() {
     } catch (...) {
       logFailure(QStringLiteral("đăng ký lại thiết bị hỏng"), std::current_exception());
     }
-    if (self) signingOut_ = false;
+    if (self) setSigningOut(false);
     std::rethrow_exception(failure);
   }
   services->stopStoreSocket();
   co_await signOutLocally();
-  if (self) signingOut_ = false;
+  if (self) setSigningOut(false);
 }
 
-QCoro::Task<> SessionController::forceSignOut() {
-  return forceSignOut(container_.read(tokenRefresherProvider)->lastRejectionCode());
-}
+QCoro::Task<> SessionController::forceSignOut() { return forceSignOut(parts_.refresher->lastRejectionCode()); }
 
 QCoro::Task<> SessionController::forceSignOut(std::optional<QString> code) {
-  container_.notifier(signOutReasonProvider)
-      .set(code && isSignOutReasonCode(*code) ? code : std::optional<QString>());
+  parts_.state->setSignOutReason(code && isSignOutReasonCode(*code) ? code : std::optional<QString>());
   co_await signOutLocally();
 }
 
 QCoro::Task<> SessionController::signOutLocally() {
   const auto self = platform::guardOf(this);
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
   try {
-    container_.read(sessionServicesProvider)->stopStoreSocket();
+    parts_.services->stopStoreSocket();
   } catch (...) {
     logFailure(QStringLiteral("dừng socket cửa hàng hỏng"), std::current_exception());
   }
   try {
-    co_await container_.read(tokenStoreProvider)->clearTokens();
+    co_await tokens->clearTokens();
   } catch (...) {
     logFailure(QStringLiteral("xoá token hỏng"), std::current_exception());
   }
   if (!self) co_return;
-  container_.notifier(currentStaffProvider).setCurrentStaff(std::nullopt);
-  container_.notifier(permissionsProvider).set({});
-  runSessionResets(container_);
-  closeSessionKeepAlives(*container_.read(sessionKeepAliveRegistryProvider));
-  container_.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+  SessionState& state = *parts_.state;
+  state.setCurrentStaff(std::nullopt);
+  state.setPermissions({});
+  state.runResets();
+  state.closeKeepAlives();
+  state.setAuthStatus(AuthStatus::unauthenticated);
 }
 
 QCoro::Task<> SessionController::refreshProfile() {
   const auto self = platform::guardOf(this);
+  SessionState& state = *parts_.state;
   const qint64 asked = generation();
-  const MeResult me = co_await container_.read(authApiProvider)->fetchMe();
+  const std::shared_ptr<AuthApi> api = parts_.api;
+  const MeResult me = co_await api->fetchMe();
   // A profile of an identity that has gone since changes nothing.
-  if (!self || generation() != asked) co_return;
+  if (!stillCurrent(self, asked)) co_return;
   // A pending forced password change may have come from a 403 or a token claim: the resets below
   // must not lift it.
-  const bool mustChangePassword = container_.read(mustChangePasswordProvider);
-  container_.notifier(currentStaffProvider).setCurrentStaff(me.staff);
+  const bool mustChangePassword = state.mustChangePassword();
+  state.setCurrentStaff(me.staff);
+  const qint64 mine = generation();
   co_await applyPermissions(me.permissions);
-  if (!self) co_return;
-  if (mustChangePassword) container_.notifier(mustChangePasswordProvider).set(true);
+  if (!stillCurrent(self, mine)) co_return;
+  if (mustChangePassword) state.raiseMustChangePassword();
   applyTermsFlag(me.staff);
 }
 
 QCoro::Task<> SessionController::onAppResumed(QPointer<QObject> root) {
   const auto self = platform::guardOf(this);
   const bool watchRoot = !root.isNull();
-  const std::shared_ptr<TokenStore> tokens = container_.read(tokenStoreProvider);
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
+  const std::shared_ptr<TokenRefresher> refresher = parts_.refresher;
   if (co_await tokens->isAccessTokenExpiringWithin(resumeRefreshMargin)) {
     if (!self) co_return;
     // Its result does not matter here: a rejection is handled by the next request's 401.
-    (void)co_await container_.read(tokenRefresherProvider)->refreshOnce();
+    (void)co_await refresher->refreshOnce();
   }
   if (!self || (watchRoot && root.isNull())) co_return;
-  const std::shared_ptr<SessionServices> services = container_.read(sessionServicesProvider);
+  const std::shared_ptr<SessionServices> services = parts_.services;
   if (services->storeSocketConnected()) {
     services->reloadLiveOrders();
   } else {
@@ -262,7 +282,7 @@ QCoro::Task<> SessionController::startupGate() {
       co_await restoreSessionWithTimeout();
       break;
     case MoKhoa::tuChoi:
-      container_.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+      parts_.state->setAuthStatus(AuthStatus::unauthenticated);
       break;
     case MoKhoa::boPhien:
       co_await signOutLocally();
@@ -272,7 +292,7 @@ QCoro::Task<> SessionController::startupGate() {
 
 QCoro::Task<> SessionController::restoreSessionWithTimeout() {
   const auto self = platform::guardOf(this);
-  platform::Scheduler& scheduler = *container_.read(sessionSchedulerProvider);
+  platform::Scheduler& scheduler = *parts_.scheduler;
   KetQuaKhoiPhuc result = KetQuaKhoiPhuc::hong;
   std::exception_ptr timeLimit;
   try {
@@ -281,43 +301,47 @@ QCoro::Task<> SessionController::restoreSessionWithTimeout() {
     timeLimit = std::current_exception();
   }
   if (!self) co_return;
+  SessionState& state = *parts_.state;
   if (timeLimit) {
-    container_.notifier(sessionRestoreErrorProvider).set(RestoreFailure{timeLimit, true});
+    state.setRestoreError(RestoreFailure{timeLimit, true});
     result = KetQuaKhoiPhuc::hong;
   }
   switch (result) {
     case KetQuaKhoiPhuc::khongCoPhien:
-      container_.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+      state.setAuthStatus(AuthStatus::unauthenticated);
       break;
     case KetQuaKhoiPhuc::xong:
-      container_.notifier(authStatusProvider).set(AuthStatus::authenticated);
+      state.setAuthStatus(AuthStatus::authenticated);
       break;
     case KetQuaKhoiPhuc::hong:
-      container_.notifier(authStatusProvider).set(AuthStatus::khongKhoiPhucDuoc);
+      state.setAuthStatus(AuthStatus::khongKhoiPhucDuoc);
       break;
   }
 }
 
 QCoro::Task<KetQuaKhoiPhuc> SessionController::restoreSession() {
   const auto self = platform::guardOf(this);
-  const std::optional<QString> token = co_await container_.read(tokenStoreProvider)->readAccessToken();
-  if (!self) co_return KetQuaKhoiPhuc::hong;
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
+  const std::shared_ptr<AuthApi> api = parts_.api;
+  const qint64 before = generation();
+  const std::optional<QString> token = co_await tokens->readAccessToken();
+  if (!stillCurrent(self, before)) co_return KetQuaKhoiPhuc::hong;
   if (!token) co_return KetQuaKhoiPhuc::khongCoPhien;
-  container_.notifier(sessionRestoreErrorProvider).set(std::nullopt);
-  const qint64 asked = generation();
+  SessionState& state = *parts_.state;
+  state.setRestoreError(std::nullopt);
   std::exception_ptr failure;
   try {
-    const MeResult me = co_await container_.read(authApiProvider)->fetchMe();
-    if (!self) co_return KetQuaKhoiPhuc::hong;
+    const MeResult me = co_await api->fetchMe();
     // Somebody signed in or out meanwhile (a Logout after the time limit): this profile is stale.
-    if (generation() != asked) co_return KetQuaKhoiPhuc::hong;
-    container_.notifier(currentStaffProvider).setCurrentStaff(me.staff);
+    if (!stillCurrent(self, before)) co_return KetQuaKhoiPhuc::hong;
+    state.setCurrentStaff(me.staff);
+    const qint64 mine = generation();
     co_await applyPermissions(me.permissions);
-    if (!self) co_return KetQuaKhoiPhuc::hong;
+    if (!stillCurrent(self, mine)) co_return KetQuaKhoiPhuc::hong;
     applyTermsFlag(me.staff);
     applyMustChangePassword(me.staff);
     startStoreServices(me.staff);
-    platform::spawn(container_.read(sessionServicesProvider)->registerDevice(), authTag);
+    platform::spawn(parts_.services->registerDevice(), authTag);
     co_return KetQuaKhoiPhuc::xong;
   } catch (...) {
     failure = std::current_exception();
@@ -325,8 +349,8 @@ QCoro::Task<KetQuaKhoiPhuc> SessionController::restoreSession() {
   if (!self) co_return KetQuaKhoiPhuc::hong;
   logFailure(QStringLiteral("khôi phục phiên hỏng"), failure);
   // A restore that already ran out of time keeps that mark beside its own error.
-  const std::optional<RestoreFailure> before = container_.read(sessionRestoreErrorProvider);
-  container_.notifier(sessionRestoreErrorProvider).set(RestoreFailure{failure, before && before->timedOut});
+  const std::optional<RestoreFailure> earlier = state.restoreError();
+  state.setRestoreError(RestoreFailure{failure, earlier && earlier->timedOut});
   co_return KetQuaKhoiPhuc::hong;
 }
 
@@ -339,7 +363,7 @@ QCoro::Task<bool> SessionController::unlockWithBiometrics() {
   switch (lock) {
     case MoKhoa::daMo:
       co_await restoreSessionWithTimeout();
-      co_return self && container_.read(authStatusProvider) == AuthStatus::authenticated;
+      co_return self && parts_.state->authStatus() == AuthStatus::authenticated;
     case MoKhoa::boPhien:
       co_await signOutLocally();
       co_return false;
@@ -351,7 +375,14 @@ QCoro::Task<bool> SessionController::unlockWithBiometrics() {
 }
 
 std::shared_ptr<SessionController> buildSessionController(platform::Ref ref) {
-  return std::make_shared<SessionController>(ref.container());
+  return std::make_shared<SessionController>(ref.container(), SessionControllerParts{
+                                                                  .state = ref.read(sessionStateProvider),
+                                                                  .tokens = ref.read(tokenStoreProvider),
+                                                                  .api = ref.read(authApiProvider),
+                                                                  .services = ref.read(sessionServicesProvider),
+                                                                  .refresher = ref.read(tokenRefresherProvider),
+                                                                  .scheduler = ref.read(sessionSchedulerProvider),
+                                                              });
 }
 
 }  // namespace corvel

@@ -10,6 +10,8 @@
 #include "app/auth/ket_qua_khoi_phuc.h"
 #include "app/auth/mo_khoa.h"
 #include "app/auth/staff.h"
+#include "platform/async/guard.h"
+#include "platform/async/scheduler.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
@@ -27,6 +29,23 @@ inline constexpr std::chrono::milliseconds sessionRestoreLimit{8000};
 // On resume, a token that expires within this is refreshed first.
 inline constexpr std::chrono::milliseconds resumeRefreshMargin{120000};
 
+class AuthApi;
+class SessionServices;
+class SessionState;
+class TokenRefresher;
+class TokenStore;
+
+// What the controller works with.
+struct SessionControllerParts {
+  std::shared_ptr<SessionState> state;
+  std::shared_ptr<TokenStore> tokens;
+  std::shared_ptr<AuthApi> api;
+  // What the session starts and stops around a sign-in and a sign-out.
+  std::shared_ptr<SessionServices> services;
+  std::shared_ptr<TokenRefresher> refresher;
+  platform::Scheduler* scheduler = nullptr;  // must outlive the controller
+};
+
 // The codes that forceSignOut keeps as the reason shown on the login screen.
 bool isSignOutReasonCode(const QString& code);
 
@@ -34,11 +53,13 @@ class SessionController final : public QObject {
   Q_OBJECT
 
  public:
-  // The container must outlive the controller (the controller is one of its providers).
-  explicit SessionController(platform::ProviderContainer& container, QObject* parent = nullptr);
+  // The container must outlive the controller (the controller is one of its providers). Only the
+  // sign-in operations (login/session_sign_in.cpp) still read their stores and their API from it;
+  // everything else the controller uses comes in its parts.
+  SessionController(platform::ProviderContainer& container, SessionControllerParts parts, QObject* parent = nullptr);
 
   // True while logout or logoutAllDevices runs.
-  bool signingOut() const { return signingOut_; }
+  bool signingOut() const;
 
   // Stores the tokens, sets the staff and the status, applies the permissions (which runs the
   // resets) and the flags, and starts the store services. Neither a storage failure nor a failed
@@ -98,9 +119,13 @@ class SessionController final : public QObject {
 
  private:
   qint64 generation() const;
+  // After a co_await of a step that set the identity `mine`: whether the controller is still
+  // there and nobody signed in or out meanwhile, so the step may go on.
+  bool stillCurrent(const platform::Guard<SessionController>& self, qint64 mine) const;
+  void setSigningOut(bool signingOut);
 
   platform::ProviderContainer& container_;
-  bool signingOut_ = false;
+  SessionControllerParts parts_;
 };
 
 std::shared_ptr<SessionController> buildSessionController(platform::Ref ref);

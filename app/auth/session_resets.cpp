@@ -72,17 +72,15 @@ QStringList unboundSessionResets() {
 }
 
 void bindSessionReset(const platform::AnyProvider& provider) {
-  bindSessionReset(provider.name(), [provider](platform::ProviderContainer& container) {
-    container.invalidate(provider);
-  });
+  bindSessionReset(provider, [provider](platform::ProviderContainer& container) { container.invalidate(provider); });
 }
 
-void bindSessionReset(const QString& name, ResetCallback callback) {
-  resetBindings()[indexOfName(resetNames, name, "the session resets")] = std::move(callback);
+void bindSessionReset(const platform::AnyProvider& provider, ResetCallback callback) {
+  resetBindings()[indexOfName(resetNames, provider.name(), "the session resets")] = std::move(callback);
 }
 
-void unbindSessionReset(const QString& name) {
-  resetBindings()[indexOfName(resetNames, name, "the session resets")] = nullptr;
+void unbindSessionReset(const platform::AnyProvider& provider) {
+  resetBindings()[indexOfName(resetNames, provider.name(), "the session resets")] = nullptr;
 }
 
 void runSessionResets(platform::ProviderContainer& container) {
@@ -112,8 +110,12 @@ QStringList unboundPreSwitchSettles() {
   return names;
 }
 
-void bindPreSwitchSettle(const QString& name, SettleCallback callback) {
-  settleBindings()[indexOfName(settleNames, name, "the pre-switch settle list")] = std::move(callback);
+void bindPreSwitchSettle(const platform::AnyProvider& provider, SettleCallback callback) {
+  settleBindings()[indexOfName(settleNames, provider.name(), "the pre-switch settle list")] = std::move(callback);
+}
+
+void unbindPreSwitchSettle(const platform::AnyProvider& provider) {
+  settleBindings()[indexOfName(settleNames, provider.name(), "the pre-switch settle list")] = nullptr;
 }
 
 QCoro::Task<> runPreSwitchSettle(platform::ProviderContainer& container) {

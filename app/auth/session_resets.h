@@ -36,13 +36,14 @@ QList<SessionResetEntry> sessionResetCallbacks();
 // The names of the entries that no feature has bound yet, in table order.
 QStringList unboundSessionResets();
 
-// Binds a provider (or a whole family) to the entry of its name. Throws std::logic_error for a
-// name that is not in the table. Binding again replaces the earlier binding.
+// Binds a provider (or a whole family) to its entry, the one of its name: the reset invalidates
+// it. Throws std::logic_error for a provider whose name is not in the table. Binding again
+// replaces the earlier binding.
 void bindSessionReset(const platform::AnyProvider& provider);
-// Binds the entry of that name to a callback of its own (it must invalidate that one provider).
-void bindSessionReset(const QString& name, ResetCallback callback);
-// Leaves the entry of that name unbound again (a test that bound a stand-in provider).
-void unbindSessionReset(const QString& name);
+// The same with a reset of its own (it must invalidate that one provider).
+void bindSessionReset(const platform::AnyProvider& provider, ResetCallback callback);
+// Leaves the provider's entry unbound again (a test that bound a stand-in provider).
+void unbindSessionReset(const platform::AnyProvider& provider);
 
 // Invalidates the provider of every bound entry, in table order, synchronously. An entry that
 // throws is reported as an uncaught error under "[auth] " and the next one still runs.
@@ -55,8 +56,10 @@ using SettleCallback = std::function<QCoro::Task<>(platform::ProviderContainer&)
 // The five names, in their order.
 QStringList preSwitchSettleNames();
 QStringList unboundPreSwitchSettles();
-// Binds the settle step of the entry named `name`. Throws std::logic_error for another name.
-void bindPreSwitchSettle(const QString& name, SettleCallback callback);
+// Binds the settle step of the provider's entry. Throws std::logic_error for a provider whose
+// name is not in the list.
+void bindPreSwitchSettle(const platform::AnyProvider& provider, SettleCallback callback);
+void unbindPreSwitchSettle(const platform::AnyProvider& provider);
 
 // The settle step of an async provider: when it is alive in the container, awaits its current
 // value (the load in flight, or its last result); when it is not, returns at once without
@@ -69,7 +72,7 @@ QCoro::Task<> settleProvider(platform::ProviderContainer& container, platform::P
 
 template <typename Kind>
 void bindPreSwitchSettle(const platform::ProviderOf<Kind>& provider) {
-  bindPreSwitchSettle(provider.name(), [provider](platform::ProviderContainer& container) {
+  bindPreSwitchSettle(platform::AnyProvider(provider), [provider](platform::ProviderContainer& container) {
     return settleProvider<Kind>(container, provider);
   });
 }

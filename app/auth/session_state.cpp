@@ -1,6 +1,9 @@
 #include "app/auth/session_state.h"
 
+#include "app/auth/session_resets.h"
 #include "app/core/error_hooks/crash_reporter.h"
+#include "app/core/session_scope/keep_for_session.h"
+#include "platform/reactive/provider_container.h"
 
 namespace corvel {
 
@@ -18,6 +21,52 @@ std::optional<QString> buildCurrentStaffId(platform::Ref ref) {
   const CurrentStaff current = ref.watch(currentStaffProvider);
   if (!current.staff) return std::nullopt;
   return current.staff->id;
+}
+
+CurrentStaff SessionState::currentStaff() const { return container_.read(currentStaffProvider); }
+
+void SessionState::setCurrentStaff(std::optional<Staff> staff) {
+  container_.notifier(currentStaffProvider).setCurrentStaff(std::move(staff));
+}
+
+AuthStatus SessionState::authStatus() const { return container_.read(authStatusProvider); }
+
+void SessionState::setAuthStatus(AuthStatus status) { container_.notifier(authStatusProvider).set(status); }
+
+void SessionState::setPermissions(PermissionSet permissions) {
+  container_.notifier(permissionsProvider).set(std::move(permissions));
+}
+
+void SessionState::setPermissionLoad(TrangThaiNapQuyen load) { container_.notifier(permissionLoadProvider).set(load); }
+
+void SessionState::setSignOutReason(std::optional<QString> reason) {
+  container_.notifier(signOutReasonProvider).set(std::move(reason));
+}
+
+bool SessionState::mustChangePassword() const { return container_.read(mustChangePasswordProvider); }
+
+void SessionState::raiseMustChangePassword() { container_.notifier(mustChangePasswordProvider).set(true); }
+
+bool SessionState::termsRequired() const { return container_.read(termsRequiredProvider); }
+
+void SessionState::raiseTermsRequired() { setTermsRequired(true); }
+
+void SessionState::setTermsRequired(bool required) { container_.notifier(termsRequiredProvider).set(required); }
+
+void SessionState::raiseNoStoreJoined() { container_.notifier(noStoreJoinedProvider).set(true); }
+
+std::optional<RestoreFailure> SessionState::restoreError() const { return container_.read(sessionRestoreErrorProvider); }
+
+void SessionState::setRestoreError(std::optional<RestoreFailure> failure) {
+  container_.notifier(sessionRestoreErrorProvider).set(std::move(failure));
+}
+
+void SessionState::runResets() { runSessionResets(container_); }
+
+void SessionState::closeKeepAlives() { closeSessionKeepAlives(*container_.read(sessionKeepAliveRegistryProvider)); }
+
+std::shared_ptr<SessionState> buildSessionState(platform::Ref ref) {
+  return std::make_shared<SessionState>(ref.container());
 }
 
 }  // namespace corvel

@@ -14,16 +14,10 @@
 #include <QString>
 #include <QtGlobal>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace corvel {
-
-// A notifier whose state is set as a whole.
-template <typename T>
-class ValueNotifier : public platform::Notifier<T> {
- public:
-  void set(T value) { this->setState(std::move(value)); }
-};
 
 struct CurrentStaff {
   std::optional<Staff> staff;
@@ -44,46 +38,8 @@ class CurrentStaffNotifier final : public platform::Notifier<CurrentStaff> {
   void setCurrentStaff(std::optional<Staff> staff);
 };
 
-class SwitchingWorkplaceNotifier final : public ValueNotifier<bool> {
- public:
-  bool build() override { return false; }
-};
-
-class PermissionsNotifier final : public ValueNotifier<PermissionSet> {
- public:
-  PermissionSet build() override { return {}; }
-};
-
-class PermissionLoadNotifier final : public ValueNotifier<TrangThaiNapQuyen> {
- public:
-  TrangThaiNapQuyen build() override { return TrangThaiNapQuyen::chuaNap; }
-};
-
-class AuthStatusNotifier final : public ValueNotifier<AuthStatus> {
- public:
-  AuthStatus build() override { return AuthStatus::unknown; }
-};
-
-// The reason of the last forced sign-out (a server code), for the login screen's banner.
-class SignOutReasonNotifier final : public ValueNotifier<std::optional<QString>> {
- public:
-  std::optional<QString> build() override { return std::nullopt; }
-};
-
-class MustChangePasswordNotifier final : public ValueNotifier<bool> {
- public:
-  bool build() override { return false; }
-};
-
-class TermsRequiredNotifier final : public ValueNotifier<bool> {
- public:
-  bool build() override { return false; }
-};
-
-class NoStoreJoinedNotifier final : public ValueNotifier<bool> {
- public:
-  bool build() override { return false; }
-};
+inline const platform::NotifierProvider<CurrentStaffNotifier> currentStaffProvider{
+    {.name = QStringLiteral("currentStaffProvider")}};
 
 // Why the last restore of the stored session failed. timedOut stays set when the restore ran out
 // of time and its own error arrived later: after the time limit no Retry is offered, whatever the
@@ -95,31 +51,83 @@ struct RestoreFailure {
   friend bool operator==(const RestoreFailure&, const RestoreFailure&) = default;
 };
 
-class SessionRestoreErrorNotifier final : public ValueNotifier<std::optional<RestoreFailure>> {
+// The notifiers of the flags and values below only hold a value: each is the platform's
+// StateNotifier (set, update) under its own name.
+using SwitchingWorkplaceNotifier = platform::StateNotifier<bool>;
+using PermissionsNotifier = platform::StateNotifier<PermissionSet>;
+using PermissionLoadNotifier = platform::StateNotifier<TrangThaiNapQuyen>;
+using AuthStatusNotifier = platform::StateNotifier<AuthStatus>;
+// The reason of the last forced sign-out (a server code), for the login screen's banner.
+using SignOutReasonNotifier = platform::StateNotifier<std::optional<QString>>;
+using MustChangePasswordNotifier = platform::StateNotifier<bool>;
+using TermsRequiredNotifier = platform::StateNotifier<bool>;
+using NoStoreJoinedNotifier = platform::StateNotifier<bool>;
+using SessionRestoreErrorNotifier = platform::StateNotifier<std::optional<RestoreFailure>>;
+
+inline const platform::StateProvider<bool> switchingWorkplaceProvider{
+    [](platform::Ref) { return false; }, {.name = QStringLiteral("switchingWorkplaceProvider")}};
+inline const platform::StateProvider<PermissionSet> permissionsProvider{
+    [](platform::Ref) { return PermissionSet{}; }, {.name = QStringLiteral("permissionsProvider")}};
+inline const platform::StateProvider<TrangThaiNapQuyen> permissionLoadProvider{
+    [](platform::Ref) { return TrangThaiNapQuyen::chuaNap; }, {.name = QStringLiteral("permissionLoadProvider")}};
+inline const platform::StateProvider<AuthStatus> authStatusProvider{
+    [](platform::Ref) { return AuthStatus::unknown; }, {.name = QStringLiteral("authStatusProvider")}};
+inline const platform::StateProvider<std::optional<QString>> signOutReasonProvider{
+    [](platform::Ref) { return std::optional<QString>(); }, {.name = QStringLiteral("signOutReasonProvider")}};
+inline const platform::StateProvider<bool> mustChangePasswordProvider{
+    [](platform::Ref) { return false; }, {.name = QStringLiteral("mustChangePasswordProvider")}};
+inline const platform::StateProvider<bool> termsRequiredProvider{
+    [](platform::Ref) { return false; }, {.name = QStringLiteral("termsRequiredProvider")}};
+inline const platform::StateProvider<bool> noStoreJoinedProvider{
+    [](platform::Ref) { return false; }, {.name = QStringLiteral("noStoreJoinedProvider")}};
+inline const platform::StateProvider<std::optional<RestoreFailure>> sessionRestoreErrorProvider{
+    [](platform::Ref) { return std::optional<RestoreFailure>(); },
+    {.name = QStringLiteral("sessionRestoreErrorProvider")}};
+
+// The session's state as the session controller, the token refresh and the interceptors' bridge
+// read and write it: the providers above in one container, the session resets that run with a
+// change of identity, and whether a sign-out is under way. One per container
+// (sessionStateProvider); those three get it through their constructors.
+class SessionState {
  public:
-  std::optional<RestoreFailure> build() override { return std::nullopt; }
+  // The container must outlive this object (it is one of its providers' values).
+  explicit SessionState(platform::ProviderContainer& container) : container_(container) {}
+
+  CurrentStaff currentStaff() const;
+  qint64 generation() const { return currentStaff().generation; }
+  void setCurrentStaff(std::optional<Staff> staff);
+
+  AuthStatus authStatus() const;
+  void setAuthStatus(AuthStatus status);
+  void setPermissions(PermissionSet permissions);
+  void setPermissionLoad(TrangThaiNapQuyen load);
+  void setSignOutReason(std::optional<QString> reason);
+  bool mustChangePassword() const;
+  void raiseMustChangePassword();
+  bool termsRequired() const;
+  void raiseTermsRequired();
+  void setTermsRequired(bool required);
+  void raiseNoStoreJoined();
+  std::optional<RestoreFailure> restoreError() const;
+  void setRestoreError(std::optional<RestoreFailure> failure);
+
+  // The session resets, in their table order.
+  void runResets();
+  // Ends every session keep-alive.
+  void closeKeepAlives();
+
+  // True while logout or logoutAllDevices runs.
+  bool signingOut() const { return signingOut_; }
+  void setSigningOut(bool signingOut) { signingOut_ = signingOut; }
+
+ private:
+  platform::ProviderContainer& container_;
+  bool signingOut_ = false;
 };
 
-inline const platform::NotifierProvider<CurrentStaffNotifier> currentStaffProvider{
-    {.name = QStringLiteral("currentStaffProvider")}};
-inline const platform::NotifierProvider<SwitchingWorkplaceNotifier> switchingWorkplaceProvider{
-    {.name = QStringLiteral("switchingWorkplaceProvider")}};
-inline const platform::NotifierProvider<PermissionsNotifier> permissionsProvider{
-    {.name = QStringLiteral("permissionsProvider")}};
-inline const platform::NotifierProvider<PermissionLoadNotifier> permissionLoadProvider{
-    {.name = QStringLiteral("permissionLoadProvider")}};
-inline const platform::NotifierProvider<AuthStatusNotifier> authStatusProvider{
-    {.name = QStringLiteral("authStatusProvider")}};
-inline const platform::NotifierProvider<SignOutReasonNotifier> signOutReasonProvider{
-    {.name = QStringLiteral("signOutReasonProvider")}};
-inline const platform::NotifierProvider<MustChangePasswordNotifier> mustChangePasswordProvider{
-    {.name = QStringLiteral("mustChangePasswordProvider")}};
-inline const platform::NotifierProvider<TermsRequiredNotifier> termsRequiredProvider{
-    {.name = QStringLiteral("termsRequiredProvider")}};
-inline const platform::NotifierProvider<NoStoreJoinedNotifier> noStoreJoinedProvider{
-    {.name = QStringLiteral("noStoreJoinedProvider")}};
-inline const platform::NotifierProvider<SessionRestoreErrorNotifier> sessionRestoreErrorProvider{
-    {.name = QStringLiteral("sessionRestoreErrorProvider")}};
+std::shared_ptr<SessionState> buildSessionState(platform::Ref ref);
+inline const platform::Provider<std::shared_ptr<SessionState>> sessionStateProvider{
+    buildSessionState, {.name = QStringLiteral("sessionStateProvider")}};
 
 // The id of the current staff; absent while a workplace switch runs and while nobody is signed
 // in. The key of per-workplace data: its readers are rebuilt only when the id changes or a switch

@@ -1,17 +1,15 @@
 #include "app/auth/token_refresher.h"
 
-#include "app/auth/auth_providers.h"
 #include "app/auth/refresh_exchange.h"
-#include "app/auth/session_controller.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
+#include "app/auth/token_store.h"
 #include "platform/async/guard.h"
-#include "platform/reactive/provider_container.h"
 
 namespace corvel {
 
-TokenRefresher::TokenRefresher(platform::ProviderContainer& container, QObject* parent)
-    : QObject(parent), container_(container) {}
+TokenRefresher::TokenRefresher(TokenRefresherParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {}
 
 QCoro::Task<RefreshResult> TokenRefresher::refreshOnce() {
   return pending_.run([this] { return refreshAndApply(); });
@@ -20,9 +18,7 @@ QCoro::Task<RefreshResult> TokenRefresher::refreshOnce() {
 QCoro::Task<RefreshResult> TokenRefresher::refreshAndApply() {
   const auto self = platform::guardOf(this);
   lastRejectionCode_.reset();
-  const RefreshClientSetup setup = container_.read(refreshClientSetupProvider);
-  RefreshExchange exchange{setup.network, setup.options, container_.read(tokenStoreProvider),
-                           container_.read(sessionSchedulerProvider)};
+  RefreshExchange exchange{parts_.client.network, parts_.client.options, parts_.tokens, parts_.scheduler};
   // Made before the co_await: no capturing lambda inside a co_await expression.
   std::function<void(std::optional<QString>)> onRejected = [weak = QPointer<TokenRefresher>(this)](
                                                                std::optional<QString> code) {
@@ -36,20 +32,26 @@ QCoro::Task<RefreshResult> TokenRefresher::refreshAndApply() {
 
 QCoro::Task<> TokenRefresher::applyTokenClaims() {
   const auto self = platform::guardOf(this);
-  if (!container_.read(currentStaffProvider).signedIn()) co_return;
-  const std::shared_ptr<TokenStore> tokens = container_.read(tokenStoreProvider);
+  SessionState& state = *parts_.state;
+  if (!state.currentStaff().signedIn()) co_return;
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
   const TokenFlags flags = co_await tokens->readTokenFlags();
   if (!self) co_return;
-  if (flags.mustChangePassword) container_.notifier(mustChangePasswordProvider).set(true);
-  if (flags.termsRequired && !container_.read(sessionControllerProvider)->signingOut() &&
-      !container_.read(termsRequiredProvider)) {
-    container_.notifier(termsRequiredProvider).set(true);
-    container_.read(sessionServicesProvider)->stopStoreSocket();
+  if (flags.mustChangePassword) state.raiseMustChangePassword();
+  if (flags.termsRequired && !state.signingOut() && !state.termsRequired()) {
+    state.raiseTermsRequired();
+    parts_.services->stopStoreSocket();
   }
 }
 
 std::shared_ptr<TokenRefresher> buildTokenRefresher(platform::Ref ref) {
-  return std::make_shared<TokenRefresher>(ref.container());
+  return std::make_shared<TokenRefresher>(TokenRefresherParts{
+      .state = ref.read(sessionStateProvider),
+      .tokens = ref.read(tokenStoreProvider),
+      .services = ref.read(sessionServicesProvider),
+      .client = ref.read(refreshClientSetupProvider),
+      .scheduler = ref.read(sessionSchedulerProvider),
+  });
 }
 
 }  // namespace corvel

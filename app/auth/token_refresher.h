@@ -4,6 +4,7 @@
 // while one runs shares its result. After a successful exchange the flags the new access token
 // carries are applied; after a rejection the server's code is kept for the sign-out banner.
 
+#include "app/auth/auth_providers.h"
 #include "app/auth/refresh_result.h"
 #include "platform/async/shared_task.h"
 #include "platform/reactive/provider.h"
@@ -16,12 +17,24 @@
 
 namespace corvel {
 
+class SessionServices;
+class SessionState;
+class TokenStore;
+
+// What the refresh works with.
+struct TokenRefresherParts {
+  std::shared_ptr<SessionState> state;
+  std::shared_ptr<TokenStore> tokens;
+  std::shared_ptr<SessionServices> services;
+  RefreshClientSetup client;
+  platform::Scheduler* scheduler = nullptr;  // must outlive the refresher
+};
+
 class TokenRefresher final : public QObject {
   Q_OBJECT
 
  public:
-  // The container must outlive the refresher (the refresher is one of its providers).
-  explicit TokenRefresher(platform::ProviderContainer& container, QObject* parent = nullptr);
+  explicit TokenRefresher(TokenRefresherParts parts, QObject* parent = nullptr);
 
   // The single entry point: joins the exchange in flight or starts one. Never throws.
   QCoro::Task<RefreshResult> refreshOnce();
@@ -34,7 +47,7 @@ class TokenRefresher final : public QObject {
   QCoro::Task<RefreshResult> refreshAndApply();
   QCoro::Task<> applyTokenClaims();
 
-  platform::ProviderContainer& container_;
+  TokenRefresherParts parts_;
   platform::SingleFlight<RefreshResult> pending_;
   std::optional<QString> lastRejectionCode_;
 };

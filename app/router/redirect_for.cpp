@@ -1,6 +1,6 @@
 #include "app/router/redirect_for.h"
 
-#include "app/shell/nav_entry.h"
+#include "app/auth/nav_entry.h"
 
 #include <QUrl>
 #include <initializer_list>

@@ -3,15 +3,13 @@
 // reads it at the moment of the navigation.
 
 #include "app/auth/auth_status.h"
+#include "app/auth/nav_entry.h"
 #include "app/auth/staff.h"
 
 #include <QString>
 #include <optional>
 
 namespace corvel {
-
-// The query parameter that carries a location the permissions refused to the home page.
-inline constexpr char refusedLocationQuery[] = "tu_choi";
 
 // The location to go to instead of `location` (a path without its query), or none to stay.
 std::optional<QString> redirectFor(bool hasStore, bool signedIn, const QString& location,

@@ -35,9 +35,12 @@ class RouterRefreshNotifier final : public QObject {
   void changed();
 };
 
-// The route table in declaration order. Builders of pages that need the container (the login
-// screen) use `container`, which must outlive the routes.
-std::vector<platform::Route> appRoutes(platform::ProviderContainer& container);
+// Builds the route table in declaration order.
+using RouteTable = std::vector<platform::Route> (*)();
+// The table the router is built on. The composition root binds it from its init function (the
+// table constructs every page, so it stands above the rooms of the pages); unbound, the router
+// has no routes and shows its error page.
+void bindRouteTable(RouteTable table);
 
 // The redirect callback: redirectFor on the session as it stands in `container`.
 std::optional<QString> appRedirect(platform::ProviderContainer& container, const platform::RouterState& target);
@@ -45,7 +48,8 @@ std::optional<QString> appRedirect(platform::ProviderContainer& container, const
 std::shared_ptr<platform::Router> buildAppRouter(platform::Ref ref);
 
 // Created on first read (by the root view) and kept as long as the container. It only reads the
-// session inside its redirect, so it is never rebuilt.
+// session inside its redirect, so it is never rebuilt. It goes to its first location when the root
+// view places its widget (Router::widget(parent)), so the first page is born inside the window.
 inline const platform::Provider<std::shared_ptr<platform::Router>> routerProvider{
     buildAppRouter, {.name = QStringLiteral("routerProvider")}};
 

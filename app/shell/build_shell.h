@@ -9,6 +9,7 @@ class QWidget;
 
 namespace corvel {
 
-QWidget* buildShell(const platform::RouterState& state, QWidget* navigator);
+// Made in `parent`.
+QWidget* buildShell(const platform::RouterState& state, QWidget* navigator, QWidget* parent);
 
 }  // namespace corvel

@@ -1,10 +1,10 @@
 #include "app/shell/home_shell.h"
 
+#include "app/auth/confirm_logout.h"
+#include "app/auth/nav_entry.h"
 #include "app/auth/session_state.h"
 #include "app/shell/attention_sections_provider.h"
-#include "app/shell/nav_entry.h"
-#include "app/shell/scoped_localizations.h"
-#include "app/shell/shell_seams.h"
+#include "app/shell/shell_sources.h"
 #include "app/ui/curves.h"
 #include "app/ui/initials_of.h"
 #include "app/ui/motion_duration.h"
@@ -47,15 +47,6 @@ QList<NavItemData> itemsOf(const QList<NavEntry>& entries, const PermissionSet& 
     items.push_back(NavItemData{entry.path, entry.icon, entry.labelIn(l10n), attention.contains(entry.path)});
   }
   return items;
-}
-
-const QList<NavEntry>& workGroupEntries(const AppLocalizations& l10n) {
-  static const QList<NavEntry> none;
-  const QString wanted = l10n.text(navGroupWorkLabel);
-  for (const NavGroup& group : navMenuGroups()) {
-    if (group.labelIn(l10n) == wanted) return group.entries;
-  }
-  return none;
 }
 
 }  // namespace
@@ -143,11 +134,9 @@ void HomeShell::logout() {
   }
 }
 
-bool HomeShell::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::LocaleChange) {
-    QTimer::singleShot(0, this, [this] { updateView(); });
-  }
-  return QWidget::event(event);
+void HomeShell::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) updateView();
 }
 
 void HomeShell::showEvent(QShowEvent* event) {
@@ -157,22 +146,20 @@ void HomeShell::showEvent(QShowEvent* event) {
 }
 
 void HomeShell::updateView() {
-  const AppLocalizations* l10n = scopedLocalizations(this);
-  if (!l10n || !platform::providerContainerOf(this)) return;
+  const AppLocalizations* l10n = &l10nOf(this);
   const PermissionSet permissions = consumer_.watch(permissionsProvider);
   const QSet<QString> attention = consumer_.watch(attentionSectionsProvider);
   const CurrentStaff current = consumer_.watch(currentStaffProvider);
-  const platform::AsyncValue<std::optional<EmployeeRecord>> record = consumer_.watch(employeeRecordProvider);
 
   ShellModel model;
   model.tabs = itemsOf(navTabs(), permissions, attention, *l10n);
-  model.workEntries = itemsOf(workGroupEntries(*l10n), permissions, attention, *l10n);
+  model.workEntries = itemsOf(navGroupEntries(NavGroupKey::work), permissions, attention, *l10n);
   model.location = router_ ? router_->state().path : QString();
   model.selectedTab = tabIndexFor(model.tabs, model.location);
   model.selectedWork = workIndexFor(model.workEntries, model.location);
   model.accountName = current.staff ? current.staff->fullName : QString();
-  model.accountPosition =
-      record.isData() && record.value() ? record.value()->positionName : QString();
+  const ShellSources& sources = shellSources();
+  model.accountPosition = sources.positionName ? sources.positionName(consumer_) : QString();
   model.initials = initialsOf(model.accountName);
 
   bottomBar_->setModel(model, *l10n);

@@ -6,6 +6,7 @@
 
 #include "app/shell/nav_frames.h"
 #include "app/ui/form_factor.h"
+#include "app/ui/palette.h"
 #include "platform/reactive/consumer.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ class HomeShell final : public QWidget {
   Q_OBJECT
  public:
   static constexpr std::chrono::milliseconds menuDuration{220};
-  static constexpr QRgb scrimColor = 0x8C4A5A56;  // #4A5A56 at alpha 140
+  static constexpr QRgb scrimColor = palette::withAlpha(palette::chromeBodyText, 140);
 
   // Takes `child` in: the column of banners and the page.
   HomeShell(platform::Router* router, QWidget* child, QWidget* parent = nullptr);
@@ -48,7 +49,7 @@ class HomeShell final : public QWidget {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void updateView();

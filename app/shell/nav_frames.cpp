@@ -1,10 +1,11 @@
 #include "app/shell/nav_frames.h"
 
-#include "app/shell/nav_entry.h"
+#include "app/auth/nav_entry.h"
 #include "app/ui/curves.h"
 #include "app/ui/icons.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/painters/brand_mark.h"
+#include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ QScrollArea* plainScrollArea(QWidget* content) {
   area->setWidget(content);
   area->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
-  area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  area->setAutoFillBackground(false);
   return area;
 }
 
@@ -161,11 +162,11 @@ void BottomTabBar::paintEvent(QPaintEvent*) {
   for (int i = 6; i >= 1; --i) {
     QPainterPath shadow;
     shadow.addRoundedRect(frame.translated(0, 3).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), 30, 30);
-    painter.fillPath(shadow, QColor(0x0F, 0x21, 0x1C, 3));
+    painter.fillPath(shadow, QColor::fromRgba(shell_colors::shadow));
   }
   QPainterPath path;
   path.addRoundedRect(frame, 30, 30);
-  painter.fillPath(path, Qt::white);
+  painter.fillPath(path, QColor::fromRgba(shell_colors::surface));
   painter.setPen(QPen(QColor::fromRgba(shell_colors::border), 1));
   painter.drawPath(path);
   if (selected_) {
@@ -243,7 +244,7 @@ QList<NavRailTabButton*> NavRail::tabButtons() const { return visibleOf(tabs_); 
 
 void NavRail::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
+  painter.fillRect(rect(), QColor::fromRgba(shell_colors::surface));
   painter.fillRect(QRect(width() - 1, 0, 1, height()), QColor::fromRgba(shell_colors::border));
 }
 
@@ -294,13 +295,12 @@ class SurfaceTile final : public PressableInkTile {
 };
 
 QLabel* oneLine(int pixelSize, int weight, QRgb color) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new PlainLabel;
   QFont font = label->font();
   font.setPixelSize(pixelSize);
   font.setWeight(static_cast<QFont::Weight>(weight));
   label->setFont(font);
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(color).name()));
+  label->setColor(QColor::fromRgba(color));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return label;
@@ -377,7 +377,11 @@ SideMenu::SideMenu(QWidget* parent) : QWidget(parent) {
   dividerLayout->addSpacing(4);
   auto* line = new QFrame;
   line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: #E4ECEA; border: none;"));
+  line->setFrameShape(QFrame::NoFrame);
+  line->setAutoFillBackground(true);
+  QPalette lineColors = line->palette();
+  lineColors.setColor(QPalette::Window, QColor::fromRgba(shell_colors::menuBorder));
+  line->setPalette(lineColors);
   dividerLayout->addWidget(line);
   dividerLayout->addSpacing(4);
   listLayout->addWidget(divider_);
@@ -406,7 +410,7 @@ QList<SideMenuWorkItem*> SideMenu::workItems() const { return visibleOf(work_); 
 
 void SideMenu::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
+  painter.fillRect(rect(), QColor::fromRgba(shell_colors::surface));
   painter.fillRect(QRectF(width() - 1.5, 0, 1.5, height()), QColor::fromRgba(shell_colors::menuBorder));
 }
 

@@ -68,7 +68,7 @@ void paintSelectableSurface(QPainter& painter, const QRectF& box, qreal radius, 
   } else if (highlighted) {
     fillRounded(painter, box, radius, QColor::fromRgba(shell_colors::hover));
   }
-  if (focusShown) strokeRounded(painter, box, radius, QColor::fromRgba(selected ? 0xFFFFFFFF : shell_colors::brand), 2);
+  if (focusShown) strokeRounded(painter, box, radius, QColor::fromRgba(selected ? shell_colors::onBrand : shell_colors::brand), 2);
 }
 
 void paintNavItemSurface(QPainter& painter, const QRectF& rect, InteractionStates states, qreal radius) {
@@ -130,7 +130,7 @@ void BottomTabItem::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   paintNavItemSurface(painter, QRectF(rect()), states(), 24);
   const qreal t = t_;
-  const QColor color = mix(shell_colors::muted, 0xFFFFFFFF, t);
+  const QColor color = mix(shell_colors::muted, shell_colors::onBrand, t);
   // A column 52 high, centred: the icon, a gap of 6 − t, the label.
   const QFont font = labelFont(this, 11, int(600 + 100 * t));
   const qreal lineHeight = 11 * 1.1;
@@ -138,7 +138,7 @@ void BottomTabItem::paintEvent(QPaintEvent*) {
   const qreal top = (height() - columnHeight) / 2;
   const QRectF iconBox((width() - 22) / 2.0, top, 22, 22);
   paintIconWithDot(painter, iconBox, data().icon, color, data().flagged,
-                   QColor::fromRgba(isSelected() ? shell_colors::brand : 0xFFFFFFFF));
+                   QColor::fromRgba(isSelected() ? shell_colors::brand : shell_colors::surface));
   painter.setFont(font);
   painter.setPen(color);
   const QRectF labelBox(2, iconBox.bottom() + 6 - t, width() - 4, lineHeight + 2);
@@ -164,8 +164,8 @@ void NavRailTabButton::paintEvent(QPaintEvent*) {
   const bool highlighted = isHighlighted();
   paintSelectableSurface(painter, box, 16, selected, highlighted, isFocusShown());
   const QColor color =
-      QColor::fromRgba(selected ? 0xFFFFFFFF : highlighted ? shell_colors::brand : shell_colors::muted);
-  const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : 0xFFFFFFFF);
+      QColor::fromRgba(selected ? shell_colors::onBrand : highlighted ? shell_colors::brand : shell_colors::muted);
+  const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : shell_colors::surface);
   paintIconWithDot(painter, QRectF(15, 15, 22, 22), data().icon, color, data().flagged, ring);
 }
 
@@ -181,8 +181,8 @@ void SideMenuTabItem::paintEvent(QPaintEvent*) {
   const bool selected = isSelected();
   const bool highlighted = isHighlighted();
   paintSelectableSurface(painter, box, 12, selected, highlighted, isFocusShown());
-  const QColor foreground = QColor::fromRgba(selected ? 0xFFFFFFFF : shell_colors::text);
-  const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : 0xFFFFFFFF);
+  const QColor foreground = QColor::fromRgba(selected ? shell_colors::onBrand : shell_colors::text);
+  const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : shell_colors::surface);
   const QRectF iconBox(14, (height() - 22) / 2.0, 22, 22);
   paintIconWithDot(painter, iconBox, data().icon, foreground, data().flagged, ring);
   const QFont font = labelFont(this, 14, 600);

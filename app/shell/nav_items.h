@@ -5,6 +5,7 @@
 
 #include "app/ui/tiles/attention_dot.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/ui/palette.h"
 #include "app/ui/pressable_ink_tile.h"
 
 #include <QColor>
@@ -19,15 +20,19 @@ class QPainter;
 
 namespace corvel {
 
+// The navigation's colour set, on the palette's roles.
 namespace shell_colors {
-inline constexpr QRgb brand = 0xFF0B5C61;
-inline constexpr QRgb muted = 0xFF657A73;
-inline constexpr QRgb text = 0xFF4A5A56;
-inline constexpr QRgb strong = 0xFF22332F;
-inline constexpr QRgb hover = 0xFFE3F0EF;
-inline constexpr QRgb border = 0xFFE9EFED;
-inline constexpr QRgb menuBorder = 0xFFE4ECEA;
-inline constexpr QRgb background = 0xFFF4F7F6;
+inline constexpr QRgb brand = palette::accentStrong;  // the selected entry, focus rings
+inline constexpr QRgb muted = palette::chromeMutedText;
+inline constexpr QRgb text = palette::chromeBodyText;
+inline constexpr QRgb strong = palette::chromeText;
+inline constexpr QRgb hover = palette::accentTint;
+inline constexpr QRgb border = 0xFFE9EFED;  // the floating bar and the rail
+inline constexpr QRgb menuBorder = palette::divider;
+inline constexpr QRgb background = palette::canvas;
+inline constexpr QRgb surface = palette::surface;  // the bar's frame, the ring around a dot
+inline constexpr QRgb onBrand = palette::onAccent;  // text, icons and rings on the selected entry
+inline constexpr QRgb shadow = 0x030F211C;         // the floating bar's shadow, one step of it
 inline constexpr QRgb railAvatar = 0xFFDDEDE7;
 }  // namespace shell_colors
 

@@ -1,7 +1,6 @@
 #include "app/shell/permission_denied_banner.h"
 
-#include "app/router/redirect_for.h"
-#include "app/shell/scoped_localizations.h"
+#include "app/auth/nav_entry.h"
 #include "app/ui/overlay/info_bar.h"
 #include "platform/router/router.h"
 
@@ -11,7 +10,7 @@
 namespace corvel {
 
 PermissionDeniedBanner::PermissionDeniedBanner(platform::Router* router, QWidget* parent)
-    : QWidget(parent), router_(router), bar_(new InfoBar(InfoBarSeverity::warning)) {
+    : QWidget(parent), router_(router), bar_(new InfoBar(InfoBarSeverity::warning, this)) {
   setObjectName(QStringLiteral("permission-denied-banner"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(16, 12, 16, 0);
@@ -26,14 +25,9 @@ PermissionDeniedBanner::PermissionDeniedBanner(platform::Router* router, QWidget
 QString PermissionDeniedBanner::titleText() const { return bar_->title(); }
 QString PermissionDeniedBanner::messageText() const { return bar_->message(); }
 
-bool PermissionDeniedBanner::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::LocaleChange ||
-      event->type() == QEvent::Show) {
-    const bool result = QWidget::event(event);
-    updateView();
-    return result;
-  }
-  return QWidget::event(event);
+void PermissionDeniedBanner::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) updateView();
 }
 
 void PermissionDeniedBanner::updateView() {
@@ -44,10 +38,9 @@ void PermissionDeniedBanner::updateView() {
   setMinimumHeight(0);
   setMaximumHeight(shown_ ? QWIDGETSIZE_MAX : 0);
   if (!shown_) return;
-  if (const AppLocalizations* l10n = scopedLocalizations(this)) {
-    bar_->setTitle(l10n->text(permissionDeniedTitle));
-    bar_->setMessage(l10n->text(permissionDeniedMessage));
-  }
+  const AppLocalizations& l10n = l10nOf(this);
+  bar_->setTitle(l10n.text(permissionDeniedTitle));
+  bar_->setMessage(l10n.text(permissionDeniedMessage));
 }
 
 }  // namespace corvel

@@ -34,7 +34,7 @@ class PermissionDeniedBanner final : public QWidget {
   QString messageText() const;
 
  protected:
-  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void updateView();

@@ -1,7 +1,7 @@
 #include "app/shell/shell_back_handler.h"
 
+#include "app/auth/nav_entry.h"
 #include "app/auth/session_state.h"
-#include "app/shell/nav_entry.h"
 #include "platform/router/router.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // The system back inside the shell (on the desktop the mouse back button and Alt+Left): on the
 // first allowed tab it goes through as usual; anywhere else in the shell it goes to that tab.
 
-#include "app/core/startup/service_seams.h"
+#include "app/ui/pass_through_view.h"
 #include "platform/reactive/consumer.h"
 
 #include <QPointer>

@@ -18,32 +18,33 @@ QColor mix(const QColor& from, const QColor& to, double amount) {
 
 QPalette makePalette() {
   QPalette p;
-  const QColor white = QColor::fromRgb(palette::white);
-  const QColor ink = QColor::fromRgb(palette::ink);
-  const QColor muted = QColor::fromRgb(palette::mutedInk);
-  const QColor brand = QColor::fromRgb(palette::brand);
+  const QColor surface = QColor::fromRgb(palette::surface);
+  const QColor onAccent = QColor::fromRgb(palette::onAccent);
+  const QColor text = QColor::fromRgb(palette::text);
+  const QColor muted = QColor::fromRgb(palette::mutedText);
+  const QColor accent = QColor::fromRgb(palette::accent);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     const bool disabled = group == QPalette::Disabled;
-    p.setColor(group, QPalette::Window, white);
-    p.setColor(group, QPalette::WindowText, disabled ? muted : ink);
-    p.setColor(group, QPalette::Base, disabled ? QColor::fromRgb(palette::mutedSurface) : white);
-    p.setColor(group, QPalette::AlternateBase, QColor::fromRgb(palette::mutedSurface));
-    p.setColor(group, QPalette::Text, disabled ? muted : ink);
-    p.setColor(group, QPalette::Button, white);
-    p.setColor(group, QPalette::ButtonText, disabled ? muted : ink);
-    p.setColor(group, QPalette::BrightText, white);
-    p.setColor(group, QPalette::Highlight, brand);
-    p.setColor(group, QPalette::HighlightedText, white);
+    p.setColor(group, QPalette::Window, surface);
+    p.setColor(group, QPalette::WindowText, disabled ? muted : text);
+    p.setColor(group, QPalette::Base, disabled ? QColor::fromRgb(palette::surfaceMuted) : surface);
+    p.setColor(group, QPalette::AlternateBase, QColor::fromRgb(palette::surfaceMuted));
+    p.setColor(group, QPalette::Text, disabled ? muted : text);
+    p.setColor(group, QPalette::Button, surface);
+    p.setColor(group, QPalette::ButtonText, disabled ? muted : text);
+    p.setColor(group, QPalette::BrightText, onAccent);
+    p.setColor(group, QPalette::Highlight, accent);
+    p.setColor(group, QPalette::HighlightedText, onAccent);
     p.setColor(group, QPalette::PlaceholderText, muted);
-    p.setColor(group, QPalette::ToolTipBase, white);
-    p.setColor(group, QPalette::ToolTipText, ink);
-    p.setColor(group, QPalette::Link, brand);
-    p.setColor(group, QPalette::LinkVisited, QColor::fromRgb(0xFF05767E));
-    p.setColor(group, QPalette::Light, white);
-    p.setColor(group, QPalette::Midlight, QColor::fromRgb(palette::mutedSurface));
-    p.setColor(group, QPalette::Mid, QColor::fromRgb(palette::line));
+    p.setColor(group, QPalette::ToolTipBase, surface);
+    p.setColor(group, QPalette::ToolTipText, text);
+    p.setColor(group, QPalette::Link, accent);
+    p.setColor(group, QPalette::LinkVisited, QColor::fromRgb(palette::accentText));
+    p.setColor(group, QPalette::Light, surface);
+    p.setColor(group, QPalette::Midlight, QColor::fromRgb(palette::surfaceMuted));
+    p.setColor(group, QPalette::Mid, QColor::fromRgb(palette::outline));
     p.setColor(group, QPalette::Dark, muted);
-    p.setColor(group, QPalette::Shadow, ink);
+    p.setColor(group, QPalette::Shadow, text);
   }
   return p;
 }
@@ -93,7 +94,7 @@ std::optional<QColor> AccentSwatch::operator[](const QString& key) const {
   return *colors[index];
 }
 
-AppTheme::AppTheme() : accent_(AccentSwatch::fromBase(QColor::fromRgb(palette::brand))), palette_(makePalette()) {}
+AppTheme::AppTheme() : accent_(AccentSwatch::fromBase(QColor::fromRgb(palette::accent))), palette_(makePalette()) {}
 
 QString AppTheme::fontFamily() const { return QString::fromLatin1(appFontFamily); }
 

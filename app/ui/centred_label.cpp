@@ -1,4 +1,5 @@
 #include "app/ui/centred_label.h"
+#include "app/ui/plain_label.h"
 
 #include <QColor>
 #include <QLabel>
@@ -7,14 +8,8 @@
 namespace corvel {
 
 QLabel* centredLabel(const QString& text, const QFont& font, QRgb color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  auto* label = new PlainLabel(text, font, color, parent);
   label->setAlignment(Qt::AlignHCenter);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(color));
-  label->setPalette(pal);
   return label;
 }
 

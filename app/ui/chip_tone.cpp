@@ -8,22 +8,22 @@ namespace corvel {
 
 QColor toneBaseColor(ChipTone tone) {
   switch (tone) {
-    case ChipTone::primary: return QColor::fromRgb(palette::brand);
+    case ChipTone::primary: return QColor::fromRgb(palette::accent);
     case ChipTone::success: return QColor::fromRgb(palette::success);
     case ChipTone::warning: return QColor::fromRgb(palette::warning);
-    case ChipTone::destructive: return QColor::fromRgb(palette::destructive);
-    case ChipTone::neutral: return QColor::fromRgb(palette::mutedInk);
+    case ChipTone::destructive: return QColor::fromRgb(palette::danger);
+    case ChipTone::neutral: return QColor::fromRgb(palette::mutedText);
     case ChipTone::info: return QColor::fromRgb(palette::info);
   }
-  return QColor::fromRgb(palette::mutedInk);
+  return QColor::fromRgb(palette::mutedText);
 }
 
 QColor toneTextColor(ChipTone tone) {
   switch (tone) {
-    case ChipTone::primary: return QColor::fromRgb(0xFF05767E);
+    case ChipTone::primary: return QColor::fromRgb(palette::accentText);
     case ChipTone::success: return QColor::fromRgb(0xFF107D38);
     case ChipTone::warning: return QColor::fromRgb(0xFF936402);
-    case ChipTone::destructive: return QColor::fromRgb(0xFFB23325);
+    case ChipTone::destructive: return QColor::fromRgb(palette::dangerText);
     case ChipTone::neutral: return QColor::fromRgb(0xFF5D6C82);
     case ChipTone::info: return QColor::fromRgb(0xFF2460E5);
   }

@@ -1,6 +1,7 @@
 #include "app/ui/field_box.h"
 
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
@@ -59,14 +60,14 @@ void applyFieldTextStyle(QWidget* input, int weight) {
   input->setFont(fieldTextStyle(false, weight).font);
   QPalette colors = input->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    const QColor text = QColor::fromRgb(group == QPalette::Disabled ? palette::mutedInk : palette::ink);
+    const QColor text = QColor::fromRgb(group == QPalette::Disabled ? palette::mutedText : palette::text);
     colors.setColor(group, QPalette::Text, text);
     colors.setColor(group, QPalette::WindowText, text);
     colors.setColor(group, QPalette::Base, Qt::transparent);
     colors.setColor(group, QPalette::Window, Qt::transparent);
-    colors.setColor(group, QPalette::PlaceholderText, QColor::fromRgb(palette::mutedInk));
-    colors.setColor(group, QPalette::Highlight, withOpacity(palette::brand, 0.25));
-    colors.setColor(group, QPalette::HighlightedText, QColor::fromRgb(palette::ink));
+    colors.setColor(group, QPalette::PlaceholderText, QColor::fromRgb(palette::mutedText));
+    colors.setColor(group, QPalette::Highlight, withOpacity(palette::accent, 0.25));
+    colors.setColor(group, QPalette::HighlightedText, QColor::fromRgb(palette::text));
   }
   input->setPalette(colors);
   input->setAutoFillBackground(false);
@@ -153,7 +154,7 @@ void FieldBoxBase::paintEvent(QPaintEvent*) {
 FieldBox::FieldBox(QWidget* input, QWidget* parent) : FieldBoxBase(input, true, parent) {
   row_ = new QHBoxLayout(this);
   row_->setSpacing(0);
-  prefix_ = new IconView(QString(), 17, QColor::fromRgb(palette::mutedInk), this);
+  prefix_ = new IconView(QString(), 17, QColor::fromRgb(palette::mutedText), this);
   prefix_->hide();
   relayout();
 }
@@ -197,15 +198,13 @@ AppTextBox::AppTextBox(QWidget* input, QWidget* parent) : FieldBoxBase(input, fa
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(14, 6, 14, 6);
   row_->setSpacing(0);
-  column_ = new QVBoxLayout;
-  column_->setSpacing(0);
-  column_->setContentsMargins(0, 0, 0, 0);
+  column_ = makeColumn();
   label_ = new ElidedLabel(QString(), this);
   label_->setObjectName(QStringLiteral("field-inline-label"));
   label_->setFont(appFont(11.5, 500));
   label_->setLineHeight(1.1);
   label_->setMaxLines(1);
-  label_->setColor(QColor::fromRgb(palette::mutedInk));
+  label_->setColor(QColor::fromRgb(palette::mutedText));
   label_->hide();
   column_->addStretch(1);
   column_->addWidget(label_);

@@ -13,18 +13,18 @@ FieldDecoration fieldDecoration(bool disabled, bool hasError, InteractionStates 
   FieldDecoration decoration;
   const bool focused = states.testFlag(InteractionState::focused);
   if (hasError) {
-    decoration.border = QColor::fromRgb(palette::destructive);
+    decoration.border = QColor::fromRgb(palette::danger);
   } else if (focused) {
-    decoration.border = QColor::fromRgb(palette::brand);
+    decoration.border = QColor::fromRgb(palette::accent);
   } else if (states.testFlag(InteractionState::hovered)) {
-    decoration.border = withOpacity(palette::mutedInk, 0.55);
+    decoration.border = withOpacity(palette::mutedText, 0.55);
   } else {
-    decoration.border = QColor::fromRgb(palette::line);
+    decoration.border = QColor::fromRgb(palette::outline);
   }
   decoration.borderWidth = focused || hasError ? 1.5 : 1.0;
   decoration.radius = defaultFieldRadius;
-  if (focused || hasError) decoration.halo = withOpacity(hasError ? palette::destructive : palette::brand, 0.14);
-  decoration.fill = QColor::fromRgb(disabled ? palette::mutedSurface : palette::white);
+  if (focused || hasError) decoration.halo = withOpacity(hasError ? palette::danger : palette::accent, 0.14);
+  decoration.fill = QColor::fromRgb(disabled ? palette::surfaceMuted : palette::surface);
   return decoration;
 }
 
@@ -39,10 +39,10 @@ FieldDecoration inlineFieldDecoration(bool disabled, bool hasError, InteractionS
 QMarginsF fieldContentPadding(bool hasPrefix) { return QMarginsF(hasPrefix ? 4 : 12, 11.5, 12, 11.5); }
 
 FieldTextStyle fieldTextStyle(bool disabled, int weight) {
-  return {appFont(15, weight), 1.4, QColor::fromRgb(disabled ? palette::mutedInk : palette::ink)};
+  return {appFont(15, weight), 1.4, QColor::fromRgb(disabled ? palette::mutedText : palette::text)};
 }
 
-FieldTextStyle fieldPlaceholderStyle() { return {appFont(15, 500), 1.4, QColor::fromRgb(palette::mutedInk)}; }
+FieldTextStyle fieldPlaceholderStyle() { return {appFont(15, 500), 1.4, QColor::fromRgb(palette::mutedText)}; }
 
 void paintFieldDecoration(QPainter& painter, const QRectF& box, const FieldDecoration& decoration) {
   painter.save();

@@ -1,7 +1,9 @@
 #include "app/ui/field_frame.h"
 
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/shake_x.h"
 
 #include <QLabel>
@@ -11,16 +13,8 @@ namespace corvel {
 namespace {
 
 QLabel* makeText(QWidget* parent, const QFont& font, QRgb color, const char* name) {
-  auto* label = new QLabel(parent);
+  auto* label = new PlainLabel(QString(), font, color, parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette colors = label->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    colors.setColor(group, QPalette::WindowText, QColor::fromRgb(color));
-  }
-  label->setPalette(colors);
   label->hide();
   return label;
 }
@@ -33,11 +27,9 @@ FieldFrame::FieldFrame(QWidget* parent) : QWidget(parent) {
   shake_ = new ShakeX(this);
   outer->addWidget(shake_);
   auto* inner = new QWidget;
-  column_ = new QVBoxLayout(inner);
-  column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(gap);
-  label_ = makeText(inner, appFont(12, 600), palette::mutedInk, "field-label");
-  message_ = makeText(inner, appFont(12.5, 500), palette::mutedInk, "field-message");
+  column_ = makeColumn(inner, gap);
+  label_ = makeText(inner, appFont(12, 600), palette::mutedText, "field-label");
+  message_ = makeText(inner, appFont(12.5, 500), palette::mutedText, "field-message");
   column_->addWidget(label_);
   column_->addWidget(message_);
   shake_->setChild(inner);
@@ -75,7 +67,7 @@ void FieldFrame::updateMessage() {
   const bool hasHelper = helper_ && !helper_->isEmpty();
   const QString text = hasError ? *error_ : hasHelper ? *helper_ : QString();
   QPalette colors = message_->palette();
-  const QColor color = QColor::fromRgb(hasError ? palette::errorInk : palette::mutedInk);
+  const QColor color = QColor::fromRgb(hasError ? palette::dangerText : palette::mutedText);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     colors.setColor(group, QPalette::WindowText, color);
   }

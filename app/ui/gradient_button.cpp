@@ -13,8 +13,8 @@ namespace corvel {
 
 std::optional<QColor> gradientButtonOverlay(InteractionStates states) {
   if (states.testFlag(InteractionState::disabled)) return std::nullopt;
-  if (states.testFlag(InteractionState::pressed)) return withOpacity(palette::black, 0.14);
-  if (states.testFlag(InteractionState::hovered)) return withOpacity(palette::white, 0.12);
+  if (states.testFlag(InteractionState::pressed)) return withOpacity(palette::shade, 0.14);
+  if (states.testFlag(InteractionState::hovered)) return withOpacity(palette::onAccent, 0.12);
   return std::nullopt;
 }
 
@@ -26,7 +26,7 @@ GradientButton::GradientButton(const QString& text, QWidget* parent) : Pressable
   label_ = new ButtonLabel(this);
   label_->setTextFont(appFont(14, 600));
   label_->setIconSize(16);
-  label_->setForeground(QColor::fromRgb(palette::white));
+  label_->setForeground(QColor::fromRgb(palette::onAccent));
   label_->setText(text);
   label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // the label may shrink
   row_->addWidget(label_);
@@ -50,7 +50,7 @@ void GradientButton::setIconName(const QString& name) {
 
 void GradientButton::setChild(QWidget* child) {
   label_->setChild(child);
-  label_->setForeground(QColor::fromRgb(palette::white));
+  label_->setForeground(QColor::fromRgb(palette::onAccent));
   updateGeometry();
 }
 

@@ -18,8 +18,8 @@ class ButtonLabel;
 
 // A linear gradient between two points given as fractions of the button's size.
 struct ButtonGradient {
-  QColor from = QColor::fromRgb(palette::ctaGradientStart);
-  QColor to = QColor::fromRgb(palette::ctaGradientEnd);
+  QColor from = QColor::fromRgb(palette::callToActionGradient.start);
+  QColor to = QColor::fromRgb(palette::callToActionGradient.end);
   QPointF start{0, 0};  // top-left
   QPointF end{1, 1};    // bottom-right
 };

@@ -3,6 +3,7 @@
 // `hovered`, `pressed` and `focused` that hold; a disabled one has exactly `disabled`.
 
 #include <QFlags>
+#include <Qt>
 
 namespace corvel {
 
@@ -22,6 +23,12 @@ inline InteractionStates interactionStates(bool enabled, bool hovered, bool pres
   if (pressed) states |= InteractionState::pressed;
   if (focused) states |= InteractionState::focused;
   return states;
+}
+
+// Focus that came from the keyboard (Tab, a shortcut, code) shows a focus ring; a click, a popup or
+// the menu bar does not.
+inline bool isKeyboardFocus(Qt::FocusReason reason) {
+  return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 }  // namespace corvel

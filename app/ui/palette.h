@@ -1,5 +1,7 @@
 #pragma once
-// The colours every shared component draws with, and the two small colour operations they need.
+// The colours of the app, named by the role they play, and the two small colour operations the
+// components need. A component with tones of its own keeps them in one colour set beside it
+// (SettingsTileColors, EmptyStateColors, the shell's navigation colours), built on these roles.
 
 #include <QColor>
 #include <QRgb>
@@ -7,31 +9,60 @@
 namespace corvel {
 
 namespace palette {
-inline constexpr QRgb brand = 0xFF067A82;
-inline constexpr QRgb ink = 0xFF0F172A;
-inline constexpr QRgb mutedInk = 0xFF64748B;
-inline constexpr QRgb line = 0xFFE2E8F0;
-inline constexpr QRgb mutedSurface = 0xFFF1F5F9;
-inline constexpr QRgb errorInk = 0xFFB23325;
+
+// Surfaces.
+inline constexpr QRgb surface = 0xFFFFFFFF;       // the window, cards, dialogs, sheets, fields
+inline constexpr QRgb surfaceMuted = 0xFFF1F5F9;  // disabled fills, hover tints, skeletons
+inline constexpr QRgb canvas = 0xFFF4F7F6;        // the pale ground under cards and the navigation
+
+// Text.
+inline constexpr QRgb text = 0xFF0F172A;          // titles and body text
+inline constexpr QRgb mutedText = 0xFF64748B;     // secondary text, placeholders, disabled content
+inline constexpr QRgb disabledText = 0xFF94A3B8;  // a disabled text link
+inline constexpr QRgb onAccent = 0xFFFFFFFF;      // text and marks on accent, danger and gradient fills
+
+// The app's frame (navigation, settings, empty states): text on the canvas.
+inline constexpr QRgb chromeText = 0xFF22332F;
+inline constexpr QRgb chromeBodyText = 0xFF4A5A56;
+inline constexpr QRgb chromeMutedText = 0xFF657A73;
+
+// Lines.
+inline constexpr QRgb outline = 0xFFE2E8F0;  // borders of cards, dialogs and fields at rest
+inline constexpr QRgb divider = 0xFFE4ECEA;  // separators and borders on the canvas
+
+// The accent.
+inline constexpr QRgb accent = 0xFF067A82;        // primary actions, focus, links, selection
+inline constexpr QRgb accentStrong = 0xFF0B5C61;  // icons and selection on the canvas, a hovered link
+inline constexpr QRgb accentTint = 0xFFE3F0EF;    // hover fills and icon badges on the canvas
+inline constexpr QRgb accentText = 0xFF05767E;    // accent text on an accent tint, a visited link
+
+// Status.
+inline constexpr QRgb danger = 0xFFE25C4A;      // error borders and icons, destructive fills
+inline constexpr QRgb dangerText = 0xFFB23325;  // error texts, the attention dot
 inline constexpr QRgb success = 0xFF16A34A;
 inline constexpr QRgb warning = 0xFFCA8A04;
-inline constexpr QRgb destructive = 0xFFE25C4A;  // also the error border of fields and the error icon
 inline constexpr QRgb info = 0xFF2563EB;
-inline constexpr QRgb tealInk = 0xFF0B5C61;
-inline constexpr QRgb mintSettings = 0xFFE3F0EA;
-inline constexpr QRgb mintEmptyState = 0xFFE3F0EF;
-inline constexpr QRgb paleSurface = 0xFFF4F7F6;
-inline constexpr QRgb softLine = 0xFFE4ECEA;
-inline constexpr QRgb settingsTitle = 0xFF0F211D;
-inline constexpr QRgb settingsMuted = 0xFF5D6C6A;
-inline constexpr QRgb emptyStateTitle = 0xFF22332F;
-inline constexpr QRgb emptyStateBody = 0xFF4A5A56;
-inline constexpr QRgb ctaGradientStart = 0xFF00875A;
-inline constexpr QRgb ctaGradientEnd = 0xFF0A7EB3;
-inline constexpr QRgb brandGradientStart = 0xFF00875A;
-inline constexpr QRgb brandGradientEnd = 0xFF0DA4E8;
-inline constexpr QRgb white = 0xFFFFFFFF;
-inline constexpr QRgb black = 0xFF000000;
+
+// Black: pressed overlays and shadows, always at a low opacity.
+inline constexpr QRgb shade = 0xFF000000;
+
+struct Gradient {
+  QRgb start;
+  QRgb end;
+};
+inline constexpr Gradient callToActionGradient{0xFF00875A, 0xFF0A7EB3};  // the gradient button
+inline constexpr Gradient brandGradient{0xFF00875A, 0xFF0DA4E8};         // the brand mark and word mark
+
+// `rgb` with its alpha replaced by `alpha` (0..255), for constants.
+constexpr QRgb withAlpha(QRgb rgb, int alpha) { return (QRgb(alpha & 0xFF) << 24) | (rgb & 0x00FFFFFF); }
+
+// Old names, kept until the sign-in screen and the info bar move to the roles above.
+[[deprecated("use palette::surface or palette::onAccent")]] inline constexpr QRgb white = 0xFFFFFFFF;
+[[deprecated("use palette::shade")]] inline constexpr QRgb black = shade;
+[[deprecated("use palette::text")]] inline constexpr QRgb ink = text;
+[[deprecated("use palette::mutedText")]] inline constexpr QRgb mutedInk = mutedText;
+[[deprecated("use palette::canvas")]] inline constexpr QRgb paleSurface = canvas;
+
 }  // namespace palette
 
 // `rgb` at `opacity` (0..1).

@@ -43,15 +43,15 @@ void PasswordVisibilityToggle::paintEvent(QPaintEvent*) {
   if (states() & (InteractionState::hovered | InteractionState::pressed)) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(palette::mutedInk, states().testFlag(InteractionState::pressed) ? 0.16 : 0.08));
+    painter.setBrush(withOpacity(palette::mutedText, states().testFlag(InteractionState::pressed) ? 0.16 : 0.08));
     const qreal side = std::min(area.width(), area.height());
     painter.drawEllipse(QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side));
   }
-  paintIcon(painter, area, iconName(), QColor::fromRgb(palette::mutedInk), iconSize);
+  paintIcon(painter, area, iconName(), QColor::fromRgb(palette::mutedText), iconSize);
   if (states().testFlag(InteractionState::focused)) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgb(palette::brand), 2));
+    painter.setPen(QPen(QColor::fromRgb(palette::accent), 2));
     const qreal side = std::min(area.width(), area.height()) - 2;
     painter.drawEllipse(QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side));
   }

@@ -1,5 +1,6 @@
 #include "app/ui/pressable_ink_tile.h"
 
+#include "app/ui/column.h"
 #include "app/ui/curves.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/scale_effect.h"
@@ -54,8 +55,6 @@ void installAccessibleFactory() {
 PressableInkTile::PressableInkTile(QWidget* parent) : QWidget(parent) {
   installAccessibleFactory();
   setAttribute(Qt::WA_Hover);
-  releaseTimer_.setSingleShot(true);
-  connect(&releaseTimer_, &QTimer::timeout, this, [this] { setPressing(false); });
   updateInteractivity();
   lastStates_ = states();
 }
@@ -84,9 +83,7 @@ void PressableInkTile::setPressScaleEnabled(bool enabled) {
 void PressableInkTile::setContent(QWidget* content) {
   if (content_ == content) return;
   if (!layout()) {
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
+    auto* box = makeColumn(this);
   }
   if (content_) {
     layout()->removeWidget(content_);
@@ -118,7 +115,7 @@ void PressableInkTile::updateInteractivity() {
   if (!interactive) {
     if (hasFocus()) clearFocus();
     focused_ = false;
-    releaseTimer_.stop();
+    releaseTimer_.cancel();
     pressing_ = false;
     setScalePressed(false);
   }
@@ -134,6 +131,10 @@ void PressableInkTile::setPressing(bool pressing) {
   if (pressing_ == pressing) return;
   pressing_ = pressing;
   refresh();
+}
+
+void PressableInkTile::releaseAfter(std::chrono::milliseconds delay) {
+  releaseTimer_ = scheduler_->singleShot(delay, [this] { setPressing(false); });
 }
 
 void PressableInkTile::setScalePressed(bool pressed) {
@@ -182,7 +183,7 @@ void PressableInkTile::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->accept();
-  releaseTimer_.stop();
+  releaseTimer_.cancel();
   setPressing(true);
   if (pressScaleEnabled_ && !animationsDisabled(this)) setScalePressed(true);
 }
@@ -207,7 +208,7 @@ void PressableInkTile::mouseReleaseEvent(QMouseEvent* event) {
     setPressing(false);
     return;
   }
-  releaseTimer_.start(timings_.tapRelease);
+  releaseAfter(timings_.tapRelease);
   runAction();
 }
 
@@ -227,15 +228,14 @@ void PressableInkTile::keyPressEvent(QKeyEvent* event) {
 
 void PressableInkTile::activate() {
   if (!isInteractive()) return;
-  releaseTimer_.stop();
+  releaseTimer_.cancel();
   setPressing(true);
-  releaseTimer_.start(timings_.keyRelease);
+  releaseAfter(timings_.keyRelease);
   runAction();
 }
 
 void PressableInkTile::focusInEvent(QFocusEvent* event) {
-  const Qt::FocusReason reason = event->reason();
-  focused_ = reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+  focused_ = isKeyboardFocus(event->reason());
   refresh();
   QWidget::focusInEvent(event);
 }

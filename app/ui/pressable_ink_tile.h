@@ -12,9 +12,9 @@
 // one button with the semantic label, enabled and focusable while it has an action.
 
 #include "app/ui/interaction_state.h"
+#include "platform/async/scheduler.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -60,6 +60,9 @@ class PressableInkTile : public QWidget {
 
   void setTimings(const Timings& timings) { timings_ = timings; }
   const Timings& timings() const { return timings_; }
+  // Where the pressed state's release waits (Qt's timers unless a test puts a virtual scheduler
+  // in); it must outlive the tile.
+  void setScheduler(platform::Scheduler& scheduler) { scheduler_ = &scheduler; }
 
   InteractionStates states() const;
   // The scale the tile is drawn at right now (1 when it is not pressed).
@@ -90,6 +93,7 @@ class PressableInkTile : public QWidget {
   void runAction();
   void refresh();
   void setPressing(bool pressing);
+  void releaseAfter(std::chrono::milliseconds delay);
   void setScalePressed(bool pressed);
   void updateInteractivity();
 
@@ -105,7 +109,8 @@ class PressableInkTile : public QWidget {
   bool scalePressed_ = false;
   InteractionStates lastStates_;
 
-  QTimer releaseTimer_;
+  platform::Scheduler* scheduler_ = &platform::systemScheduler();
+  platform::TimerHandle releaseTimer_;
   QPointer<ScaleEffect> scaleEffect_;
   QVariantAnimation* scaleAnimation_ = nullptr;
 };

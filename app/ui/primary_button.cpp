@@ -5,15 +5,15 @@ namespace corvel {
 PillColors primaryButtonColors(InteractionStates states, const QColor& background) {
   PillColors colors;
   if (states & InteractionState::disabled) {
-    colors.fill = QColor::fromRgb(palette::mutedSurface);
-    colors.foreground = QColor::fromRgb(palette::mutedInk);
+    colors.fill = QColor::fromRgb(palette::surfaceMuted);
+    colors.foreground = QColor::fromRgb(palette::mutedText);
     return colors;
   }
   colors.fill = states & (InteractionState::hovered | InteractionState::pressed)
-                    ? compositeOver(withOpacity(palette::black, 0.10), background)
+                    ? compositeOver(withOpacity(palette::shade, 0.10), background)
                     : background;
-  colors.foreground = QColor::fromRgb(palette::white);
-  if (states & InteractionState::focused) colors.ring = QColor::fromRgb(palette::ink);
+  colors.foreground = QColor::fromRgb(palette::onAccent);
+  if (states & InteractionState::focused) colors.ring = QColor::fromRgb(palette::text);
   return colors;
 }
 

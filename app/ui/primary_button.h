@@ -8,7 +8,7 @@ namespace corvel {
 
 // Disabled: #F1F5F9 with grey text; hovered or pressed: black at 10% over the fill; focused: a
 // 2 px ink ring.
-PillColors primaryButtonColors(InteractionStates states, const QColor& background = QColor::fromRgb(palette::brand));
+PillColors primaryButtonColors(InteractionStates states, const QColor& background = QColor::fromRgb(palette::accent));
 
 class PrimaryButton : public PillButton {
   Q_OBJECT
@@ -24,7 +24,7 @@ class PrimaryButton : public PillButton {
   PillColors resolve(InteractionStates states) const override;
 
  private:
-  QColor background_ = QColor::fromRgb(palette::brand);
+  QColor background_ = QColor::fromRgb(palette::accent);
 };
 
 }  // namespace corvel

@@ -20,9 +20,9 @@ constexpr TextPair refreshText{"Làm mới", "Refresh"};
 }  // namespace
 
 QColor refreshIconColor(InteractionStates states) {
-  if (states.testFlag(InteractionState::disabled)) return QColor::fromRgb(palette::mutedInk);
-  if (states.testFlag(InteractionState::hovered)) return QColor::fromRgb(palette::brand);
-  return QColor::fromRgb(palette::ink);
+  if (states.testFlag(InteractionState::disabled)) return QColor::fromRgb(palette::mutedText);
+  if (states.testFlag(InteractionState::hovered)) return QColor::fromRgb(palette::accent);
+  return QColor::fromRgb(palette::text);
 }
 
 RefreshButton::RefreshButton(QWidget* parent, ExtraRefresh extra) : QWidget(parent), extra_(std::move(extra)) {
@@ -62,7 +62,7 @@ QCoro::Task<void> RefreshButton::runRefresh() {
   setRefreshing(true);
   ExtraRefresh extra = extra_;
   try {
-    co_await refreshDataGroups(std::move(extra));
+    co_await refreshDataGroups(this, std::move(extra));
   } catch (...) {
     // Nobody above a button can catch it: it goes to the app's handler, and the button comes back.
     platform::reportUncaughtError(QStringLiteral("[ui] "), std::current_exception());

@@ -1,12 +1,10 @@
 #include "app/ui/refresh_data_groups.h"
 
+#include "platform/reactive/consumer.h"
+#include "platform/reactive/provider_container.h"
+
 namespace corvel {
 namespace {
-
-RefreshDataGroupsFunction& installed() {
-  static RefreshDataGroupsFunction function;
-  return function;
-}
 
 QCoro::Task<void> awaitExtraOnly(ExtraRefresh extra) {
   if (extra) co_await extra();
@@ -14,10 +12,9 @@ QCoro::Task<void> awaitExtraOnly(ExtraRefresh extra) {
 
 }  // namespace
 
-void setRefreshDataGroupsFunction(RefreshDataGroupsFunction function) { installed() = std::move(function); }
-
-QCoro::Task<void> refreshDataGroups(ExtraRefresh extra) {
-  const RefreshDataGroupsFunction function = installed();
+QCoro::Task<void> refreshDataGroups(const QWidget* view, ExtraRefresh extra) {
+  platform::ProviderContainer* container = platform::providerContainerOf(view);
+  const RefreshDataGroupsFunction function = container ? container->read(refreshDataGroupsProvider) : nullptr;
   if (function) {
     co_await function(std::move(extra));
   } else {

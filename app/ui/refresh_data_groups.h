@@ -1,10 +1,16 @@
 #pragma once
 // The section refresh that the refresh buttons run: invalidate the providers of every data group,
-// then await the caller's extra refresh when one is given. The data-groups code installs the real
-// refresh at start-up; until then the refresh only awaits the extra callback.
+// then await the caller's extra refresh when one is given. The kit only declares the refresh
+// (refreshDataGroupsProvider); the data-groups code binds it in its list of overrides. In a
+// container without it, or for a view outside any provider scope, the refresh only awaits the
+// extra callback.
+
+#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <functional>
+
+class QWidget;
 
 namespace corvel {
 
@@ -12,13 +18,13 @@ namespace corvel {
 // captures that returns a task).
 using ExtraRefresh = std::function<QCoro::Task<void>()>;
 
-// What refreshDataGroups runs.
+// What refreshDataGroups runs; empty until bound.
 using RefreshDataGroupsFunction = std::function<QCoro::Task<void>(ExtraRefresh extra)>;
+inline const platform::Provider<RefreshDataGroupsFunction> refreshDataGroupsProvider{
+    [](platform::Ref) { return RefreshDataGroupsFunction(); }, {.name = QStringLiteral("refreshDataGroupsProvider")}};
 
-// Installs the refresh; an empty function goes back to the default.
-void setRefreshDataGroupsFunction(RefreshDataGroupsFunction function);
-
-// Runs the installed refresh. Fails with what the refresh fails with.
-QCoro::Task<void> refreshDataGroups(ExtraRefresh extra = {});
+// Runs the refresh of the container of `view`'s provider scope. Fails with what the refresh fails
+// with.
+QCoro::Task<void> refreshDataGroups(const QWidget* view, ExtraRefresh extra = {});
 
 }  // namespace corvel

@@ -6,12 +6,12 @@ PillColors secondaryButtonColors(InteractionStates states, const SecondaryButton
   PillColors colors;
   const bool disabled = states.testFlag(InteractionState::disabled);
   colors.fill = !disabled && (states & (InteractionState::hovered | InteractionState::pressed))
-                    ? compositeOver(withOpacity(palette::mutedSurface, 0.90), style.background)
+                    ? compositeOver(withOpacity(palette::surfaceMuted, 0.90), style.background)
                     : style.background;
-  colors.foreground = disabled ? QColor::fromRgb(palette::mutedInk) : style.foreground;
+  colors.foreground = disabled ? QColor::fromRgb(palette::mutedText) : style.foreground;
   colors.border = style.border;
   colors.borderWidth = SecondaryButton::borderWidth;
-  if (!disabled && states.testFlag(InteractionState::focused)) colors.ring = QColor::fromRgb(palette::brand);
+  if (!disabled && states.testFlag(InteractionState::focused)) colors.ring = QColor::fromRgb(palette::accent);
   return colors;
 }
 

@@ -7,9 +7,9 @@
 namespace corvel {
 
 struct SecondaryButtonStyle {
-  QColor background = QColor::fromRgb(palette::white);
-  QColor foreground = QColor::fromRgb(palette::ink);
-  QColor border = QColor::fromRgb(palette::line);
+  QColor background = QColor::fromRgb(palette::surface);
+  QColor foreground = QColor::fromRgb(palette::text);
+  QColor border = QColor::fromRgb(palette::outline);
 };
 
 // Hovered or pressed (when enabled): #F1F5F9 at 90% over the fill; disabled: grey text; focused: a

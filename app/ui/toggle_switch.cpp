@@ -12,7 +12,7 @@
 namespace corvel {
 
 ToggleSwitch::ToggleSwitch(QWidget* parent)
-    : QWidget(parent), onColor_(QColor::fromRgb(palette::brand)), move_(new QVariantAnimation(this)) {
+    : QWidget(parent), onColor_(QColor::fromRgb(palette::accent)), move_(new QVariantAnimation(this)) {
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   move_->setEasingCurve(pressSpringEasing());
@@ -125,9 +125,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   const qreal radius = track.height() / 2;
   const qreal p = std::clamp(position_, 0.0, 1.0);
   // The fill fades in as the thumb travels.
-  const QColor offTrack = QColor::fromRgb(hovered_ && isInteractive() ? palette::mutedSurface : palette::white);
+  const QColor offTrack = QColor::fromRgb(hovered_ && isInteractive() ? palette::surfaceMuted : palette::surface);
   QColor fill = onColor_;
-  painter.setPen(QPen(QColor::fromRgb(palette::mutedInk), 1));
+  painter.setPen(QPen(QColor::fromRgb(palette::mutedText), 1));
   painter.setBrush(offTrack);
   painter.drawRoundedRect(track, radius, radius);
   fill.setAlphaF(static_cast<float>(p));
@@ -137,17 +137,17 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   const qreal thumb = track.height() - 8;
   const qreal travel = track.width() - 8 - thumb;
   const QRectF knob(track.left() + 4 + travel * p, track.top() + 4, thumb, thumb);
-  QColor knobColor = QColor::fromRgb(palette::mutedInk);
-  const QColor white = QColor::fromRgb(palette::white);
-  knobColor.setRedF(knobColor.redF() + (white.redF() - knobColor.redF()) * static_cast<float>(p));
-  knobColor.setGreenF(knobColor.greenF() + (white.greenF() - knobColor.greenF()) * static_cast<float>(p));
-  knobColor.setBlueF(knobColor.blueF() + (white.blueF() - knobColor.blueF()) * static_cast<float>(p));
+  QColor knobColor = QColor::fromRgb(palette::mutedText);
+  const QColor on = QColor::fromRgb(palette::surface);
+  knobColor.setRedF(knobColor.redF() + (on.redF() - knobColor.redF()) * static_cast<float>(p));
+  knobColor.setGreenF(knobColor.greenF() + (on.greenF() - knobColor.greenF()) * static_cast<float>(p));
+  knobColor.setBlueF(knobColor.blueF() + (on.blueF() - knobColor.blueF()) * static_cast<float>(p));
   painter.setBrush(knobColor);
   painter.drawEllipse(knob);
   if (hasFocus()) {
     painter.setOpacity(1);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgb(palette::ink), 1.5));
+    painter.setPen(QPen(QColor::fromRgb(palette::text), 1.5));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), height() / 2.0, height() / 2.0);
   }
 }

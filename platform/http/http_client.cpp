@@ -182,13 +182,6 @@ HttpHeaders replyHeaders(const QNetworkReply& reply) {
   return headers;
 }
 
-// What the reply and the errors keep of a request: everything but its credentials, which live
-// on the outgoing QNetworkRequest only.
-HttpRequest withoutCredentials(HttpRequest request) {
-  request.headers.remove("Authorization");
-  return request;
-}
-
 // The bytes of the body and their Content-Type (empty: the headers' own); none for a GET without
 // body. Every other request carries a body, empty if need be, so that none is ever sent twice.
 struct OutgoingBody {

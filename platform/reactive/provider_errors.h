@@ -20,4 +20,14 @@ class ProviderDisposedError : public std::runtime_error {
   explicit ProviderDisposedError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
+// A provider that the program must supply (requiredProvider) was read in a container that was
+// made without its override.
+class ProviderNotSuppliedError : public std::logic_error {
+ public:
+  explicit ProviderNotSuppliedError(const QString& name)
+      : std::logic_error(QString(name + QStringLiteral(": the program must supply this provider (an override "
+                                                       "given when the container is made)"))
+                             .toStdString()) {}
+};
+
 }  // namespace corvel::platform

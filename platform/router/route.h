@@ -29,11 +29,13 @@ struct PageTransition {
   QColor fill;  // painted behind both pages while they change; an invalid colour paints nothing
 };
 
-// Builds a page for its state. The widget comes without a parent; the router owns it from then on.
-using PageBuilder = std::function<QWidget*(const RouterState&)>;
-// Builds a shell around `navigator`, the area in which the shell route's pages are shown; the shell
-// places it in its layout. Called once for as long as the shell stays in the stack.
-using ShellBuilder = std::function<QWidget*(const RouterState&, QWidget* navigator)>;
+// Builds a page for its state in `parent`, the navigator that will show it; the router owns it from
+// then on. Once the router's widget stands in its window, the parent is inside the window's scopes,
+// so the page can reach them while it is constructed.
+using PageBuilder = std::function<QWidget*(const RouterState&, QWidget* parent)>;
+// Builds a shell in `parent` around `navigator`, the area in which the shell route's pages are
+// shown; the shell places it in its layout. Called once for as long as the shell stays in the stack.
+using ShellBuilder = std::function<QWidget*(const RouterState&, QWidget* navigator, QWidget* parent)>;
 
 // A route. Top-level routes and the children of a shell route have absolute paths ("/orders/:orderId");
 // the children of a route have paths relative to it ("profile" below "/me"). A location that reaches

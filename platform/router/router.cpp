@@ -31,8 +31,8 @@ QString describeFailure(const std::exception_ptr& failure) {
 }
 
 // The router's own error page: the state's error text, as plain text.
-QWidget* defaultErrorPage(const RouterState& state) {
-  auto* page = new QWidget;
+QWidget* defaultErrorPage(const RouterState& state, QWidget* parent) {
+  auto* page = new QWidget(parent);
   page->setObjectName(errorPageName);
   auto* layout = new QVBoxLayout(page);
   auto* text = new QLabel(state.errorText, page);
@@ -62,7 +62,12 @@ Router::Router(RouterConfig config, QObject* parent) : QObject(parent) {
   config_ = std::move(config);
   config_.redirectLimit = std::max(0, config_.redirectLimit);
   ensureRoot();
-  go(config_.initialLocation.isEmpty() ? QStringLiteral("/") : config_.initialLocation);
+  const QString initial = config_.initialLocation.isEmpty() ? QStringLiteral("/") : config_.initialLocation;
+  if (config_.startWithWidget) {
+    lastLocation_ = initial;  // the first widget() goes there
+  } else {
+    go(initial);
+  }
 }
 
 // Waits for pushed pages end here, at once: a coroutine resumed from here finds every navigation
@@ -104,9 +109,10 @@ void Router::finishPush(const std::optional<Completer<QVariant>>& result, const 
       Qt::QueuedConnection);
 }
 
-QWidget* Router::widget() {
+QWidget* Router::widget(QWidget* parent) {
   if (dying_) return root_;
   Navigator* root = ensureRoot();
+  if (parent && root->parentWidget() != parent) root->setParent(parent);
   if (stack_.empty() && !lastLocation_.isEmpty()) go(lastLocation_);
   return root;
 }
@@ -393,14 +399,14 @@ std::vector<Router::EntryRecord> Router::reconcile(std::vector<EntryRecord> plan
   return planned;
 }
 
-QWidget* Router::buildErrorPage(const RouterState& state) {
+QWidget* Router::buildErrorPage(const RouterState& state, QWidget* parent) {
   if (config_.errorPageBuilder) {
     try {
-      if (QWidget* page = config_.errorPageBuilder(state)) return page;
+      if (QWidget* page = config_.errorPageBuilder(state, parent)) return page;
     } catch (...) {
     }
   }
-  return defaultErrorPage(state);
+  return defaultErrorPage(state, parent);
 }
 
 // Builds the widgets that the entries lack. On a failure deletes what it built and gives the reason.
@@ -409,17 +415,21 @@ std::optional<QString> Router::build(std::vector<EntryRecord>& entries) {
   try {
     for (EntryRecord& entry : entries) {
       if (entry.shell && !entry.shellWidget) {
-        auto navigator = std::make_unique<Navigator>(this, false);
-        QWidget* shell = entry.shell->shellBuilder(entry.pages.back().state, navigator.get());
+        Navigator* root = ensureRoot();
+        auto navigator = std::make_unique<Navigator>(this, false, root);
+        QWidget* shell = entry.shell->shellBuilder(entry.pages.back().state, navigator.get(), root);
         if (!shell) throw std::runtime_error("the shell builder gave no widget");
         built.emplace_back(shell);
+        // In the root before its pages are built, so they are born inside the window.
+        if (shell->parentWidget() != root) root->addPage(shell);
         if (!shell->isAncestorOf(navigator.get())) navigator->setParent(shell);
         entry.shellWidget = shell;
         entry.navigator = navigator.release();
       }
       for (PageRecord& page : entry.pages) {
         if (page.widget) continue;
-        QWidget* widget = page.route ? page.route->builder(page.state) : buildErrorPage(page.state);
+        QWidget* parent = entry.shell ? static_cast<QWidget*>(entry.navigator.data()) : ensureRoot();
+        QWidget* widget = page.route ? page.route->builder(page.state, parent) : buildErrorPage(page.state, parent);
         if (!widget) throw std::runtime_error("the page builder gave no widget");
         built.emplace_back(widget);
         page.widget = widget;

@@ -30,7 +30,8 @@ class Navigator;
 // The location to go to instead of `target`, or nothing to let the navigation through.
 using RedirectHook = std::function<std::optional<QString>(const RouterState& target)>;
 // The page shown for a location that matches no route or whose redirects do not settle.
-using ErrorPageBuilder = std::function<QWidget*(const RouterState& state)>;
+// Like a page builder, it builds in `parent`.
+using ErrorPageBuilder = std::function<QWidget*(const RouterState& state, QWidget* parent)>;
 // Asked on a system back; true when it took care of the back (so nothing is popped).
 using BackGuard = std::function<bool()>;
 
@@ -40,19 +41,23 @@ struct RouterConfig {
   RedirectHook redirect;
   int redirectLimit = 5;  // redirects in a row for one navigation
   ErrorPageBuilder errorPageBuilder;  // none: a plain-text page with the state's error text
+  // True: the router goes to the initial location only when its widget is first asked for, so the
+  // first pages are built where widget(parent) puts it. False: at once, in the constructor.
+  bool startWithWidget = false;
 };
 
 class Router : public QObject {
   Q_OBJECT
  public:
   // Throws std::invalid_argument for a malformed route table (see validateRoutes). Goes to the
-  // initial location at once.
+  // initial location at once, or with the first widget() when the configuration says so.
   explicit Router(RouterConfig config, QObject* parent = nullptr);
   ~Router() override;
 
   // The widget that shows the stack; put it in a window. It is deleted with the router unless it
-  // has been given a parent.
-  QWidget* widget();
+  // has been given a parent. With `parent`, the widget is made its child before any page that
+  // the call builds, so those pages are born inside the parent's scopes.
+  QWidget* widget(QWidget* parent = nullptr);
   // The router whose stack holds `widget`, or null.
   static Router* of(const QWidget* widget);
 
@@ -144,7 +149,7 @@ class Router : public QObject {
   std::vector<EntryRecord> reconcile(std::vector<EntryRecord> planned);
   std::optional<QString> build(std::vector<EntryRecord>& entries);
   std::vector<EntryRecord> errorPlan(const RouterState& state);
-  QWidget* buildErrorPage(const RouterState& state);
+  QWidget* buildErrorPage(const RouterState& state, QWidget* parent);
   PageRecord newPage(const Route* route, RouterState state);
 
   void goNow(const QString& location, const QVariant& extra);

@@ -1,6 +1,5 @@
 #include "tests/auth/session_fixture.h"
 
-#include "app/auth/session_init.h"
 #include "app/auth/session_state.h"
 #include "app/auth/staff.h"
 #include "app/core/enums/enum_text.h"
@@ -83,7 +82,8 @@ QCoro::Task<> FakeAuthApi::postLogoutAll() {
 
 SessionFixture::SessionFixture() {
   initSession();
-  tokens = std::make_shared<TokenStore>(secureStore, preferences);
+  stores = makeSessionStores(secureStore, preferences);
+  tokens = stores.tokens;
 }
 
 SessionFixture::~SessionFixture() {
@@ -92,8 +92,10 @@ SessionFixture::~SessionFixture() {
 }
 
 void SessionFixture::makeContainer(std::optional<RefreshClientSetup> refreshClient) {
-  std::vector<platform::Override> all = std::move(overrides);
-  all.push_back(tokenStoreProvider.overrideWithValue(tokens));
+  // The session's own list first: a test's override of the same provider comes later and wins.
+  std::vector<platform::Override> all = sessionOverrides(stores);
+  for (platform::Override& extra : overrides) all.push_back(std::move(extra));
+  overrides.clear();
   if (fakeApi) all.push_back(authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(api)));
   all.push_back(sessionServicesProvider.overrideWithValue(std::static_pointer_cast<SessionServices>(services)));
   all.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&scheduler)));

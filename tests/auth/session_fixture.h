@@ -4,6 +4,7 @@
 
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_providers.h"
+#include "app/auth/session_init.h"
 #include "app/auth/session_services.h"
 #include "app/auth/token_store.h"
 #include "platform/async/completer.h"
@@ -106,6 +107,8 @@ struct SessionFixture {
   EventLog log = std::make_shared<QStringList>();
   RecordingSecureStore secureStore{log};
   platform::InMemoryPreferences preferences;
+  // The session's stores on the two above, as the program makes them.
+  SessionStores stores;
   std::shared_ptr<TokenStore> tokens;
   std::shared_ptr<FakeAuthApi> api = std::make_shared<FakeAuthApi>(log);
   std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>(log);

@@ -66,7 +66,7 @@ class SessionControllerTest : public QObject {
     testPayslipLoads = 0;
   }
   void cleanup() {
-    unbindSessionReset(QStringLiteral("payslipsProvider"));
+    unbindSessionReset(testPayslipsProvider);
     controller.reset();
     fx.reset();
   }
@@ -198,6 +198,56 @@ class SessionControllerTest : public QObject {
     runTask(std::move(establish));
     QCOMPARE(read(permissionsProvider), PermissionSet{});
     QVERIFY(read(permissionLoadProvider) != TrangThaiNapQuyen::xong);
+  }
+
+  // A sign-out while a step waits for the permission list ends the step: nothing of the session
+  // it was setting up starts or comes back after "unauthenticated".
+  void aSignOutDuringThePermissionFetchStopsTheStep_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("establishSession") << QStringLiteral("establishSession");
+    QTest::newRow("restoreSession") << QStringLiteral("restoreSession");
+    QTest::newRow("refreshProfile") << QStringLiteral("refreshProfile");
+  }
+  void aSignOutDuringThePermissionFetchStopsTheStep() {
+    QFETCH(QString, step);
+    json staff = corvel::test::staffJson();
+    staff["terms_required"] = true;
+    std::optional<QCoro::Task<>> running;
+    std::optional<QCoro::Task<KetQuaKhoiPhuc>> restoring;
+    if (step == QLatin1String("establishSession")) {
+      fx->api->holdPermissions.emplace();
+      running = controller->establishSession(loginWith(std::nullopt));
+    } else if (step == QLatin1String("restoreSession")) {
+      runTask(fx->tokens->saveTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1")));
+      fx->api->meAnswers = {meOf(QStringLiteral("staff-1"), std::nullopt)};
+      fx->api->holdPermissions.emplace();
+      restoring = controller->restoreSession();
+    } else {
+      signIn();
+      fx->container->notifier(mustChangePasswordProvider).set(true);  // raised by a 403
+      fx->api->meAnswers = {MeResult{Staff::fromJson(staff), std::nullopt}};
+      fx->api->holdPermissions.emplace();
+      running = controller->refreshProfile();
+    }
+    fx->api->permissionAnswers = {PermissionSet{"orders"}};
+    QTRY_VERIFY(fx->log->contains(QStringLiteral("GET /auth/permissions")));
+    runTask(controller->signOutLocally());
+    fx->api->holdPermissions->setValue();
+    if (running) runTask(std::move(*running));
+    if (restoring) QCOMPARE(runTask(std::move(*restoring)), KetQuaKhoiPhuc::hong);
+    QCoreApplication::processEvents();
+
+    const qsizetype signedOut = fx->log->lastIndexOf(QStringLiteral("status unauthenticated"));
+    QVERIFY(signedOut >= 0);
+    // (The resets' own first values may still be told after it.)
+    const QStringList after = fx->log->mid(signedOut + 1);
+    for (const QString& entry : after) {
+      QVERIFY2(entry.startsWith(QLatin1String("load chuaNap")) || entry == QLatin1String("mustChangePassword false"),
+               qPrintable(after.join(QStringLiteral(", "))));
+    }
+    QVERIFY(!read(currentStaffProvider).signedIn());
+    QVERIFY(!read(mustChangePasswordProvider));
+    QVERIFY(!read(termsRequiredProvider));
   }
 
   void refreshProfileKeepsAPendingForcedChange() {

@@ -31,6 +31,12 @@ const QStringList notBoundYet{
     "orderDetailProvider",
 };
 
+// Stand-ins of two entries' providers, bound with resets of their own.
+inline const platform::Provider<int> testPayslipsProvider{[](platform::Ref) { return 0; },
+                                                          {.name = QStringLiteral("payslipsProvider")}};
+inline const platform::Provider<int> testWorkplacesProvider{[](platform::Ref) { return 0; },
+                                                            {.name = QStringLiteral("workplacesProvider")}};
+
 int familyLoads = 0;
 QCoro::Task<int> loadMember(platform::Ref, QString id) {
   Q_UNUSED(id);
@@ -129,16 +135,16 @@ class SessionResetsTest : public QObject {
   void everyEntryRunsWhenOneThrows() {
     platform::ProviderContainer container;
     QStringList ran;
-    bindSessionReset(QStringLiteral("payslipsProvider"), [&ran](platform::ProviderContainer&) {
+    bindSessionReset(testPayslipsProvider, [&ran](platform::ProviderContainer&) {
       ran << QStringLiteral("payslips");
       throw std::runtime_error("reset failed");
     });
-    bindSessionReset(QStringLiteral("workplacesProvider"),
+    bindSessionReset(testWorkplacesProvider,
                      [&ran](platform::ProviderContainer&) { ran << QStringLiteral("workplaces"); });
     container.notifier(termsRequiredProvider).set(true);
     runSessionResets(container);
-    unbindSessionReset(QStringLiteral("payslipsProvider"));
-    unbindSessionReset(QStringLiteral("workplacesProvider"));
+    unbindSessionReset(testPayslipsProvider);
+    unbindSessionReset(testWorkplacesProvider);
     QCOMPARE(ran, (QStringList{"payslips", "workplaces"}));
     QVERIFY(!container.read(termsRequiredProvider));  // entry 18, after the throwing entry 4
   }
@@ -152,7 +158,7 @@ class SessionResetsTest : public QObject {
     runSessionResets(container);
     QCOMPARE(runTask(container.future(testOrderDetailProvider(QStringLiteral("o1")))), 3);
     QCOMPARE(runTask(container.future(testOrderDetailProvider(QStringLiteral("o2")))), 4);
-    unbindSessionReset(QStringLiteral("orderDetailProvider"));
+    unbindSessionReset(testOrderDetailProvider);
   }
 
   void settleAwaitsLiveProvidersOnlyAndSkipsFailedLoads() {
@@ -168,8 +174,8 @@ class SessionResetsTest : public QObject {
     auto watchOrders = container.listen(testLiveOrdersProvider, [](const auto&, const auto&) {});
     runTask(runPreSwitchSettle(container));  // the failed live-orders load does not stop it
     QCOMPARE(settleLoads, 1);
-    bindPreSwitchSettle(QStringLiteral("tablesStatusProvider"), {});
-    bindPreSwitchSettle(QStringLiteral("liveOrdersProvider"), {});
+    unbindPreSwitchSettle(testTablesProvider);
+    unbindPreSwitchSettle(testLiveOrdersProvider);
     QCOMPARE(unboundPreSwitchSettles().size(), 5);
   }
 };

@@ -108,6 +108,28 @@ class SessionWireTest : public QObject {
     QCOMPARE(read(authStatusProvider), AuthStatus::unauthenticated);
   }
 
+  // With an expired access token the sign-out's 401 rotates the refresh token; the replayed
+  // sign-out ends the session with the new one, so no refresh token of it opens "/auth/refresh".
+  void logoutWithAnExpiredTokenLeavesNoRefreshTokenOpen() {
+    runTask(controller->startupGate());
+    standIn->service().state().expireAccessToken(access);
+    QStringList sessionRefreshTokens{refresh};
+    const QMetaObject::Connection watching = connect(&standIn->service(), &devservice::DevService::requestReceived, this,
+            [this, &sessionRefreshTokens](const Request& request) {
+              if (request.path != QLatin1String("/auth/logout")) return;
+              const QString stored = fx->secureStore.store.entries().value(QStringLiteral("refresh_token"));
+              if (!stored.isEmpty() && !sessionRefreshTokens.contains(stored)) sessionRefreshTokens << stored;
+            });
+    runTask(controller->logout());
+    disconnect(watching);
+    QCOMPARE(standIn->service().requestsTo("POST", "/auth/refresh").size(), 1);
+    QCOMPARE(sessionRefreshTokens.size(), 2);  // the first and the one the refresh gave
+    for (const QString& token : sessionRefreshTokens) {
+      QVERIFY2(!standIn->service().state().staffForRefreshToken(token), qPrintable(token));
+    }
+    QCOMPARE(read(authStatusProvider), AuthStatus::unauthenticated);
+  }
+
   void logoutAllEndsEverySession() {
     const QString otherRefresh = standIn->service().state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId));
     runTask(controller->startupGate());

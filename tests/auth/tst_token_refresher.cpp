@@ -295,6 +295,23 @@ class TokenRefresherTest : public QObject {
     QCOMPARE(runTask(TokenStore(secure, later.preferences).readRefreshToken()).value, std::nullopt);
   }
 
+  // A sign-out that starts while a refresh runs waits for it and ends the session on the server
+  // with the refresh token the refresh left, not with the one it spent.
+  void logoutWaitsForTheRefreshInFlight() {
+    const auto controller = fx->container->read(sessionControllerProvider);
+    fx->container->notifier(currentStaffProvider).setCurrentStaff(corvel::test::makeStaff());
+    auto refreshing = refresher->refreshOnce();
+    QVERIFY(refresher->refreshInFlight());
+    runTask(controller->logout());
+    QCOMPARE(runTask(std::move(refreshing)), RefreshResult::success);
+    const QStringList logouts = fx->log->filter(QStringLiteral("POST /auth/logout "));
+    QCOMPARE(logouts.size(), 1);
+    const QString sent = logouts.first().mid(QStringLiteral("POST /auth/logout ").size());
+    QVERIFY(sent != refreshToken);
+    QVERIFY(standIn->service().state().staffForRefreshToken(sent));  // the one the refresh gave
+    QCOMPARE(fx->container->read(authStatusProvider), AuthStatus::unauthenticated);
+  }
+
   void resumeRefreshesAnExpiringTokenFirst() {
     const auto controller = fx->container->read(sessionControllerProvider);
     fx->container->notifier(currentStaffProvider).setCurrentStaff(corvel::test::makeStaff());

@@ -4,11 +4,13 @@
 
 #include "app/auth/session_state.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/root/root_init.h"
 #include "app/router/router_provider.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 #include "platform/router/router.h"
+#include "tests/support/screen_fixture.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -29,20 +31,26 @@ inline Staff staffMember(bool withStore = true) {
   return staff;
 }
 
+// Binds the route table and the feature rooms as main does, before the container exists.
+inline std::vector<platform::Override> withRoomsBound(std::vector<platform::Override> overrides) {
+  initRoot();
+  return overrides;
+}
+
 struct AppRouterFixture {
   platform::ProviderContainer container;
   std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
   std::shared_ptr<platform::Router> router;
 
   explicit AppRouterFixture(std::vector<platform::Override> overrides = {}, int width = 1280)
-      : container(std::move(overrides)) {
+      : container(withRoomsBound(std::move(overrides))) {
     platform::setProviderScope(root.get(), container);
     setLocalizationScope(root.get(), QLocale(QStringLiteral("vi")));
     router = container.read(routerProvider);
     router->setAnimationsEnabled(false);
     auto* layout = new QVBoxLayout(root.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(router->widget());
+    layout->addWidget(router->widget(root.get()));
     root->resize(width, 800);
     root->show();
   }
@@ -53,15 +61,9 @@ struct AppRouterFixture {
   }
   // Signs in as the session controller does: the staff first, then the permissions and the status.
   void signIn(const PermissionSet& permissions, bool withStore = true) {
-    container.notifier(currentStaffProvider).setCurrentStaff(staffMember(withStore));
-    setPermissions(permissions);
-    container.notifier(authStatusProvider).set(AuthStatus::authenticated);
+    setSignedInState(container, staffMember(withStore), permissions);
   }
-  void signOut() {
-    container.notifier(currentStaffProvider).setCurrentStaff(std::nullopt);
-    setPermissions({});
-    container.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
-  }
+  void signOut() { setSignedOutState(container); }
   void pushAndForget(const QString& location) {
     platform::spawn(forgetPushed(router->push(location)), QStringLiteral("[test] "));
   }
@@ -72,8 +74,5 @@ struct AppRouterFixture {
     return page ? page->objectName() : QString();
   }
 };
-
-inline const PermissionSet everyPermission{"orders",    "tables", "payments", "kitchen",         "inventory",
-                                           "menu",      "delivery", "orders.history", "store.open_close"};
 
 }  // namespace corvel::test

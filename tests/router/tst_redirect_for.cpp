@@ -1,7 +1,7 @@
 #include "app/router/page_kinds.h"
+#include "app/auth/nav_entry.h"
 #include "app/router/redirect_for.h"
 #include "app/router/router_provider.h"
-#include "app/shell/nav_entry.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>

@@ -1,13 +1,16 @@
-#include "app/router/placeholder_screen.h"
+#include "app/ui/placeholder_screen.h"
+#include "app/auth/nav_entry.h"
+#include "app/features/account/employee_record_provider.h"
+#include "app/features/orders/live_orders_provider.h"
+#include "app/features/tables/tables_status_provider.h"
 #include "app/shell/attention_sections_provider.h"
 #include "app/shell/home_shell.h"
-#include "app/shell/nav_entry.h"
 #include "app/shell/permission_denied_banner.h"
-#include "app/shell/shell_seams.h"
 #include "app/ui/motion_duration.h"
 #include "tests/router/app_router_fixture.h"
 #include "tests/support/test_main.h"
 
+#include <QLabel>
 #include <QKeyEvent>
 #include <QTest>
 

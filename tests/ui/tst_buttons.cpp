@@ -1,14 +1,22 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/gradient_button.h"
 #include "app/ui/motion_duration.h"
+#include "app/ui/palette.h"
 #include "app/ui/pressable_ink_tile.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/refresh_button.h"
+#include "app/ui/refresh_data_groups.h"
 #include "app/ui/secondary_button.h"
+#include "app/ui/text_link_button.h"
 #include "app/ui/toggle_switch.h"
 #include "platform/async/uncaught_error.h"
+#include "platform/async/virtual_scheduler.h"
+#include "platform/reactive/consumer.h"
+#include "platform/reactive/provider_container.h"
 #include "tests/support/test_main.h"
 
+#include <QAbstractAnimation>
+#include <QGraphicsOpacityEffect>
 #include <QAccessible>
 #include <QApplication>
 #include <QCoroTimer>
@@ -62,6 +70,13 @@ struct Window {
     QApplication::setActiveWindow(&root);
     return QTest::qWaitForWindowActive(&root);
   }
+  // Makes `refresh` the section refresh of this window's provider scope.
+  void bindRefresh(RefreshDataGroupsFunction refresh) {
+    container = std::make_unique<platform::ProviderContainer>(
+        std::vector<platform::Override>{refreshDataGroupsProvider.overrideWithValue(std::move(refresh))});
+    platform::setProviderScope(&root, *container);
+  }
+  std::unique_ptr<platform::ProviderContainer> container;
 };
 
 // Refresh stand-ins for the section refresh.
@@ -78,13 +93,23 @@ QCoro::Task<void> slowFailingRefresh(ExtraRefresh extra) {
   throw std::runtime_error("mất kết nối");
 }
 
+// The refresh that waits 30 ms of virtual time on `refreshClock`.
+platform::VirtualScheduler* refreshClock = nullptr;
+int refreshEnds = 0;
+
 QCoro::Task<void> slowRefresh(ExtraRefresh extra) {
   ++refreshRuns;
-  QTimer timer;
-  timer.setSingleShot(true);
-  timer.start(30ms);
-  co_await timer;
+  co_await refreshClock->sleepFor(30ms);
   if (extra) co_await extra();
+  ++refreshEnds;
+}
+
+// No press animation started: the widget is drawn at its own size whatever time passes.
+bool noAnimationRuns(const QWidget* widget) {
+  for (const QAbstractAnimation* animation : widget->findChildren<QAbstractAnimation*>()) {
+    if (animation->state() != QAbstractAnimation::Stopped) return false;
+  }
+  return true;
 }
 
 QCoro::Task<void> countingExtra() {
@@ -97,8 +122,6 @@ QCoro::Task<void> countingExtra() {
 class ButtonsTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void cleanup() { setRefreshDataGroupsFunction({}); }
-
   void primaryColors_data() {
     QTest::addColumn<InteractionStates>("states");
     QTest::addColumn<QString>("background");
@@ -290,7 +313,7 @@ class ButtonsTest : public QObject {
       QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
       QVERIFY2(button->states().testFlag(InteractionState::pressed), "the colour still changes");
       QCOMPARE(button->currentColors().fill.name(), QStringLiteral("#056d74"));
-      QTest::qWait(30);
+      QVERIFY(noAnimationRuns(button));
       QCOMPARE(button->currentScale(), 1.0);
       QVERIFY(!button->graphicsEffect());
       QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
@@ -339,14 +362,17 @@ class ButtonsTest : public QObject {
 
   void theActionMayDestroyTheButton() {
     Window window;
+    platform::VirtualScheduler scheduler;
     QPointer<PrimaryButton> button = new PrimaryButton(QStringLiteral("Đóng"));
+    button->setScheduler(scheduler);
     button->setOnPressed([&button] { delete button.data(); });
     window.column->addWidget(button);
     QVERIFY(window.show());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(button, &press);
     QVERIFY(!button);
-    QTest::qWait(200);  // the release timer died with it
+    QCOMPARE(scheduler.pendingTimers(), 0);  // the release timer died with it
+    scheduler.advance(200ms);
   }
 
   void gradientButtonDimsWhenDisabledAndNeverScales() {
@@ -362,7 +388,7 @@ class ButtonsTest : public QObject {
     button->setOnPressed([] {});
     QVERIFY(!button->graphicsEffect());
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(30);
+    QVERIFY(noAnimationRuns(button));
     QCOMPARE(button->currentScale(), 1.0);
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
     button->setLarge(false);
@@ -373,7 +399,7 @@ class ButtonsTest : public QObject {
     Window window;
     refreshRuns = 0;
     extraRuns = 0;
-    setRefreshDataGroupsFunction(&slowFailingRefresh);
+    window.bindRefresh(&slowFailingRefresh);
     QStringList reported;
     const auto previous = platform::setUncaughtErrorHandler(
         [&reported](const QString& tag, std::exception_ptr error) { reported << tag + platform::describeError(error); });
@@ -401,16 +427,55 @@ class ButtonsTest : public QObject {
 
   void refreshButtonRemovedMidwayIsLeftAlone() {
     Window window;
+    platform::VirtualScheduler clock;
+    refreshClock = &clock;
     refreshRuns = 0;
-    setRefreshDataGroupsFunction(&slowRefresh);
+    refreshEnds = 0;
+    window.bindRefresh(&slowRefresh);
     QPointer<RefreshButton> button = new RefreshButton(&window.root);
     window.column->addWidget(button);
     QVERIFY(window.show());
     QTest::mouseClick(button->tile(), Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(button->isRefreshing());
     delete button.data();
-    QTest::qWait(80);  // the refresh ends after the button is gone
+    clock.advance(30ms);  // the refresh ends after the button is gone
+    QCOMPARE(refreshEnds, 1);
     QCOMPARE(refreshRuns, 1);
+  }
+
+  // The link button: its text as written, the accent by state, a ring for keyboard focus only.
+  void textLinkButtonClicksAndShowsItsState() {
+    Window window;
+    auto* before = new QLineEdit;
+    window.column->addWidget(before);
+    auto* link = new TextLinkButton(QStringLiteral("Quên mật khẩu? <b>&</b>"));
+    window.column->addWidget(link);
+    QVERIFY(window.show());
+    QCOMPARE(link->text(), QStringLiteral("Quên mật khẩu? <b>&</b>"));
+    const QFontMetrics metrics(link->font());
+    QCOMPARE(link->sizeHint(), QSize(metrics.horizontalAdvance(link->text()) + 8, metrics.height() + 12));
+    QCOMPARE(link->currentColor(), QColor::fromRgb(palette::accent));
+    hover(link);
+    QCOMPARE(link->currentColor(), QColor::fromRgb(palette::accentStrong));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    QCOMPARE(link->currentColor(), QColor::fromRgb(palette::accent));
+
+    QSignalSpy clicked(link, &QPushButton::clicked);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+    QVERIFY2(!link->showsFocusRing(), "a click shows no ring");
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(link->hasFocus());
+    QVERIFY(link->showsFocusRing());
+    QTest::keyClick(link, Qt::Key_Space);
+    QCOMPARE(clicked.size(), 2);
+
+    link->setEnabled(false);
+    QCOMPARE(link->currentColor(), QColor::fromRgb(palette::disabledText));
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 2);
   }
 
   void toggleSwitchAsksItsOwner() {

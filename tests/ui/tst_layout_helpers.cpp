@@ -1,17 +1,24 @@
+#include "app/ui/app_fonts.h"
+#include "app/ui/centred_label.h"
 #include "app/ui/color_for_name.h"
+#include "app/ui/column.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/form_factor.h"
 #include "app/ui/initials_of.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/open_external_link.h"
+#include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/shrink_to_fit_label.h"
 #include "tests/support/test_main.h"
 
 #include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <limits>
+#include <memory>
 
 using namespace corvel;
 using namespace std::chrono_literals;
@@ -219,6 +226,58 @@ class LayoutHelpersTest : public QObject {
     flow->invalidate();
     flow->setGeometry(QRect(0, 0, 330, 70));
     QCOMPARE(items[3]->geometry().topLeft(), QPoint(216, 0));
+  }
+
+  // Markup in a text from outside shows as written: a label of the kit never reads it as rich text.
+  void plainLabelsShowMarkupAsWritten() {
+    const QString markup = QStringLiteral("<b>Bàn 5</b> &amp; <a href=\"x\">x</a>");
+    PlainLabel bare(markup);
+    QCOMPARE(bare.textFormat(), Qt::PlainText);
+    QCOMPARE(bare.text(), markup);
+    QVERIFY(!bare.wordWrap());
+    PlainLabel styled(markup, appFont(13, 600), palette::mutedText);
+    QCOMPARE(styled.textFormat(), Qt::PlainText);
+    QVERIFY(styled.wordWrap());
+    QCOMPARE(styled.font().pixelSize(), 13);
+    QCOMPARE(styled.color(), QColor::fromRgb(palette::mutedText));
+    QCOMPARE(styled.palette().color(QPalette::Disabled, QPalette::WindowText), QColor::fromRgb(palette::mutedText));
+    std::unique_ptr<QLabel> centred(centredLabel(markup, appFont(15, 600), palette::text));
+    QCOMPARE(centred->textFormat(), Qt::PlainText);
+    QCOMPARE(centred->alignment(), Qt::AlignHCenter);
+  }
+
+  void columnsHaveTheirSpacingAndMarginsOnly_data() {
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<QList<int>>("sides");  // left, top, right, bottom
+    QTest::newRow("tight") << 0 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("spaced") << 12 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("padded") << 8 << QList<int>{16, 24, 16, 8};
+  }
+  void columnsHaveTheirSpacingAndMarginsOnly() {
+    QFETCH(int, spacing);
+    QFETCH(QList<int>, sides);
+    const QMargins margins(sides[0], sides[1], sides[2], sides[3]);
+    QWidget owner;
+    QVBoxLayout* column = makeColumn(&owner, spacing, margins);
+    QCOMPARE(owner.layout(), column);
+    QCOMPARE(column->spacing(), spacing);
+    QCOMPARE(column->contentsMargins(), margins);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    first->setFixedSize(40, 20);
+    second->setFixedSize(40, 20);
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addStretch(1);
+    owner.resize(200, 200);
+    column->activate();
+    QCOMPARE(first->y(), margins.top());
+    QCOMPARE(second->y(), margins.top() + 20 + spacing);
+    QCOMPARE(first->x(), margins.left());
+
+    std::unique_ptr<QVBoxLayout> loose(makeColumn(nullptr, 4, 6));
+    QVERIFY(!loose->parent());
+    QCOMPARE(loose->contentsMargins(), QMargins(6, 6, 6, 6));
   }
 
   void elidedLabelKeepsItsLines() {

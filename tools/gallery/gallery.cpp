@@ -5,6 +5,7 @@
 #include "app/ui/flow_layout.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/pressable_ink_tile.h"
 
 #include <QAbstractAnimation>
@@ -29,12 +30,8 @@ void setWindowColour(QWidget* widget, const QColor& colour) {
 }
 
 QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-  label->setPalette(colours);
+  auto* label = new PlainLabel(text, font, colour);
+  label->setWordWrap(false);
   return label;
 }
 
@@ -104,7 +101,7 @@ QPixmap shoot(const Variant& variant, const Make& make, const Apply& apply, Shot
   QWidget host;
   setLocalizationScope(&host, variant.locale);
   setAnimationsDisabled(&host, variant.reducedMotion);
-  setWindowColour(&host, options.background.isValid() ? options.background : QColor::fromRgb(palette::white));
+  setWindowColour(&host, options.background.isValid() ? options.background : QColor::fromRgb(palette::surface));
   auto* layout = new QVBoxLayout(&host);
   layout->setContentsMargins(10, 10, 10, 10);
   QWidget* component = make(&host);
@@ -123,17 +120,17 @@ QPixmap shoot(const Variant& variant, const Make& make, const Apply& apply, Shot
 
 Sheet::Sheet(const Variant& variant, const QString& title) : variant_(variant), root_(std::make_unique<QWidget>()) {
   setLocalizationScope(root_.get(), variant.locale);
-  setWindowColour(root_.get(), QColor::fromRgb(palette::paleSurface));
+  setWindowColour(root_.get(), QColor::fromRgb(palette::canvas));
   column_ = new QVBoxLayout(root_.get());
   column_->setContentsMargins(24, 24, 24, 24);
   column_->setSpacing(10);
-  column_->addWidget(textLabel(title, appFont(22, 800), palette::ink));
+  column_->addWidget(textLabel(title, appFont(22, 800), palette::text));
 }
 
 Sheet::~Sheet() = default;
 
 void Sheet::section(const QString& name) {
-  auto* label = textLabel(name, appFont(15, 700), palette::ink);
+  auto* label = textLabel(name, appFont(15, 700), palette::text);
   label->setContentsMargins(0, 14, 0, 0);
   column_->addWidget(label);
   auto* cells = new QWidget;
@@ -150,7 +147,7 @@ void Sheet::cell(const QString& caption, const QPixmap& picture) {
   auto* image = new QLabel;
   image->setPixmap(picture);
   column->addWidget(image);
-  auto* text = textLabel(caption, appFont(11, 500), palette::mutedInk);
+  auto* text = textLabel(caption, appFont(11, 500), palette::mutedText);
   text->setMaximumWidth(std::max(picture.width(), 120));
   text->setWordWrap(true);
   column->addWidget(text);

@@ -1,4 +1,4 @@
-// Buttons: filled, outlined, gradient and refresh, in every interaction state.
+// Buttons: filled, outlined, gradient, refresh and text links, in every interaction state.
 
 #include "app/ui/gradient_button.h"
 #include "app/ui/palette.h"
@@ -6,8 +6,13 @@
 #include "app/ui/progress_ring.h"
 #include "app/ui/refresh_button.h"
 #include "app/ui/secondary_button.h"
+#include "app/ui/text_link_button.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/sections.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <tuple>
 
 namespace corvel::gallery {
 namespace {
@@ -40,7 +45,7 @@ void primaryButtons(Sheet& sheet) {
   sheet.shot(QStringLiteral("icon, #B23325"), [remove](QWidget*) {
     auto* button = new PrimaryButton(remove);
     button->setIconName(QStringLiteral("delete"));
-    button->setBackground(QColor::fromRgb(palette::errorInk));
+    button->setBackground(QColor::fromRgb(palette::dangerText));
     button->setOnPressed([] {});
     return button;
   });
@@ -75,7 +80,7 @@ void secondaryButtons(Sheet& sheet) {
   sheet.shot(QStringLiteral("icon, tinted, 36 high"), [change](QWidget*) {
     auto* button = new SecondaryButton(change);
     button->setIconName(QStringLiteral("lock_reset"));
-    button->setForeground(QColor::fromRgb(0xFF05767E));
+    button->setForeground(QColor::fromRgb(palette::accentText));
     button->setButtonHeight(36);
     button->setHorizontalPadding(12);
     button->setOnPressed([] {});
@@ -84,8 +89,8 @@ void secondaryButtons(Sheet& sheet) {
   const QString logout = sheet.text("Đăng xuất", "Sign out");
   sheet.shot(QStringLiteral("error border"), [logout](QWidget*) {
     auto* button = new SecondaryButton(logout);
-    button->setForeground(QColor::fromRgb(palette::errorInk));
-    button->setBorderColor(QColor::fromRgb(palette::destructive));
+    button->setForeground(QColor::fromRgb(palette::dangerText));
+    button->setBorderColor(QColor::fromRgb(palette::danger));
     button->setOnPressed([] {});
     return button;
   });
@@ -129,11 +134,29 @@ void refreshButtons(Sheet& sheet) {
 
 }  // namespace
 
+void textLinkButtons(Sheet& sheet) {
+  sheet.section(sheet.text("Nút liên kết (TextLinkButton)", "Text link button"));
+  const QString label = sheet.text("Quên mật khẩu?", "Forgot password?");
+  for (const auto& [caption, enabled, hovered] : {std::tuple{"resting", true, false}, std::tuple{"hovered", true, true},
+                                                 std::tuple{"disabled", false, false}}) {
+    sheet.shot(QString::fromLatin1(caption), [label, enabled, hovered](QWidget*) {
+      auto* link = new TextLinkButton(label);
+      link->setEnabled(enabled);
+      if (hovered) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(link, &enter);
+      }
+      return link;
+    }, {}, ShotOptions{.width = 190});
+  }
+}
+
 void buttonsSection(Sheet& sheet) {
   primaryButtons(sheet);
   secondaryButtons(sheet);
   gradientButtons(sheet);
   refreshButtons(sheet);
+  textLinkButtons(sheet);
 }
 
 }  // namespace corvel::gallery

@@ -76,10 +76,10 @@ void tiles(Sheet& sheet) {
       {QStringLiteral("info"), sheet.text("Phiên bản 1.0.0", "Version 1.0.0"), {}},
       {QStringLiteral("logout"), sheet.text("Đăng xuất", "Sign out"), [] {}, false, true}};
   sheet.shot(QStringLiteral("SettingsGroup"), [group, items](QWidget*) { return new SettingsGroup(group, items); }, {},
-             ShotOptions{.width = 360, .background = QColor::fromRgb(palette::paleSurface)});
+             ShotOptions{.width = 360, .background = QColor::fromRgb(palette::canvas)});
   sheet.shot(QStringLiteral("row hovered"), [group, items](QWidget*) { return new SettingsGroup(group, items); },
              [](QWidget* w) { hoverOver(static_cast<SettingsGroup*>(w)->tiles().first()); },
-             ShotOptions{.width = 360, .background = QColor::fromRgb(palette::paleSurface)});
+             ShotOptions{.width = 360, .background = QColor::fromRgb(palette::canvas)});
   const QString accept = sheet.text("Nhận đơn", "Accept orders");
   for (const auto& [caption, on, enabled] : {std::tuple{"switch tile on", true, true}, std::tuple{"off", false, true},
                                              std::tuple{"disabled", true, false}}) {
@@ -105,11 +105,11 @@ void people(Sheet& sheet) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->addWidget(new AttentionDot());
-    row->addWidget(new AttentionDot(10, QColor::fromRgb(palette::white)));
-    row->addWidget(new AttentionDot(12, QColor::fromRgb(palette::brand)));
+    row->addWidget(new AttentionDot(10, QColor::fromRgb(palette::surface)));
+    row->addWidget(new AttentionDot(12, QColor::fromRgb(palette::accent)));
     row->addStretch(1);
     return box;
-  }, {}, ShotOptions{.width = 120, .background = QColor::fromRgb(palette::mutedSurface)});
+  }, {}, ShotOptions{.width = 120, .background = QColor::fromRgb(palette::surfaceMuted)});
   sheet.shot(QStringLiteral("AvatarCircle: initials 48 / 32"), [](QWidget*) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
@@ -132,7 +132,7 @@ void people(Sheet& sheet) {
       if (state != State::resting) hoverOver(pressable);
       if (state == State::pressed) pressOn(pressable->child());
     }, ShotOptions{.width = 240, .wait = sheet.variant().reducedMotion ? 20ms : 220ms,
-                   .background = QColor::fromRgb(palette::paleSurface)});
+                   .background = QColor::fromRgb(palette::canvas)});
   }
 }
 

@@ -104,7 +104,7 @@ void inlineTextFields(Sheet& sheet) {
     f->setLabel(email);
     f->setText(address);
     f->setCornerRadius(14);
-    f->setFillColor(QColor::fromRgb(palette::paleSurface));
+    f->setFillColor(QColor::fromRgb(palette::canvas));
   }, inlineLabel);
   textField(sheet, QStringLiteral("hovered (no hover colour)"), [=](AppTextField* f) {
     f->setLabel(email);
@@ -126,7 +126,7 @@ void inlineTextFields(Sheet& sheet) {
   textField(sheet, QStringLiteral("disabled"), [=](AppTextField* f) {
     f->setLabel(store);
     f->setText(QStringLiteral("Corvel Quận 1"));
-    f->setFillColor(QColor::fromRgb(palette::paleSurface));
+    f->setFillColor(QColor::fromRgb(palette::canvas));
     f->setEnabled(false);
   }, inlineLabel);
 }

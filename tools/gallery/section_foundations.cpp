@@ -6,6 +6,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/color_for_name.h"
+#include "app/ui/column.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/form_factor.h"
@@ -13,8 +14,11 @@
 #include "app/ui/initials_of.h"
 #include "app/ui/material_theme.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/progress_ring.h"
 #include "app/ui/shrink_to_fit_label.h"
+#include "app/ui/states/empty_state_view.h"
+#include "app/ui/tiles/settings_tile.h"
 #include "app/ui/toggle_switch.h"
 #include "tools/gallery/gallery.h"
 #include "tools/gallery/sections.h"
@@ -46,7 +50,7 @@ QLabel* swatch(const QString& name, const QColor& fill, const QColor& text) {
 
 QString enumName(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
 
-QColor readableOn(const QColor& fill) { return fill.lightness() > 150 ? QColor::fromRgb(palette::ink) : Qt::white; }
+QColor readableOn(const QColor& fill) { return fill.lightness() > 150 ? QColor::fromRgb(palette::text) : Qt::white; }
 
 QWidget* swatches(const QList<QPair<QString, QColor>>& colours) {
   auto* box = new QWidget;
@@ -55,38 +59,50 @@ QWidget* swatches(const QList<QPair<QString, QColor>>& colours) {
   return box;
 }
 
-QLabel* plain(const QString& text, const QFont& font, QRgb colour = palette::ink) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-  label->setPalette(colours);
-  return label;
+QLabel* plain(const QString& text, const QFont& font, QRgb colour = palette::text) {
+  return new PlainLabel(text, font, colour);
 }
 
 void colours(Sheet& sheet) {
   sheet.section(sheet.text("Màu và sắc thái", "Colours and tones"));
   auto rgb = [](QRgb value) { return QColor::fromRgb(value); };
   const QList<QPair<QString, QColor>> roles = {
-      {QStringLiteral("brand"), rgb(palette::brand)},          {QStringLiteral("ink"), rgb(palette::ink)},
-      {QStringLiteral("muted ink"), rgb(palette::mutedInk)},   {QStringLiteral("line"), rgb(palette::line)},
-      {QStringLiteral("muted surface"), rgb(palette::mutedSurface)}, {QStringLiteral("error ink"), rgb(palette::errorInk)},
-      {QStringLiteral("success"), rgb(palette::success)},      {QStringLiteral("warning"), rgb(palette::warning)},
-      {QStringLiteral("destructive"), rgb(palette::destructive)}, {QStringLiteral("info"), rgb(palette::info)},
-      {QStringLiteral("teal ink"), rgb(palette::tealInk)},     {QStringLiteral("mint (settings)"), rgb(palette::mintSettings)},
-      {QStringLiteral("mint (empty)"), rgb(palette::mintEmptyState)}, {QStringLiteral("pale surface"), rgb(palette::paleSurface)},
-      {QStringLiteral("soft line"), rgb(palette::softLine)},   {QStringLiteral("settings title"), rgb(palette::settingsTitle)},
-      {QStringLiteral("settings muted"), rgb(palette::settingsMuted)}, {QStringLiteral("empty title"), rgb(palette::emptyStateTitle)},
-      {QStringLiteral("empty body"), rgb(palette::emptyStateBody)}};
-  sheet.shot(QStringLiteral("palette"), [roles](QWidget*) { return swatches(roles); }, {}, ShotOptions{.width = 560});
+      {QStringLiteral("surface"), rgb(palette::surface)},
+      {QStringLiteral("surface muted"), rgb(palette::surfaceMuted)},
+      {QStringLiteral("canvas"), rgb(palette::canvas)},
+      {QStringLiteral("text"), rgb(palette::text)},
+      {QStringLiteral("muted text"), rgb(palette::mutedText)},
+      {QStringLiteral("disabled text"), rgb(palette::disabledText)},
+      {QStringLiteral("chrome text"), rgb(palette::chromeText)},
+      {QStringLiteral("chrome body text"), rgb(palette::chromeBodyText)},
+      {QStringLiteral("chrome muted text"), rgb(palette::chromeMutedText)},
+      {QStringLiteral("outline"), rgb(palette::outline)},
+      {QStringLiteral("divider"), rgb(palette::divider)},
+      {QStringLiteral("accent"), rgb(palette::accent)},
+      {QStringLiteral("accent strong"), rgb(palette::accentStrong)},
+      {QStringLiteral("accent tint"), rgb(palette::accentTint)},
+      {QStringLiteral("accent text"), rgb(palette::accentText)},
+      {QStringLiteral("danger"), rgb(palette::danger)},
+      {QStringLiteral("danger text"), rgb(palette::dangerText)},
+      {QStringLiteral("success"), rgb(palette::success)},
+      {QStringLiteral("warning"), rgb(palette::warning)},
+      {QStringLiteral("info"), rgb(palette::info)}};
+  const QList<QPair<QString, QColor>> components = {
+      {QStringLiteral("settings: icon badge"), rgb(settingsTileColors.iconBadge)},
+      {QStringLiteral("settings: title"), rgb(settingsTileColors.title)},
+      {QStringLiteral("settings: muted"), rgb(settingsTileColors.muted)},
+      {QStringLiteral("empty state: circle"), rgb(emptyStateColors.iconCircle)},
+      {QStringLiteral("empty state: title"), rgb(emptyStateColors.title)},
+      {QStringLiteral("empty state: body"), rgb(emptyStateColors.body)}};
+  sheet.shot(QStringLiteral("palette roles"), [roles](QWidget*) { return swatches(roles); }, {}, ShotOptions{.width = 560});
+  sheet.shot(QStringLiteral("component colour sets"), [components](QWidget*) { return swatches(components); }, {},
+             ShotOptions{.width = 560});
 
   sheet.shot(QStringLiteral("gradients: call to action, brand"), [](QWidget*) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    for (const auto& [from, to] : {std::pair{palette::ctaGradientStart, palette::ctaGradientEnd},
-                                   std::pair{palette::brandGradientStart, palette::brandGradientEnd}}) {
+    for (const auto& [from, to] : {std::pair{palette::callToActionGradient.start, palette::callToActionGradient.end},
+                                   std::pair{palette::brandGradient.start, palette::brandGradient.end}}) {
       auto* band = new QLabel;
       QPixmap picture(220, 28);
       QPainter painter(&picture);
@@ -169,9 +185,9 @@ void type(Sheet& sheet) {
       auto* column = new QVBoxLayout(cell);
       column->setContentsMargins(0, 0, 0, 0);
       column->setSpacing(1);
-      column->addWidget(new IconView(QString::fromLatin1(name), 24, QColor::fromRgb(palette::tealInk)), 0,
+      column->addWidget(new IconView(QString::fromLatin1(name), 24, QColor::fromRgb(palette::accentStrong)), 0,
                         Qt::AlignHCenter);
-      column->addWidget(plain(QString::fromLatin1(name), appFont(9, 500), palette::mutedInk), 0, Qt::AlignHCenter);
+      column->addWidget(plain(QString::fromLatin1(name), appFont(9, 500), palette::mutedText), 0, Qt::AlignHCenter);
       flow->addWidget(cell);
     }
     return box;
@@ -199,7 +215,7 @@ void peopleAndLayout(Sheet& sheet) {
       colours.setColor(QPalette::WindowText, Qt::white);
       avatar->setPalette(colours);
       column->addWidget(avatar, 0, Qt::AlignHCenter);
-      column->addWidget(plain(QStringLiteral("\"%1\"").arg(QString::fromUtf8(name)), appFont(9, 500), palette::mutedInk),
+      column->addWidget(plain(QStringLiteral("\"%1\"").arg(QString::fromUtf8(name)), appFont(9, 500), palette::mutedText),
                         0, Qt::AlignHCenter);
       flow->addWidget(cell);
     }
@@ -222,6 +238,20 @@ void peopleAndLayout(Sheet& sheet) {
 
   const QString dish = sheet.text("Phở bò tái nạm gầu gân, thêm hành phi, không rau mùi, ít bánh, nước dùng riêng",
                                   "Rare beef noodle soup with brisket and tendon, fried shallots, no coriander, broth apart");
+  const QString markup = sheet.text("<b>Bàn 5</b> & khách \"VIP\"", "<b>Table 5</b> & guest \"VIP\"");
+  sheet.shot(QStringLiteral("PlainLabel shows markup as written"), [markup](QWidget*) {
+    return new PlainLabel(markup, appFont(14, 600), palette::text);
+  }, {}, ShotOptions{.width = 260});
+  const QList<QString> lines = {sheet.text("Tiêu đề", "Title"), sheet.text("Dòng phụ", "Secondary line"),
+                                sheet.text("Ghi chú", "Note")};
+  sheet.shot(QStringLiteral("makeColumn: spacing 8, margins 16"), [lines](QWidget*) {
+    auto* box = new QWidget;
+    auto* column = makeColumn(box, 8, 16);
+    for (const QString& line : lines) {
+      column->addWidget(swatch(line, QColor::fromRgb(palette::surfaceMuted), QColor::fromRgb(palette::text)));
+    }
+    return box;
+  }, {}, ShotOptions{.width = 220});
   sheet.shot(QStringLiteral("ElidedLabel, 2 lines"), [dish](QWidget*) {
     auto* label = new ElidedLabel(dish);
     label->setMaxLines(2);
@@ -274,7 +304,7 @@ void smallViews(Sheet& sheet) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     auto* big = new ProgressRing(32, 4);
-    big->setColor(QColor::fromRgb(palette::brand));
+    big->setColor(QColor::fromRgb(palette::accent));
     row->addWidget(big);
     row->addWidget(new ProgressRing(16, 2));
     return box;

@@ -29,18 +29,18 @@ class CurveGraph final : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plot(12, 24, width() - 24, height() - 48);
     auto at = [&](qreal t, qreal y) { return QPointF(plot.left() + t * plot.width(), plot.bottom() - y * plot.height()); };
-    painter.setPen(QPen(QColor::fromRgb(palette::line), 1));
+    painter.setPen(QPen(QColor::fromRgb(palette::outline), 1));
     painter.drawLine(at(0, 0), at(1, 0));
     painter.drawLine(at(0, 1), at(1, 1));
     painter.drawLine(at(0, 0), at(0, 1));
     QPainterPath path(at(0, curve_(0)));
     for (int i = 1; i <= 200; ++i) path.lineTo(at(i / 200.0, curve_(i / 200.0)));
-    painter.setPen(QPen(QColor::fromRgb(palette::brand), 2));
+    painter.setPen(QPen(QColor::fromRgb(palette::accent), 2));
     painter.drawPath(path);
-    painter.setPen(QColor::fromRgb(palette::ink));
+    painter.setPen(QColor::fromRgb(palette::text));
     painter.setFont(appFont(12, 700));
     painter.drawText(QRectF(0, 0, width(), 20), Qt::AlignLeft | Qt::AlignVCenter, name_);
-    painter.setPen(QColor::fromRgb(palette::mutedInk));
+    painter.setPen(QColor::fromRgb(palette::mutedText));
     painter.setFont(appFont(10.5, 500));
     painter.drawText(QRectF(0, height() - 20, width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("f(0.5) = %1").arg(curve_(0.5), 0, 'f', 3));
@@ -83,7 +83,7 @@ void shake(Sheet& sheet) {
       auto* field = static_cast<AppTextField*>(w);
       field->setErrorText(error);
       freezeAt(field->frame()->shake()->animation(), std::chrono::milliseconds(ms));
-    }, ShotOptions{.width = 220, .background = QColor::fromRgb(palette::mutedSurface)});
+    }, ShotOptions{.width = 220, .background = QColor::fromRgb(palette::surfaceMuted)});
   }
 }
 

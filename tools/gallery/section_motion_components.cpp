@@ -35,7 +35,7 @@ QWidget* row(const QString& text) {
   card->setAutoFillBackground(true);
   QPalette colours = card->palette();
   colours.setColor(QPalette::Window, toneTint(ChipTone::neutral));
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(palette::ink));
+  colours.setColor(QPalette::WindowText, QColor::fromRgb(palette::text));
   card->setPalette(colours);
   return card;
 }
@@ -142,7 +142,7 @@ void checkMarks(Sheet& sheet) {
                [ms](QWidget* mark) { freezeAll(mark, milliseconds(ms)); }, ShotOptions{.width = 84});
   }
   sheet.shot(QStringLiteral("delay 200 ms, at 100 ms"), [](QWidget*) {
-    return new AnimatedCheckMark(64, QColor::fromRgb(palette::brand), 4, 200ms);
+    return new AnimatedCheckMark(64, QColor::fromRgb(palette::accent), 4, 200ms);
   }, [](QWidget* mark) { freezeAll(mark, 100ms); }, ShotOptions{.width = 84});
 }
 

@@ -9,6 +9,7 @@
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "tools/gallery/gallery.h"
@@ -22,15 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QLabel* plain(const QString& text, qreal size = 14, int weight = 500, QRgb colour = palette::ink) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(appFont(size, weight));
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-  label->setPalette(colours);
-  return label;
+QLabel* plain(const QString& text, qreal size = 14, int weight = 500, QRgb colour = palette::text) {
+  return new PlainLabel(text, appFont(size, weight), colour);
 }
 
 // A stand-in page under the overlay, `height` high.
@@ -40,7 +34,7 @@ Make page(const QString& text, int height) {
     content->setMinimumHeight(height);
     auto* column = new QVBoxLayout(content);
     column->addWidget(plain(text, 18, 700));
-    column->addWidget(plain(QStringLiteral("· · ·"), 14, 500, palette::mutedInk));
+    column->addWidget(plain(QStringLiteral("· · ·"), 14, 500, palette::mutedText));
     column->addStretch(1);
     return content;
   };
@@ -48,7 +42,7 @@ Make page(const QString& text, int height) {
 
 // Opening takes at most 320 ms (a sheet); a toast waits 250 ms and fades in over 250 ms.
 ShotOptions overlayShot(int width, std::chrono::milliseconds wait = 420ms) {
-  return ShotOptions{.width = width, .wait = wait, .background = QColor::fromRgb(palette::paleSurface)};
+  return ShotOptions{.width = width, .wait = wait, .background = QColor::fromRgb(palette::canvas)};
 }
 
 struct DialogTexts {
@@ -65,7 +59,7 @@ AppDialog* confirmDialog(ModalRoute* route, const DialogTexts& t) {
   auto* cancel = new SecondaryButton(t.cancel);
   cancel->setOnPressed([route] { route->dismiss(); });
   auto* confirm = new PrimaryButton(t.confirm);
-  confirm->setBackground(QColor::fromRgb(palette::errorInk));
+  confirm->setBackground(QColor::fromRgb(palette::dangerText));
   confirm->setOnPressed([route] { route->pop(true); });
   dialog->setActions({cancel, confirm});
   dialog->setConstraints(AppDialog::confirmMaxWidth, AppDialog::confirmMaxHeight);
@@ -156,8 +150,8 @@ void infoBars(Sheet& sheet) {
       return bar;
     }, {}, ShotOptions{.width = 360});
   }
-  sheet.shot(QStringLiteral("closable, no icon"), [=](QWidget*) {
-    auto* bar = new InfoBar(InfoBarSeverity::warning);
+  sheet.shot(QStringLiteral("closable, no icon"), [=](QWidget* host) {
+    auto* bar = new InfoBar(InfoBarSeverity::warning, host);  // the close button's name needs the host's texts
     bar->setMessage(message);
     bar->setIconVisible(false);
     bar->setOnClose([] {});

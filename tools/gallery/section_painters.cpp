@@ -60,7 +60,7 @@ void painters(Sheet& sheet) {
     }, {}, ShotOptions{.width = 96});
   }
   sheet.shot(QStringLiteral("dashed: 40 × 40, 100 × 30"), [](QWidget*) {
-    const auto dashed = [](QPainter& p, const QSizeF& s) { DashedCirclePainter(QColor::fromRgb(palette::mutedInk)).paint(p, s); };
+    const auto dashed = [](QPainter& p, const QSizeF& s) { DashedCirclePainter(QColor::fromRgb(palette::mutedText)).paint(p, s); };
     return strip({new PaintBox(QSize(40, 40), dashed), new PaintBox(QSize(100, 30), dashed)});
   }, {}, ShotOptions{.width = 200});
 }
@@ -75,13 +75,13 @@ void marks(Sheet& sheet) {
     return strip(items);
   }, {}, ShotOptions{.width = 240});
   sheet.shot(QStringLiteral("BrandMark (white) on brand"), [](QWidget*) {
-    return strip({new BrandMark(72, true), new BrandMark(36, true)}, QColor::fromRgb(palette::brand));
+    return strip({new BrandMark(72, true), new BrandMark(36, true)}, QColor::fromRgb(palette::accent));
   }, {}, ShotOptions{.width = 160});
   sheet.shot(QStringLiteral("wordmark 40 / 24"), [](QWidget*) {
     return strip({new BrandWordmark(40), new BrandWordmark(24)});
   }, {}, ShotOptions{.width = 260});
   sheet.shot(QStringLiteral("wordmark, white"), [](QWidget*) {
-    return strip({new BrandMark(36, true), new BrandWordmark(32, true)}, QColor::fromRgb(palette::ink));
+    return strip({new BrandMark(36, true), new BrandWordmark(32, true)}, QColor::fromRgb(palette::text));
   }, {}, ShotOptions{.width = 220});
   sheet.shot(QStringLiteral("Google G: 40 / 20"), [](QWidget*) {
     return strip({new GoogleLogoMark(40), new GoogleLogoMark(20)});

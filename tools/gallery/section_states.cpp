@@ -3,6 +3,7 @@
 
 #include "app/ui/app_fonts.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/empty_state_view.h"
@@ -23,8 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 QLabel* plain(const QString& text, qreal size = 14, int weight = 500) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new PlainLabel(text);
   label->setWordWrap(true);
   label->setFont(appFont(size, weight));
   return label;
@@ -82,7 +82,7 @@ void surfaces(Sheet& sheet) {
   sheet.section(sheet.text("Thẻ và tiêu đề màn hình", "Card and screen header"));
   const QString text = sheet.text("Doanh thu hôm nay\n12.450.000đ", "Today's takings\n12.450.000đ");
   sheet.shot(QStringLiteral("SurfaceCard"), [text](QWidget*) { return new SurfaceCard(plain(text, 16, 700)); }, {},
-             ShotOptions{.width = 260, .background = QColor::fromRgb(palette::paleSurface)});
+             ShotOptions{.width = 260, .background = QColor::fromRgb(palette::canvas)});
   const QString title = sheet.text("Ca làm tuần này", "This week's shifts");
   sheet.shot(QStringLiteral("ScreenHeader"), [title](QWidget* host) {
     return new ScreenHeader(plain(title, 22, 800), host);

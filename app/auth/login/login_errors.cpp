@@ -48,6 +48,13 @@ bool isLoginThrottled(const std::exception_ptr& failure) {
          serverErrorCode(error->response()->body) == QStringLiteral("LOGIN_THROTTLED");
 }
 
+bool isWrongCredentialsError(const std::exception_ptr& failure) {
+  const std::optional<HttpError> error = httpErrorWithReply(failure);
+  if (!error) return false;
+  const std::optional<QString> code = serverErrorCode(error->response()->body);
+  return code ? *code == QStringLiteral("INVALID_CREDENTIALS") : error->status() == 401;
+}
+
 QString loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& l10n) {
   if (isLoginThrottled(failure)) {
     const qint64 wait = retryAfterSeconds(*httpErrorWithReply(failure)).value_or(0);

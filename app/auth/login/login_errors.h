@@ -14,6 +14,8 @@ namespace corvel {
 bool isAccountLockedError(const std::exception_ptr& failure);  // ACCOUNT_LOCKED
 bool isNotLinkedError(const std::exception_ptr& failure);  // GOOGLE_NOT_LINKED, APPLE_NOT_LINKED, APPLE_EMAIL_HIDDEN
 bool isLoginThrottled(const std::exception_ptr& failure);  // status 429 and LOGIN_THROTTLED
+// Wrong e-mail or password: the code INVALID_CREDENTIALS, or a 401 without a code.
+bool isWrongCredentialsError(const std::exception_ptr& failure);
 
 // Never empty.
 QString loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& l10n);

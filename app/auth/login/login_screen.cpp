@@ -1,42 +1,20 @@
 #include "app/auth/login/login_screen.h"
 
-#include "app/auth/login/auth_brand_header.h"
 #include "app/auth/login/biometric_availability.h"
-#include "app/auth/login/biometric_buttons.h"
-#include "app/auth/login/form_error_banner.h"
-#include "app/auth/login/login_errors.h"
+#include "app/auth/login/login_form.h"
+#include "app/auth/login/login_layout.h"
 #include "app/auth/login/login_texts.h"
-#include "app/auth/login/oauth_buttons.h"
-#include "app/auth/login/open_forgot_password.h"
-#include "app/auth/login/submit_hint.h"
-#include "app/auth/login/support_contact_card.h"
-#include "app/auth/session_controller.h"
+#include "app/auth/login/sign_in_flow.h"
+#include "app/auth/open_forgot_password.h"
 #include "app/auth/session_state.h"
 #include "app/core/log/debug_log.h"
-#include "app/ui/app_fonts.h"
-#include "app/ui/app_password_field.h"
-#include "app/ui/app_text_field.h"
-#include "app/ui/button_label.h"
 #include "app/ui/form_factor.h"
-#include "app/ui/gradient_button.h"
-#include "app/ui/overlay/info_bar.h"
-#include "app/ui/palette.h"
-#include "app/ui/progress_ring.h"
-#include "app/ui/shake_x.h"
-#include "platform/async/guard.h"
 #include "platform/async/spawn.h"
+#include "platform/async/uncaught_error.h"
 #include "platform/router/router.h"
 
-#include <QCheckBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -46,282 +24,55 @@ const QString authTag = QStringLiteral("[auth] ");
 
 constexpr QRgb gradientTop = 0xFF0A6E74;
 constexpr QRgb gradientBottom = 0xFF045A61;
-constexpr int narrowFormWidth = 400;
-constexpr int wideColumnWidth = 460;
-constexpr int sheetRadius = 28;
-constexpr int cardRadius = 20;
-constexpr int narrowHeaderTop = 60;
-constexpr int narrowHeaderGap = 32;
-constexpr int wideHeaderGap = 24;
-constexpr int narrowFieldGap = 14;
-constexpr int wideFieldGap = 10;
-constexpr int submitHeight = 56;
-constexpr int spinnerSize = 18;
-
-QLabel* plainLabel(const QString& key, const QFont& font, QRgb color, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette colors = label->palette();
-  colors.setColor(QPalette::WindowText, QColor::fromRgb(color));
-  label->setPalette(colors);
-  return label;
-}
-
-QPushButton* textButton(const QString& key, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(key);
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setFont(appFont(14, 600));
-  button->setStyleSheet(QStringLiteral(
-      "QPushButton { color: #067A82; background: transparent; border: none; padding: 6px 4px; }"
-      "QPushButton:hover { color: #0B5C61; }"
-      "QPushButton:disabled { color: #94A3B8; }"));
-  return button;
-}
 
 }  // namespace
 
-// The white sheet of the narrow layout (top corners rounded) or the light card of the wide one.
-class LoginScreen::Panel final : public QWidget {
- public:
-  explicit Panel(QWidget* parent) : QWidget(parent) {}
-
-  void setCard(bool card) {
-    card_ = card;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QRectF box(rect());
-    if (card_) {
-      painter.setBrush(QColor::fromRgb(palette::paleSurface));
-      painter.drawRoundedRect(box, cardRadius, cardRadius);
-      return;
-    }
-    QPainterPath sheet;
-    sheet.moveTo(box.left(), box.bottom());
-    sheet.lineTo(box.left(), box.top() + sheetRadius);
-    sheet.arcTo(QRectF(box.left(), box.top(), 2 * sheetRadius, 2 * sheetRadius), 180, -90);
-    sheet.lineTo(box.right() - sheetRadius, box.top());
-    sheet.arcTo(QRectF(box.right() - 2 * sheetRadius, box.top(), 2 * sheetRadius, 2 * sheetRadius), 90, -90);
-    sheet.lineTo(box.right(), box.bottom());
-    sheet.closeSubpath();
-    painter.fillPath(sheet, QColor::fromRgb(palette::white));
-  }
-
- private:
-  bool card_ = false;
-};
-
-LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), consumer_(container, this, [this] { updateView(); }) {
+LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), consumer_(this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("login-screen"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  ensureBuilt();
-}
-
-LoginScreen::~LoginScreen() = default;
-
-bool LoginScreen::inLocalizationScope() const {
-  try {
-    (void)l10nOf(this);
-    return true;
-  } catch (const std::logic_error&) {
-    return false;
-  }
-}
-
-// The router makes its pages without a parent, outside the localization scope: the widgets (whose
-// texts need the scope) are made once the screen is inside it.
-void LoginScreen::ensureBuilt() {
-  if (built_ || !inLocalizationScope()) return;
-  built_ = true;
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("login-scroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll_);
+  layout_ = new LoginLayout(this);
+  outer->addWidget(layout_);
+  form_ = new LoginForm(rememberChecked_, layout_->formParent());
+  layout_->setForm(form_);
+  flow_ = new SignInFlow(consumer_.container(), this);
 
-  auto* canvas = new QWidget;
-  canvas->setObjectName(QStringLiteral("login-canvas"));
-  scroll_->setWidget(canvas);  // first: the widgets below need the scope above it
-  canvas->setAutoFillBackground(false);  // setWidget turned it on: the gradient shows through
-  canvasLayout_ = new QVBoxLayout(canvas);
-  canvasLayout_->setContentsMargins(0, 0, 0, 0);
-  canvasLayout_->setSpacing(0);
-
-  column_ = new QWidget(canvas);
-  column_->setObjectName(QStringLiteral("login-column"));
-  auto* columnLayout = new QVBoxLayout(column_);
-  columnLayout->setContentsMargins(0, 0, 0, 0);
-  columnLayout->setSpacing(0);
-  header_ = new AuthBrandHeader(false, column_);
-  columnLayout->addWidget(header_);
-  columnLayout->addSpacing(narrowHeaderGap);
-  panel_ = new Panel(column_);
-  panel_->setObjectName(QStringLiteral("login-panel"));
-  columnLayout->addWidget(panel_, 1);
-
-  auto* panelLayout = new QHBoxLayout(panel_);
-  form_ = new QWidget(panel_);
-  form_->setObjectName(QStringLiteral("login-form"));
-  panelLayout->addStretch();
-  panelLayout->addWidget(form_, 100);
-  panelLayout->addStretch();
-  formLayout_ = new QVBoxLayout(form_);
-  formLayout_->setContentsMargins(0, 0, 0, 0);
-  formLayout_->setSpacing(0);
-  buildForm(formLayout_);
-
-  columnRow_ = new QHBoxLayout;
-  columnRow_->setContentsMargins(0, 0, 0, 0);
-  columnRow_->addStretch();
-  columnRow_->addWidget(column_, 100);
-  columnRow_->addStretch();
+  connect(form_, &LoginForm::edited, this, &LoginScreen::updateView);
+  connect(form_, &LoginForm::submitRequested, this, [this] { platform::spawn(submitPasswordSignIn(), authTag); });
+  connect(form_, &LoginForm::googleIdTokenReceived, this,
+          [this](QString idToken) { platform::spawn(handleGoogleIdToken(std::move(idToken)), authTag); });
+  connect(form_, &LoginForm::useAnotherAccountRequested, this,
+          [this] { platform::spawn(useAnotherAccount(), authTag); });
+  connect(form_, &LoginForm::forgotPasswordRequested, this, &LoginScreen::openForgotPasswordForm);
+  connect(form_, &LoginForm::registerRequested, this, [this] { go(QStringLiteral("/register")); });
+  connect(form_, &LoginForm::rememberToggled, this, [this](bool checked) { rememberChecked_ = checked; });
+  connect(form_, &LoginForm::failed, this, [this](std::exception_ptr failure) {
+    flow_->fail(std::move(failure));
+    updateView();
+  });
+  connect(form_, &LoginForm::biometricKeyExpired, this, [this] {
+    flow_->setError(l10nOf(this).text(login_texts::biometricKeyExpired));
+    updateView();
+  });
+  connect(flow_, &SignInFlow::changed, this, &LoginScreen::updateView);
+  connect(flow_, &SignInFlow::wrongPassword, form_, &LoginForm::shakePassword);
+  connect(flow_, &SignInFlow::signedIn, this, [this] { go(QStringLiteral("/home")); });
+  connect(flow_, &SignInFlow::accountForgotten, this, &LoginScreen::onAccountForgotten);
 
   loadRememberedAccount();
-  retranslate();
   applyLayout();
   updateView();
 }
 
-void LoginScreen::buildForm(QVBoxLayout* form) {
-  auto* heading = new QVBoxLayout;
-  heading->setSpacing(6);
-  title_ = plainLabel(QStringLiteral("login-title"), appFont(22, 700), palette::ink, form_);
-  heading->addWidget(title_);
-  subtitle_ = plainLabel(QStringLiteral("login-subtitle"), appFont(13), palette::mutedInk, form_);
-  heading->addWidget(subtitle_);
-  form->addLayout(heading);
-  form->addSpacing(4);
+LoginScreen::~LoginScreen() = default;
 
-  greetingRow_ = new QWidget(form_);
-  auto* greetingLayout = new QHBoxLayout(greetingRow_);
-  greetingLayout->setContentsMargins(0, 0, 0, 0);
-  greeting_ = plainLabel(QStringLiteral("login-xin-chao"), appFont(15, 700), palette::ink, greetingRow_);
-  greetingLayout->addWidget(greeting_, 1);
-  useAnother_ = textButton(QStringLiteral("login-dung-tai-khoan-khac"), greetingRow_);
-  greetingLayout->addWidget(useAnother_, 0, Qt::AlignVCenter);
-  connect(useAnother_, &QPushButton::clicked, this,
-          [this] { platform::spawn(useAnotherAccount(), authTag); });
-  form->addWidget(greetingRow_);
+bool LoginScreen::isBusy() const { return flow_->isBusy(); }
 
-  AppTextFieldOptions emailOptions;
-  emailOptions.inlineLabel = true;
-  email_ = new AppTextField(form_, emailOptions);
-  email_->setObjectName(QStringLiteral("login-email"));
-  email_->setKeyboardType(KeyboardType::email);
-  email_->setCornerRadius(14);
-  form->addWidget(email_);
-  connect(email_, &AppTextField::changed, this, [this] { updateView(); });
+std::optional<QString> LoginScreen::errorText() const { return flow_->errorText(); }
 
-  shake_ = new ShakeX(form_);
-  shake_->setObjectName(QStringLiteral("login-rung-mat-khau"));
-  password_ = new AppPasswordField(shake_, {.inlineLabel = true});
-  password_->setObjectName(QStringLiteral("login-password"));
-  password_->setCornerRadius(14);
-  shake_->setChild(password_);
-  form->addWidget(shake_);
-  connect(password_, &AppPasswordField::changed, this, [this] { updateView(); });
-  // "Next" on the e-mail field moves on to the password.
-  connect(email_, &AppTextField::submitted, this, [this] { password_->lineEdit()->setFocus(); });
-  connect(password_, &AppPasswordField::submitted, this, [this] {
-    if (busy_ || email_->text().trimmed().isEmpty() || password_->text().isEmpty()) return;
-    platform::spawn(submitPasswordSignIn(), authTag);
-  });
-
-  remember_ = new QCheckBox(form_);
-  remember_->setObjectName(QStringLiteral("login-ghi-nho"));
-  remember_->setFont(appFont(14));
-  remember_->setChecked(rememberChecked_);
-  connect(remember_, &QCheckBox::toggled, this, [this](bool checked) {
-    rememberChecked_ = checked;
-    if (biometricSignIn_) biometricSignIn_->setRememberAccount(checked);
-  });
-  form->addWidget(remember_);
-
-  reasonBar_ = new InfoBar(InfoBarSeverity::warning, form_);
-  reasonBar_->setObjectName(QStringLiteral("login-forced-logout-reason"));
-  form->addWidget(reasonBar_);
-  reasonSupport_ = new SupportContactCard(form_);
-  form->addWidget(reasonSupport_);
-
-  throttledBar_ = new InfoBar(InfoBarSeverity::warning, form_);
-  throttledBar_->setObjectName(QStringLiteral("login-throttled"));
-  form->addWidget(throttledBar_);
-  throttledReset_ = textButton(QStringLiteral("login-throttled-reset"), form_);
-  connect(throttledReset_, &QPushButton::clicked, this, [this] { openForgotPasswordForm(); });
-  form->addWidget(throttledReset_, 0, Qt::AlignLeft);
-  errorBar_ = new FormErrorBanner({}, form_);
-  errorBar_->setObjectName(QStringLiteral("login-error"));
-  form->addWidget(errorBar_);
-  errorSupport_ = new SupportContactCard(form_);
-  form->addWidget(errorSupport_);
-  notLinkedRegister_ = textButton(QStringLiteral("login-not-linked-register"), form_);
-  connect(notLinkedRegister_, &QPushButton::clicked, this, [this] { go(QStringLiteral("/register")); });
-  form->addWidget(notLinkedRegister_, 0, Qt::AlignLeft);
-
-  forgot_ = textButton(QStringLiteral("login-quen-mat-khau"), form_);
-  connect(forgot_, &QPushButton::clicked, this, [this] { openForgotPasswordForm(); });
-  form->addWidget(forgot_, 0, Qt::AlignRight);
-
-  submit_ = new GradientButton({}, form_);
-  submit_->setObjectName(QStringLiteral("login-submit"));
-  submit_->setFixedHeight(submitHeight);
-  submit_->setOnPressed([this] { platform::spawn(submitPasswordSignIn(), authTag); });
-  form->addWidget(submit_);
-  hint_ = new SubmitHint({}, Qt::AlignHCenter, QStringLiteral("login-submit-hint"), form_);
-  form->addWidget(hint_);
-
-  oauth_ = new OAuthButtons(
-      {.roundButtons = true,
-       .showApple = false,
-       .showDivider = true,
-       .onGoogleIdToken = [this](QString idToken) { platform::spawn(handleGoogleIdToken(std::move(idToken)), authTag); },
-       .onError = [this](std::exception_ptr failure) {
-         applyLoginFailure(std::move(failure));
-         updateView();
-       }},
-      form_);
-  form->addWidget(oauth_);
-
-  biometricUnlock_ = new BiometricUnlockButton(form_);
-  form->addWidget(biometricUnlock_);
-  biometricSignIn_ = new BiometricSignInButton(
-      {.rememberAccount = rememberChecked_,
-       .onError = [this](std::exception_ptr failure) {
-         applyLoginFailure(std::move(failure));
-         updateView();
-       },
-       .onKeyExpired = [this] {
-         setLoginError(l10nOf(this).text(login_texts::biometricKeyExpired));
-         updateView();
-       }},
-      form_);
-  form->addWidget(biometricSignIn_);
-
-  form->addSpacing(8);
-  goRegister_ = textButton(QStringLiteral("login-go-register"), form_);
-  connect(goRegister_, &QPushButton::clicked, this, [this] { go(QStringLiteral("/register")); });
-  form->addWidget(goRegister_, 0, Qt::AlignHCenter);
-  closingLine_ = plainLabel(QStringLiteral("login-closing-line"), appFont(12), palette::mutedInk, form_);
-  closingLine_->setAlignment(Qt::AlignHCenter);
-  form->addWidget(closingLine_);
-  form->addStretch();
-}
+int LoginScreen::wrongPasswordCount() const { return flow_->wrongPasswordCount(); }
 
 // ---- state ----------------------------------------------------------------------------------
 
@@ -335,110 +86,41 @@ void LoginScreen::loadRememberedAccount() {
   }
   if (!account) return;
   remembered_ = account;
-  if (email_->text().trimmed().isEmpty()) email_->setText(account->email);
-}
-
-void LoginScreen::setLoginError(std::optional<QString> text) {
-  errorText_ = std::move(text);
-  showSupportCard_ = false;
-  showCreateAccount_ = false;
-  throttled_ = false;
-  // Once the user acts, the reason of a forced sign-out is gone for good.
-  consumer_.notifier(signOutReasonProvider).set(std::nullopt);
-}
-
-void LoginScreen::applyLoginFailure(std::exception_ptr failure) {
-  setLoginError(loginErrorMessage(failure, l10nOf(this)));
-  showSupportCard_ = isAccountLockedError(failure);
-  showCreateAccount_ = isNotLinkedError(failure);
-  throttled_ = isLoginThrottled(failure);
+  form_->setEmailIfEmpty(account->email);
 }
 
 QCoro::Task<> LoginScreen::submitPasswordSignIn() {
-  if (!built_ || busy_) co_return;
-  const QString email = email_->text().trimmed();
-  const QString password = password_->text();  // never trimmed
+  if (flow_->isBusy()) co_return;
+  const QString email = form_->email();
+  const QString password = form_->password();
   if (email.isEmpty()) {
-    setLoginError(l10nOf(this).text(login_texts::emailRequired));
+    flow_->setError(l10nOf(this).text(login_texts::emailRequired));
     updateView();
     co_return;
   }
   if (password.isEmpty()) {
-    setLoginError(l10nOf(this).text(login_texts::passwordRequired));
+    flow_->setError(l10nOf(this).text(login_texts::passwordRequired));
     updateView();
     co_return;
   }
-  const auto self = platform::guardOf(this);
-  busy_ = true;
-  setLoginError(std::nullopt);
-  updateView();
-  const bool remember = rememberChecked_;
-  const std::shared_ptr<SessionController> controller = consumer_.read(sessionControllerProvider);
-  std::exception_ptr failure;
-  try {
-    co_await controller->signInWithPassword(email, password);
-    controller->rememberAccount(remember);
-    // The desktop has no autofill context to close (nothing offers to store the credentials).
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  busy_ = false;
-  if (!failure) {
-    go(QStringLiteral("/home"));  // may take this page down: nothing after it
-    co_return;
-  }
-  applyLoginFailure(failure);
-  if (errorText_ == l10nOf(this).text(login_texts::wrongCredentials)) {
-    ++wrongPasswordCount_;
-    shake_->setTrigger(wrongPasswordCount_);
-  }
-  updateView();
+  // Each task is made outside its co_await: no temporaries in an awaited expression.
+  QCoro::Task<> signingIn = flow_->signInWithPassword(email, password, rememberChecked_);
+  co_await std::move(signingIn);
 }
 
 QCoro::Task<> LoginScreen::handleGoogleIdToken(QString idToken) {
-  if (!built_ || busy_) co_return;
-  const auto self = platform::guardOf(this);
-  busy_ = true;
-  setLoginError(std::nullopt);
-  updateView();
-  const bool remember = rememberChecked_;
-  const std::shared_ptr<SessionController> controller = consumer_.read(sessionControllerProvider);
-  std::exception_ptr failure;
-  try {
-    co_await controller->signInWithGoogle(std::move(idToken));
-    controller->rememberAccount(remember);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  busy_ = false;
-  if (!failure) {
-    go(QStringLiteral("/home"));
-    co_return;
-  }
-  applyLoginFailure(failure);
-  updateView();
+  QCoro::Task<> signingIn = flow_->signInWithGoogle(std::move(idToken), rememberChecked_);
+  co_await std::move(signingIn);
 }
 
 QCoro::Task<> LoginScreen::useAnotherAccount() {
-  if (!built_ || busy_) co_return;
-  const auto self = platform::guardOf(this);
-  busy_ = true;
-  updateView();
-  const std::shared_ptr<SessionController> controller = consumer_.read(sessionControllerProvider);
-  try {
-    co_await controller->forgetAccount();
-  } catch (...) {
-    // Not shown: the screen forgets the account all the same.
-    debugLog("[auth] ", QStringLiteral("quên tài khoản hỏng: ") + platform::describeError(std::current_exception()));
-  }
-  if (!self) co_return;
-  busy_ = false;
+  QCoro::Task<> forgetting = flow_->forgetAccount();
+  co_await std::move(forgetting);
+}
+
+void LoginScreen::onAccountForgotten() {
   remembered_.reset();
-  setLoginError(std::nullopt);
-  email_->setText({});
-  password_->setText({});
+  form_->clearCredentials();
   consumer_.invalidate(rememberedAccountProvider);
   consumer_.invalidate(biometricSignInAvailableProvider);
   consumer_.invalidate(biometricUnlockAvailableProvider);
@@ -447,7 +129,7 @@ QCoro::Task<> LoginScreen::useAnotherAccount() {
 
 void LoginScreen::openForgotPasswordForm() {
   // The form's result does not matter here.
-  platform::spawn(openForgotPassword(this, email_->text().trimmed()), authTag);
+  platform::spawn(openForgotPassword(this, form_->email()), authTag);
 }
 
 void LoginScreen::go(const QString& location) {
@@ -455,16 +137,13 @@ void LoginScreen::go(const QString& location) {
 }
 
 // ---- layout ---------------------------------------------------------------------------------
-
 void LoginScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (built_) applyLayout();
+  applyLayout();
 }
 
 void LoginScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  ensureBuilt();
-  if (!built_) return;
   QWidget* top = window();
   if (top != this && top != watchedWindow_) {
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
@@ -475,7 +154,7 @@ void LoginScreen::showEvent(QShowEvent* event) {
 }
 
 bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (built_ && watched == watchedWindow_ && event->type() == QEvent::Resize) applyLayout();
+  if (watched == watchedWindow_ && event->type() == QEvent::Resize) applyLayout();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -484,46 +163,8 @@ void LoginScreen::applyLayout() {
   if (layoutKnown_ && wide == wide_) return;
   layoutKnown_ = true;
   wide_ = wide;
-
-  // The canvas: the column centred across, and in the wide layout a little above the middle.
-  while (canvasLayout_->count() > 0) {
-    QLayoutItem* item = canvasLayout_->takeAt(0);
-    if (item->layout() == columnRow_) continue;
-    delete item;
-  }
-  if (wide_) {
-    canvasLayout_->addStretch(2);
-    canvasLayout_->addLayout(columnRow_);
-    canvasLayout_->addStretch(3);
-    canvasLayout_->setContentsMargins(24, 32, 24, 32);
-    canvasLayout_->setStretchFactor(columnRow_, 0);
-    column_->setMaximumWidth(wideColumnWidth);
-  } else {
-    canvasLayout_->addSpacing(narrowHeaderTop);
-    canvasLayout_->addLayout(columnRow_, 1);
-    canvasLayout_->setContentsMargins(0, 0, 0, 0);
-    column_->setMaximumWidth(QWIDGETSIZE_MAX);
-  }
-  header_->setCompact(wide_);
-  auto* columnLayout = static_cast<QVBoxLayout*>(column_->layout());
-  if (QLayoutItem* gap = columnLayout->itemAt(1); gap && gap->spacerItem()) {
-    gap->spacerItem()->changeSize(0, wide_ ? wideHeaderGap : narrowHeaderGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
-  }
-  columnLayout->setStretchFactor(panel_, wide_ ? 0 : 1);
-  panel_->setCard(wide_);
-  panel_->layout()->setContentsMargins(wide_ ? QMargins(28, 28, 28, 28) : QMargins(24, 28, 24, 32));
-  form_->setMaximumWidth(wide_ ? QWIDGETSIZE_MAX : narrowFormWidth);
-  panel_->setSizePolicy(QSizePolicy::Preferred, wide_ ? QSizePolicy::Maximum : QSizePolicy::Expanding);
-
-  title_->setFont(appFont(wide_ ? 20 : 22, 700));
-  formLayout_->setSpacing(wide_ ? wideFieldGap : narrowFieldGap);
-  const std::optional<QColor> fill =
-      wide_ ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::paleSurface));
-  email_->setFillColor(fill);
-  password_->setFillColor(fill);
-  oauth_->setShowDivider(!wide_);
-  closingLine_->setVisible(!wide_);
-  canvasLayout_->invalidate();
+  layout_->setWide(wide_);
+  form_->setWide(wide_);
   update();
 }
 
@@ -535,86 +176,28 @@ void LoginScreen::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), gradient);
 }
 
-// ---- texts and state on screen ----------------------------------------------------------------
+// ---- state on screen --------------------------------------------------------------------------
 
+// The form builds its own texts again; the state's texts (the greeting, the reason) follow here.
 void LoginScreen::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ParentChange) ensureBuilt();
-  if (!built_) return;
-  if (event->type() == QEvent::LocaleChange) {
-    retranslate();
-    updateView();
-  }
-}
-
-void LoginScreen::retranslate() {
-  const AppLocalizations& texts = l10nOf(this);
-  title_->setText(texts.text(login_texts::title));
-  subtitle_->setText(texts.text(login_texts::subtitle));
-  useAnother_->setText(texts.text(login_texts::useAnotherAccount));
-  email_->setLabel(texts.text(login_texts::emailLabel));
-  password_->setLabel(texts.text(login_texts::passwordLabel));
-  remember_->setText(texts.text(login_texts::rememberAccount));
-  throttledBar_->setTitle(texts.text(login_texts::throttledTitle));
-  throttledReset_->setText(texts.text(login_texts::resetPassword));
-  notLinkedRegister_->setText(texts.text(login_texts::createAccount));
-  forgot_->setText(texts.text(login_texts::forgotPassword));
-  submit_->setText(texts.text(login_texts::submit));
-  hint_->setText(texts.text(login_texts::submitHint));
-  goRegister_->setText(texts.text(login_texts::goRegister));
-  closingLine_->setText(texts.text(login_texts::closingLine));
+  if (event->type() == QEvent::LocaleChange) updateView();
 }
 
 void LoginScreen::updateView() {
-  if (!built_) return;
-  const AppLocalizations& texts = l10nOf(this);
-  const bool idle = !busy_;
-
-  greetingRow_->setVisible(remembered_.has_value());
-  if (remembered_) greeting_->setText(texts.text(login_texts::greeting) + remembered_->displayName());
-  useAnother_->setEnabled(idle);
-  remember_->setEnabled(idle);
-
-  const std::optional<QString> reasonCode = consumer_.watch(signOutReasonProvider);
-  const std::optional<QString> reason = errorText_ ? std::nullopt : signOutReasonMessage(reasonCode, texts);
-  reasonBar_->setVisible(reason.has_value());
-  if (reason) reasonBar_->setMessage(*reason);
-  reasonSupport_->setVisible(reason && reasonCode == QStringLiteral("ACCOUNT_LOCKED"));
-
-  const bool hasError = errorText_.has_value();
-  throttledBar_->setVisible(hasError && throttled_);
-  throttledReset_->setVisible(hasError && throttled_);
-  errorBar_->setVisible(hasError && !throttled_);
-  if (hasError) {
-    throttledBar_->setMessage(*errorText_);
-    errorBar_->setText(*errorText_);
-  }
-  errorSupport_->setVisible(hasError && showSupportCard_);
-  notLinkedRegister_->setVisible(hasError && showCreateAccount_);
-  throttledReset_->setEnabled(idle);
-  notLinkedRegister_->setEnabled(idle);
-  forgot_->setEnabled(idle);
-
-  const bool filled = !email_->text().trimmed().isEmpty() && !password_->text().isEmpty();
-  submit_->setEnabled(idle && filled);
-  if (busy_ && !submit_->label()->child()) {
-    auto* spinner = new ProgressRing(spinnerSize, 2);
-    spinner->setObjectName(QStringLiteral("login-submit-spinner"));
-    spinner->setColor(QColor::fromRgb(palette::white));
-    submit_->setChild(spinner);
-  } else if (!busy_ && submit_->label()->child()) {
-    submit_->setChild(nullptr);
-  }
-  hint_->setVisible(idle && !filled);
-
-  oauth_->setEnabled(idle);
+  LoginFormState state;
+  state.busy = flow_->isBusy();
+  state.remembered = remembered_;
+  state.errorText = flow_->errorText();
+  state.throttled = flow_->isThrottled();
+  state.showSupportCard = flow_->showsSupportCard();
+  state.showCreateAccount = flow_->showsCreateAccount();
+  state.signOutReasonCode = consumer_.watch(signOutReasonProvider);
   const platform::AsyncValue<bool> unlock = consumer_.watch(biometricUnlockAvailableProvider);
   const platform::AsyncValue<bool> signIn = consumer_.watch(biometricSignInAvailableProvider);
-  biometricUnlock_->setVisible(unlock.hasValue() && unlock.value());
-  biometricSignIn_->setVisible(signIn.hasValue() && signIn.value());
-  biometricUnlock_->setEnabled(idle);
-  biometricSignIn_->setEnabled(idle);
-  goRegister_->setEnabled(idle);
+  state.biometricUnlockAvailable = unlock.hasValue() && unlock.value();
+  state.biometricSignInAvailable = signIn.hasValue() && signIn.value();
+  form_->showState(state);
 }
 
 }  // namespace corvel

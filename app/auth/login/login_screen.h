@@ -4,9 +4,9 @@
 // offers that go with it: reset password, create account, support), forgotten password and
 // registration. A successful sign-in remembers the account (when ticked) and goes to "/home".
 //
-// Narrow windows (below 720 px) scroll the whole screen on the brand gradient with the form on a
-// white sheet; wide ones show a compact header and the form on a light card, centred. The layout
-// follows the window's width, not the screen's own.
+// Three pieces: the form (LoginForm) shows the state and tells what the user asks for; the layout
+// (LoginLayout) switches between narrow and wide by the window's width, not the screen's own (below
+// 720 px the narrow one); the sign-in flow (SignInFlow) runs the sign-in. The screen joins them.
 
 #include "app/auth/login/remembered_account.h"
 #include "platform/reactive/consumer.h"
@@ -14,30 +14,13 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
-#include <exception>
 #include <optional>
-
-class QCheckBox;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace corvel {
 
-class AppPasswordField;
-class AppTextField;
-class AuthBrandHeader;
-class BiometricSignInButton;
-class BiometricUnlockButton;
-class FormErrorBanner;
-class GradientButton;
-class InfoBar;
-class OAuthButtons;
-class ShakeX;
-class SubmitHint;
-class SupportContactCard;
+class LoginForm;
+class LoginLayout;
+class SignInFlow;
 
 class LoginScreen : public QWidget {
   Q_OBJECT
@@ -45,22 +28,21 @@ class LoginScreen : public QWidget {
   // Below this window width the narrow layout is used.
   static constexpr double wideBreakpoint = 720;
 
-  // The container must outlive the screen. Its widgets are made once it is inside the app's
-  // localization scope (at once when constructed with a parent there).
-  explicit LoginScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
+  // `parent` stands inside the app's provider and localization scopes.
+  explicit LoginScreen(QWidget* parent);
   ~LoginScreen() override;
 
   bool isWideLayout() const { return wide_; }
-  bool isBuilt() const { return built_; }
-  bool isBusy() const { return busy_; }
-  std::optional<QString> errorText() const { return errorText_; }
-  int wrongPasswordCount() const { return wrongPasswordCount_; }
+  bool isBuilt() const { return form_ != nullptr; }
+  bool isBusy() const;
+  std::optional<QString> errorText() const;
+  int wrongPasswordCount() const;
   std::optional<RememberedAccount> remembered() const { return remembered_; }
 
   // What the buttons and the Enter key run; each returns at once while busy.
-  QCoro::Task<> submitPasswordSignIn();
-  QCoro::Task<> handleGoogleIdToken(QString idToken);
-  QCoro::Task<> useAnotherAccount();
+  [[nodiscard]] QCoro::Task<> submitPasswordSignIn();
+  [[nodiscard]] QCoro::Task<> handleGoogleIdToken(QString idToken);
+  [[nodiscard]] QCoro::Task<> useAnotherAccount();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -70,68 +52,22 @@ class LoginScreen : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class Panel;
-
-  bool inLocalizationScope() const;
-  void ensureBuilt();
-  void buildForm(QVBoxLayout* form);
   void loadRememberedAccount();
-  void setLoginError(std::optional<QString> text);
-  void applyLoginFailure(std::exception_ptr failure);
+  void onAccountForgotten();
   void openForgotPasswordForm();
   void go(const QString& location);
   void applyLayout();
-  void retranslate();
   void updateView();
 
-  platform::ProviderContainer& container_;
-
-  bool busy_ = false;
-  std::optional<QString> errorText_;
-  int wrongPasswordCount_ = 0;
   bool rememberChecked_ = true;
   std::optional<RememberedAccount> remembered_;
-  bool showSupportCard_ = false;
-  bool showCreateAccount_ = false;
-  bool throttled_ = false;
-  bool built_ = false;
   bool wide_ = false;
   bool layoutKnown_ = false;
   QPointer<QWidget> watchedWindow_;
 
-  QScrollArea* scroll_ = nullptr;
-  QVBoxLayout* canvasLayout_ = nullptr;
-  QHBoxLayout* columnRow_ = nullptr;
-  QWidget* column_ = nullptr;
-  AuthBrandHeader* header_ = nullptr;
-  Panel* panel_ = nullptr;
-  QWidget* form_ = nullptr;
-  QVBoxLayout* formLayout_ = nullptr;
-
-  QLabel* title_ = nullptr;
-  QLabel* subtitle_ = nullptr;
-  QWidget* greetingRow_ = nullptr;
-  QLabel* greeting_ = nullptr;
-  QPushButton* useAnother_ = nullptr;
-  AppTextField* email_ = nullptr;
-  AppPasswordField* password_ = nullptr;
-  ShakeX* shake_ = nullptr;
-  QCheckBox* remember_ = nullptr;
-  InfoBar* reasonBar_ = nullptr;
-  SupportContactCard* reasonSupport_ = nullptr;
-  InfoBar* throttledBar_ = nullptr;
-  QPushButton* throttledReset_ = nullptr;
-  FormErrorBanner* errorBar_ = nullptr;
-  SupportContactCard* errorSupport_ = nullptr;
-  QPushButton* notLinkedRegister_ = nullptr;
-  QPushButton* forgot_ = nullptr;
-  GradientButton* submit_ = nullptr;
-  SubmitHint* hint_ = nullptr;
-  OAuthButtons* oauth_ = nullptr;
-  BiometricUnlockButton* biometricUnlock_ = nullptr;
-  BiometricSignInButton* biometricSignIn_ = nullptr;
-  QPushButton* goRegister_ = nullptr;
-  QLabel* closingLine_ = nullptr;
+  LoginLayout* layout_ = nullptr;
+  LoginForm* form_ = nullptr;
+  SignInFlow* flow_ = nullptr;
 
   platform::Consumer consumer_;  // last: destroyed first
 };

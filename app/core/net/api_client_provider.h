@@ -1,14 +1,15 @@
 #pragma once
 // The app's one configured ApiClient, its one network manager, and the session it asks for tokens
-// and flags. Core declares the session (AuthSession); the session room puts its implementation in
-// from its init function (setAuthSessionFactory), so that the two rooms never include each other.
+// and flags. Core declares the session (AuthSession, authSessionProvider); the session room binds
+// its implementation in its list of overrides (sessionOverrides), so that the two rooms never
+// include each other.
 
 #include "app/core/net/api_client.h"
 #include "app/core/net/auth_session.h"
 #include "platform/reactive/provider.h"
+#include "platform/reactive/required_provider.h"
 
 #include <QNetworkAccessManager>
-#include <functional>
 #include <memory>
 
 namespace corvel {
@@ -24,12 +25,9 @@ ApiClientSettings buildApiClientSettings(platform::Ref ref);
 inline const platform::Provider<ApiClientSettings> apiClientSettingsProvider{
     buildApiClientSettings, {.name = QStringLiteral("apiClientSettingsProvider")}};
 
-using AuthSessionFactory = std::function<std::shared_ptr<AuthSession>(platform::Ref)>;
-// Installs the maker of the session that ApiClient's interceptors use.
-void setAuthSessionFactory(AuthSessionFactory factory);
-std::shared_ptr<AuthSession> buildAuthSession(platform::Ref ref);
-inline const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider{
-    buildAuthSession, {.name = QStringLiteral("authSessionProvider")}};
+// The session that ApiClient's interceptors ask; the session room supplies it.
+inline const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider =
+    platform::requiredProvider<std::shared_ptr<AuthSession>>(QStringLiteral("authSessionProvider"));
 
 // The one ApiClient of the app, never disposed; every repository reads it.
 std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref);

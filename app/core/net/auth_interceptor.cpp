@@ -3,7 +3,9 @@
 #include "app/core/errors/server_error.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/net/request_extras.h"
+#include "platform/async/uncaught_error.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
 
 #include <algorithm>
 
@@ -22,6 +24,17 @@ namespace {
 
 QByteArray bearer(const QString& token) {
   return QByteArrayLiteral("Bearer ") + token.toUtf8();
+}
+
+// Whether the failed request was sent with this bearer token (it keeps only a digest of its header).
+bool wasSentWith(const HttpRequest& request, const QString& token) {
+  return platform::http::wasSentWithAuthorization(request, bearer(token));
+}
+
+// A body that carries the session's refresh token (the sign-out on the server).
+bool carriesRefreshToken(const HttpRequest& request) {
+  const nlohmann::json* body = request.jsonBody();
+  return request.path == QLatin1String("/auth/logout") && body && body->is_object() && body->contains("refresh_token");
 }
 
 void setBearer(HttpRequest& request, const std::optional<QString>& token) {
@@ -99,6 +112,15 @@ QCoro::Task<ErrorStep> AuthInterceptor::refreshAndReplay(std::shared_ptr<AuthSes
                                                         HttpClient client) {
   if (!session->hasSignedInStaff() && session->isUnauthenticated()) co_return passOn(std::move(error));
 
+  // One refresh per expired token: a refresh that ended while this request was under way already
+  // replaced the token it carried, so the request goes again with the stored one.
+  const std::optional<QString> stored = co_await session->readAccessToken();
+  if (!isSameGeneration(error.request(), *session)) co_return passOn(std::move(error));
+  if (stored && !stored->isEmpty() && !wasSentWith(error.request(), *stored)) {
+    ErrorStep step = co_await replay(session, std::move(error), std::move(client), *stored);
+    co_return step;
+  }
+
   const RefreshOutcome outcome = co_await session->refreshOnce();
   if (!isSameGeneration(error.request(), *session)) co_return passOn(std::move(error));
 
@@ -108,23 +130,38 @@ QCoro::Task<ErrorStep> AuthInterceptor::refreshAndReplay(std::shared_ptr<AuthSes
   }
   if (outcome.result != RefreshOutcome::Result::success) co_return passOn(markNoRetry(error));
 
-  HttpRequest again = error.request();
   const std::optional<QString> token = co_await session->readAccessToken();
+  ErrorStep step = co_await replay(session, std::move(error), std::move(client), token);
+  co_return step;
+}
+
+QCoro::Task<ErrorStep> AuthInterceptor::replay(std::shared_ptr<AuthSession> session, HttpError error,
+                                              HttpClient client, std::optional<QString> token) {
+  HttpRequest again = error.request();
   setBearer(again, token);
   again.extras.insert(request_extras::retried, true);
+  if (carriesRefreshToken(again)) {
+    // The refresh spent the refresh token this body was made with; the stored one is current.
+    const std::optional<QString> refreshToken = co_await session->readRefreshToken();
+    if (refreshToken && !refreshToken->isEmpty()) {
+      std::get<nlohmann::json>(again.body)["refresh_token"] = refreshToken->toStdString();
+    }
+  }
   // A multipart body is rebuilt from its values on every send, so the replay carries the whole form.
-  QString failure;
+  std::exception_ptr failure;
   try {
     HttpResponse response = co_await client.fetch(again);
     co_return platform::http::resolve(std::move(response));
-  } catch (const HttpError& replayError) {
-    failure = platform::http::httpErrorTypeName(replayError.type()) + QStringLiteral(": ") + replayError.message();
-  } catch (const std::exception& replayError) {
-    failure = QStringLiteral("exception: ") + QString::fromUtf8(replayError.what());
   } catch (...) {
-    failure = QStringLiteral("exception: unknown");
+    failure = std::current_exception();
   }
-  debugLog("[net] ", QStringLiteral("replay-after-refresh failed: ") + failure);
+  const std::optional<HttpError> own = platform::http::httpErrorOf(failure);
+  const QString described =
+      own ? QString(platform::http::httpErrorTypeName(own->type()) + QStringLiteral(": ") + own->message())
+          : QString(QStringLiteral("exception: ") + platform::describeError(failure));
+  debugLog("[net] ", QStringLiteral("replay-after-refresh failed: ") + described);
+  // A replay that got a reply is answered by it (a 409 of the write itself, a 422 of its form).
+  if (own && own->response()) co_return passOn(*own);
   co_return passOn(markNoRetry(error));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The first interceptor of ApiClient. On the way out it stamps the sign-in generation and the
 // bearer token on every request. On a failure it refreshes the tokens once and replays the
-// request (401), signs the user out when the refresh is rejected, and raises the session flags
+// request (401; when a refresh already replaced the token the request carried, it replays with the
+// stored one at once), signs the user out when the refresh is rejected, and raises the session flags
 // that the server signals by error code (403 PASSWORD_CHANGE_REQUIRED and
 // TERMS_ACCEPTANCE_REQUIRED, 409 NO_STORE_JOINED). Nothing it does acts on a reply whose
 // generation is no longer current.
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvel {
 
@@ -54,6 +56,8 @@ class AuthInterceptor final : public platform::http::Interceptor {
   QCoro::Task<platform::http::ErrorStep> refreshAndReplay(std::shared_ptr<AuthSession> session,
                                                           platform::http::HttpError error,
                                                           platform::http::HttpClient client);
+  QCoro::Task<platform::http::ErrorStep> replay(std::shared_ptr<AuthSession> session, platform::http::HttpError error,
+                                                platform::http::HttpClient client, std::optional<QString> token);
 
   std::shared_ptr<AuthSession> session_;
   std::function<void()> clearIpv6Cache_;

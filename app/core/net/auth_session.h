@@ -38,6 +38,8 @@ class AuthSession {
 
   // The stored access token; none when there is none or it cannot be read.
   virtual QCoro::Task<std::optional<QString>> readAccessToken() = 0;
+  // The stored refresh token; none when there is none or it cannot be read.
+  virtual QCoro::Task<std::optional<QString>> readRefreshToken() = 0;
   // The single-flight token refresh: callers that ask while one runs share its outcome.
   virtual QCoro::Task<RefreshOutcome> refreshOnce() = 0;
   // Signs the user out locally after the refresh token was rejected, keeping the reason for the

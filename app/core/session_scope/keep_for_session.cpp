@@ -3,15 +3,6 @@
 #include <algorithm>
 
 namespace corvel {
-namespace {
-
-SignedInCheck& signedInCheck() {
-  static SignedInCheck check;
-  return check;
-}
-
-}  // namespace
-
 bool SessionKeepAliveRegistry::contains(const platform::AnyProvider& provider) const {
   return std::any_of(entries_.begin(), entries_.end(),
                      [&provider](const auto& entry) { return entry.first == provider; });
@@ -32,13 +23,6 @@ QList<platform::AnyProvider> SessionKeepAliveRegistry::providers() const {
 void closeSessionKeepAlives(SessionKeepAliveRegistry& registry) {
   auto entries = std::exchange(registry.entries_, {});
   for (auto& entry : entries) entry.second.close();
-}
-
-void setSessionSignedInCheck(SignedInCheck check) { signedInCheck() = std::move(check); }
-
-bool sessionSignedIn(platform::ProviderContainer& container) {
-  const SignedInCheck& check = signedInCheck();
-  return check && check(container);
 }
 
 }  // namespace corvel

@@ -6,8 +6,8 @@
 // sign-out or workplace change; providers that nothing watches are then dropped, and the next
 // build after a new sign-in records them again.
 //
-// Whether somebody is signed in is the session room's to say: it installs the check from its init
-// function (setSessionSignedInCheck). Until it does, nothing is kept.
+// Whether somebody is signed in is the session room's to say: it binds sessionSignedInProvider in
+// its list of overrides. In a container without it, nothing is kept.
 
 #include "platform/async/microtask.h"
 #include "platform/reactive/any_provider.h"
@@ -44,10 +44,9 @@ inline const platform::Provider<std::shared_ptr<SessionKeepAliveRegistry>> sessi
 // is closed in the order they were recorded.
 void closeSessionKeepAlives(SessionKeepAliveRegistry& registry);
 
-using SignedInCheck = std::function<bool(platform::ProviderContainer&)>;
-// Installs (or, with an empty function, removes) the check of whether a staff member is signed in.
-void setSessionSignedInCheck(SignedInCheck check);
-bool sessionSignedIn(platform::ProviderContainer& container);
+// Whether a staff member is signed in; false until the session room binds it.
+inline const platform::Provider<bool> sessionSignedInProvider{
+    [](platform::Ref) { return false; }, {.name = QStringLiteral("sessionSignedInProvider")}};
 
 // The first statement of the build of each data provider that lives for the session; `provider`
 // is the provider being built (for a family: the member).
@@ -61,7 +60,7 @@ void keepForSession(platform::Ref ref, const platform::ProviderOf<Kind>& provide
   // After the build step has returned: a subscription never starts inside a build.
   platform::scheduleMicrotask(
       [ref, provider, registry, link, container] {
-        if (ref.mounted() && !registry->contains(provider) && sessionSignedIn(*container)) {
+        if (ref.mounted() && !registry->contains(provider) && container->read(sessionSignedInProvider)) {
           auto subscription = container->listen(provider, [](const auto&, const auto&) {});
           (void)subscription.read();
           registry->record(provider, std::move(subscription));

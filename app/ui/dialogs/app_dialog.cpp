@@ -1,9 +1,11 @@
 #include "app/ui/dialogs/app_dialog.h"
 
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/palette.h"
 #include "app/ui/pill_button.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/progress_ring.h"
 
@@ -37,7 +39,6 @@ DialogBody::DialogBody(QWidget* content, AppDialogFit fit, QWidget* parent) : QS
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   if (!content) content = new QWidget;
   content->setAutoFillBackground(false);
   setWidget(content);
@@ -66,9 +67,7 @@ int DialogBody::heightForWidth(int width) const {
 AppDialog::AppDialog(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("app-dialog"));
   setAttribute(Qt::WA_TranslucentBackground);
-  column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(padding, padding, padding, padding);
-  column_->setSpacing(0);
+  column_ = makeColumn(this, 0, padding);
 
   error_ = new InfoBar(InfoBarSeverity::error, this);
   error_->setObjectName(QStringLiteral("app-dialog-error"));
@@ -114,14 +113,8 @@ void AppDialog::relayout() {
 }
 
 void AppDialog::setTitle(const QString& title) {
-  auto* label = new QLabel(title, this);
+  auto* label = new PlainLabel(title, appFont(19, 700), palette::text, this);
   label->setObjectName(QStringLiteral("app-dialog-title"));
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(appFont(19, 700));
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(palette::ink));
-  label->setPalette(pal);
   setTitleWidget(label);
   titleLabel_ = label;
 }
@@ -194,6 +187,7 @@ void AppDialog::setBusy(bool busy) {
   for (const auto& action : actions_) {
     if (action) action->setEnabled(!busy);
   }
+  holdRoute();
   if (!changed) return;
   if (PillButton* primary = primaryAction()) {
     if (busy) {
@@ -204,6 +198,15 @@ void AppDialog::setBusy(bool busy) {
       primary->setChild(nullptr);
     }
   }
+}
+
+void AppDialog::holdRoute() {
+  if (ModalRoute* route = ModalRoute::of(this)) route->setHeld(busy_);
+}
+
+void AppDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) holdRoute();
+  QWidget::changeEvent(event);
 }
 
 void AppDialog::setErrorText(const QString& text) {
@@ -223,8 +226,8 @@ QSize AppDialog::sizeHint() const {
 void AppDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgb(palette::line), 1));
-  p.setBrush(QColor::fromRgb(palette::white));
+  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
+  p.setBrush(QColor::fromRgb(palette::surface));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }
 

@@ -55,7 +55,8 @@ class DialogBody : public QScrollArea {
 
 // The dialog scaffold: a white rounded surface with a title, the content in a DialogBody and a
 // row of actions. A form dialog keeps a busy flag and an error text: while busy its actions are
-// disabled and the primary one shows a small progress ring.
+// disabled, the primary one shows a small progress ring, and the dialog's route is held: Escape and
+// a click outside leave it open until the action ends.
 class AppDialog : public QWidget {
   Q_OBJECT
  public:
@@ -104,9 +105,11 @@ class AppDialog : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   PillButton* primaryAction() const;
+  void holdRoute();
   void relayout();
 
   QVBoxLayout* column_;

@@ -1,6 +1,7 @@
 #include "app/ui/dialogs/bottom_sheet.h"
 
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/palette.h"
 
 #include <QApplication>
@@ -25,16 +26,14 @@ void SheetHandle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgb(palette::line));
+  p.setBrush(QColor::fromRgb(palette::outline));
   p.drawRoundedRect(QRectF((width() - 44) / 2.0, 10, 44, 5), 3, 3);
 }
 
 AppBottomSheet::AppBottomSheet(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
   setObjectName(QStringLiteral("app-bottom-sheet"));
   setFont(appFont(14, 500));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = makeColumn(this);
   column->addWidget(new SheetHandle(this), 0, Qt::AlignHCenter);
   if (!content_) content_ = new QWidget;
   content_->setParent(this);
@@ -62,7 +61,7 @@ void AppBottomSheet::paintEvent(QPaintEvent*) {
   path.quadTo(r.topRight(), QPointF(r.right(), r.top() + cornerRadius));
   path.lineTo(r.right(), r.bottom() + 1);
   path.closeSubpath();
-  p.fillPath(path, QColor::fromRgb(palette::white));
+  p.fillPath(path, QColor::fromRgb(palette::surface));
 }
 
 ModalRoute* openAppBottomSheet(const ModalBuilder& builder, QWidget* context, bool scrollControlled) {

@@ -1,4 +1,5 @@
 #include "app/ui/centred_label.h"
+#include "app/ui/column.h"
 #include "app/ui/dialogs/result_dialog.h"
 
 #include "app/core/l10n/app_localizations.h"
@@ -6,6 +7,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/motion/animated_check_mark.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 
@@ -34,9 +36,9 @@ class FailureMark final : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(palette::destructive, 0.12));
+    p.setBrush(withOpacity(palette::danger, 0.12));
     p.drawEllipse(QRectF(rect()));
-    paintIcon(p, QRectF(rect()), u"warning_amber", QColor::fromRgb(palette::destructive), 34);
+    paintIcon(p, QRectF(rect()), u"warning_amber", QColor::fromRgb(palette::danger), 34);
   }
 };
 
@@ -52,9 +54,7 @@ ResultDialog::ResultDialog(ModalRoute* route, bool success, std::optional<QStrin
   const AppLocalizations& l = l10nOf(route);
 
   auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = makeColumn(content);
   if (success) {
     auto* mark = new AnimatedCheckMark(markSize, QColor::fromRgb(palette::success), 4);
     mark->setObjectName(QStringLiteral("result-dialog-check"));
@@ -64,13 +64,13 @@ ResultDialog::ResultDialog(ModalRoute* route, bool success, std::optional<QStrin
   }
   column->addSpacing(16);
   auto* title = centredLabel(l.text(success ? dialog_texts::success : dialog_texts::failure), appFont(19, 800),
-                            palette::ink, content);
+                            palette::text, content);
   title->setObjectName(QStringLiteral("result-dialog-title"));
   column->addWidget(title);
   column->addSpacing(8);
   const QString shown = message ? *message
                                 : l.text(success ? dialog_texts::successDefault : dialog_texts::failureDefault);
-  auto* text = centredLabel(shown, appFont(14, 500), palette::mutedInk, content);
+  auto* text = centredLabel(shown, appFont(14, 500), palette::mutedText, content);
   text->setObjectName(QStringLiteral("result-dialog-message"));
   column->addWidget(text);
   setContent(content);
@@ -133,9 +133,8 @@ QCoro::Task<> showErrorDialog(QWidget* view, QString message, QString details) {
         auto* dialog = new AppDialog(r);
         dialog->setObjectName(QStringLiteral("error-dialog"));
         dialog->setConstraints(AppDialog::confirmMaxWidth, AppDialog::confirmMaxHeight);
-        auto* label = new QLabel(text);
+        auto* label = new PlainLabel(text);
         label->setObjectName(QStringLiteral("error-dialog-text"));
-        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(appFont(14, 500));
         dialog->setContent(label);

@@ -1,6 +1,7 @@
 #include "app/ui/lists/keyed_list.h"
 
 #include "app/core/log/debug_log.h"
+#include "app/ui/column.h"
 
 #include <QGridLayout>
 #include <QSet>
@@ -10,9 +11,7 @@
 namespace corvel {
 
 KeyedList::KeyedList(QWidget* parent) : QWidget(parent), grid_(new QGridLayout) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = makeColumn(this);
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setSpacing(0);
   outer->addLayout(grid_);

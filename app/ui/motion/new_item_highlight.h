@@ -21,7 +21,7 @@ class NewItemHighlight : public MotionFrame {
   static constexpr qreal growShare = 0.6875;
   static constexpr qreal slideDistance = 12;
   static constexpr qreal tintOpacity = 0.12;
-  static constexpr QRgb defaultTint = palette::brand;
+  static constexpr QRgb defaultTint = palette::accent;
 
   explicit NewItemHighlight(QWidget* child, qreal radius = 16, QMargins padding = {}, QWidget* parent = nullptr,
                             QColor tint = defaultTint);

@@ -18,7 +18,7 @@ class ShimmerBlock : public QWidget {
   static constexpr int sweeps = 3;
   static constexpr int defaultHeight = 120;
   static constexpr qreal defaultRadius = 12;
-  static constexpr QRgb defaultColour = palette::mutedSurface;
+  static constexpr QRgb defaultColour = palette::surfaceMuted;
 
   explicit ShimmerBlock(int height = defaultHeight, qreal radius = defaultRadius, QWidget* parent = nullptr,
                         QColor colour = QColor::fromRgba(defaultColour));

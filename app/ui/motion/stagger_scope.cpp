@@ -1,14 +1,14 @@
 #include "app/ui/motion/stagger_scope.h"
 
+#include "app/ui/column.h"
+
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvel {
 
 StaggerScope::StaggerScope(QWidget* content, QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = makeColumn(this);
   setContent(content);
 }
 

@@ -156,13 +156,10 @@ void InfoBar::setOnClose(std::function<void()> onClose) {
   onClose_ = std::move(onClose);
   close_->setVisible(static_cast<bool>(onClose_));
   if (onClose_) {
-    // The button's name is read out; outside the app's text scope it stays unnamed.
-    try {
-      const QString label = l10nOf(this).text(closeText);
-      static_cast<PressableInkTile*>(close_)->setSemanticLabel(label);
-      close_->setToolTip(label);
-    } catch (const std::logic_error&) {
-    }
+    // The button's name is read out.
+    const QString label = l10nOf(this).text(closeText);
+    static_cast<PressableInkTile*>(close_)->setSemanticLabel(label);
+    close_->setToolTip(label);
   }
 }
 

@@ -230,6 +230,13 @@ void ModalRoute::build(const ModalBuilder& builder) {
   placeSurface();
 }
 
+ModalRoute* ModalRoute::of(const QWidget* widget) {
+  for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (auto* route = qobject_cast<ModalRoute*>(w)) return route;
+  }
+  return nullptr;
+}
+
 bool ModalRoute::isOpening() const {
   return !closing_ && transition_->state() == QAbstractAnimation::Running;
 }
@@ -426,9 +433,12 @@ void ModalRoute::mousePressEvent(QMouseEvent* event) {
   if (closing_) return;
   const QPoint pos = event->position().toPoint();
   if (surface_ && surface_->geometry().contains(pos)) {
-    if (options_.kind == ModalKind::sheet && event->button() == Qt::LeftButton) dragStart_ = event->position();
+    if (options_.kind == ModalKind::sheet && event->button() == Qt::LeftButton && !held_) {
+      dragStart_ = event->position();
+    }
     return;
   }
+  if (held_) return;
   if ((options_.barrierDismissible || options_.kind == ModalKind::sheet) && event->button() == Qt::LeftButton) {
     dismiss();
   }
@@ -446,7 +456,7 @@ void ModalRoute::mouseReleaseEvent(QMouseEvent* event) {
   if (!dragStart_) return;
   dragStart_.reset();
   const int height = surfaceGeometry().height();
-  if (height > 0 && dragOffset_ >= sheetDismissShare * height) {
+  if (!held_ && height > 0 && dragOffset_ >= sheetDismissShare * height) {
     dismiss();
     return;
   }
@@ -457,7 +467,7 @@ void ModalRoute::mouseReleaseEvent(QMouseEvent* event) {
 void ModalRoute::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
-    if (!event->isAutoRepeat()) dismiss();
+    if (!event->isAutoRepeat() && !held_) dismiss();
     return;
   }
   // Other keys the surface leaves alone go on to the window (F11 for full screen); the pages are

@@ -8,6 +8,8 @@
 //    the barrier is dismissible and does nothing otherwise;
 //  - keyboard focus stays inside the top route (Tab cycles within it; focus moved elsewhere in the
 //    window comes back), and Escape closes the top route only, with no value;
+//  - while the route is held (its dialog's primary action is running) Escape, the barrier and a
+//    drag of a sheet leave it open; code can still close it;
 //  - the window's own shortcuts are quiet, except F11 (full screen);
 //  - a navigation that replaces or pops the pages of the router under it closes it with no value.
 // When a route closes, focus goes back to where it was before the route opened.
@@ -126,6 +128,11 @@ class ModalRoute : public QWidget {
   void dismiss() { finish(std::nullopt); }
 
   bool isClosing() const { return closing_; }
+  // Held, the user cannot close the route (Escape, the barrier, a drag); dismiss() and pop() still do.
+  void setHeld(bool held) { held_ = held; }
+  bool isHeld() const { return held_; }
+  // The route whose surface holds `widget`, or null.
+  static ModalRoute* of(const QWidget* widget);
   bool isOpening() const;
   // 0 (closed) .. 1 (open), before curves.
   qreal progress() const { return progress_; }
@@ -181,6 +188,7 @@ class ModalRoute : public QWidget {
   qreal progress_ = 0;
   bool closing_ = false;
   bool settled_ = false;
+  bool held_ = false;
   QPixmap snapshot_;
   platform::Completer<std::optional<std::any>> result_;
   // A drag of a sheet downwards.

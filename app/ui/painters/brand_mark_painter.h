@@ -13,9 +13,9 @@ namespace corvel {
 
 class BrandMarkPainter {
  public:
-  static constexpr QRgb gradientStart = palette::brandGradientStart;
-  static constexpr QRgb gradientEnd = palette::brandGradientEnd;
-  static constexpr QRgb ink = palette::ink;
+  static constexpr QRgb gradientStart = palette::brandGradient.start;
+  static constexpr QRgb gradientEnd = palette::brandGradient.end;
+  static constexpr QRgb ink = palette::text;
   static constexpr int whiteAccentAlpha = 140;
 
   explicit BrandMarkPainter(bool white) : white_(white) {}

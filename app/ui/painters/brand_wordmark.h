@@ -13,9 +13,9 @@ namespace corvel {
 class BrandWordmark : public QWidget {
   Q_OBJECT
  public:
-  static constexpr QRgb ink = palette::ink;
-  static constexpr QRgb gradientStart = palette::brandGradientStart;
-  static constexpr QRgb gradientEnd = palette::brandGradientEnd;
+  static constexpr QRgb ink = palette::text;
+  static constexpr QRgb gradientStart = palette::brandGradient.start;
+  static constexpr QRgb gradientEnd = palette::brandGradient.end;
   static constexpr int headLength = 4;
 
   static QString word() { return QStringLiteral("corvel"); }

@@ -3,6 +3,7 @@
 // side: a circle for a square, a pill otherwise. Dashes of 5 px with gaps of 4 px, 1.5 px wide.
 
 #include <QColor>
+#include <QPainterPath>
 #include <QSizeF>
 
 class QPainter;

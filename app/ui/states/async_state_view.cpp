@@ -2,6 +2,7 @@
 
 #include "app/ui/app_fonts.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/progress_ring.h"
 #include "app/ui/secondary_button.h"
 
@@ -31,9 +32,8 @@ AsyncStateView::AsyncStateView(Fields fields, QWidget* parent) : QWidget(parent)
     row->addWidget(fields.leading, 0, Qt::AlignVCenter);
     row->addSpacing(8);
   }
-  auto* message = new QLabel(fields.message.value_or(QString()), this);
+  auto* message = new PlainLabel(fields.message.value_or(QString()), this);
   message->setObjectName(QStringLiteral("async-state-message"));
-  message->setTextFormat(Qt::PlainText);
   message->setAlignment(Qt::AlignCenter);
   message->setWordWrap(true);
   message->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -58,7 +58,7 @@ QWidget* asyncStateViewFor(AsyncPhase phase, const AsyncViewTexts& texts, std::e
       layout->setContentsMargins(0, 0, 0, 0);
       auto* ring = new ProgressRing(loadingRingSize, 4.5);
       ring->setObjectName(QStringLiteral("async-state-ring"));
-      ring->setColor(QColor::fromRgb(palette::brand));
+      ring->setColor(QColor::fromRgb(palette::accent));
       layout->addWidget(ring, 0, Qt::AlignCenter);
       return new AsyncStateView({.content = holder});
     }

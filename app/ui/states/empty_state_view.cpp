@@ -1,4 +1,5 @@
 #include "app/ui/centred_label.h"
+#include "app/ui/column.h"
 #include "app/ui/states/empty_state_view.h"
 
 #include "app/ui/app_fonts.h"
@@ -14,7 +15,7 @@ namespace corvel {
 
 namespace {
 
-// A 56 px circle in #E3F0EF with a 24 px icon in #0B5C61.
+// A 56 px circle with a 24 px icon.
 class IconCircle final : public QWidget {
  public:
   IconCircle(QString icon, QWidget* parent) : QWidget(parent), icon_(std::move(icon)) {
@@ -27,9 +28,9 @@ class IconCircle final : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgb(palette::mintEmptyState));
+    p.setBrush(QColor::fromRgb(emptyStateColors.iconCircle));
     p.drawEllipse(QRectF(rect()));
-    paintIcon(p, QRectF(rect()), icon_, QColor::fromRgb(palette::tealInk), 24);
+    paintIcon(p, QRectF(rect()), icon_, QColor::fromRgb(emptyStateColors.icon), 24);
   }
 
  private:
@@ -44,20 +45,18 @@ EmptyStatePanel::EmptyStatePanel(const QString& title, const QString& icon, cons
     : QWidget(parent) {
   setObjectName(QStringLiteral("empty-state-panel"));
   setMinimumHeight(compact ? 0 : 240);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(24, 24, 24, 24);
-  column->setSpacing(0);
+  auto* column = makeColumn(this, 0, 24);
   column->addStretch(1);
   if (!icon.isEmpty()) {
     column->addWidget(new IconCircle(icon, this), 0, Qt::AlignHCenter);
     column->addSpacing(10);
   }
-  auto* titleLabel = centredLabel(title, appFont(15, 600), palette::emptyStateTitle, this);
+  auto* titleLabel = centredLabel(title, appFont(15, 600), emptyStateColors.title, this);
   titleLabel->setObjectName(QStringLiteral("empty-state-title"));
   column->addWidget(titleLabel);
   if (body) {
     column->addSpacing(10);
-    auto* bodyLabel = centredLabel(*body, appFont(12, 500), palette::emptyStateBody, this);
+    auto* bodyLabel = centredLabel(*body, appFont(12, 500), emptyStateColors.body, this);
     bodyLabel->setObjectName(QStringLiteral("empty-state-body"));
     bodyLabel->setMaximumWidth(280);
     // Centred at most 280 wide; the row keeps the label's height for its width.
@@ -74,7 +73,7 @@ void EmptyStatePanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgb(palette::paleSurface));
+  p.setBrush(QColor::fromRgb(emptyStateColors.panel));
   p.drawRoundedRect(QRectF(rect()), 16, 16);
 }
 

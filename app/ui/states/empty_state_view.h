@@ -3,10 +3,22 @@
 // body. Not compact, the panel sits in a scrollable list with padding (16 left and right, 24 top
 // and bottom) and is at least 240 high; compact, it is the panel alone.
 
+#include "app/ui/palette.h"
+
 #include <QScrollArea>
 #include <optional>
 
 namespace corvel {
+
+// The tones of the empty state.
+struct EmptyStateColors {
+  QRgb panel = palette::canvas;
+  QRgb iconCircle = palette::accentTint;
+  QRgb icon = palette::accentStrong;
+  QRgb title = palette::chromeText;
+  QRgb body = palette::chromeBodyText;
+};
+inline constexpr EmptyStateColors emptyStateColors{};
 
 class EmptyStatePanel : public QWidget {
   Q_OBJECT

@@ -2,8 +2,10 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/state_texts.h"
 
@@ -20,22 +22,17 @@ ErrorRetryView::ErrorRetryView(const QString& message, std::function<void()> act
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* list = new QWidget;
-  auto* column = new QVBoxLayout(list);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = makeColumn(list);
   column->addSpacing(100);
-  auto* icon = new IconView(QStringLiteral("error_outline"), 32, QColor::fromRgb(palette::destructive), list);
+  auto* icon = new IconView(QStringLiteral("error_outline"), 32, QColor::fromRgb(palette::danger), list);
   icon->setObjectName(QStringLiteral("error-retry-icon"));
   column->addWidget(icon, 0, Qt::AlignHCenter);
   column->addSpacing(12);
-  auto* text = new QLabel(message, list);
+  auto* text = new PlainLabel(message, list);
   text->setObjectName(QStringLiteral("error-retry-message"));
-  text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
+  text->setColor(QColor::fromRgb(palette::mutedText));
   text->setAlignment(Qt::AlignHCenter);
-  QPalette pal = text->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(palette::mutedInk));
-  text->setPalette(pal);
   column->addWidget(text);
   if (action) {
     column->addSpacing(12);

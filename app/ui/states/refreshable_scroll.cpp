@@ -32,8 +32,8 @@ class PullIndicator final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgb(palette::line), 1));
-    p.setBrush(QColor::fromRgb(palette::white));
+    p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
+    p.setBrush(QColor::fromRgb(palette::surface));
     p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   }
 };
@@ -51,7 +51,7 @@ RefreshableScroll::RefreshableScroll(QAbstractScrollArea* view, ExtraRefresh ext
 
   indicator_ = new PullIndicator(this);
   auto* ring = new ProgressRing(indicatorSize - 14, strokeWidth, indicator_);
-  ring->setColor(QColor::fromRgb(palette::brand));
+  ring->setColor(QColor::fromRgb(palette::accent));
   ring->move(7, 7);
   ring_ = ring;
   indicator_->hide();
@@ -120,7 +120,7 @@ QCoro::Task<> RefreshableScroll::refresh() {
   ExtraRefresh extra = extra_;
   std::exception_ptr failure;
   try {
-    co_await refreshDataGroups(extra);
+    co_await refreshDataGroups(this, extra);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -1,5 +1,6 @@
 #include "app/ui/states/skeleton_list.h"
 
+#include "app/ui/column.h"
 #include "app/ui/motion/shimmer_block.h"
 #include "app/ui/motion/stagger_scope.h"
 #include "app/ui/motion/staggered_fade_in.h"
@@ -10,9 +11,7 @@ namespace corvel {
 
 QWidget* skeletonList(QWidget* parent) {
   auto* column = new QWidget;
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = makeColumn(column);
   for (int index = 0; index < 3; ++index) {
     layout->addWidget(new StaggeredFadeIn(index, new ShimmerBlock(120, 12)));
     layout->addSpacing(12);

@@ -3,6 +3,7 @@
 #include "app/ui/app_fonts.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/pressable_ink_tile.h"
 
 #include <QHBoxLayout>
@@ -14,12 +15,9 @@ namespace corvel {
 namespace {
 
 QLabel* bannerText(const QString& text, const QFont& font, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new PlainLabel(text, parent);
   label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgba(StaleDataBanner::textColor));
-  label->setPalette(pal);
+  label->setColor(QColor::fromRgba(StaleDataBanner::textColor));
   return label;
 }
 

@@ -17,8 +17,8 @@ SurfaceCard::SurfaceCard(QWidget* child, int padding, QWidget* parent) : QWidget
 void SurfaceCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgb(palette::line), 1));
-  p.setBrush(QColor::fromRgb(palette::white));
+  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
+  p.setBrush(QColor::fromRgb(palette::surface));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }
 

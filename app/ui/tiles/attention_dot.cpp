@@ -38,7 +38,7 @@ void paintAttentionDot(QPainter& painter, QPointF centre, qreal size, std::optio
     painter.setBrush(*ring);
     painter.drawEllipse(centre, size / 2 + AttentionDot::ringPadding, size / 2 + AttentionDot::ringPadding);
   }
-  painter.setBrush(QColor::fromRgb(palette::errorInk));
+  painter.setBrush(QColor::fromRgb(palette::dangerText));
   painter.drawEllipse(centre, size / 2, size / 2);
   painter.restore();
 }

@@ -4,6 +4,7 @@
 #include "app/ui/color_for_name.h"
 #include "app/ui/images/network_image.h"
 #include "app/ui/initials_of.h"
+#include "app/ui/palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -24,7 +25,7 @@ void InitialsView::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(colorForName(name_));
   p.drawEllipse(QRectF(rect()));
-  p.setPen(Qt::white);
+  p.setPen(QColor::fromRgb(palette::onAccent));
   p.setFont(font());
   p.drawText(rect(), Qt::AlignCenter, initials_);
 }

@@ -2,9 +2,11 @@
 
 #include "app/ui/app_fonts.h"
 #include "app/ui/chips/status_chip.h"
+#include "app/ui/column.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/tiles/attention_dot.h"
 
 #include <QHBoxLayout>
@@ -31,9 +33,9 @@ class TileIcon final : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(destructive_ ? withOpacity(palette::destructive, 0.10) : QColor::fromRgb(palette::mintSettings));
+    p.setBrush(destructive_ ? withOpacity(settingsTileColors.danger, 0.10) : QColor::fromRgb(settingsTileColors.iconBadge));
     p.drawRoundedRect(QRectF(rect()), 12, 12);
-    paintIcon(p, QRectF(rect()), icon_, QColor::fromRgb(destructive_ ? palette::errorInk : palette::tealInk), 18);
+    paintIcon(p, QRectF(rect()), icon_, QColor::fromRgb(destructive_ ? settingsTileColors.dangerText : settingsTileColors.icon), 18);
   }
 
  private:
@@ -52,7 +54,7 @@ class Divider final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(QRect(64, 0, std::max(width() - 64, 0), 1), QColor::fromRgb(palette::softLine));
+    p.fillRect(QRect(64, 0, std::max(width() - 64, 0), 1), QColor::fromRgb(settingsTileColors.line));
   }
 };
 
@@ -65,8 +67,8 @@ class GroupCard final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgb(palette::softLine), 1));
-    p.setBrush(QColor::fromRgb(palette::white));
+    p.setPen(QPen(QColor::fromRgb(settingsTileColors.line), 1));
+    p.setBrush(QColor::fromRgb(settingsTileColors.card));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), SettingsTile::cornerRadius,
                       SettingsTile::cornerRadius);
   }
@@ -90,7 +92,7 @@ SettingsTile::SettingsTile(SettingsItem item, bool isFirst, bool isLast, QWidget
   title->setObjectName(QStringLiteral("settings-tile-title"));
   title->setFont(appFont(15, 600));
   QPalette pal = title->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(item_.destructive ? palette::errorInk : palette::settingsTitle));
+  pal.setColor(QPalette::WindowText, QColor::fromRgb(item_.destructive ? settingsTileColors.dangerText : settingsTileColors.title));
   title->setPalette(pal);
   row->addWidget(title, 1, Qt::AlignVCenter);
   if (item_.dot) {
@@ -104,7 +106,7 @@ SettingsTile::SettingsTile(SettingsItem item, bool isFirst, bool isLast, QWidget
     row->addSpacing(8);
   }
   if (!item_.destructive) {
-    auto* chevron = new IconView(QStringLiteral("chevron_right"), 18, QColor::fromRgb(palette::settingsMuted), content);
+    auto* chevron = new IconView(QStringLiteral("chevron_right"), 18, QColor::fromRgb(settingsTileColors.muted), content);
     chevron->setObjectName(QStringLiteral("settings-tile-chevron"));
     row->addWidget(chevron, 0, Qt::AlignVCenter);
   }
@@ -129,29 +131,22 @@ void SettingsTile::paintEvent(QPaintEvent*) {
   path.lineTo(r.left() + bottom, r.bottom());
   path.arcTo(QRectF(r.left(), r.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
   path.closeSubpath();
-  p.fillPath(path, QColor::fromRgb(palette::mutedSurface));
+  p.fillPath(path, QColor::fromRgb(settingsTileColors.hover));
 }
 
 SettingsGroup::SettingsGroup(const QString& title, const QList<SettingsItem>& items, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("settings-group"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* heading = new QLabel(title, this);
+  auto* column = makeColumn(this);
+  auto* heading = new PlainLabel(title, this);
   heading->setObjectName(QStringLiteral("settings-group-title"));
-  heading->setTextFormat(Qt::PlainText);
   heading->setFont(appFont(13, 600));
   heading->setContentsMargins(4, 0, 0, 0);
-  QPalette pal = heading->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(palette::settingsMuted));
-  heading->setPalette(pal);
+  heading->setColor(QColor::fromRgb(settingsTileColors.muted));
   column->addWidget(heading);
   column->addSpacing(8);
   auto* card = new GroupCard(this);
-  auto* tiles = new QVBoxLayout(card);
-  tiles->setContentsMargins(0, 0, 0, 0);
-  tiles->setSpacing(0);
+  auto* tiles = makeColumn(card);
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (i > 0) {
       tiles->addWidget(new Divider(card));

@@ -2,6 +2,7 @@
 // The rows of a settings page: SettingsItem is what a row shows, SettingsTile draws one row and
 // SettingsGroup a titled card of rows with dividers between them.
 
+#include "app/ui/palette.h"
 #include "app/ui/pressable_ink_tile.h"
 
 #include <QList>
@@ -10,6 +11,20 @@
 #include <functional>
 
 namespace corvel {
+
+// The tones of settings rows and their card.
+struct SettingsTileColors {
+  QRgb iconBadge = 0xFFE3F0EA;  // behind the icon of a row
+  QRgb icon = palette::accentStrong;
+  QRgb title = 0xFF0F211D;
+  QRgb muted = 0xFF5D6C6A;  // the group title and the chevron
+  QRgb line = palette::divider;  // the card's border and the dividers
+  QRgb card = palette::surface;
+  QRgb hover = palette::surfaceMuted;
+  QRgb danger = palette::danger;          // the badge of a destructive row, at 10%
+  QRgb dangerText = palette::dangerText;  // its icon and title
+};
+inline constexpr SettingsTileColors settingsTileColors{};
 
 struct SettingsItem {
   QString icon = {};

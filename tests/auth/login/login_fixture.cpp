@@ -6,6 +6,7 @@
 #include "app/core/net/api_client_provider.h"
 #include "app/ui/app_password_field.h"
 #include "app/ui/app_text_field.h"
+#include "platform/reactive/consumer.h"
 #include "platform/router/router.h"
 
 #include <QLineEdit>
@@ -18,8 +19,8 @@ namespace {
 platform::Route plainPage(const QString& path) {
   platform::Route route;
   route.path = path;
-  route.builder = [](const platform::RouterState& state) {
-    auto* page = new QWidget;
+  route.builder = [](const platform::RouterState& state, QWidget* parent) {
+    auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("page:") + state.fullPath);
     return page;
   };
@@ -33,10 +34,6 @@ LoginFixture::LoginFixture() {
   ApiClientSettings settings;
   settings.apiBaseUrl = standIn.apiBaseUrl();
   session.overrides.push_back(apiClientSettingsProvider.overrideWithValue(settings));
-  session.overrides.push_back(rememberedAccountStoreProvider.overrideWithValue(
-      std::make_shared<RememberedAccountStore>(session.preferences)));
-  session.overrides.push_back(
-      biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(session.secureStore)));
 }
 
 LoginFixture::~LoginFixture() {
@@ -47,6 +44,7 @@ LoginFixture::~LoginFixture() {
 void LoginFixture::open(int width, const QLocale& locale) {
   if (!session.container) session.makeContainer();
   window = std::make_unique<QWidget>();
+  platform::setProviderScope(window.get(), *session.container);
   setLocalizationScope(window.get(), locale);
   auto* layout = new QVBoxLayout(window.get());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -54,15 +52,15 @@ void LoginFixture::open(int width, const QLocale& locale) {
   platform::RouterConfig config;
   platform::Route login;
   login.path = QStringLiteral("/login");
-  platform::ProviderContainer* container = session.container.get();
-  login.builder = [container](const platform::RouterState&) { return new LoginScreen(*container); };
+  login.builder = [](const platform::RouterState&, QWidget* parent) { return new LoginScreen(parent); };
   config.routes.push_back(login);
   config.routes.push_back(plainPage(QStringLiteral("/home")));
   config.routes.push_back(plainPage(QStringLiteral("/register")));
   config.initialLocation = QStringLiteral("/login");
+  config.startWithWidget = true;
   router = std::make_unique<platform::Router>(std::move(config));
   router->setAnimationsEnabled(false);
-  layout->addWidget(router->widget());
+  layout->addWidget(router->widget(window.get()));
   window->resize(width, 800);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -119,6 +119,28 @@ class LoginErrorsTest : public QObject {
     QCOMPARE(isLoginThrottled(failure), throttled);
   }
 
+  // The wrong passwords the screen counts, told by the failure's code, never by its text.
+  void wrongCredentialsByCode_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("wrong");
+    QTest::newRow("the code") << "http" << 401 << QByteArray(R"({"error":{"code":"INVALID_CREDENTIALS"}})") << true;
+    QTest::newRow("the code on 400") << "http" << 400 << QByteArray(R"({"code":"INVALID_CREDENTIALS"})") << true;
+    QTest::newRow("a bare 401") << "http" << 401 << QByteArray() << true;
+    QTest::newRow("another code on 401") << "http" << 401 << QByteArray(R"({"code":"ACCOUNT_LOCKED"})") << false;
+    QTest::newRow("throttled") << "http" << 429 << QByteArray(R"({"code":"LOGIN_THROTTLED"})") << false;
+    QTest::newRow("no reply") << "connection" << 0 << QByteArray() << false;
+    QTest::newRow("other") << "other" << 0 << QByteArray() << false;
+  }
+  void wrongCredentialsByCode() {
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, wrong);
+    QCOMPARE(isWrongCredentialsError(failureOf(kind, status, body)), wrong);
+  }
+
   void signOutReasons_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");  // empty: no banner

@@ -27,6 +27,7 @@ class FakeAuthSession : public QObject, public AuthSession {
   bool signingOutValue = false;
   bool termsRequiredValue = false;
   std::optional<QString> accessToken;
+  std::optional<QString> refreshToken;
 
   // Script of the refresh: the outcome, what happens to the session when it completes (a new
   // token, a new generation, …) and how long it takes.
@@ -63,6 +64,11 @@ class FakeAuthSession : public QObject, public AuthSession {
   // (co_return of a member would move out of it: QCoro moves from a non-const lvalue.)
   QCoro::Task<std::optional<QString>> readAccessToken() override {
     std::optional<QString> token = accessToken;
+    co_return token;
+  }
+
+  QCoro::Task<std::optional<QString>> readRefreshToken() override {
+    std::optional<QString> token = refreshToken;
     co_return token;
   }
 

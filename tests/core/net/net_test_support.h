@@ -31,14 +31,7 @@ bool done(const Started<T>& outcome) {
 // The HttpError the task failed with; none when it succeeded or failed otherwise.
 template <typename T>
 std::optional<platform::http::HttpError> httpErrorOf(const Started<T>& outcome) {
-  if (!outcome->error) return std::nullopt;
-  try {
-    std::rethrow_exception(outcome->error);
-  } catch (const platform::http::HttpError& error) {
-    return error;
-  } catch (...) {
-    return std::nullopt;
-  }
+  return platform::http::httpErrorOf(outcome->error);
 }
 
 // Runs the task to its end and gives its HttpError (none when it succeeded).
@@ -53,7 +46,7 @@ std::optional<platform::http::HttpError> failureOf(QCoro::Task<T> task) {
 }
 
 // Runs the task to its end, moving virtual time on whenever something waits on the scheduler; its
-// HttpError (none when it succeeded).
+// HttpError (none when it succeeded). A failure of any other kind is thrown again.
 template <typename T>
 std::optional<platform::http::HttpError> failureAdvancing(QCoro::Task<T> task, platform::VirtualScheduler& scheduler) {
   auto outcome = start(std::move(task));
@@ -65,7 +58,8 @@ std::optional<platform::http::HttpError> failureAdvancing(QCoro::Task<T> task, p
       static_cast<int>(defaultTaskTimeout.count()));
   if (!outcome->done) throw TaskTimeout("the task did not finish");
   if (!outcome->error) return std::nullopt;
-  return httpErrorOf(outcome);
+  if (std::optional<platform::http::HttpError> error = httpErrorOf(outcome)) return error;
+  std::rethrow_exception(outcome->error);
 }
 
 }  // namespace corvel::test

@@ -1,6 +1,7 @@
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/server_error.h"
 #include "app/core/net/api_client.h"
+#include "app/core/net/idempotency_key.h"
 #include "app/core/net/request_extras.h"
 #include "devservice/routes.h"
 #include "tests/core/net/fake_auth_session.h"
@@ -11,6 +12,7 @@
 
 #include <QNetworkAccessManager>
 #include <QTcpServer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace corvel;
@@ -258,21 +260,113 @@ class AuthInterceptorTest : public QObject {
     QVERIFY(session_->signOutReasons.isEmpty());
   }
 
-  // The replay is sent once; when it fails too, it is not refreshed again and the caller gets a
-  // connection error.
+  // The replay is sent once and is not refreshed again; its own refusal (a reply) reaches the
+  // caller.
   void aReplayThatFailsIsNotRefreshedAgain() {
     session_->accessToken = QStringLiteral("expired");
     session_->onRefreshed = [this] { session_->accessToken = QStringLiteral("still-not-valid"); };
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\\[net\\] replay-after-refresh failed: badReply: ")));
     const std::optional<HttpError> error = failureOf(api().get(QStringLiteral("/auth/me")));
     QVERIFY(error);
-    QCOMPARE(error->type(), HttpErrorType::connectionError);
-    QVERIFY(error->request().extras.value(request_extras::noRetry).toBool());
+    QCOMPARE(error->status(), 401);
+    QVERIFY(error->request().extras.value(request_extras::retried).toBool());
     QCOMPARE(session_->refreshCalls, 1);
     const QList<Request> seen = requests("GET", QStringLiteral("/auth/me"));
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].bearerToken(), QStringLiteral("still-not-valid"));
     QCOMPARE(scheduler_->pendingTimers(), 0);
+  }
+
+  // A write refused after the refresh reports its own refusal: the caller sees the 409 and its
+  // code, and the form's idempotency key is renewed as after any 409.
+  void aReplayedWriteReportsItsOwnRefusal() {
+    const QString path = QStringLiteral("/payments/p1/refund");
+    session_->accessToken = QStringLiteral("expired");
+    QString fresh;
+    session_->onRefreshed = [this, &fresh] {
+      fresh = standIn_->issueToken();
+      session_->accessToken = fresh;
+    };
+    standIn_->service().route("POST", path, [](const Request& request) {
+      if (request.bearerToken() == QLatin1String("expired")) {
+        return Reply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("expired"));
+      }
+      return Reply::error(409, QStringLiteral("REFUND_EXCEEDS_PAYMENT"), QStringLiteral("too much"));
+    });
+    const ApiClient client = api();
+    IdempotencyKey key;
+    const QString first = key.key();
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\\[net\\] replay-after-refresh failed: badReply: ")));
+    const std::optional<HttpError> error = failureOf(key.runWithKey([&client, &path](QString id) {
+      return client.post(path, nlohmann::json{{"client_request_id", id.toStdString()}});
+    }));
+    QVERIFY(error);
+    QCOMPARE(error->status(), 409);
+    QCOMPARE(serverErrorCode(error->response()->body), std::optional<QString>(QStringLiteral("REFUND_EXCEEDS_PAYMENT")));
+    QVERIFY(key.key() != first);
+    const QList<Request> seen = requests("POST", path);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].bearerToken(), fresh);
+    QCOMPARE(QString::fromStdString(seen[1].json()["client_request_id"]), first);
+  }
+
+  // A 401 that arrives after the refresh of its token ended (the request was under way meanwhile)
+  // is sent again with the stored token: one refresh per expired token.
+  void aLateUnauthorizedReplyOfAReplacedTokenIsReplayedWithoutARefresh() {
+    session_->accessToken = QStringLiteral("expired");
+    QString fresh;
+    session_->onRefreshed = [this, &fresh] {
+      fresh = standIn_->issueToken();
+      session_->accessToken = fresh;
+    };
+    const QString slowPath = QStringLiteral("/stores/s1/report");
+    std::optional<devservice::Responder> held;
+    standIn_->service().routeAsync("GET", slowPath, [&held](const Request& request, devservice::Responder responder) {
+      if (request.bearerToken() == QLatin1String("expired")) {
+        held = responder;  // answered with its 401 once the other request was refreshed
+      } else {
+        responder.send(Reply::json({{"rows", 3}}));
+      }
+    });
+    const ApiClient client = api();
+    auto slow = start(client.get(slowPath));
+    QTRY_VERIFY(held.has_value());
+    auto quick = start(client.get(QStringLiteral("/auth/me")));
+    QTRY_VERIFY(done(quick));
+    QVERIFY(!quick->error);
+    QCOMPARE(session_->exchanges, 1);
+
+    held->send(Reply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("expired")));
+    QTRY_VERIFY(done(slow));
+    QVERIFY(!slow->error);
+    QCOMPARE(slow->value->body["rows"], 3);
+    QCOMPARE(session_->exchanges, 1);
+    QCOMPARE(session_->refreshCalls, 1);
+    const QList<Request> seen = requests("GET", slowPath);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].bearerToken(), fresh);
+  }
+
+  // A sign-out on the server replayed after a refresh ends the session the refresh left: its body
+  // carries the refresh token stored at the replay, not the one the refresh spent.
+  void aReplayedLogoutCarriesTheCurrentRefreshToken() {
+    session_->accessToken = QStringLiteral("expired");
+    session_->refreshToken = QStringLiteral("refresh-1");
+    session_->onRefreshed = [this] {
+      session_->accessToken = standIn_->issueToken();
+      session_->refreshToken = QStringLiteral("refresh-2");
+    };
+    standIn_->service().route("POST", QStringLiteral("/auth/logout"), [](const Request& request) {
+      if (request.bearerToken() == QLatin1String("expired")) {
+        return Reply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("expired"));
+      }
+      return Reply::json({{"ok", true}});
+    });
+    (void)runTask(api().post(QStringLiteral("/auth/logout"), nlohmann::json{{"refresh_token", "refresh-1"}}));
+    const QList<Request> seen = requests("POST", QStringLiteral("/auth/logout"));
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].json()["refresh_token"], "refresh-1");
+    QCOMPARE(seen[1].json()["refresh_token"], "refresh-2");
   }
 
   void aMultipartUploadIsReplayedWhole() {

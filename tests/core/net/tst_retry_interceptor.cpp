@@ -43,13 +43,17 @@ class RetryInterceptorTest : public QObject {
   std::unique_ptr<StandIn> standIn_;
   std::shared_ptr<FakeAuthSession> session_;
   std::unique_ptr<platform::VirtualScheduler> scheduler_;
+  // Requests that left the client's interceptor chain, as its request logger saw them.
+  int requestsOut_ = 0;
 
   ApiClient api(const QString& baseUrl = {}, std::chrono::milliseconds connectTimeout = apiConnectTimeout) {
     ApiClientSettings settings;
     settings.apiBaseUrl = baseUrl.isEmpty() ? standIn_->apiBaseUrl() : baseUrl;
     settings.connectTimeout = connectTimeout;
     settings.scheduler = scheduler_.get();
-    settings.logSink = [](const QString&) {};
+    settings.logSink = [this](const QString& line) {
+      if (line.startsWith(QStringLiteral("→ "))) ++requestsOut_;
+    };
     return makeApiClient(network_.get(), session_, std::move(settings));
   }
 
@@ -68,6 +72,7 @@ class RetryInterceptorTest : public QObject {
     session_ = std::make_shared<FakeAuthSession>();
     session_->accessToken = QStringLiteral("token-1");
     scheduler_ = std::make_unique<platform::VirtualScheduler>();
+    requestsOut_ = 0;
   }
   void cleanup() {
     standIn_.reset();
@@ -81,12 +86,15 @@ class RetryInterceptorTest : public QObject {
   void expectRetryAfter(std::chrono::milliseconds delay, const std::function<int()>& sent = {}) {
     QTRY_COMPARE(scheduler_->pendingTimers(), 1);
     const int before = sent ? sent() : 0;
+    const int out = requestsOut_;
     scheduler_->advance(delay - 1ms);
     QCOMPARE(scheduler_->pendingTimers(), 1);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    QCOMPARE(requestsOut_, out);  // the retry has not left the client
     if (sent) QCOMPARE(sent(), before);
     scheduler_->advance(1ms);
     QCOMPARE(scheduler_->pendingTimers(), 0);
+    QTRY_COMPARE(requestsOut_, out + 1);
   }
 
   // Every interceptor runs again for a retry: it carries the token current at that moment.

@@ -43,12 +43,10 @@ class KeepForSessionTest : public QObject {
   std::shared_ptr<SessionKeepAliveRegistry> registry;
 
  private Q_SLOTS:
-  void initTestCase() {
-    setSessionSignedInCheck([](platform::ProviderContainer& c) { return c.read(signedInProvider); });
-  }
   void init() {
     loads = 0;
-    container = std::make_unique<platform::ProviderContainer>();
+    container = std::make_unique<platform::ProviderContainer>(std::vector<platform::Override>{
+        sessionSignedInProvider.overrideWith([](platform::Ref ref) { return ref.watch(signedInProvider); })});
     registry = container->read(sessionKeepAliveRegistryProvider);
   }
   void cleanup() {

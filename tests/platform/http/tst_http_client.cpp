@@ -313,7 +313,8 @@ class HttpClientTest : public QObject {
     for (const HttpRequest* kept : {&answered.response->request, &refused.error->request(),
                                     &refused.error->response()->request, &seenError->request()}) {
       QVERIFY(!kept->headers.contains("Authorization"));
-      QCOMPARE(kept->path.isEmpty(), false);
+      QVERIFY(wasSentWithAuthorization(*kept, "Bearer secret-token"));
+      QVERIFY(!wasSentWithAuthorization(*kept, "Bearer another-token"));
     }
     for (const Request& sent : standIn_->service().requests()) {
       QCOMPARE(sent.bearerToken(), QStringLiteral("secret-token"));

@@ -1,5 +1,6 @@
 #include "platform/async/microtask.h"
 #include "platform/reactive/provider_container.h"
+#include "platform/reactive/required_provider.h"
 #include "tests/platform/reactive/reactive_test_support.h"
 #include "tests/support/run_task.h"
 #include "tests/support/test_main.h"
@@ -247,6 +248,24 @@ class ProviderContainerTest : public QObject {
     QCOMPARE(container.read(remote).value(), 42);
     ProviderContainer plain;
     QCOMPARE(plain.read(doubled(1)), 2);
+  }
+
+  // A provider that only the program can give fails, when nobody gave it, with its own name in
+  // the message; an override makes it an ordinary provider.
+  void aRequiredProviderNamesItselfUntilItIsSupplied() {
+    const Provider<int> storeProvider = requiredProvider<int>(QStringLiteral("deskStoreProvider"));
+    ProviderContainer bare;
+    try {
+      (void)bare.read(storeProvider);
+      QFAIL("read without an override");
+    } catch (const ProviderNotSuppliedError& error) {
+      QCOMPARE(QString::fromUtf8(error.what()),
+               QStringLiteral("deskStoreProvider: the program must supply this provider (an override given when "
+                              "the container is made)"));
+    }
+    ProviderContainer supplied({storeProvider.overrideWithValue(5)});
+    QCOMPARE(supplied.read(storeProvider), 5);
+    QCOMPARE(storeProvider.name(), QStringLiteral("deskStoreProvider"));
   }
 
   void familyMembersAreKeptApartAndInvalidatedAloneOrTogether() {

@@ -23,6 +23,8 @@ class RouteTable {
   QMap<QString, int> builds;  // by route pattern
   int shellBuilds = 0;
   QPointer<QWidget> shell;
+  // Each page and shell notes here the top of its parent chain while it is constructed.
+  QMap<QString, QWidget*> bornUnder;  // by route pattern; "shell" for the shell
 
   platform::Route page(const QString& path, platform::PageTransition transition = {},
                        std::vector<platform::Route> children = {}) {
@@ -30,7 +32,7 @@ class RouteTable {
     route.path = path;
     route.transition = transition;
     route.routes = std::move(children);
-    route.builder = [this](const platform::RouterState& state) { return buildPage(state); };
+    route.builder = [this](const platform::RouterState& state, QWidget* parent) { return buildPage(state, parent); };
     return route;
   }
 
@@ -41,7 +43,7 @@ class RouteTable {
     all.push_back(page(QStringLiteral("/login"), detail));
     all.push_back(page(QStringLiteral("/no-store"), tab));
     all.push_back(platform::shellRoute(
-        [this](const platform::RouterState&, QWidget* navigator) { return buildShell(navigator); },
+        [this](const platform::RouterState&, QWidget* navigator, QWidget* parent) { return buildShell(navigator, parent); },
         {page(QStringLiteral("/home"), tab), page(QStringLiteral("/orders"), tab),
          page(QStringLiteral("/me"), tab,
               {page(QStringLiteral("profile"), detail), page(QStringLiteral("account/delete"), detail)})}));
@@ -63,9 +65,10 @@ class RouteTable {
   static QString pageName(const QString& pattern) { return QStringLiteral("page:") + pattern; }
 
  private:
-  QWidget* buildPage(const platform::RouterState& state) {
+  QWidget* buildPage(const platform::RouterState& state, QWidget* parent) {
     ++builds[state.fullPath];
-    auto* page = new QWidget;
+    bornUnder[state.fullPath] = parent ? parent->window() : nullptr;
+    auto* page = new QWidget(parent);
     page->setObjectName(pageName(state.fullPath));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(state.location, page));
@@ -75,9 +78,10 @@ class RouteTable {
     return page;
   }
 
-  QWidget* buildShell(QWidget* navigator) {
+  QWidget* buildShell(QWidget* navigator, QWidget* parent) {
     ++shellBuilds;
-    auto* widget = new QWidget;
+    bornUnder[QStringLiteral("shell")] = parent ? parent->window() : nullptr;
+    auto* widget = new QWidget(parent);
     widget->setObjectName(QStringLiteral("shell"));
     auto* layout = new QVBoxLayout(widget);
     layout->addWidget(new QLabel(QStringLiteral("tabs"), widget));

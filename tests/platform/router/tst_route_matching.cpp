@@ -101,7 +101,7 @@ class RouteMatchingTest : public QObject {
       case 2: routes.push_back(Route{QStringLiteral("/home"), {}, {}, {}, {}}); break;
       case 3: {
         Route parent = table.page(QStringLiteral("/me"));
-        parent.routes.push_back(shellRoute([](const RouterState&, QWidget*) { return nullptr; }, {}));
+        parent.routes.push_back(shellRoute([](const RouterState&, QWidget*, QWidget*) { return nullptr; }, {}));
         routes.push_back(parent);
         break;
       }

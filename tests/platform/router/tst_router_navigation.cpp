@@ -434,8 +434,8 @@ class RouterNavigationTest : public QObject {
     QCOMPARE(runTask(std::move(task)).toString(), QStringLiteral("back"));
 
     // The app may give its own page.
-    config.errorPageBuilder = [](const RouterState& state) {
-      auto* page = new QLabel(state.location);
+    config.errorPageBuilder = [](const RouterState& state, QWidget* parent) {
+      auto* page = new QLabel(state.location, parent);
       page->setObjectName(QStringLiteral("appErrorPage"));
       return page;
     };
@@ -443,13 +443,39 @@ class RouterNavigationTest : public QObject {
     QCOMPARE(custom.topPage()->objectName(), QStringLiteral("appErrorPage"));
   }
 
+  // With the start put off until the router's widget is placed, every page and shell, the first
+  // ones too, is constructed inside the window it will show in.
+  void pagesAreBornInsideTheWindow_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("a page") << QStringLiteral("/login");
+    QTest::newRow("a shell page") << QStringLiteral("/me/profile");
+  }
+  void pagesAreBornInsideTheWindow() {
+    QFETCH(QString, first);
+    RouteTable table;
+    RouterConfig config = table.config(first);
+    config.startWithWidget = true;
+    Router router(config);
+    QVERIFY(router.pages().isEmpty());  // nothing built before the widget has its place
+
+    QWidget window;
+    router.widget(&window);
+    QCOMPARE(router.location(), first);
+    router.go(QStringLiteral("/orders"));
+    router.go(QStringLiteral("/orders/7"));
+    QVERIFY(!table.bornUnder.isEmpty());
+    for (auto it = table.bornUnder.cbegin(); it != table.bornUnder.cend(); ++it) {
+      QVERIFY2(it.value() == &window, qPrintable(it.key()));
+    }
+  }
+
   void failingBuildersAndRedirectsShowTheErrorPage() {
     RouteTable table;
     RouterConfig config = table.config(QStringLiteral("/orders"));
     config.routes.push_back(table.page(QStringLiteral("/broken")));
-    config.routes.back().builder = [](const RouterState&) -> QWidget* { throw std::runtime_error("no data"); };
+    config.routes.back().builder = [](const RouterState&, QWidget*) -> QWidget* { throw std::runtime_error("no data"); };
     config.routes.push_back(table.page(QStringLiteral("/empty")));
-    config.routes.back().builder = [](const RouterState&) -> QWidget* { return nullptr; };
+    config.routes.back().builder = [](const RouterState&, QWidget*) -> QWidget* { return nullptr; };
     config.redirect = [](const RouterState& state) -> std::optional<QString> {
       if (state.path == QLatin1String("/throws")) throw std::logic_error("bad state");
       return std::nullopt;

@@ -3,6 +3,7 @@
 #include "app/ui/motion/staggered_fade_in.h"
 #include "tests/support/test_main.h"
 
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>

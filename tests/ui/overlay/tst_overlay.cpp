@@ -86,6 +86,17 @@ class Asker : public QWidget {
   }
 };
 
+// What a caller of the two-button dialog got, once it got it.
+struct Answer {
+  std::optional<int> value = 9;
+  bool done = false;
+};
+
+QCoro::Task<> askTwoButtons(QWidget* context, bool barrierDismissible, Answer* answer) {
+  answer->value = co_await showAppDialog<int>(context, twoButtonDialog, barrierDismissible);
+  answer->done = true;
+}
+
 void pressEscape() {
   QWidget* focus = QApplication::focusWidget();
   QVERIFY(focus);
@@ -185,27 +196,22 @@ class OverlayTest : public QObject {
   void barrierTap() {
     QFETCH(bool, dismissible);
     Window w;
-    std::optional<int> seen = 9;
-    bool done = false;
-    auto ask = [](QWidget* context, bool barrier, std::optional<int>* out, bool* flag) -> QCoro::Task<> {
-      *out = co_await showAppDialog<int>(context, twoButtonDialog, barrier);
-      *flag = true;
-    };
-    ask(w.field, dismissible, &seen, &done);
+    Answer answer;
+    askTwoButtons(w.field, dismissible, &answer);
     ModalRoute* route = w.host()->topRoute();
     QVERIFY(!route->surfaceGeometry().contains(QPoint(5, 5)));
     QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
     // A click on the surface never closes it.
     QTest::mouseClick(route, Qt::LeftButton, {}, route->surfaceGeometry().center() + QPoint(0, 2));
     if (dismissible) {
-      QTRY_VERIFY(done);
-      QCOMPARE(seen, std::nullopt);
+      QTRY_VERIFY(answer.done);
+      QCOMPARE(answer.value, std::nullopt);
     } else {
       QCoreApplication::processEvents();
-      QVERIFY(!done);
+      QVERIFY(!answer.done);
       QVERIFY(!route->isClosing());
       route->dismiss();
-      QTRY_VERIFY(done);
+      QTRY_VERIFY(answer.done);
     }
   }
 
@@ -261,8 +267,8 @@ class OverlayTest : public QObject {
     OverlayHost::of(&window)->setTimings(instant);
     RouterConfig config;
     auto page = [](const QString& name) {
-      return [name](const RouterState&) -> QWidget* {
-        auto* w = new QLabel(name);
+      return [name](const RouterState&, QWidget* parent) -> QWidget* {
+        auto* w = new QLabel(name, parent);
         w->setObjectName(name);
         return w;
       };
@@ -317,6 +323,59 @@ class OverlayTest : public QObject {
     QTRY_VERIFY(!two->findChild<ProgressRing*>());
     QCOMPARE(two->text(), QStringLiteral("Two"));
     route->dismiss();
+  }
+
+  // While its primary action runs, a dialog stays open whatever the user presses outside it, so a
+  // second submit cannot start beside the first; the caller keeps waiting for the action's end.
+  void busyDialogIgnoresEscapeAndTheBarrier_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("click outside") << false;
+  }
+  void busyDialogIgnoresEscapeAndTheBarrier() {
+    QFETCH(bool, escape);
+    Window w;
+    Answer answer;
+    askTwoButtons(w.field, /*barrierDismissible=*/true, &answer);
+    ModalRoute* route = w.host()->topRoute();
+    auto* dialog = qobject_cast<AppDialog*>(route->surface());
+    QVERIFY(dialog);
+    find<QLineEdit>(dialog, "dialog-field")->setFocus();
+    dialog->setBusy(true);
+    QVERIFY(route->isHeld());
+    const auto userCloses = [&] {
+      if (escape) {
+        pressEscape();
+      } else {
+        QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
+      }
+    };
+    userCloses();
+    QCoreApplication::processEvents();
+    QVERIFY(!route->isClosing());
+    QVERIFY(!answer.done);
+    QCOMPARE(w.host()->topRoute(), route);
+
+    dialog->setBusy(false);
+    QVERIFY(!route->isHeld());
+    userCloses();
+    QTRY_VERIFY(answer.done);
+    QCOMPARE(answer.value, std::nullopt);
+  }
+
+  // A dialog that is busy before it reaches its route holds the route once it does.
+  void busyBeforeTheRouteHoldsIt() {
+    Window w;
+    ModalRoute* route = openAppDialog(w.field, [](ModalRoute*) -> QWidget* {
+      auto* dialog = new AppDialog;
+      dialog->setActions({new PrimaryButton(QStringLiteral("Save"))});
+      dialog->setBusy(true);
+      return dialog;
+    });
+    QVERIFY(route->isHeld());
+    // Code can still close a held route (a navigation under it, the window's end).
+    route->dismiss();
+    QVERIFY(route->isClosing());
   }
 
   void pressingAnActionKeepsTheFieldFocused() {

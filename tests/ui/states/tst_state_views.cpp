@@ -1,22 +1,24 @@
 #include "app/core/l10n/app_localizations.h"
+#include "app/ui/motion/shimmer_block.h"
+#include "app/ui/motion/stagger_scope.h"
+#include "app/ui/motion/staggered_fade_in.h"
 #include "app/ui/motion_duration.h"
+#include "app/ui/pressable_ink_tile.h"
 #include "app/ui/progress_ring.h"
 #include "app/ui/refresh_data_groups.h"
 #include "app/ui/secondary_button.h"
+#include "app/ui/splash/bouncing_dots.h"
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/centered_loader.h"
-#include "app/core/startup/bouncing_dots.h"
 #include "app/ui/states/content_switcher.h"
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/states/refreshable_scroll.h"
-#include "app/ui/states/stale_data_banner.h"
 #include "app/ui/states/skeleton_list.h"
-#include "app/ui/motion/shimmer_block.h"
-#include "app/ui/motion/stagger_scope.h"
-#include "app/ui/motion/staggered_fade_in.h"
-#include "app/ui/pressable_ink_tile.h"
+#include "app/ui/states/stale_data_banner.h"
 #include "platform/async/completer.h"
+#include "platform/reactive/consumer.h"
+#include "platform/reactive/provider_container.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
@@ -48,6 +50,13 @@ struct Window {
     column = new QVBoxLayout(&root);
     root.resize(400, 500);
   }
+  // Makes `refresh` the section refresh of this window's provider scope.
+  void bindRefresh(RefreshDataGroupsFunction refresh) {
+    container = std::make_unique<platform::ProviderContainer>(
+        std::vector<platform::Override>{refreshDataGroupsProvider.overrideWithValue(std::move(refresh))});
+    platform::setProviderScope(&root, *container);
+  }
+  std::unique_ptr<platform::ProviderContainer> container;
 };
 
 // The section refresh, held open until the test lets it finish.
@@ -249,8 +258,8 @@ class StateViewsTest : public QObject {
     platform::Completer<void> done;
     pendingRefresh = &done;
     refreshRuns = 0;
-    setRefreshDataGroupsFunction(heldRefresh);
     Window w;
+    w.bindRefresh(heldRefresh);
     auto* list = new QListWidget;
     for (int i = 0; i < 50; ++i) list->addItem(QStringLiteral("row %1").arg(i));
     auto* scroll = new RefreshableScroll(list, {}, &w.root);
@@ -287,7 +296,6 @@ class StateViewsTest : public QObject {
     done.setValue();
     QTRY_VERIFY(!scroll->isRefreshing());
     QVERIFY(!scroll->indicator()->isVisible());
-    setRefreshDataGroupsFunction({});
     pendingRefresh = nullptr;
   }
 };

@@ -1,0 +1,18 @@
+#include "app/features/account/account_init.h"
+
+#include "app/features/account/employee_record_provider.h"
+#include "app/shell/shell_sources.h"
+
+namespace corvel {
+namespace {
+
+QString positionOf(platform::Consumer& consumer) {
+  const platform::AsyncValue<std::optional<EmployeeRecord>> record = consumer.watch(employeeRecordProvider);
+  return record.isData() && record.value() ? record.value()->positionName : QString();
+}
+
+}  // namespace
+
+void initAccount() { shellSources().positionName = positionOf; }
+
+}  // namespace corvel

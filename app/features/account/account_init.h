@@ -1,0 +1,9 @@
+#pragma once
+// The account room's init function, which main calls once before the provider container exists:
+// gives the shell the position of the signed-in staff member (from the employee record).
+
+namespace corvel {
+
+void initAccount();
+
+}  // namespace corvel

@@ -1,0 +1,9 @@
+#include "app/features/account/employee_record_provider.h"
+
+namespace corvel {
+
+QCoro::Task<std::optional<EmployeeRecord>> loadEmployeeRecord(platform::Ref) {
+  co_return std::optional<EmployeeRecord>();
+}
+
+}  // namespace corvel

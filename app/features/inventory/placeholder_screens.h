@@ -1,0 +1,13 @@
+#pragma once
+// Stand-ins for the screens of the stock: the route table builds them before the real screens
+// exist, under the final class names; the real screens replace them here.
+
+#include "app/ui/placeholder_screen.h"
+
+#include <QString>
+
+namespace corvel {
+
+CORVEL_PLACEHOLDER_SCREEN(InventoryScreen, "inventory-screen", "Kho", "Stock")
+
+}  // namespace corvel

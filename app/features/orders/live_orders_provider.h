@@ -1,0 +1,17 @@
+#pragma once
+// The store's live orders, in their least form: an empty list.
+
+#include "app/features/orders/order.h"
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <QList>
+
+namespace corvel {
+
+// The store's live orders (empty while nobody is signed in).
+QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref);
+inline const platform::FutureProvider<QList<Order>> liveOrdersProvider{
+    loadLiveOrders, {.name = QStringLiteral("liveOrdersProvider")}};
+
+}  // namespace corvel

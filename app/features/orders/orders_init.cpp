@@ -1,0 +1,30 @@
+#include "app/features/orders/orders_init.h"
+
+#include "app/features/orders/live_orders_provider.h"
+#include "app/features/orders/new_order_alert_overlay.h"
+#include "app/shell/shell_sources.h"
+#include "platform/reactive/provider_container.h"
+
+#include <algorithm>
+
+namespace corvel {
+namespace {
+
+bool anyOrderWaiting(platform::Ref& ref) {
+  const platform::AsyncValue<QList<Order>> orders = ref.watch(liveOrdersProvider);
+  return orders.isData() && std::any_of(orders.value().begin(), orders.value().end(), [](const Order& order) {
+           return order.status == QLatin1String("PENDING");
+         });
+}
+
+PassThroughView* makeNewOrderAlert(QWidget* parent) { return new NewOrderAlertOverlay(nullptr, parent); }
+
+}  // namespace
+
+void initOrders() {
+  ShellSources& shell = shellSources();
+  shell.ordersWaiting = anyOrderWaiting;
+  shell.newOrderAlert = makeNewOrderAlert;
+}
+
+}  // namespace corvel

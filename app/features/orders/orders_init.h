@@ -1,0 +1,9 @@
+#pragma once
+// The orders room's init function, which main calls once before the provider container exists:
+// gives the shell the waiting orders (for its attention dots) and the new-order alert.
+
+namespace corvel {
+
+void initOrders();
+
+}  // namespace corvel

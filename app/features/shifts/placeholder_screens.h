@@ -1,0 +1,13 @@
+#pragma once
+// Stand-ins for the screens of shifts: the route table builds them before the real screens
+// exist, under the final class names; the real screens replace them here.
+
+#include "app/ui/placeholder_screen.h"
+
+#include <QString>
+
+namespace corvel {
+
+CORVEL_PLACEHOLDER_SCREEN(MyShiftsScreen, "my-shifts-screen", "Ca của tôi", "My shifts")
+
+}  // namespace corvel

@@ -1,0 +1,9 @@
+#pragma once
+// The tables room's init function, which main calls once before the provider container exists:
+// gives the shell whether a table has something unpaid (for its attention dot).
+
+namespace corvel {
+
+void initTables();
+
+}  // namespace corvel

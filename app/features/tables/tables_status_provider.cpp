@@ -1,0 +1,7 @@
+#include "app/features/tables/tables_status_provider.h"
+
+namespace corvel {
+
+QCoro::Task<QList<TableStatus>> loadTablesStatus(platform::Ref) { co_return QList<TableStatus>{}; }
+
+}  // namespace corvel

@@ -1,0 +1,21 @@
+#include "app/root/root_init.h"
+
+#include "app/features/account/account_init.h"
+#include "app/features/orders/orders_init.h"
+#include "app/features/tables/tables_init.h"
+#include "app/root/app_routes.h"
+#include "app/router/router_provider.h"
+
+namespace corvel {
+
+void initRoot() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  bindRouteTable(appRoutes);
+  initOrders();
+  initTables();
+  initAccount();
+}
+
+}  // namespace corvel

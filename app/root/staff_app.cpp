@@ -1,0 +1,232 @@
+#include "app/root/staff_app.h"
+
+#include "app/auth/must_change_password_gate.h"
+#include "app/auth/session_controller.h"
+#include "app/auth/session_gate.h"
+#include "app/auth/session_state.h"
+#include "app/core/l10n/locale_provider.h"
+#include "app/core/lifecycle/app_resumed_source.h"
+#include "app/core/log/debug_log.h"
+#include "app/features/attendance/presence_heartbeat.h"
+#include "app/features/orders/live_orders_provider.h"
+#include "app/features/orders/overdue_order_bell.h"
+#include "app/features/shifts/shift_notification_bridge.h"
+#include "app/router/router_provider.h"
+#include "app/services/bell_player.h"
+#include "app/services/local_notification_service.h"
+#include "app/services/push_service.h"
+#include "app/services/system_status.h"
+#include "app/shell/welcome_tour_gate.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/splash/splash_screen.h"
+#include "platform/async/spawn.h"
+#include "platform/async/uncaught_error.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvel {
+namespace {
+
+// The app's background behind everything.
+class AppBackground final : public QWidget {
+ public:
+  explicit AppBackground(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("app-background"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  }
+  void setChild(QWidget* child) { layout()->addWidget(child); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(StaffApp::backgroundColor));
+  }
+};
+
+// Holds the routed page, or nothing.
+class PageArea final : public QWidget {
+ public:
+  PageArea() {
+    setObjectName(QStringLiteral("routed-page-area"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  }
+};
+
+void installThemeOnce() {
+  static bool installed = false;
+  if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  installed = true;
+  appTheme().install();
+}
+
+QCoro::Task<> preloadBellOf(std::shared_ptr<BellPlayer> bell) { co_await bell->preloadBell(); }
+
+// Nobody needs what the pushed page gives back; the task holds no reference to the router.
+QCoro::Task<> awaitPushedPage(QCoro::Task<QVariant> push) { (void)co_await push; }
+
+QCoro::Task<> resumeSession(std::shared_ptr<SessionController> controller, QPointer<QObject> root) {
+  co_await controller->onAppResumed(root);
+}
+
+}  // namespace
+
+QString appTitle(const QWidget* view) { return l10nOf(view).text(appTitleText); }
+
+QWidget* appBuilder(QWidget* parent, QWidget* child) {
+  // Each layer that builds views of its own is made in its parent, inside the root's scopes.
+  auto* background = new AppBackground(parent);
+  auto* passwordGate = new MustChangePasswordGate(nullptr, background);
+  background->setChild(passwordGate);
+  QWidget* inner = new WelcomeTourGate(new ShiftNotificationBridge(child));
+  passwordGate->setChild(new SessionGate(inner, passwordGate, [] { return new SplashScreen; }));
+  return background;
+}
+
+StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent),
+      container_(container),
+      consumer_(container, this, [this] { updateView(); }) {
+  setObjectName(QStringLiteral("staff-app"));
+  platform::setProviderScope(this, container_);
+  installThemeOnce();
+  applyLocale();  // before anything below builds its texts
+
+  pageArea_ = new PageArea;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(appBuilder(this, pageArea_));
+
+  updateView();
+  connect(new AppResumedSource(this), &AppResumedSource::resumed, this, &StaffApp::resumeSession);
+  // Not a paint: with "--hidden" nothing is painted, and the services must start all the same.
+  QMetaObject::invokeMethod(this, &StaffApp::startBootstrap, Qt::QueuedConnection);
+}
+
+StaffApp::~StaffApp() {
+  overdueBell_.reset();
+  subscriptions_.clear();
+}
+
+void StaffApp::setRoutedPage(QWidget* page) {
+  if (page == routedPage_) return;
+  delete routedPage_.data();
+  routedPage_ = page;
+  if (page) pageArea_->layout()->addWidget(page);
+}
+
+void StaffApp::pushLocation(const QString& location) {
+  if (const std::shared_ptr<platform::Router> router = router_.lock()) {
+    platform::spawn(awaitPushedPage(router->push(location)), QStringLiteral("[notification] "));
+  }
+}
+
+void StaffApp::goLocation(const QString& location) {
+  if (const std::shared_ptr<platform::Router> router = router_.lock()) router->go(location);
+}
+
+void StaffApp::startOverdueOrderBell() {
+  if (overdueBell_) return;
+  overdueBell_ = std::make_unique<OverdueOrderBell>();
+  overdueBell_->start();
+}
+
+void StaffApp::keepSubscription(platform::ProviderSubscriptionBase subscription) {
+  subscriptions_.push_back(std::move(subscription));
+}
+
+void StaffApp::applyLocale() {
+  const QLocale locale = appLocaleOrDefault(consumer_.watch(localeProvider));
+  if (shownLocale_ == locale) return;
+  shownLocale_ = locale;
+  // Every widget below hears QEvent::LocaleChange and sets its texts again, in place.
+  setLocalizationScope(this, locale);
+  coverWindow();
+}
+
+void StaffApp::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ParentChange) coverWindow();
+}
+
+// Dialogs, sheets and toasts open over the whole window, outside this view: the window carries the
+// same scopes, so what they show finds the container and the texts as every page does.
+void StaffApp::coverWindow() {
+  QWidget* top = window();
+  if (top == this) return;
+  platform::setProviderScope(top, container_);
+  if (shownLocale_) setLocalizationScope(top, *shownLocale_);
+}
+
+void StaffApp::updateView() {
+  applyLocale();
+  const std::shared_ptr<platform::Router> router = consumer_.watch(routerProvider);
+  if (router != router_.lock()) {
+    router_ = router;
+    // Placed in the page area before it builds its first page, so the page is born in the scopes.
+    setRoutedPage(router ? router->widget(pageArea_) : nullptr);
+  }
+}
+
+void StaffApp::startBootstrap() {
+  if (bootstrapStarted_) return;
+  bootstrapStarted_ = true;
+  platform::spawn(bootstrapAfterFirstFrame(QPointer<StaffApp>(this)), QStringLiteral("[bao-loi] "));
+}
+
+void StaffApp::resumeSession() {
+  platform::spawn(corvel::resumeSession(container_.read(sessionControllerProvider), QPointer<QObject>(this)),
+                  QStringLiteral("[auth] "));
+}
+
+QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root) {
+  if (!root) co_return;
+  platform::ProviderContainer& container = root->container();
+
+  root->keepSubscription(container.listen(
+      authStatusProvider,
+      [&container](const std::optional<AuthStatus>&, const AuthStatus& status) {
+        container.notifier(systemStatusProvider).setSignedIn(status == AuthStatus::authenticated);
+      },
+      true));
+  container.notifier(systemStatusProvider).start();
+  container.notifier(presenceHeartbeatProvider).start();
+
+  const QPointer<StaffApp> view = root;
+  const OpenOrderCallback openOrder = [view](const QString& orderId) {
+    if (view) view->pushLocation(QStringLiteral("/orders/") + orderId);
+  };
+  const OpenRouteCallback openRoute = [view](const QString& route) {
+    if (view) view->goLocation(route);
+  };
+  const std::shared_ptr<LocalNotificationService> notifications =
+      container.read(localNotificationServiceProvider);
+  notifications->setTapCallbacks(openOrder, openRoute);
+  const std::shared_ptr<PushService> push = container.read(pushServiceProvider);
+  push->setTapCallbacks(openOrder, openRoute);
+
+  (void)container.read(liveOrdersProvider);  // the live orders start loading
+  root->startOverdueOrderBell();
+  platform::spawn(preloadBellOf(container.read(bellPlayerProvider)), QStringLiteral("[audio] "));
+
+  try {
+    co_await notifications->ensureInitialized();
+  } catch (...) {
+    debugLog("[notif] ", QStringLiteral("init lỗi: ") + platform::describeError(std::current_exception()));
+  }
+  try {
+    co_await push->init();
+  } catch (...) {
+    debugLog("[fcm] ", QStringLiteral("init lỗi: ") + platform::describeError(std::current_exception()));
+  }
+}
+
+}  // namespace corvel

@@ -1,0 +1,23 @@
+#pragma once
+// Push messages, in the least form the app root drives: the tap callbacks and the set-up. Virtual
+// so that tests can put a recording stand-in in.
+
+#include "app/services/notification_taps.h"
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <memory>
+
+namespace corvel {
+
+class PushService : public NotificationTaps {
+ public:
+  virtual ~PushService() = default;
+  // Without a push back-end (the desktop build) it returns at once.
+  virtual QCoro::Task<> init();
+};
+
+inline const platform::Provider<std::shared_ptr<PushService>> pushServiceProvider{
+    [](platform::Ref) { return std::make_shared<PushService>(); }, {.name = QStringLiteral("pushServiceProvider")}};
+
+}  // namespace corvel

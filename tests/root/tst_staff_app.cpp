@@ -1,0 +1,428 @@
+#include "app/auth/auth_providers.h"
+#include "app/auth/session_gate.h"
+#include "app/auth/session_services.h"
+#include "app/auth/session_state.h"
+#include "app/core/l10n/locale_provider.h"
+#include "app/features/attendance/presence_heartbeat.h"
+#include "app/features/orders/live_orders_provider.h"
+#include "app/features/orders/overdue_order_bell.h"
+#include "app/root/staff_app.h"
+#include "app/auth/session_gate.h"
+#include "app/auth/session_init.h"
+#include "app/router/router_provider.h"
+#include "app/services/bell_player.h"
+#include "app/services/local_notification_service.h"
+#include "app/services/push_service.h"
+#include "app/services/system_status.h"
+#include "app/ui/splash/splash_screen.h"
+#include "platform/reactive/provider_container.h"
+#include "platform/storage/in_memory_preferences.h"
+#include "platform/storage/in_memory_secure_store.h"
+#include "tests/support/test_main.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QTest>
+#include <stdexcept>
+
+using namespace corvel;
+
+namespace {
+
+// What the root asked of the services, in order.
+struct Record {
+  QStringList steps;
+};
+
+class RecordingSystemStatus final : public SystemStatusNotifier {
+ public:
+  explicit RecordingSystemStatus(Record* record) : record_(record) {}
+  void setSignedIn(bool signedIn) override {
+    record_->steps << (signedIn ? "signed in" : "signed out");
+  }
+  void start() override { record_->steps << "status poll"; }
+
+ private:
+  Record* record_;
+};
+
+class RecordingHeartbeat final : public PresenceHeartbeat {
+ public:
+  explicit RecordingHeartbeat(Record* record) : record_(record) {}
+  void start() override { record_->steps << "heartbeat"; }
+
+ private:
+  Record* record_;
+};
+
+class RecordingNotifications final : public LocalNotificationService {
+ public:
+  explicit RecordingNotifications(Record* record) : record_(record) {}
+  QCoro::Task<> ensureInitialized() override {
+    record_->steps << "notifications init";
+    if (fail) throw std::runtime_error("toast set-up refused");
+    co_return;
+  }
+  bool fail = false;
+
+ private:
+  Record* record_;
+};
+
+class RecordingPush final : public PushService {
+ public:
+  explicit RecordingPush(Record* record) : record_(record) {}
+  QCoro::Task<> init() override {
+    record_->steps << "push init";
+    if (fail) throw std::runtime_error("no messaging client");
+    co_return;
+  }
+  bool fail = false;
+
+ private:
+  Record* record_;
+};
+
+class RecordingBell final : public BellPlayer {
+ public:
+  explicit RecordingBell(Record* record) : record_(record) {}
+  QCoro::Task<> preloadBell() override {
+    record_->steps << "bell preload";
+    co_return;
+  }
+
+ private:
+  Record* record_;
+};
+
+// The session's resume ends in the store socket: restarted when it is not connected.
+class RecordingSessionServices final : public SessionServices {
+ public:
+  void restartStoreSocket() override { ++resumes; }
+  int resumes = 0;
+};
+
+QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {
+  record->steps << "live orders";
+  co_return QList<Order>{};
+}
+
+QWidget* plainPage(const platform::RouterState&, QWidget* parent) { return new QWidget(parent); }
+
+// A page that reaches the text object and the container while it is constructed, as every screen
+// may: it records what it found.
+class ProbePage final : public QLabel {
+ public:
+  explicit ProbePage(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("probe-page"));
+    setText(l10nOf(this).text({"Xin chào", "Hello"}));  // throws outside the scope
+    container = platform::providerContainerOf(this);
+  }
+  platform::ProviderContainer* container = nullptr;
+};
+
+QString& firstTestLocation() {
+  static QString location = QStringLiteral("/splash");
+  return location;
+}
+
+// The splash, an order, the tables and the probe.
+std::shared_ptr<platform::Router> testRouter(platform::Ref) {
+  platform::RouterConfig config;
+  config.initialLocation = firstTestLocation();
+  platform::Route splash;
+  splash.path = QStringLiteral("/splash");
+  splash.builder = [](const platform::RouterState&, QWidget* parent) -> QWidget* { return new SplashScreen(parent); };
+  platform::Route order;
+  order.path = QStringLiteral("/orders/:orderId");
+  order.builder = plainPage;
+  platform::Route tables;
+  tables.path = QStringLiteral("/tables");
+  tables.builder = plainPage;
+  platform::Route probe;
+  probe.path = QStringLiteral("/probe");
+  probe.builder = [](const platform::RouterState&, QWidget* parent) -> QWidget* { return new ProbePage(parent); };
+  config.routes = {splash, order, tables, probe};
+  config.startWithWidget = true;
+  return std::make_shared<platform::Router>(std::move(config));
+}
+
+// The session's list of overrides on the two stores, then the test's own.
+std::vector<platform::Override> withSession(platform::SecureStore& secureStore, platform::Preferences& preferences,
+                                            std::vector<platform::Override> own) {
+  std::vector<platform::Override> all = sessionOverrides(makeSessionStores(secureStore, preferences));
+  for (platform::Override& entry : own) all.push_back(std::move(entry));
+  return all;
+}
+
+// A container whose services record into `record`.
+struct Services {
+  Record record;
+  std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>(&record);
+  std::shared_ptr<RecordingPush> push = std::make_shared<RecordingPush>(&record);
+  std::shared_ptr<RecordingSessionServices> session = std::make_shared<RecordingSessionServices>();
+  platform::InMemorySecureStore secureStore;
+  platform::InMemoryPreferences preferences;
+  platform::ProviderContainer container;
+
+  explicit Services(std::optional<QLocale> initial = std::nullopt)
+      : container(withSession(secureStore, preferences, {
+            initialLocaleProvider.overrideWithValue(initial),
+            routerProvider.overrideWith(testRouter),
+            systemStatusProvider.overrideWith(
+                [this] { return std::make_unique<RecordingSystemStatus>(&record); }),
+            presenceHeartbeatProvider.overrideWith(
+                [this] { return std::make_unique<RecordingHeartbeat>(&record); }),
+            localNotificationServiceProvider.overrideWithValue(
+                std::shared_ptr<LocalNotificationService>(notifications)),
+            pushServiceProvider.overrideWithValue(std::shared_ptr<PushService>(push)),
+            bellPlayerProvider.overrideWithValue(
+                std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
+            liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
+            sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
+        })) {}
+};
+
+const QStringList bootstrapOrder{"signed out",  "status poll",        "heartbeat", "live orders",
+                                 "bell preload", "notifications init", "push init"};
+
+// A view below the root that builds its text from the root's language, as every screen does: once
+// it has its parent, and again on every change of language.
+class GreetingLabel final : public QLabel {
+ public:
+  GreetingLabel() = default;
+  int builds = 0;
+
+ protected:
+  bool event(QEvent* event) override {
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::LocaleChange) && parentWidget()) {
+      ++builds;
+      setText(l10nOf(this).text({"Xin chào", "Hello"}));
+    }
+    return QLabel::event(event);
+  }
+};
+
+}  // namespace
+
+class StaffAppTest : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  // The first page and every later one: the router builds them inside the root's scopes.
+  void pagesFindTheTextObjectAndTheContainerWhileConstructed_data() {
+    QTest::addColumn<bool>("first");
+    QTest::newRow("first page") << true;
+    QTest::newRow("a later page") << false;
+  }
+  // Dialogs, sheets and toasts open over the window that holds the root.
+  void theWindowAroundTheRootCarriesItsScopes() {
+    Services services(QLocale(QLocale::English));
+    QWidget window;
+    new StaffApp(services.container, &window);
+    QCOMPARE(platform::providerContainerOf(&window), &services.container);
+    QCOMPARE(l10nOf(&window).localeName(), QStringLiteral("en"));
+  }
+
+  void pagesFindTheTextObjectAndTheContainerWhileConstructed() {
+    QFETCH(bool, first);
+    firstTestLocation() = first ? QStringLiteral("/probe") : QStringLiteral("/splash");
+    Services services(QLocale(QLocale::English));
+    StaffApp root(services.container);  // builds the router, and its first page
+    firstTestLocation() = QStringLiteral("/splash");
+    const std::shared_ptr<platform::Router> router = services.container.read(routerProvider);
+    if (!first) router->go(QStringLiteral("/probe"));
+    auto* probe = dynamic_cast<ProbePage*>(router->topPage());
+    QVERIFY(probe);
+    QCOMPARE(probe->text(), QStringLiteral("Hello"));
+    QCOMPARE(probe->container, &services.container);
+  }
+
+  void bootstrapRunsOnceOnTheTurnAfterTheRoot() {
+    Services services;
+    StaffApp root(services.container);
+    QVERIFY(services.record.steps.isEmpty());  // nothing during the build
+    QVERIFY(!root.bootstrapStarted());
+    QVERIFY(!root.isVisible());               // never shown, as with "--hidden"
+
+    QTRY_COMPARE(services.record.steps, bootstrapOrder);
+    QVERIFY(root.bootstrapStarted());
+    QVERIFY(root.overdueOrderBell() && root.overdueOrderBell()->isRunning());
+    QVERIFY(services.notifications->openOrderCallback());
+    QVERIFY(services.notifications->openRouteCallback());
+    QVERIFY(services.push->openOrderCallback());
+    QVERIFY(services.push->openRouteCallback());
+
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QCOMPARE(services.record.steps, bootstrapOrder);
+  }
+
+  void theSystemStatusHearsEveryAuthChange() {
+    Services services;
+    StaffApp root(services.container);
+    QTRY_COMPARE(services.record.steps.size(), bootstrapOrder.size());
+    services.record.steps.clear();
+    services.container.notifier(authStatusProvider).set(AuthStatus::authenticated);
+    services.container.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+    QCOMPARE(services.record.steps, (QStringList{"signed in", "signed out"}));
+  }
+
+  void setUpFailuresAreLoggedAndSwallowed_data() {
+    QTest::addColumn<bool>("notificationsFail");
+    QTest::addColumn<bool>("pushFails");
+    QTest::newRow("notifications") << true << false;
+    QTest::newRow("push") << false << true;
+    QTest::newRow("both") << true << true;
+  }
+  void setUpFailuresAreLoggedAndSwallowed() {
+    QFETCH(bool, notificationsFail);
+    QFETCH(bool, pushFails);
+    Services services;
+    services.notifications->fail = notificationsFail;
+    services.push->fail = pushFails;
+    if (notificationsFail) QTest::ignoreMessage(QtDebugMsg, "[notif] init lỗi: toast set-up refused");
+    if (pushFails) QTest::ignoreMessage(QtDebugMsg, "[fcm] init lỗi: no messaging client");
+    StaffApp root(services.container);
+    QTRY_COMPARE(services.record.steps, bootstrapOrder);  // push set-up runs after a failed one
+    QCoreApplication::processEvents();
+  }
+
+  void aRootGoneBeforeItsTurnStartsNothing() {
+    Services services;
+    { StaffApp root(services.container); }
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QVERIFY(services.record.steps.isEmpty());
+  }
+
+  void theRootIsVietnameseUntilALanguageIsChosen_data() {
+    QTest::addColumn<std::optional<QLocale>>("initial");
+    QTest::addColumn<QString>("greeting");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none") << std::optional<QLocale>() << "Xin chào" << "Corvel Nhân viên";
+    QTest::newRow("vi") << std::optional<QLocale>(QLocale(QLocale::Vietnamese)) << "Xin chào"
+                        << "Corvel Nhân viên";
+    QTest::newRow("en") << std::optional<QLocale>(QLocale(QLocale::English)) << "Hello" << "Corvel Staff";
+  }
+  void theRootIsVietnameseUntilALanguageIsChosen() {
+    QFETCH(std::optional<QLocale>, initial);
+    QFETCH(QString, greeting);
+    QFETCH(QString, title);
+    Services services(initial);
+    StaffApp root(services.container);
+    auto* label = new GreetingLabel;
+    root.setRoutedPage(label);
+    QCOMPARE(label->text(), greeting);
+    QCOMPARE(appTitle(label), title);
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QVERIFY(root.windowTitle().isEmpty());
+  }
+
+  void setLocaleSwitchesTheTextsInPlace() {
+    Services services;
+    StaffApp root(services.container);
+    auto* label = new GreetingLabel;
+    root.setRoutedPage(label);
+    QCOMPARE(label->text(), "Xin chào");
+    const int builds = label->builds;
+
+    services.container.notifier(localeProvider).setLocale(QLocale(QLocale::English));
+    QTRY_COMPARE(label->text(), "Hello");
+    QCOMPARE(root.routedPage(), label);  // the same view, not a new one
+    QCOMPARE(label->builds, builds + 1);
+    QCOMPARE(appTitle(&root), "Corvel Staff");
+  }
+
+  void theRouterShowsTheSplashFirst() {
+    Services services;
+    StaffApp root(services.container);
+    const std::shared_ptr<platform::Router> router = services.container.read(routerProvider);
+    QCOMPARE(router->location(), "/splash");
+    QCOMPARE(root.routedPage(), router->widget());
+    QVERIFY(root.findChild<SplashScreen*>());
+  }
+
+  void notificationTapsNavigateTheRouter_data() {
+    QTest::addColumn<bool>("push");
+    QTest::newRow("notification service") << false;
+    QTest::newRow("push service") << true;
+  }
+  void notificationTapsNavigateTheRouter() {
+    QFETCH(bool, push);
+    Services services;
+    StaffApp root(services.container);
+    QTRY_VERIFY(root.bootstrapStarted() && services.record.steps.size() == bootstrapOrder.size());
+    const OpenOrderCallback openOrder =
+        push ? services.push->openOrderCallback() : services.notifications->openOrderCallback();
+    const OpenRouteCallback openRoute =
+        push ? services.push->openRouteCallback() : services.notifications->openRouteCallback();
+    platform::Router& router = *services.container.read(routerProvider);
+    router.setAnimationsEnabled(false);
+
+    openOrder("42");
+    QTRY_COMPARE(router.location(), "/orders/42");
+    QVERIFY(router.canPop());  // pushed: Back returns to where the user was
+    openRoute("/tables");
+    QTRY_COMPARE(router.location(), "/tables");
+    QVERIFY(!router.canPop());  // gone there
+  }
+
+  void theRoutedPageSitsInsideTheLayers() {
+    Services services;
+    StaffApp root(services.container);
+    auto* page = new QWidget;
+    root.setRoutedPage(page);
+    QStringList layers;
+    for (QWidget* w = page->parentWidget(); w && w != &root; w = w->parentWidget()) {
+      layers << QString::fromLatin1(w->metaObject()->className());
+    }
+    QCOMPARE(layers, (QStringList{"QWidget", "corvel::ShiftNotificationBridge", "corvel::WelcomeTourGate",
+                                  "corvel::SessionGate", "corvel::MustChangePasswordGate", "QWidget"}));
+    // Until the session is settled the gate covers the page with the splash screen.
+    auto* gate = root.findChild<SessionGate*>();
+    QVERIFY(gate->findChild<SplashScreen*>("splash-screen"));
+    services.container.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+    QCOMPARE(page->parentWidget()->objectName(), "routed-page-area");
+    QVERIFY(root.findChild<QWidget*>("app-background"));
+
+    QPointer<QWidget> replaced(page);
+    root.setRoutedPage(nullptr);
+    QVERIFY(!replaced);
+    QCOMPARE(root.routedPage(), nullptr);
+  }
+
+  void theBackgroundIsTheAppsColour() {
+    Services services;
+    StaffApp root(services.container);
+    root.resize(200, 120);
+    const QImage picture = root.grab().toImage();
+    QCOMPARE(picture.pixelColor(100, 60), QColor::fromRgba(StaffApp::backgroundColor));
+  }
+
+  // Back in front after being inactive or hidden: once each time; the first activation at start is
+  // not a return.
+  void resumedIsBecomingActiveAgain() {
+    Services services;
+    StaffApp root(services.container);
+    const auto tell = [](Qt::ApplicationState state) { Q_EMIT qApp->applicationStateChanged(state); };
+    const auto settled = [&services](int expected) {
+      // The session's resume awaits the token store first; give it its turns.
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      return services.session->resumes == expected;
+    };
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+      tell(Qt::ApplicationActive);
+      QVERIFY(settled(0));
+    }
+    tell(Qt::ApplicationInactive);
+    tell(Qt::ApplicationActive);
+    QTRY_COMPARE(services.session->resumes, 1);
+    tell(Qt::ApplicationHidden);
+    tell(Qt::ApplicationActive);
+    QTRY_COMPARE(services.session->resumes, 2);
+    tell(Qt::ApplicationActive);
+    QVERIFY(settled(2));
+  }
+};
+CORVEL_TEST(StaffAppTest);
+
+#include "tst_staff_app.moc"

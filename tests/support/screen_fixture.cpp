@@ -1,0 +1,177 @@
+#include "tests/support/screen_fixture.h"
+
+#include "app/auth/auth_providers.h"
+#include "app/auth/login/biometric_key_store.h"
+#include "app/auth/login/remembered_account.h"
+#include "app/auth/session_init.h"
+#include "app/auth/session_state.h"
+#include "app/auth/token_store.h"
+#include "app/core/l10n/app_localizations.h"
+#include "app/core/net/api_client_provider.h"
+#include "app/router/router_provider.h"
+#include "platform/async/spawn.h"
+#include "platform/reactive/consumer.h"
+#include "platform/router/router.h"
+#include "tests/support/run_task.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace corvel::test {
+namespace {
+
+// What the program puts into its container, on the fixture's in-memory stores and the stand-in.
+std::vector<platform::Override> screenOverrides(ScreenFixture& fixture, std::vector<platform::Override> extra) {
+  std::vector<platform::Override> all = std::move(extra);
+  ApiClientSettings settings;
+  settings.apiBaseUrl = fixture.standIn.apiBaseUrl();
+  all.push_back(apiClientSettingsProvider.overrideWithValue(settings));
+  all.push_back(tokenStoreProvider.overrideWithValue(fixture.tokens));
+  all.push_back(rememberedAccountStoreProvider.overrideWithValue(
+      std::make_shared<RememberedAccountStore>(fixture.preferences)));
+  all.push_back(biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(fixture.secureStore)));
+  return all;
+}
+
+// The one place that knows where the app's router comes from.
+std::shared_ptr<platform::Router> appRouter(platform::ProviderContainer& container) {
+  return container.read(routerProvider);
+}
+
+QCoro::Task<> forgetPush(QCoro::Task<QVariant> push) { (void)co_await push; }
+
+}  // namespace
+
+void setSignedInState(platform::ProviderContainer& container, const Staff& staff, const PermissionSet& permissions) {
+  container.notifier(currentStaffProvider).setCurrentStaff(staff);
+  container.notifier(permissionsProvider).set(permissions);
+  container.notifier(authStatusProvider).set(AuthStatus::authenticated);
+}
+
+void setSignedOutState(platform::ProviderContainer& container) {
+  container.notifier(currentStaffProvider).setCurrentStaff(std::nullopt);
+  container.notifier(permissionsProvider).set({});
+  container.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+}
+
+ScreenFixture::ScreenFixture(ScreenOptions options) {
+  initSession();
+  tokens = std::make_shared<TokenStore>(secureStore, preferences);
+  container = std::make_unique<platform::ProviderContainer>(screenOverrides(*this, std::move(options.overrides)));
+
+  window = std::make_unique<QWidget>();
+  platform::setProviderScope(window.get(), *container);
+  setLocalizationScope(window.get(), options.locale);
+  router = appRouter(*container);
+  router->setAnimationsEnabled(false);
+  auto* layout = new QVBoxLayout(window.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(router->widget());
+  window->resize(options.size);
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  if (!QTest::qWaitForWindowExposed(window.get())) qWarning("ScreenFixture: the window was not exposed");
+
+  if (options.signedIn) {
+    signIn(options.permissions, options.withStore);
+  } else {
+    signOut();
+  }
+}
+
+ScreenFixture::~ScreenFixture() {
+  // The pages go before the router and the container they watch.
+  window.reset();
+  router.reset();
+  container.reset();
+}
+
+void ScreenFixture::signIn(const PermissionSet& permissions, bool withStore) {
+  const QString staffId = QString::fromLatin1(StandIn::demoStaffId);
+  const nlohmann::json* seeded = standIn->state().staffById(staffId);
+  if (!seeded) throw std::logic_error("ScreenFixture: the stand-in has no demo staff member");
+  Staff staff = Staff::fromJson(*seeded);
+  if (!withStore) staff.storeId.reset();
+  accessToken_ = standIn->state().issueAccessToken(staffId);
+  runTask(tokens->saveTokens(accessToken_, standIn->state().issueRefreshToken(staffId)));
+  staff_ = staff;
+  setSignedInState(*container, staff, permissions);
+  settle();
+}
+
+void ScreenFixture::signOut() {
+  runTask(tokens->clearTokens());
+  accessToken_.clear();
+  staff_.reset();
+  setSignedOutState(*container);
+  settle();
+}
+
+QString ScreenFixture::location() const { return router->location(); }
+
+QWidget* ScreenFixture::topPage() const { return router->topPage(); }
+
+QString ScreenFixture::topPageKey() const {
+  QWidget* page = topPage();
+  return page ? page->objectName() : QString();
+}
+
+void ScreenFixture::go(const QString& location) {
+  router->go(location);
+  settle();
+}
+
+void ScreenFixture::push(const QString& location) {
+  platform::spawn(forgetPush(router->push(location)), QStringLiteral("[test] "));
+  settle();
+}
+
+QWidget* ScreenFixture::visible(const QString& key) const {
+  const QList<QWidget*> found = window->findChildren<QWidget*>(key);
+  for (QWidget* widget : found) {
+    if (widget->isVisible()) return widget;
+  }
+  qWarning("ScreenFixture: %s \"%s\"", found.isEmpty() ? "no widget" : "no visible widget", qPrintable(key));
+  return nullptr;
+}
+
+bool ScreenFixture::click(const QString& key) {
+  QWidget* widget = visible(key);
+  if (!widget) return false;
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  settle();
+  return true;
+}
+
+bool ScreenFixture::type(const QString& key, const QString& text) {
+  QWidget* widget = visible(key);
+  if (!widget) return false;
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (!edit) edit = widget->findChild<QLineEdit*>();
+  if (!edit) {
+    qWarning("ScreenFixture: \"%s\" holds no line edit", qPrintable(key));
+    return false;
+  }
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(edit, Qt::Key_Delete);
+  } else {
+    QTest::keyClicks(edit, text);
+  }
+  settle();
+  return true;
+}
+
+void ScreenFixture::settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void ScreenFixture::resize(const QSize& size) {
+  window->resize(size);
+  settle();
+}
+
+}  // namespace corvel::test

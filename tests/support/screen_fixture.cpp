@@ -1,13 +1,12 @@
 #include "tests/support/screen_fixture.h"
 
 #include "app/auth/auth_providers.h"
-#include "app/auth/login/biometric_key_store.h"
-#include "app/auth/login/remembered_account.h"
 #include "app/auth/session_init.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_store.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/net/api_client_provider.h"
+#include "app/root/root_init.h"
 #include "app/router/router_provider.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/consumer.h"
@@ -22,16 +21,16 @@
 namespace corvel::test {
 namespace {
 
-// What the program puts into its container, on the fixture's in-memory stores and the stand-in.
+// What the program puts into its container: the session's own list on the fixture's in-memory
+// stores, the stand-in's address, then the test's own overrides (later ones win).
 std::vector<platform::Override> screenOverrides(ScreenFixture& fixture, std::vector<platform::Override> extra) {
-  std::vector<platform::Override> all = std::move(extra);
+  const SessionStores stores = makeSessionStores(fixture.secureStore, fixture.preferences);
+  fixture.tokens = stores.tokens;
+  std::vector<platform::Override> all = sessionOverrides(stores);
   ApiClientSettings settings;
   settings.apiBaseUrl = fixture.standIn.apiBaseUrl();
   all.push_back(apiClientSettingsProvider.overrideWithValue(settings));
-  all.push_back(tokenStoreProvider.overrideWithValue(fixture.tokens));
-  all.push_back(rememberedAccountStoreProvider.overrideWithValue(
-      std::make_shared<RememberedAccountStore>(fixture.preferences)));
-  all.push_back(biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(fixture.secureStore)));
+  for (platform::Override& override : extra) all.push_back(std::move(override));
   return all;
 }
 
@@ -58,7 +57,7 @@ void setSignedOutState(platform::ProviderContainer& container) {
 
 ScreenFixture::ScreenFixture(ScreenOptions options) {
   initSession();
-  tokens = std::make_shared<TokenStore>(secureStore, preferences);
+  initRoot();
   container = std::make_unique<platform::ProviderContainer>(screenOverrides(*this, std::move(options.overrides)));
 
   window = std::make_unique<QWidget>();
@@ -68,7 +67,7 @@ ScreenFixture::ScreenFixture(ScreenOptions options) {
   router->setAnimationsEnabled(false);
   auto* layout = new QVBoxLayout(window.get());
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(router->widget());
+  layout->addWidget(router->widget(window.get()));
   window->resize(options.size);
   window->show();
   QApplication::setActiveWindow(window.get());

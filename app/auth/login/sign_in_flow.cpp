@@ -8,6 +8,8 @@
 #include "platform/async/guard.h"
 #include "platform/async/uncaught_error.h"
 
+#include <QWidget>
+
 namespace corvel {
 
 SignInFlow::SignInFlow(platform::ProviderContainer& container, QWidget* view)

@@ -268,7 +268,8 @@ class TokenRefresherTest : public QObject {
     corvel::test::ScriptedSecureStore secure;
     secure.answerLater = true;
     SessionFixture later;
-    later.tokens = std::make_shared<TokenStore>(secure, later.preferences);
+    later.stores = makeSessionStores(secure, later.preferences);
+    later.tokens = later.stores.tokens;
     later.makeContainer(RefreshClientSetup{network.get(), refreshOptions()});
     runTask(later.tokens->saveTokens(QStringLiteral("old-access"), refreshToken));
     const auto controller = later.container->read(sessionControllerProvider);

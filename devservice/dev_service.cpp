@@ -125,6 +125,14 @@ void DevService::queueReplies(const QByteArray& method, const QString& path, QLi
   queued_[qMakePair(method, path)].append(std::move(replies));
 }
 
+void DevService::dropAfterProcessing(const QByteArray& method, const QString& path, int count) {
+  if (count > 0) {
+    dropsAfterProcessing_.insert(qMakePair(method, path), count);
+  } else {
+    dropsAfterProcessing_.remove(qMakePair(method, path));
+  }
+}
+
 quint16 DevService::port() const {
   return server_ ? server_->serverPort() : 0;
 }
@@ -177,6 +185,11 @@ void DevService::handleRequest(Request request, Responder responder) {
   auto found = routes_.find(request.method, request.path);
   if (found) request.params = found->params;
   record(request);
+  const auto drops = dropsAfterProcessing_.find(qMakePair(request.method, request.path));
+  if (drops != dropsAfterProcessing_.end()) {
+    responder.dropsReply_ = true;
+    if (--drops.value() <= 0) dropsAfterProcessing_.erase(drops);
+  }
   const auto queued = queued_.find(qMakePair(request.method, request.path));
   if (queued != queued_.end() && !queued->isEmpty()) {
     Reply reply = queued->takeFirst();

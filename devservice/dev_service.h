@@ -65,6 +65,11 @@ class DevService : public QObject {
   // the real answer".
   void queueReplies(const QByteArray& method, const QString& path, QList<Reply> replies);
 
+  // The next count requests to method and path are handled as usual (route or queued reply, with
+  // all they change), then their connection is closed in place of the reply: a server that did the
+  // work and whose answer was lost. Replaces an earlier count; 0 ends it.
+  void dropAfterProcessing(const QByteArray& method, const QString& path, int count = 1);
+
   // While held, new connections are accepted but their TLS handshake is never answered, as by a
   // server that does not come up. Releasing closes the connections held so far.
   void holdHandshakes(bool hold);
@@ -99,6 +104,7 @@ class DevService : public QObject {
   QHash<quint16, std::pair<const QObject*, Request>> handshakes_;
   QList<ServerSocket*> sockets_;
   QHash<QPair<QByteArray, QString>, QList<Reply>> queued_;
+  QHash<QPair<QByteArray, QString>, int> dropsAfterProcessing_;
   bool holdHandshakes_ = false;
 };
 

@@ -28,6 +28,41 @@ Reply Reply::drop() {
   return reply;
 }
 
+Reply Reply::redirect(int status, const QString& location) {
+  Reply reply = error(status, QStringLiteral("MOVED"), QStringLiteral("Moved to ") + location);
+  return reply.withHeader("Location", location.toUtf8());
+}
+
+Reply Reply::deepJson(int depth, int status) {
+  Reply reply;
+  reply.status = status;
+  reply.body = QByteArray(depth, '[') + QByteArray(depth, ']');
+  return reply.withHeader("Content-Type", "application/json");
+}
+
+Reply Reply::hugeJson(qint64 size, int status) {
+  const QByteArray item = '"' + QByteArray(1022, 'x') + '"';
+  Reply reply;
+  reply.status = status;
+  reply.body.reserve(size + item.size() + 2);
+  reply.body += '[';
+  while (reply.body.size() < size) {
+    if (reply.body.size() > 1) reply.body += ',';
+    reply.body += item;
+  }
+  reply.body += ']';
+  return reply.withHeader("Content-Type", "application/json");
+}
+
+Reply Reply::errorWithInvalidUtf8(int status, const QString& code) {
+  Reply reply;
+  reply.status = status;
+  // A lone continuation byte, a byte never used in UTF-8 and a lead byte cut short.
+  reply.body = R"({"error":{"code":")" + code.toUtf8() + R"(","message":"h)" + QByteArray("\x80\xFEng \xC3") +
+               R"("}})";
+  return reply.withHeader("Content-Type", "application/json");
+}
+
 Reply& Reply::withHeader(const QByteArray& name, const QByteArray& value) {
   headers.append(qMakePair(name, value));
   return *this;
@@ -42,7 +77,12 @@ Responder::Responder(HttpConnection* connection, quint64 sequence)
     : connection_(connection), sequence_(sequence) {}
 
 void Responder::send(Reply reply) const {
-  if (connection_) connection_->answer(sequence_, std::move(reply));
+  if (!connection_) return;
+  if (dropsReply_) {
+    connection_->answer(sequence_, Reply::drop().after(reply.delay));
+    return;
+  }
+  connection_->answer(sequence_, std::move(reply));
 }
 
 bool Responder::isOpen() const {

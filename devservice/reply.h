@@ -31,6 +31,14 @@ struct Reply {
   static Reply empty(int status = 204);
   // Closes the connection without answering.
   static Reply drop();
+  // A redirect to location, with the body of a server that moved.
+  static Reply redirect(int status, const QString& location);
+  // A JSON body of lists nested depth levels deep ("[[[…]]]").
+  static Reply deepJson(int depth, int status = 200);
+  // A JSON list of texts of at least size bytes.
+  static Reply hugeJson(qint64 size, int status = 200);
+  // The service's error shape whose message holds bytes that are not UTF-8.
+  static Reply errorWithInvalidUtf8(int status, const QString& code);
 
   Reply& withHeader(const QByteArray& name, const QByteArray& value);
   Reply& after(std::chrono::milliseconds wait);
@@ -47,9 +55,11 @@ class Responder {
 
  private:
   friend class HttpConnection;
+  friend class DevService;
   Responder(HttpConnection* connection, quint64 sequence);
   QPointer<HttpConnection> connection_;
   quint64 sequence_ = 0;
+  bool dropsReply_ = false;  // closes the connection in place of sending the reply
 };
 
 // The answer to a websocket handshake: accept it, or refuse it with an HTTP reply.

@@ -1,7 +1,10 @@
 #include "devservice/service_state.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 namespace corvel::devservice {
 namespace {
@@ -16,15 +19,44 @@ const nlohmann::json* findIn(const nlohmann::json& list, const char* key, const 
   return nullptr;
 }
 
-QString randomToken() {
-  QByteArray random(24, Qt::Uninitialized);
+QByteArray randomBytes(qsizetype size) {
+  QByteArray random(size, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
-  return QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+  return random;
+}
+
+QByteArray base64Url(const QByteArray& bytes) {
+  return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QString randomToken() {
+  return QString::fromLatin1(base64Url(randomBytes(24)));
+}
+
+QByteArray signature(const QByteArray& signingInput, const QByteArray& key) {
+  return base64Url(QMessageAuthenticationCode::hash(signingInput, key, QCryptographicHash::Sha256));
+}
+
+nlohmann::json tokenMap(const QHash<QString, QString>& tokens) {
+  nlohmann::json out = nlohmann::json::object();
+  for (auto it = tokens.cbegin(); it != tokens.cend(); ++it) out[it.key().toStdString()] = it.value().toStdString();
+  return out;
+}
+
+QHash<QString, QString> tokenMapFrom(const nlohmann::json& map) {
+  QHash<QString, QString> tokens;
+  if (!map.is_object()) return tokens;
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    if (it->is_string()) tokens.insert(QString::fromStdString(it.key()), QString::fromStdString(it->get<std::string>()));
+  }
+  return tokens;
 }
 
 }  // namespace
 
-ServiceState::ServiceState(nlohmann::json seed) : seed_(std::move(seed)) {
+ServiceState::ServiceState() : signingKey_(randomBytes(32)) {}
+
+ServiceState::ServiceState(nlohmann::json seed) : seed_(std::move(seed)), signingKey_(randomBytes(32)) {
   if (!seed_.is_object()) throw SeedError("the seed is not a JSON object");
   for (const char* list : {"stores", "staff"}) {
     if (seed_.contains(list) && !seed_[list].is_array()) {
@@ -64,27 +96,90 @@ const nlohmann::json* ServiceState::storeById(const QString& id) const {
   return seed_.contains("stores") ? findIn(seed_["stores"], "id", id) : nullptr;
 }
 
+void ServiceState::keepSessionsIn(const QString& path) {
+  sessionsFile_ = path;
+  QFile file(path);
+  if (!file.exists()) {
+    saveSessions();
+    return;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw SeedError(QString("cannot read the sessions file " + path + ": " + file.errorString()).toStdString());
+  }
+  const QByteArray text = file.readAll();
+  const nlohmann::json sessions = nlohmann::json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+  if (!sessions.is_object() || !sessions.value("key", nlohmann::json()).is_string()) {
+    throw SeedError(QString("the sessions file is not one of the stand-in's: " + path).toStdString());
+  }
+  signingKey_ = QByteArray::fromBase64(QByteArray::fromStdString(sessions["key"].get<std::string>()));
+  staffIdByToken_ = tokenMapFrom(sessions.value("access", nlohmann::json::object()));
+  staffIdByRefreshToken_ = tokenMapFrom(sessions.value("refresh", nlohmann::json::object()));
+  expiredTokens_.clear();
+  for (const nlohmann::json& token : sessions.value("expired", nlohmann::json::array())) {
+    if (token.is_string()) expiredTokens_.insert(QString::fromStdString(token.get<std::string>()));
+  }
+}
+
+void ServiceState::saveSessions() const {
+  if (sessionsFile_.isEmpty()) return;
+  nlohmann::json expired = nlohmann::json::array();
+  for (const QString& token : expiredTokens_) expired.push_back(token.toStdString());
+  const nlohmann::json sessions = {{"key", signingKey_.toBase64().toStdString()},
+                                   {"access", tokenMap(staffIdByToken_)},
+                                   {"refresh", tokenMap(staffIdByRefreshToken_)},
+                                   {"expired", expired}};
+  QSaveFile file(sessionsFile_);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(QByteArray::fromStdString(sessions.dump(2)));
+    file.commit();
+  }
+}
+
 QString ServiceState::issueAccessToken(const QString& staffId) {
-  const QString token = randomToken();
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  const nlohmann::json header = {{"alg", "HS256"}, {"typ", "JWT"}};
+  const nlohmann::json claims = {{"sub", staffId.toStdString()},
+                                 {"iat", now},
+                                 {"exp", now + accessTokenLifetime_.count()},
+                                 {"jti", randomToken().toStdString()}};
+  const QByteArray signingInput = base64Url(QByteArray::fromStdString(header.dump())) + '.' +
+                                  base64Url(QByteArray::fromStdString(claims.dump()));
+  const QString token = QString::fromLatin1(signingInput + '.' + signature(signingInput, signingKey_));
   staffIdByToken_.insert(token, staffId);
+  saveSessions();
   return token;
+}
+
+bool ServiceState::isSignedAndCurrent(const QString& token) const {
+  const QByteArray bytes = token.toLatin1();
+  const QList<QByteArray> parts = bytes.split('.');
+  if (parts.size() != 3) return false;
+  const QByteArray signingInput = parts[0] + '.' + parts[1];
+  if (signature(signingInput, signingKey_) != parts[2]) return false;
+  const QByteArray payload = QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding);
+  const nlohmann::json claims = nlohmann::json::parse(payload.constBegin(), payload.constEnd(), nullptr, false);
+  if (!claims.is_object() || !claims.value("exp", nlohmann::json()).is_number()) return false;
+  return QDateTime::currentSecsSinceEpoch() < claims["exp"].get<qint64>();
 }
 
 const nlohmann::json* ServiceState::staffForToken(const QString& token) const {
   const auto it = staffIdByToken_.constFind(token);
-  return it == staffIdByToken_.constEnd() ? nullptr : staffById(it.value());
+  if (it == staffIdByToken_.constEnd() || !isSignedAndCurrent(token)) return nullptr;
+  return staffById(it.value());
 }
 
 void ServiceState::revokeToken(const QString& token) {
   staffIdByToken_.remove(token);
+  saveSessions();
 }
 
 void ServiceState::expireAccessToken(const QString& token) {
   if (staffIdByToken_.remove(token) > 0) expiredTokens_.insert(token);
+  saveSessions();
 }
 
 bool ServiceState::isExpiredAccessToken(const QString& token) const {
-  return expiredTokens_.contains(token);
+  return expiredTokens_.contains(token) || (staffIdByToken_.contains(token) && !isSignedAndCurrent(token));
 }
 
 void ServiceState::revokeAllTokensOf(const QString& staffId) {
@@ -93,11 +188,13 @@ void ServiceState::revokeAllTokensOf(const QString& staffId) {
       it = it.value() == staffId ? tokens->erase(it) : std::next(it);
     }
   }
+  saveSessions();
 }
 
 QString ServiceState::issueRefreshToken(const QString& staffId) {
   const QString token = randomToken();
   staffIdByRefreshToken_.insert(token, staffId);
+  saveSessions();
   return token;
 }
 
@@ -108,6 +205,7 @@ const nlohmann::json* ServiceState::staffForRefreshToken(const QString& token) c
 
 void ServiceState::revokeRefreshToken(const QString& token) {
   staffIdByRefreshToken_.remove(token);
+  saveSessions();
 }
 
 }  // namespace corvel::devservice

@@ -1,10 +1,16 @@
 #pragma once
 // The stand-in's data: the seed document (stores, staff, system status, and whatever sections
-// route groups add) plus the access tokens it has issued.
+// route groups add) plus the sessions: the access and refresh tokens it has issued.
+//
+// Access tokens are JWTs as the service issues them, signed (HS256) with the stand-in's own key:
+// "sub" is the staff id, "iat" and "exp" the issue and expiry times in seconds since the epoch,
+// "jti" makes each one unique. A token past its "exp" opens no route, as an expired one.
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -17,7 +23,7 @@ class SeedError : public std::runtime_error {
 
 class ServiceState {
  public:
-  ServiceState() = default;
+  ServiceState();
   // Throws SeedError when the document is not an object or its "staff" or "stores" is not a list.
   explicit ServiceState(nlohmann::json seed);
   // Reads a seed file; throws SeedError naming the file and the fault.
@@ -35,13 +41,21 @@ class ServiceState {
   // A store of "stores" by its "id"; nullptr when there is none.
   const nlohmann::json* storeById(const QString& id) const;
 
-  // Issues a fresh random access token for the staff entry.
+  // How long a new access token lasts (15 minutes unless set).
+  void setAccessTokenLifetime(std::chrono::seconds lifetime) { accessTokenLifetime_ = lifetime; }
+  // Keeps the sessions (the signing key and every token) in this JSON file: read now when it exists,
+  // written after every change, so a stand-in started again still knows them. Throws SeedError when
+  // the file exists but cannot be read.
+  void keepSessionsIn(const QString& path);
+
+  // Issues a fresh access token (a signed JWT) for the staff entry.
   QString issueAccessToken(const QString& staffId);
-  // The staff entry that the token was issued for; nullptr for an unknown or revoked token.
+  // The staff entry that the token was issued for; nullptr for an unknown, revoked or expired token.
   const nlohmann::json* staffForToken(const QString& token) const;
   void revokeToken(const QString& token);
   // The token stops opening routes as an expired one does (401 "TOKEN_EXPIRED").
   void expireAccessToken(const QString& token);
+  // Expired by expireAccessToken or by its "exp".
   bool isExpiredAccessToken(const QString& token) const;
 
   // Refresh tokens, kept apart from the access tokens: a refresh token never opens a route.
@@ -52,7 +66,14 @@ class ServiceState {
   void revokeAllTokensOf(const QString& staffId);
 
  private:
+  // Whether the token carries this stand-in's signature and an "exp" still ahead.
+  bool isSignedAndCurrent(const QString& token) const;
+  void saveSessions() const;
+
   nlohmann::json seed_ = nlohmann::json::object();
+  QByteArray signingKey_;
+  std::chrono::seconds accessTokenLifetime_{15 * 60};
+  QString sessionsFile_;
   QHash<QString, QString> staffIdByToken_;
   QHash<QString, QString> staffIdByRefreshToken_;
   QSet<QString> expiredTokens_;

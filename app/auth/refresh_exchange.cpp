@@ -155,8 +155,9 @@ QCoro::Task<RefreshResult> refreshTokens(RefreshExchange exchange,
     co_return RefreshResult::transient;
   }
   if (!co_await stillStored(exchange.tokens, sent)) co_return RefreshResult::transient;
-  co_await exchange.tokens->saveTokens(tokens->accessToken, tokens->refreshToken);
-  co_return RefreshResult::success;
+  // A sign-out during the save wins over the new pair: nothing was refreshed then.
+  const bool stuck = co_await exchange.tokens->saveTokens(tokens->accessToken, tokens->refreshToken);
+  co_return stuck ? RefreshResult::success : RefreshResult::transient;
 }
 
 }  // namespace corvel

@@ -165,29 +165,56 @@ void TokenStore::removePreferenceLogged(const QString& name) {
   }
 }
 
-QCoro::Task<void> TokenStore::saveAccessToken(QString token) {
-  // The cache first: when the write below fails, the token is still used until the process ends.
+void TokenStore::useAccessToken(const QString& token) {
+  // The cache first: when the write fails, the token is still used until the process ends.
   ++accessTokenChanges_;
   accessTokenCleared_ = false;
   cachedAccessToken_ = token;
   if (const std::optional<QDateTime> issuedAt = readJwtTime(token, "iat")) {
     clockSkew_ = std::chrono::milliseconds(issuedAt->msecsTo(clock_.now()));
   }
-  co_await writeSecureLogged(key(accessTokenKey), token);
 }
 
-QCoro::Task<void> TokenStore::saveRefreshToken(QString token) {
+void TokenStore::useRefreshToken(const QString& token) {
   ++refreshTokenChanges_;
   refreshTokenCleared_ = false;
   cachedRefreshToken_ = token;
-  co_await writeSecureLogged(key(refreshTokenKey), token);
 }
 
-QCoro::Task<void> TokenStore::saveTokens(QString accessToken, QString refreshToken) {
+// Writes the token; false when a clear came while the write was under way. That write may have
+// landed after the clear's delete, so it is deleted again, unless a newer save of the key began
+// since the clear (its own write follows).
+QCoro::Task<bool> TokenStore::storeToken(QString name, QString token, quint64 clearsBefore) {
   QPointer<TokenStore> self(this);
-  co_await saveAccessToken(std::move(accessToken));
-  if (!self) co_return;
-  co_await saveRefreshToken(std::move(refreshToken));
+  co_await writeSecureLogged(name, token);
+  if (!self) co_return false;
+  if (clears_ == clearsBefore) co_return true;
+  const bool stillCleared = name == key(accessTokenKey) ? accessTokenCleared_ : refreshTokenCleared_;
+  if (stillCleared) co_await removeSecureLogged(name);
+  co_return false;
+}
+
+QCoro::Task<void> TokenStore::saveAccessToken(QString token) {
+  const quint64 clearsBefore = clears_;
+  useAccessToken(token);
+  co_await storeToken(key(accessTokenKey), token, clearsBefore);
+}
+
+QCoro::Task<void> TokenStore::saveRefreshToken(QString token) {
+  const quint64 clearsBefore = clears_;
+  useRefreshToken(token);
+  co_await storeToken(key(refreshTokenKey), token, clearsBefore);
+}
+
+QCoro::Task<bool> TokenStore::saveTokens(QString accessToken, QString refreshToken) {
+  const quint64 clearsBefore = clears_;
+  useAccessToken(accessToken);
+  const bool accessStuck = co_await storeToken(key(accessTokenKey), accessToken, clearsBefore);
+  // Here `this` is known alive only when the access token stuck.
+  if (!accessStuck) co_return false;
+  useRefreshToken(refreshToken);
+  const bool refreshStuck = co_await storeToken(key(refreshTokenKey), refreshToken, clearsBefore);
+  co_return refreshStuck;
 }
 
 // Clearing -----------------------------------------------------------------------------------------
@@ -210,6 +237,7 @@ QCoro::Task<void> TokenStore::clearBiometricFlag() {
 
 QCoro::Task<void> TokenStore::clearTokens() {
   QPointer<TokenStore> self(this);
+  ++clears_;
   ++accessTokenChanges_;
   ++refreshTokenChanges_;
   cachedAccessToken_.reset();
@@ -229,7 +257,9 @@ QCoro::Task<void> TokenStore::clearTokens() {
   }
   if (!self) co_return;
   for (const char* name : tokenKeys) {
-    co_await removeSecureLogged(key(name));
+    // A save that began after this clear (a new sign-in) keeps what it writes.
+    const bool stillCleared = key(name) == key(accessTokenKey) ? accessTokenCleared_ : refreshTokenCleared_;
+    if (stillCleared) co_await removeSecureLogged(key(name));
     if (!self) co_return;
   }
   for (const char* name : tokenKeys) removePreferenceLogged(key(name));

@@ -60,8 +60,11 @@ class TokenStore final : public QObject {
   QCoro::Task<StoredRefreshToken> readRefreshToken();
 
   // Saves the access token, then the refresh token. Each is in use from the moment it is handed over,
-  // even when the secure store then refuses to keep it.
-  QCoro::Task<void> saveTokens(QString accessToken, QString refreshToken);
+  // even when the secure store then refuses to keep it. A clearTokens that starts while a save is
+  // under way wins: the save changes no cache and writes nothing after it, and a write that was
+  // already on its way is deleted again (unless a newer save came meanwhile). saveTokens answers
+  // whether the pair stuck: false when a clear overtook it.
+  QCoro::Task<bool> saveTokens(QString accessToken, QString refreshToken);
   QCoro::Task<void> saveAccessToken(QString token);
   QCoro::Task<void> saveRefreshToken(QString token);
 
@@ -88,6 +91,9 @@ class TokenStore final : public QObject {
  private:
 
   QCoro::Task<std::optional<QString>> readKey(QString key);
+  void useAccessToken(const QString& token);
+  void useRefreshToken(const QString& token);
+  QCoro::Task<bool> storeToken(QString key, QString token, quint64 clearsBefore);
   QCoro::Task<void> writeSecureLogged(QString key, QString value);
   QCoro::Task<void> removeSecureLogged(QString key);
   void removePreferenceLogged(const QString& key);
@@ -111,6 +117,8 @@ class TokenStore final : public QObject {
   // Set by clearTokens until the next save: a token that the store failed to delete is not read back.
   bool accessTokenCleared_ = false;
   bool refreshTokenCleared_ = false;
+  // Raised by every clearTokens: a save that began before it stops.
+  quint64 clears_ = 0;
   // The cache of the biometric flag (the e-mail of the account that turned biometric sign-in on).
   std::optional<QString> biometricFlagValue_;
   bool biometricFlagKnown_ = false;

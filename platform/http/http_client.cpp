@@ -1,13 +1,15 @@
 #include "platform/http/http_client.h"
 
-#include <QHttpMultiPart>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QCoroNetworkReply>
+#include <coroutine>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace corvel::platform::http {
@@ -26,6 +28,81 @@ struct ReplyGuard {
   ~ReplyGuard() {
     if (reply) reply->deleteLater();
   }
+};
+
+// Waits for the reply to finish, or to be destroyed with its network manager (QCoro's own awaiter
+// of a reply would then never resume). After a destruction the wait ends on the next turn of the
+// event loop, outside the manager's destructor.
+class ReplyEnd {
+ public:
+  explicit ReplyEnd(QNetworkReply* reply) : reply_(reply) {}
+  bool await_ready() const noexcept { return !reply_ || reply_->isFinished(); }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    auto resumed = std::make_shared<bool>(false);
+    QObject::connect(reply_, &QNetworkReply::finished, reply_, [waiting, resumed] {
+      if (std::exchange(*resumed, true)) return;
+      waiting.resume();
+    });
+    QObject::connect(reply_, &QObject::destroyed, [waiting, resumed] {
+      if (std::exchange(*resumed, true)) return;
+      QTimer::singleShot(0, [waiting] { waiting.resume(); });
+    });
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  QPointer<QNetworkReply> reply_;
+};
+
+// A request body that Qt cannot rewind. Qt's HTTP/1 channel sends a request again on a new
+// connection when the old one drops before the reply, even when the server already took the
+// request; with this body it fails with ContentReSendError instead, so a write reaches the server
+// at most once. Sent unbuffered (DoNotBufferUploadDataAttribute, with its Content-Length), since
+// Qt rewinds its own buffer of a body.
+class SendOnceBody final : public QIODevice {
+ public:
+  SendOnceBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes_(std::move(bytes)) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return true; }
+  bool reset() override { return false; }
+  qint64 bytesAvailable() const override { return bytes_.size() - position_ + QIODevice::bytesAvailable(); }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    const qint64 count = qMin(maxSize, bytes_.size() - position_);
+    if (count <= 0) return -1;
+    std::memcpy(data, bytes_.constData() + position_, static_cast<size_t>(count));
+    position_ += count;
+    return count;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray bytes_;
+  qint64 position_ = 0;
+};
+
+// Aborts a reply whose body grows past maxReplyBodyBytes, as announced or as it arrives.
+class SizeWatch : public QObject {
+ public:
+  explicit SizeWatch(QNetworkReply* reply) : QObject(reply) {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+      if (length.isValid() && length.toLongLong() > maxReplyBodyBytes) stop(reply);
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+      if (received > maxReplyBodyBytes) stop(reply);
+    });
+  }
+  bool tooLarge() const { return tooLarge_; }
+
+ private:
+  void stop(QNetworkReply* reply) {
+    if (std::exchange(tooLarge_, true)) return;
+    reply->abort();
+  }
+  bool tooLarge_ = false;
 };
 
 // Qt has no connect-only time-out: this one runs from the send until the reply's connection is up
@@ -75,7 +152,10 @@ QString encodeQuery(const QueryItems& query) {
 }
 
 bool isTransportFailure(QNetworkReply::NetworkError code) {
-  return code >= QNetworkReply::ConnectionRefusedError && code <= QNetworkReply::UnknownProxyError;
+  // A write whose connection dropped is never sent again (SendOnceBody): Qt reports that as a
+  // body it could not send again.
+  return (code >= QNetworkReply::ConnectionRefusedError && code <= QNetworkReply::UnknownProxyError) ||
+         code == QNetworkReply::ContentReSendError;
 }
 
 HttpErrorType typeOfFailure(QNetworkReply::NetworkError code, bool certificateRejected) {
@@ -102,76 +182,116 @@ HttpHeaders replyHeaders(const QNetworkReply& reply) {
   return headers;
 }
 
-QNetworkRequest networkRequest(const QUrl& url, const BaseOptions& options, const HttpRequest& request) {
+// The bytes of the body and their Content-Type (empty: the headers' own); none for a GET without
+// body. Every other request carries a body, empty if need be, so that none is ever sent twice.
+struct OutgoingBody {
+  std::optional<QByteArray> bytes;
+  QByteArray contentType;
+};
+
+OutgoingBody outgoingBody(const HttpRequest& request) {
+  if (const MultipartForm* form = request.multipartBody()) {
+    MultipartForm::Encoded encoded = form->encode();
+    return {std::move(encoded.body), std::move(encoded.contentType)};
+  }
+  if (const nlohmann::json* json = request.jsonBody()) {
+    return {QByteArray::fromStdString(json->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), {}};
+  }
+  if (request.method == "GET" || request.method == "HEAD") return {};
+  return {QByteArray(), {}};
+}
+
+QNetworkRequest networkRequest(const QUrl& url, const BaseOptions& options, const HttpRequest& request,
+                               const OutgoingBody& body) {
   QNetworkRequest out(url);
   HttpHeaders headers = options.headers;
   headers.setAll(request.headers);
   // The multipart body brings its own Content-Type with the boundary.
-  if (request.hasMultipartBody()) headers.remove("Content-Type");
+  if (!body.contentType.isEmpty()) headers.set("Content-Type", body.contentType);
   for (const auto& [name, value] : headers.entries()) out.setRawHeader(name, value);
+  // A redirect would carry the bearer header and the body to wherever the server points.
+  out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  if (body.bytes) {
+    out.setHeader(QNetworkRequest::ContentLengthHeader, body.bytes->size());
+    out.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+  }
   return out;
 }
 
 // One send over the network: the 2xx reply, or throws HttpError.
 QCoro::Task<HttpResponse> transmit(QPointer<QNetworkAccessManager> network, BaseOptions options, QUrl url,
                                    HttpRequest request) {
+  const HttpRequest kept = withoutCredentials(request);
   if (!network) {
-    throw HttpError(HttpErrorType::unknown, request, QStringLiteral("the HTTP client has no network manager"));
+    throw HttpError(HttpErrorType::unknown, kept, QStringLiteral("the HTTP client has no network manager"));
   }
   if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
-    throw HttpError(HttpErrorType::unknown, request, QStringLiteral("not a valid address: ") + url.toString());
+    throw HttpError(HttpErrorType::unknown, kept, QStringLiteral("not a valid address: ") + url.toString());
   }
-  const QNetworkRequest out = networkRequest(url, options, request);
+  const OutgoingBody body = outgoingBody(request);
+  const QNetworkRequest out = networkRequest(url, options, request, body);
 
   QNetworkReply* reply = nullptr;
-  if (const MultipartForm* form = request.multipartBody()) {
-    QHttpMultiPart* multi = form->build();
-    reply = network->sendCustomRequest(out, request.method, multi);
-    multi->setParent(reply);
-  } else if (const nlohmann::json* json = request.jsonBody()) {
-    const std::string text = json->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    reply = network->sendCustomRequest(out, request.method, QByteArray::fromStdString(text));
+  if (body.bytes) {
+    auto* device = new SendOnceBody(*body.bytes, nullptr);
+    reply = network->sendCustomRequest(out, request.method, device);
+    device->setParent(reply);
   } else {
     reply = network->sendCustomRequest(out, request.method);
   }
   ReplyGuard guard{reply};
 
   ConnectWatch* watch = options.connectTimeout.count() > 0 ? new ConnectWatch(reply, options.connectTimeout) : nullptr;
+  const SizeWatch* size = new SizeWatch(reply);
   auto certificateRejected = std::make_shared<bool>(false);
   QObject::connect(reply, &QNetworkReply::sslErrors, reply, [certificateRejected] { *certificateRejected = true; });
 
-  co_await reply;
+  co_await ReplyEnd(reply);
 
   if (!guard.reply) {
-    throw HttpError(HttpErrorType::cancelled, request, QStringLiteral("the request was dropped"));
+    throw HttpError(HttpErrorType::cancelled, kept, QStringLiteral("the request was dropped with its network manager"));
   }
   const QNetworkReply::NetworkError code = reply->error();
   if (watch && watch->timedOut()) {
-    throw HttpError(HttpErrorType::connectionTimeout, request,
+    throw HttpError(HttpErrorType::connectionTimeout, kept,
                     QStringLiteral("no connection to %1 within %2 ms").arg(url.host()).arg(options.connectTimeout.count()),
                     std::nullopt, code);
   }
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-  if (status > 0 && !isTransportFailure(code) && code != QNetworkReply::ProtocolFailure) {
-    HttpResponse response{status, replyHeaders(*reply), decodeBody(reply->readAll()), request};
+  const QString target = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
+  const QByteArray bytes = size->tooLarge() ? QByteArray() : reply->readAll();
+  if (size->tooLarge() || bytes.size() > maxReplyBodyBytes) {
+    throw HttpError(HttpErrorType::badReply, kept,
+                    QStringLiteral("the reply to %1 is larger than %2 bytes").arg(target).arg(maxReplyBodyBytes),
+                    HttpResponse{status, replyHeaders(*reply), nullptr, kept}, code);
+  }
+  // Qt rewinds the body of a request answered 307 or 308 even when it follows no redirect: with a
+  // body that cannot be rewound that is ContentReSendError, yet the reply did arrive.
+  const bool answered = code == QNetworkReply::ContentReSendError || !isTransportFailure(code);
+  if (status > 0 && answered && code != QNetworkReply::ProtocolFailure) {
+    HttpResponse response{status, replyHeaders(*reply), nullptr, kept};
+    try {
+      response.body = decodeBody(bytes);
+    } catch (const UndecodableBody& error) {
+      throw HttpError(HttpErrorType::badReply, kept,
+                      QStringLiteral("the reply to %1 cannot be read: %2").arg(target, QString::fromUtf8(error.what())),
+                      std::move(response), code);
+    }
     if (status >= 200 && status < 300) co_return response;
-    throw HttpError(HttpErrorType::badReply, request,
-                    QStringLiteral("the server answered %1 to %2 %3")
-                        .arg(status)
-                        .arg(QString::fromLatin1(request.method), request.path),
+    throw HttpError(HttpErrorType::badReply, kept, QStringLiteral("the server answered %1 to %2").arg(status).arg(target),
                     std::move(response), code);
   }
-  throw HttpError(typeOfFailure(code, *certificateRejected), request, reply->errorString(), std::nullopt, code);
+  throw HttpError(typeOfFailure(code, *certificateRejected), kept, reply->errorString(), std::nullopt, code);
 }
 
 HttpError asHttpError(const std::exception& error, const HttpRequest& request) {
   if (const auto* http = dynamic_cast<const HttpError*>(&error)) return *http;
-  return HttpError(HttpErrorType::unknown, request, QString::fromUtf8(error.what()));
+  return HttpError(HttpErrorType::unknown, withoutCredentials(request), QString::fromUtf8(error.what()));
 }
 
 HttpError unknownFailure(const HttpRequest& request) {
-  return HttpError(HttpErrorType::unknown, request, QStringLiteral("an unknown failure"));
+  return HttpError(HttpErrorType::unknown, withoutCredentials(request), QStringLiteral("an unknown failure"));
 }
 
 QCoro::Task<RequestStep> requestStep(std::shared_ptr<Interceptor> interceptor, HttpRequest request, HttpClient client) {
@@ -186,24 +306,26 @@ QCoro::Task<RequestStep> requestStep(std::shared_ptr<Interceptor> interceptor, H
 }
 
 QCoro::Task<ReplyStep> replyStep(std::shared_ptr<Interceptor> interceptor, HttpResponse response, HttpClient client) {
+  const HttpRequest request = response.request;
   try {
-    ReplyStep step = co_await interceptor->onReply(response, client);
+    ReplyStep step = co_await interceptor->onReply(std::move(response), client);
     co_return step;
   } catch (const std::exception& error) {
-    co_return reject(asHttpError(error, response.request));
+    co_return reject(asHttpError(error, request));
   } catch (...) {
-    co_return reject(unknownFailure(response.request));
+    co_return reject(unknownFailure(request));
   }
 }
 
 QCoro::Task<ErrorStep> errorStep(std::shared_ptr<Interceptor> interceptor, HttpError failure, HttpClient client) {
+  const HttpRequest request = failure.request();
   try {
-    ErrorStep step = co_await interceptor->onError(failure, client);
+    ErrorStep step = co_await interceptor->onError(std::move(failure), client);
     co_return step;
   } catch (const std::exception& error) {
-    co_return reject(asHttpError(error, failure.request()));
+    co_return reject(asHttpError(error, request));
   } catch (...) {
-    co_return reject(unknownFailure(failure.request()));
+    co_return reject(unknownFailure(request));
   }
 }
 
@@ -291,7 +413,8 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<State> state, HttpRequ
 
   if (response) {
     for (const std::shared_ptr<Interceptor>& interceptor : interceptors) {
-      ReplyStep step = co_await replyStep(interceptor, *response, client);
+      // Each step gets the reply (and below, the failure) moved: a large body is never copied.
+      ReplyStep step = co_await replyStep(interceptor, std::move(*response), client);
       if (auto* next = std::get_if<PassOn<HttpResponse>>(&step)) {
         response = std::move(next->value);
       } else if (auto* done = std::get_if<Resolve>(&step)) {
@@ -304,7 +427,7 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<State> state, HttpRequ
   }
 
   for (const std::shared_ptr<Interceptor>& interceptor : interceptors) {
-    ErrorStep step = co_await errorStep(interceptor, *failure, client);
+    ErrorStep step = co_await errorStep(interceptor, std::move(*failure), client);
     if (auto* next = std::get_if<PassOn<HttpError>>(&step)) {
       failure = std::move(next->value);
     } else if (auto* done = std::get_if<Resolve>(&step)) {

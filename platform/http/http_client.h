@@ -4,12 +4,16 @@
 // (interceptor.h), JSON bodies both ways and multipart forms.
 //
 // Replies are decoded with decodeBody; a reply whose status is not 2xx fails with an HttpError of
-// type badReply that carries it. TLS verification is never relaxed: the trust comes from the
-// process's default TLS configuration (platform/net/tls_trust.h).
+// type badReply that carries it, and so does one whose body is larger than maxReplyBodyBytes, nests
+// too deep or cannot be decoded. Redirects are never followed: a 3xx is a bad reply. A request
+// other than GET is sent at most once: when its connection drops, it fails with connectionError
+// rather than go out again. The "Authorization" header goes out with the request only: the request
+// kept in replies and errors no longer has it. A request whose network manager is destroyed fails
+// with cancelled. TLS verification is never relaxed: the trust comes from the process's default TLS
+// configuration (platform/net/tls_trust.h).
 //
 // The client is a cheap handle: copies share the network manager, the options and the
-// interceptors, and a request in flight keeps them alive. The network manager must outlive the
-// requests sent through it.
+// interceptors, and a request in flight keeps them alive.
 
 #include "platform/http/http_error.h"
 #include "platform/http/http_headers.h"

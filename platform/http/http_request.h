@@ -7,6 +7,7 @@
 #include "platform/http/multipart_form.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -35,5 +36,15 @@ struct HttpRequest {
   const nlohmann::json* jsonBody() const { return std::get_if<nlohmann::json>(&body); }
   const MultipartForm* multipartBody() const { return std::get_if<MultipartForm>(&body); }
 };
+
+// The extra under which a request kept in a reply or an error holds the SHA-256 of the
+// "Authorization" value it went out with: the header itself is never kept (see HttpClient), yet an
+// interceptor can still tell which credential a failed request carried.
+inline const QString sentAuthorizationDigestExtra = QStringLiteral("__sentAuthorizationDigest");
+// The request as a reply or an error keeps it: without its "Authorization" header, with the
+// digest of that header's value under sentAuthorizationDigestExtra.
+HttpRequest withoutCredentials(HttpRequest request);
+// Whether the kept request went out with this "Authorization" value.
+bool wasSentWithAuthorization(const HttpRequest& request, QByteArrayView value);
 
 }  // namespace corvel::platform::http

@@ -3,12 +3,61 @@
 #include <QString>
 
 namespace corvel::platform::http {
+namespace {
+
+// Whether the lists and objects of a JSON text nest deeper than limit (brackets inside strings
+// do not count). A linear scan, so a hostile body never reaches a recursive walk.
+bool nestsDeeperThan(const QByteArray& bytes, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : bytes) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > limit) return true;
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 nlohmann::json decodeBody(const QByteArray& bytes) {
-  if (bytes.trimmed().isEmpty()) return nullptr;
-  nlohmann::json parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-  if (!parsed.is_discarded()) return parsed;
-  return QString::fromUtf8(bytes).toStdString();
+  const QByteArray trimmed = bytes.trimmed();
+  if (trimmed.isEmpty()) return nullptr;
+  if ((trimmed.front() == '[' || trimmed.front() == '{') && nestsDeeperThan(trimmed, maxReplyJsonDepth)) {
+    throw UndecodableBody("the body nests deeper than " + std::to_string(maxReplyJsonDepth) + " levels");
+  }
+  // Invalid sequences become U+FFFD first, so a stray byte inside a string costs that character only.
+  const QByteArray text = bytes.isValidUtf8() ? bytes : QString::fromUtf8(bytes).toUtf8();
+  try {
+    return nlohmann::json::parse(text.constBegin(), text.constEnd());
+  } catch (const nlohmann::json::out_of_range& error) {
+    throw UndecodableBody(std::string("the body holds a number out of range: ") + error.what());
+  } catch (const nlohmann::json::exception&) {
+    return text.toStdString();
+  }
 }
 
 }  // namespace corvel::platform::http

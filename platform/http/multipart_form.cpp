@@ -1,7 +1,6 @@
 #include "platform/http/multipart_form.h"
 
-#include <QHttpMultiPart>
-#include <QHttpPart>
+#include <QRandomGenerator>
 
 namespace corvel::platform::http {
 namespace {
@@ -44,24 +43,28 @@ void MultipartForm::addFile(const QString& name, const QByteArray& data, const Q
   files_.append({name, data, fileName, contentType});
 }
 
-QHttpMultiPart* MultipartForm::build() const {
-  auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+MultipartForm::Encoded MultipartForm::encode() const {
+  QByteArray random(24, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+  const QByteArray boundary =
+      "corvel-" + random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+
+  QByteArray body;
+  const auto startPart = [&body, &boundary](const QByteArray& disposition) {
+    body += "--" + boundary + "\r\nContent-Disposition: " + disposition + "\r\n";
+  };
   for (const Field& field : fields_) {
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", "form-data; name=" + quoted(field.name));
-    part.setBody(field.value.toUtf8());
-    multi->append(part);
+    startPart("form-data; name=" + quoted(field.name));
+    body += "\r\n" + field.value.toUtf8() + "\r\n";
   }
   for (const File& file : files_) {
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition",
-                      "form-data; name=" + quoted(file.name) + "; filename=" + quoted(file.fileName));
+    startPart("form-data; name=" + quoted(file.name) + "; filename=" + quoted(file.fileName));
     const QByteArray type = singleLine(file.contentType);
-    part.setRawHeader("Content-Type", type.isEmpty() ? QByteArrayLiteral("application/octet-stream") : type);
-    part.setBody(file.data);
-    multi->append(part);
+    body += "Content-Type: " + (type.isEmpty() ? QByteArrayLiteral("application/octet-stream") : type) + "\r\n";
+    body += "\r\n" + file.data + "\r\n";
   }
-  return multi;
+  body += "--" + boundary + "--\r\n";
+  return {"multipart/form-data; boundary=\"" + boundary + '"', body};
 }
 
 }  // namespace corvel::platform::http

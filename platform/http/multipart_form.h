@@ -1,12 +1,10 @@
 #pragma once
-// A multipart/form-data body kept as plain values. A QHttpMultiPart can be sent only once, so
-// every send builds a fresh one from these values (a replay sends the whole form again).
+// A multipart/form-data body kept as plain values; every send encodes it afresh (a replay sends
+// the whole form again).
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
-class QHttpMultiPart;
 
 namespace corvel::platform::http {
 
@@ -33,9 +31,13 @@ class MultipartForm {
   const QList<File>& files() const { return files_; }
   bool isEmpty() const { return fields_.isEmpty() && files_.isEmpty(); }
 
-  // A new multipart body with the fields first, then the files, each in the order added. The
-  // caller owns it (parent it to the reply that sends it).
-  QHttpMultiPart* build() const;
+  struct Encoded {
+    QByteArray contentType;  // "multipart/form-data; boundary=\"…\""
+    QByteArray body;
+  };
+  // The body with the fields first, then the files, each in the order added, between parts
+  // separated by a new random boundary.
+  Encoded encode() const;
 
   friend bool operator==(const MultipartForm&, const MultipartForm&) = default;
 

@@ -20,6 +20,7 @@ class ScriptedSecureStore final : public platform::SecureStore {
   QHash<QString, QString> entries;
   QStringList log;              // "read k", "write k", "remove k", in the order they ran
   bool answerLater = false;     // each operation ends on a later turn of the event loop
+  QStringList slowWrites;       // with answerLater: a write of these keys lands some turns after the others
   std::function<void(Operation, const QString&)> beforeOperation;  // may throw
   std::function<QString(const QString&)> keeps;                    // what a write keeps of a value
 
@@ -41,6 +42,9 @@ class ScriptedSecureStore final : public platform::SecureStore {
   }
   QCoro::Task<void> write(QString key, QString value) override {
     co_await maybeWait();
+    if (answerLater && slowWrites.contains(key)) {
+      for (int turn = 0; turn < 10; ++turn) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
     run(Operation::write, key);
     entries.insert(key, keeps ? keeps(value) : value);
   }

@@ -2,6 +2,7 @@
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_refresher.h"
+#include "tests/auth/scripted_secure_store.h"
 #include "tests/auth/session_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
@@ -58,6 +59,10 @@ class TokenRefresherTest : public QObject {
   std::shared_ptr<TokenRefresher> refresher;
   QString refreshToken;
 
+  platform::http::BaseOptions refreshOptions() const {
+    return {standIn->apiBaseUrl(), {{"Content-Type", "application/json"}}, 10s};
+  }
+
   QList<Request> refreshRequests() const { return standIn->service().requestsTo("POST", "/auth/refresh"); }
 
   // Runs one refresh on virtual time, moving time on while the exchange waits between attempts;
@@ -89,8 +94,7 @@ class TokenRefresherTest : public QObject {
     standIn = std::make_unique<StandIn>();
     network = std::make_unique<QNetworkAccessManager>();
     fx = std::make_unique<SessionFixture>();
-    platform::http::BaseOptions options{standIn->apiBaseUrl(), {{"Content-Type", "application/json"}}, 10s};
-    fx->makeContainer(RefreshClientSetup{network.get(), options});
+    fx->makeContainer(RefreshClientSetup{network.get(), refreshOptions()});
     refresher = fx->container->read(tokenRefresherProvider);
     refreshToken = standIn->service().state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId));
     runTask(fx->tokens->saveTokens(QStringLiteral("old-access"), refreshToken));
@@ -255,6 +259,41 @@ class TokenRefresherTest : public QObject {
                                     {Reply::json({{"access_token", claims.toStdString()}, {"refresh_token", "r"}})});
     QCOMPARE(runTask(refresher->refreshOnce()), RefreshResult::success);
     QVERIFY(!fx->container->read(termsRequiredProvider));
+  }
+
+  // The user signs out while the new pair of a refresh is being saved, on a store that answers on
+  // later turns: the sign-out sticks. The refresh reports itself transient, the store stays empty,
+  // and a resume afterwards refreshes nothing.
+  void aSignOutDuringTheSaveOfARefreshSticks() {
+    corvel::test::ScriptedSecureStore secure;
+    secure.answerLater = true;
+    SessionFixture later;
+    later.stores = makeSessionStores(secure, later.preferences);
+    later.tokens = later.stores.tokens;
+    later.makeContainer(RefreshClientSetup{network.get(), refreshOptions()});
+    runTask(later.tokens->saveTokens(QStringLiteral("old-access"), refreshToken));
+    const auto controller = later.container->read(sessionControllerProvider);
+    const std::shared_ptr<TokenStore> tokens = later.tokens;
+    auto signingOut = std::make_shared<std::optional<QCoro::Task<void>>>();
+    secure.beforeOperation = [tokens, signingOut](corvel::test::ScriptedSecureStore::Operation op, const QString& key) {
+      if (op == corvel::test::ScriptedSecureStore::Operation::write && key == QLatin1String("access_token") &&
+          !signingOut->has_value()) {
+        signingOut->emplace(tokens->clearTokens());
+      }
+    };
+
+    QCOMPARE(runTask(later.container->read(tokenRefresherProvider)->refreshOnce()), RefreshResult::transient);
+    QVERIFY(signingOut->has_value());
+    runTask(std::move(**signingOut));
+    secure.beforeOperation = {};
+    QCOMPARE(refreshRequests().size(), 1);
+    QTRY_VERIFY2(secure.entries.isEmpty(), qPrintable(secure.log.join(", ")));
+
+    runTask(controller->onAppResumed());
+    QCOMPARE(refreshRequests().size(), 1);
+    QVERIFY(secure.entries.isEmpty());
+    QCOMPARE(runTask(later.tokens->readRefreshToken()).value, std::nullopt);
+    QCOMPARE(runTask(TokenStore(secure, later.preferences).readRefreshToken()).value, std::nullopt);
   }
 
   // A sign-out that starts while a refresh runs waits for it and ends the session on the server

@@ -46,6 +46,12 @@ QCoro::Task<void> keep(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> ou
   *out = co_await std::move(task);
 }
 
+// clearTokens as a task with a result, for keep().
+QCoro::Task<bool> clearThen(TokenStore* store) {
+  co_await store->clearTokens();
+  co_return true;
+}
+
 }  // namespace
 
 class TokenStoreTest : public QObject {
@@ -301,6 +307,59 @@ class TokenStoreTest : public QObject {
   }
 
   // Saves ------------------------------------------------------------------------------------------
+
+  // A sign-out that starts while a save is under way wins: nothing of that save stays in the cache
+  // or in the store, a write that lands after the sign-out's delete is deleted again, and the save
+  // says that it did not stick.
+  void aClearBeatsEverySaveThatBeganBeforeIt_data() {
+    QTest::addColumn<QStringList>("slowWrites");
+    QTest::newRow("the store answers in order") << QStringList();
+    QTest::newRow("the access token lands after the delete") << QStringList{"access_token"};
+  }
+  void aClearBeatsEverySaveThatBeganBeforeIt() {
+    QFETCH(QStringList, slowWrites);
+    ScriptedSecureStore secure;
+    secure.answerLater = true;
+    secure.slowWrites = slowWrites;
+    secure.entries = {{"access_token", "a-1"}, {"refresh_token", "r-1"}};
+    platform::InMemoryPreferences prefs({{"corvel_da_cai", "1"}});
+    Launch launch(secure, prefs);
+
+    auto stuck = std::make_shared<std::optional<bool>>();
+    auto saving = keep(launch.store->saveTokens(QStringLiteral("a-2"), QStringLiteral("r-2")), stuck);
+    auto cleared = std::make_shared<std::optional<bool>>();
+    auto clearing = keep(clearThen(launch.store.get()), cleared);
+    QTRY_VERIFY(stuck->has_value() && cleared->has_value());
+
+    QCOMPARE(**stuck, false);
+    QVERIFY2(!secure.entries.contains("access_token") && !secure.entries.contains("refresh_token"),
+             qPrintable(secure.log.join(", ")));
+    QVERIFY(!secure.log.contains("write refresh_token"));
+    QCOMPARE(runTask(launch.store->readAccessToken()), std::nullopt);
+    QCOMPARE(runTask(launch.store->readRefreshToken()).value, std::nullopt);
+    Launch restarted(secure, prefs);
+    QCOMPARE(runTask(restarted.store->readRefreshToken()).value, std::nullopt);
+  }
+
+  // A sign-in that starts while a sign-out is still deleting keeps its tokens.
+  void aSaveAfterAClearKeepsItsTokens() {
+    ScriptedSecureStore secure;
+    secure.answerLater = true;
+    secure.entries = {{"access_token", "a-1"}, {"refresh_token", "r-1"}};
+    platform::InMemoryPreferences prefs({{"corvel_da_cai", "1"}});
+    Launch launch(secure, prefs);
+
+    auto cleared = std::make_shared<std::optional<bool>>();
+    auto clearing = keep(clearThen(launch.store.get()), cleared);
+    auto stuck = std::make_shared<std::optional<bool>>();
+    auto saving = keep(launch.store->saveTokens(QStringLiteral("a-2"), QStringLiteral("r-2")), stuck);
+    QTRY_VERIFY(stuck->has_value() && cleared->has_value());
+
+    QCOMPARE(**stuck, true);
+    QCOMPARE(secure.entries.value("access_token"), QStringLiteral("a-2"));
+    QCOMPARE(secure.entries.value("refresh_token"), QStringLiteral("r-2"));
+    QCOMPARE(runTask(launch.store->readRefreshToken()).value, std::optional<QString>("r-2"));
+  }
 
   void tokensGoToTheSecureStoreOnly() {
     ScriptedSecureStore secure;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 #include <memory>
@@ -140,6 +141,61 @@ class DevServiceTest : public QObject {
     QCOMPARE(exchange.body, body);
     if (!headerName.isEmpty()) QCOMPARE(exchange.header(headerName), headerValue);
     QVERIFY2(exchange.elapsedMs >= delayMs, qPrintable(QString::number(exchange.elapsedMs)));
+  }
+
+  // What a hostile or broken server sends, scripted.
+  void hostileReplies_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("redirect") << QStringLiteral("redirect");
+    QTest::newRow("deep") << QStringLiteral("deep");
+    QTest::newRow("huge") << QStringLiteral("huge");
+    QTest::newRow("invalid UTF-8") << QStringLiteral("invalid UTF-8");
+  }
+  void hostileReplies() {
+    QFETCH(QString, kind);
+    standIn_->service().route("GET", QStringLiteral("/hostile"), [kind](const Request&) {
+      if (kind == QLatin1String("redirect")) return Reply::redirect(307, QStringLiteral("https://localhost:1/elsewhere"));
+      if (kind == QLatin1String("deep")) return Reply::deepJson(300);
+      if (kind == QLatin1String("huge")) return Reply::hugeJson(3 * 1024 * 1024);
+      return Reply::errorWithInvalidUtf8(422, QStringLiteral("INVALID"));
+    });
+    QNetworkRequest request(standIn_->apiUrl(QStringLiteral("/hostile")));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const Exchange exchange = send(*network_, request, "GET");
+    QVERIFY(exchange.finished);
+    if (kind == QLatin1String("redirect")) {
+      QCOMPARE(exchange.status, 307);
+      QCOMPARE(exchange.header("Location"), QByteArray("https://localhost:1/elsewhere"));
+    } else if (kind == QLatin1String("deep")) {
+      QCOMPARE(exchange.body, QByteArray(300, '[') + QByteArray(300, ']'));
+    } else if (kind == QLatin1String("huge")) {
+      QVERIFY(exchange.body.size() >= 3 * 1024 * 1024);
+      QVERIFY(parse(exchange.body).is_array());
+    } else {
+      QCOMPARE(exchange.status, 422);
+      QVERIFY(!exchange.body.isValidUtf8());
+      QVERIFY(parse(QString::fromUtf8(exchange.body).toUtf8())["error"]["code"] == "INVALID");
+    }
+  }
+
+  // The route does its work, then the connection closes instead of the reply.
+  void dropAfterProcessingRunsTheRouteThenCloses() {
+    int processed = 0;
+    standIn_->service().route("GET", QStringLiteral("/work"), [&processed](const Request&) {
+      ++processed;
+      return Reply::json({{"done", processed}});
+    });
+    standIn_->service().dropAfterProcessing("GET", QStringLiteral("/work"), 20);
+    const Exchange dropped = send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/work"))), "GET");
+    QVERIFY(dropped.finished);
+    QCOMPARE(dropped.error, QNetworkReply::RemoteHostClosedError);
+    QVERIFY(processed >= 1);
+    QCOMPARE(processed, standIn_->service().requestsTo("GET", QStringLiteral("/work")).size());
+
+    standIn_->service().dropAfterProcessing("GET", QStringLiteral("/work"), 0);
+    const Exchange answered = send(*network_, QNetworkRequest(standIn_->apiUrl(QStringLiteral("/work"))), "GET");
+    QCOMPARE(answered.status, 200);
+    QCOMPARE(parse(answered.body)["done"], processed);
   }
 
   void droppedConnectionIsANetworkError() {
@@ -310,7 +366,8 @@ class DevServiceTest : public QObject {
     QVERIFY(QDateTime::fromString(QString::fromStdString(body["bay_gio"].get<std::string>()), Qt::ISODateWithMs).isValid());
   }
 
-  // The program that scripts/run starts: it says "listening" with its URL once it serves.
+  // The program that scripts/run starts: it says "listening" with its URL once it serves, and with
+  // a sessions file it still knows a sign-in after a restart.
   void programAnnouncesItsUrl() {
     const QString program = QStringLiteral(CORVEL_BINARY_DIR "/devservice/corvel_devservice");
     if (!QFileInfo::exists(program)) QSKIP("corvel_devservice is not built");
@@ -319,23 +376,39 @@ class DevServiceTest : public QObject {
     const quint16 port = probe.serverPort();
     probe.close();
     const QString certs = corvel::test::testCertDir();
-
-    QProcess process;
-    process.start(program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--cert"),
-                            certs + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                            certs + QStringLiteral("/server.key"), QStringLiteral("--seed"),
-                            corvel::devservice::ServiceState::demoSeedPath()});
-    QByteArray output;
-    connect(&process, &QProcess::readyReadStandardOutput, &process,
-            [&] { output += process.readAllStandardOutput(); });
-    QTRY_VERIFY_WITH_TIMEOUT(output.contains("listening"), 10000);
+    QTemporaryDir dir;
     const QString url = QStringLiteral("https://127.0.0.1:%1").arg(port);
-    QVERIFY2(output.contains(url.toLatin1()), output.constData());
+    QString token;
 
-    const Exchange exchange = send(*network_, QNetworkRequest(QUrl(url + QStringLiteral("/system/status"))), "GET");
-    QCOMPARE(exchange.status, 200);
-    process.terminate();
-    QVERIFY(process.waitForFinished(10000));
+    for (int start = 0; start < 2; ++start) {
+      QProcess process;
+      process.start(program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--cert"),
+                              certs + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                              certs + QStringLiteral("/server.key"), QStringLiteral("--seed"),
+                              corvel::devservice::ServiceState::demoSeedPath(), QStringLiteral("--sessions"),
+                              dir.filePath(QStringLiteral("sessions.json"))});
+      QByteArray output;
+      connect(&process, &QProcess::readyReadStandardOutput, &process,
+              [&] { output += process.readAllStandardOutput(); });
+      QTRY_VERIFY_WITH_TIMEOUT(output.contains("listening"), 10000);
+      QVERIFY2(output.contains(url.toLatin1()), output.constData());
+
+      const Exchange exchange = send(*network_, QNetworkRequest(QUrl(url + QStringLiteral("/system/status"))), "GET");
+      QCOMPARE(exchange.status, 200);
+      if (start == 0) {
+        QNetworkRequest login(QUrl(url + QStringLiteral("/auth/login")));
+        login.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const Exchange signedIn = send(*network_, login, "POST", R"({"email":"demo@corvel.vn","password":"corvel123"})");
+        QCOMPARE(signedIn.status, 200);
+        token = QString::fromStdString(parse(signedIn.body)["access_token"].get<std::string>());
+      }
+      QNetworkRequest me(QUrl(url + QStringLiteral("/auth/me")));
+      me.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+      QCOMPARE(send(*network_, me, "GET").status, 200);
+      process.terminate();
+      QVERIFY(process.waitForFinished(10000));
+      network_->clearConnectionCache();
+    }
   }
 };
 CORVEL_TEST(DevServiceTest);

@@ -1,11 +1,15 @@
+#include "app/auth/jwt_claims.h"
 #include "platform/http/http_client.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSslSocket>
 #include <QTest>
 
@@ -114,6 +118,63 @@ class StandInScriptsTest : public QObject {
     QCOMPARE(reused.second["error"]["message"], "client_request_id was already used for a different request");
     QCOMPARE(refresh("", "id-3").first, 400);
     QCOMPARE(refresh(pair["refresh_token"].get<std::string>(), "id-4").first, 200);
+  }
+
+  // Access tokens are JWTs as the service issues them: the client's expiry and skew code reads
+  // their times, and the stand-in holds them to their signature and their "exp".
+  void accessTokensAreSignedJwtsThatExpire() {
+    const QString token = standIn_->issueToken();
+    const std::optional<nlohmann::json> claims = corvel::decodeJwtPayload(token);
+    QVERIFY(claims);
+    QCOMPARE((*claims)["sub"], StandIn::demoStaffId);
+    const qint64 issuedAt = (*claims)["iat"].get<qint64>();
+    QVERIFY(qAbs(issuedAt - QDateTime::currentSecsSinceEpoch()) <= 5);
+    QCOMPARE((*claims)["exp"].get<qint64>() - issuedAt, 15 * 60);
+    QCOMPARE(corvel::readJwtTime(token, "exp"), std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(issuedAt + 900)));
+    QVERIFY(standIn_->issueToken() != token);
+
+    // Another payload under the same signature is refused, and so is a token past its "exp".
+    QStringList parts = token.split(QLatin1Char('.'));
+    nlohmann::json forged = *claims;
+    forged["exp"] = issuedAt + 365 * 24 * 3600;
+    parts[1] = QString::fromLatin1(QByteArray::fromStdString(forged.dump()).toBase64(QByteArray::Base64UrlEncoding |
+                                                                                      QByteArray::OmitTrailingEquals));
+    QCOMPARE(answer(client(parts.join(QLatin1Char('.'))).get(QStringLiteral("/auth/me"))).first, 401);
+    standIn_->service().state().setAccessTokenLifetime(std::chrono::seconds(-1));
+    const auto [status, body] = answer(client(standIn_->issueToken()).get(QStringLiteral("/auth/me")));
+    QCOMPARE(status, 401);
+    QCOMPARE(body["error"]["code"], "TOKEN_EXPIRED");
+    QCOMPARE(answer(client(token).get(QStringLiteral("/auth/me"))).first, 200);
+  }
+
+  // A stand-in started again with the same sessions file still knows the sessions it issued.
+  void sessionsOutliveARestart() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sessions.json"));
+    const QString staffId = QString::fromLatin1(StandIn::demoStaffId);
+    QString access;
+    QString refresh;
+    QString revoked;
+    {
+      corvel::devservice::ServiceState first = corvel::devservice::ServiceState::fromFile(corvel::devservice::ServiceState::demoSeedPath());
+      first.keepSessionsIn(path);
+      access = first.issueAccessToken(staffId);
+      refresh = first.issueRefreshToken(staffId);
+      revoked = first.issueRefreshToken(staffId);
+      first.revokeRefreshToken(revoked);
+    }
+    corvel::devservice::ServiceState again = corvel::devservice::ServiceState::fromFile(corvel::devservice::ServiceState::demoSeedPath());
+    again.keepSessionsIn(path);
+    QVERIFY(again.staffForToken(access));
+    QVERIFY(again.staffForRefreshToken(refresh));
+    QVERIFY(!again.staffForRefreshToken(revoked));
+    QVERIFY(again.staffForToken(again.issueAccessToken(staffId)));
+
+    QFile broken(dir.filePath(QStringLiteral("broken.json")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("[]");
+    broken.close();
+    QVERIFY_THROWS_EXCEPTION(corvel::devservice::SeedError, again.keepSessionsIn(broken.fileName()));
   }
 };
 CORVEL_TEST(StandInScriptsTest);

@@ -26,12 +26,9 @@ QByteArray bearer(const QString& token) {
   return QByteArrayLiteral("Bearer ") + token.toUtf8();
 }
 
-// The bearer token the request was sent with; empty without one.
-QString sentToken(const HttpRequest& request) {
-  const std::optional<QByteArray> header = request.headers.value("Authorization");
-  const QByteArray prefix = QByteArrayLiteral("Bearer ");
-  if (!header || !header->startsWith(prefix)) return {};
-  return QString::fromUtf8(header->mid(prefix.size()));
+// Whether the failed request was sent with this bearer token (it keeps only a digest of its header).
+bool wasSentWith(const HttpRequest& request, const QString& token) {
+  return platform::http::wasSentWithAuthorization(request, bearer(token));
 }
 
 // A body that carries the session's refresh token (the sign-out on the server).
@@ -119,7 +116,7 @@ QCoro::Task<ErrorStep> AuthInterceptor::refreshAndReplay(std::shared_ptr<AuthSes
   // replaced the token it carried, so the request goes again with the stored one.
   const std::optional<QString> stored = co_await session->readAccessToken();
   if (!isSameGeneration(error.request(), *session)) co_return passOn(std::move(error));
-  if (stored && !stored->isEmpty() && *stored != sentToken(error.request())) {
+  if (stored && !stored->isEmpty() && !wasSentWith(error.request(), *stored)) {
     ErrorStep step = co_await replay(session, std::move(error), std::move(client), *stored);
     co_return step;
   }

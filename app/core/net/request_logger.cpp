@@ -79,28 +79,35 @@ bool isSecretField(const QString& name) {
       QStringLiteral("identity_token"), QStringLiteral("token"),          QStringLiteral("code"),
       QStringLiteral("code_verifier"), QStringLiteral("authorization_code"), QStringLiteral("reauth_secret"),
       QStringLiteral("khoa_sinh_trac"), QStringLiteral("khoa_sinh_trac_rieng"), QStringLiteral("secret"),
-      QStringLiteral("client_secret"), QStringLiteral("otp"),
+      QStringLiteral("client_secret"), QStringLiteral("otp"),            QStringLiteral("ticket"),
   };
   const QString key = name.toLower();
   return exact.contains(key) || key.contains(QLatin1String("password")) || key.endsWith(QLatin1String("_token")) ||
          key.endsWith(QLatin1String("_secret"));
 }
 
-nlohmann::json redactSecrets(const nlohmann::json& value) {
+namespace {
+
+// Below maxReplyJsonDepth levels the walk stops: the log line shows a mark in place of what is deeper.
+nlohmann::json redactedCopy(const nlohmann::json& value, int depth) {
+  if (!value.is_structured()) return value;
+  if (depth >= platform::http::maxReplyJsonDepth) return nlohmann::json("<nested too deep>");
   if (value.is_object()) {
     nlohmann::json out = nlohmann::json::object();
     for (auto it = value.begin(); it != value.end(); ++it) {
-      out[it.key()] = isSecretField(QString::fromStdString(it.key())) ? nlohmann::json(redacted) : redactSecrets(it.value());
+      out[it.key()] =
+          isSecretField(QString::fromStdString(it.key())) ? nlohmann::json(redacted) : redactedCopy(it.value(), depth + 1);
     }
     return out;
   }
-  if (value.is_array()) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const nlohmann::json& item : value) out.push_back(redactSecrets(item));
-    return out;
-  }
-  return value;
+  nlohmann::json out = nlohmann::json::array();
+  for (const nlohmann::json& item : value) out.push_back(redactedCopy(item, depth + 1));
+  return out;
 }
+
+}  // namespace
+
+nlohmann::json redactSecrets(const nlohmann::json& value) { return redactedCopy(value, 0); }
 
 RequestLogger::RequestLogger(Sink sink) : sink_(std::move(sink)) {}
 

@@ -4,6 +4,7 @@
 // "Authorization" header (and the other credential headers) and every body or query field that
 // carries a password, a token, a code or a proof are replaced by "<redacted>".
 
+#include "platform/http/http_response.h"
 #include "platform/http/interceptor.h"
 
 #include <QString>
@@ -16,7 +17,8 @@ namespace corvel {
 bool isSecretHeader(QByteArrayView name);
 // Body and query field names whose values are secrets ("password", "refresh_token", "code", …).
 bool isSecretField(const QString& name);
-// The value with every secret field, at any depth, replaced by "<redacted>".
+// The value with every secret field, at any depth, replaced by "<redacted>"; what lies deeper than
+// platform::http::maxReplyJsonDepth levels is replaced by a mark.
 nlohmann::json redactSecrets(const nlohmann::json& value);
 
 class RequestLogger final : public platform::http::Interceptor {

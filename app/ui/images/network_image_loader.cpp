@@ -32,7 +32,7 @@ void NetworkImageLoader::setCacheBytes(qint64 bytes) {
 bool NetworkImageLoader::isAllowed(const QUrl& url) {
   if (!url.isValid() || url.isRelative()) return false;
   const QString scheme = url.scheme().toLower();
-  if (scheme != u"http" && scheme != u"https") return false;
+  if (scheme != u"https") return false;
   if (url.host().isEmpty()) return false;
   return url.userName().isEmpty() && url.password().isEmpty();
 }
@@ -43,7 +43,7 @@ std::optional<QImage> NetworkImageLoader::cached(const QUrl& url) const {
 }
 
 QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {
-  if (!isAllowed(url)) throw ImageLoadError("ảnh: chỉ tải được từ địa chỉ http(s) không kèm thông tin đăng nhập");
+  if (!isAllowed(url)) throw ImageLoadError("ảnh: chỉ tải được từ địa chỉ https không kèm thông tin đăng nhập");
   const QString key = cacheKey(url);
   if (const QImage* hit = cache_.object(key)) co_return *hit;
   if (!network_) throw ImageLoadError("ảnh: không còn kết nối mạng để tải");
@@ -52,6 +52,8 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {
   QNetworkRequest request(url);
   // Never hand the manager's remembered log-ins to a picture host.
   request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+  // A redirect may move to another https host, never down to plain http.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setTransferTimeout(static_cast<int>(transferTimeout_.count()));
   QPointer<QNetworkReply> reply = network_->get(request);
   const auto release = qScopeGuard([reply] {

@@ -1,5 +1,5 @@
 #pragma once
-// Loads pictures (photos of staff, dishes) from http and https addresses over the app's one
+// Loads pictures (photos of staff, dishes) from https addresses only over the app's one
 // QNetworkAccessManager, and keeps the decoded images in a memory cache. A picture request
 // carries no credentials: no bearer token, no Authorization header, no user name or password
 // from the address, no cached log-in of the manager. TLS is verified as on every connection,
@@ -38,7 +38,7 @@ class NetworkImageLoader : public QObject {
   // The most the cache keeps, in bytes of decoded pixels.
   void setCacheBytes(qint64 bytes);
 
-  // An absolute http or https address with a host and without user name or password.
+  // An absolute https address with a host and without user name or password.
   static bool isAllowed(const QUrl& url);
 
   // The decoded image at url when it is in the cache.

@@ -72,8 +72,8 @@ class IdempotencyKeyTest : public QObject {
     settings.logSink = [](const QString&) {};
     const ApiClient api = makeApiClient(&network, session, settings);
     const QString path = QStringLiteral("/payments/p1/refund");
-    // The network fails first (Qt itself may send the request again on a dropped connection,
-    // with the same body), then the refund goes through, then one is refused with 409.
+    // The network fails first (the write is never sent again on a dropped connection), then the
+    // refund goes through, then one is refused with 409.
     enum class Phase { down, accept, conflict };
     Phase phase = Phase::down;
     standIn->route("POST", path, [&phase](const Request&) {
@@ -103,7 +103,7 @@ class IdempotencyKeyTest : public QObject {
     phase = Phase::accept;
     QVERIFY(!submit(5000));
     const QStringList untilSuccess = idsSent();
-    QVERIFY(untilSuccess.size() >= 2);
+    QCOMPARE(untilSuccess.size(), 2);
     QCOMPARE(QSet<QString>(untilSuccess.begin(), untilSuccess.end()), QSet<QString>{first});
     const QString second = key.key();
     QVERIFY(second != first);

@@ -72,12 +72,51 @@ class RequestLoggerTest : public QObject {
     QVERIFY(all.contains(QStringLiteral("GET /auth/google/desktop/token?code=<redacted>&state=s1")));
   }
 
+  // A hostile body never reaches the logger's walk: it fails as a bad reply, and is logged as one.
+  void aDeepOrHugeBodyIsABadReplyWithTheLoggerOn_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("20 000 levels deep") << QStringLiteral("deep");
+    QTest::newRow("larger than the limit") << QStringLiteral("huge");
+  }
+  void aDeepOrHugeBodyIsABadReplyWithTheLoggerOn() {
+    QFETCH(QString, kind);
+    corvel::test::StandIn standIn;
+    QNetworkAccessManager network;
+    auto session = std::make_shared<corvel::test::FakeAuthSession>();
+    session->accessToken = standIn.issueToken();
+    standIn->route("GET", QStringLiteral("/stores/s1/orders/pending"), [kind](const Request&) {
+      return kind == QLatin1String("deep") ? Reply::deepJson(20000)
+                                           : Reply::hugeJson(platform::http::maxReplyBodyBytes + 1024);
+    });
+    QStringList lines;
+    ApiClientSettings settings;
+    settings.apiBaseUrl = standIn.apiBaseUrl();
+    settings.logSink = [&lines](const QString& line) { lines.append(line); };
+    const ApiClient api = makeApiClient(&network, session, settings);
+
+    const std::optional<platform::http::HttpError> failure =
+        corvel::test::failureOf(api.get(QStringLiteral("/stores/s1/orders/pending")));
+    QVERIFY(failure);
+    QCOMPARE(failure->type(), platform::http::HttpErrorType::badReply);
+    QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("✗ GET /stores/s1/orders/pending [badReply]")));
+  }
+
+  void redactionStopsAtTheDepthLimit() {
+    nlohmann::json deep = nlohmann::json::array();
+    for (int level = 0; level < 1000; ++level) deep = nlohmann::json::array({std::move(deep)});
+    const nlohmann::json redacted = redactSecrets(nlohmann::json{{"ticket", "t-1"}, {"deep", deep}});
+    QCOMPARE(redacted["ticket"], "<redacted>");
+    const std::string text = redacted.dump();
+    QVERIFY(text.find("<nested too deep>") != std::string::npos);
+    QVERIFY(text.size() < 400);
+  }
+
   void secretFieldNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("secret");
     for (const char* name : {"password", "old_password", "new_password", "access_token", "refresh_token", "id_token",
                              "code", "code_verifier", "reauth_secret", "khoa_sinh_trac", "Password", "current_password",
-                             "google_id_token", "client_secret"}) {
+                             "google_id_token", "client_secret", "ticket"}) {
       QTest::newRow(name) << QString::fromLatin1(name) << true;
     }
     for (const char* name : {"email", "store_id", "error", "message", "amount", "sinh_trac_tai_khoan", "token_type"}) {

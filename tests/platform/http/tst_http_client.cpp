@@ -159,6 +159,17 @@ class HttpClientTest : public QObject {
     QTest::newRow("bare decimal") << QByteArray("12000.0") << 200 << QStringLiteral("12000.0");
     QTest::newRow("empty") << QByteArray() << 204 << QStringLiteral("null");
     QTest::newRow("plain text") << QByteArray("OK then") << 200 << QStringLiteral(R"("OK then")");
+    // A broken byte costs its character only: the JSON, and the error's code, survive.
+    QTest::newRow("invalid UTF-8 in a string")
+        << QByteArray("{\"error\":{\"code\":\"X\",\"message\":\"h\x80\xFEng \xC3\"}}") << 422
+        << QStringLiteral("{\"error\":{\"code\":\"X\",\"message\":\"h\uFFFD\uFFFDng \uFFFD\"}}");
+    QTest::newRow("2^63 reaches the readers") << QByteArray(R"({"n":9223372036854775808})") << 200
+                                              << QStringLiteral(R"({"n":9223372036854775808})");
+    QTest::newRow("1e300 reaches the readers") << QByteArray(R"({"n":1e300})") << 200 << QStringLiteral(R"({"n":1e+300})");
+    QTest::newRow("nested 128 deep") << QByteArray(128, '[') + QByteArray(128, ']') << 200
+                                     << QString(QString(128, QLatin1Char('[')) + QString(128, QLatin1Char(']')));
+    QTest::newRow("brackets inside a string do not nest") << "[\"" + QByteArray(500, '[') + "\"]" << 200
+                                                          << QString(QStringLiteral("[\"") + QString(500, QLatin1Char('[')) + QStringLiteral("\"]"));
   }
 
   void decodesReplyBodies() {
@@ -172,9 +183,163 @@ class HttpClientTest : public QObject {
       if (!bytes.isEmpty()) reply.withHeader("Content-Type", "application/json");
       return reply;
     });
-    const HttpResponse response = runTask(client().get(QStringLiteral("/body")));
-    QCOMPARE(response.status, status);
-    QCOMPARE(QString::fromStdString(response.body.dump()), expected);
+    const Outcome outcome = call(client(), requestTo("GET", QStringLiteral("/body")));
+    const std::optional<HttpResponse> response = outcome.response ? outcome.response : outcome.error->response();
+    QVERIFY(response);
+    QCOMPARE(response->status, status);
+    QCOMPARE(QString::fromStdString(response->body.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict)),
+             expected);
+  }
+
+  // A body the client will not take is a bad reply, whatever its status: nested too deep, larger
+  // than the limit (refused from its announced length, before it is read), or a number out of range.
+  void refusesBodiesItCannotHold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::newRow("nested 129 deep") << QStringLiteral("deep") << 200;
+    QTest::newRow("10 000 levels in an error reply") << QStringLiteral("very deep") << 500;
+    QTest::newRow("larger than the limit") << QStringLiteral("huge") << 200;
+    QTest::newRow("1e400") << QStringLiteral("overflow") << 200;
+  }
+  void refusesBodiesItCannotHold() {
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    standIn_->service().route("GET", QStringLiteral("/body"), [kind, status](const Request&) {
+      if (kind == QLatin1String("deep")) return Reply::deepJson(maxReplyJsonDepth + 1, status);
+      if (kind == QLatin1String("very deep")) return Reply::deepJson(10000, status);
+      if (kind == QLatin1String("huge")) return Reply::hugeJson(maxReplyBodyBytes + 1, status);
+      Reply reply = Reply::json(nullptr, status);
+      reply.body = R"({"total":1e400})";
+      return reply;
+    });
+    const Outcome outcome = call(client(), requestTo("GET", QStringLiteral("/body")));
+    QVERIFY(outcome.error);
+    QCOMPARE(outcome.error->type(), HttpErrorType::badReply);
+    QCOMPARE(outcome.error->status(), status);
+    QVERIFY(outcome.error->response()->body.is_null());
+  }
+
+  // Redirects are never followed: the bearer header and the body (a password) would go along.
+  void aRedirectIsABadReplyAndGoesNowhere_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("method");
+    for (int status : {301, 302, 303, 307, 308}) {
+      QTest::addRow("%d, GET", status) << status << QByteArray("GET");
+      QTest::addRow("%d, POST", status) << status << QByteArray("POST");
+    }
+  }
+  void aRedirectIsABadReplyAndGoesNowhere() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, method);
+    StandIn elsewhere;
+    const QString target = elsewhere.apiBaseUrl() + QStringLiteral("/auth/login");
+    standIn_->service().route(method, QStringLiteral("/auth/login"),
+                              [status, target](const Request&) { return Reply::redirect(status, target); });
+    HttpRequest request = requestTo(method, QStringLiteral("/auth/login"));
+    request.headers.set("Authorization", "Bearer secret-token");
+    if (method == "POST") request.body = nlohmann::json{{"password", "secret-password"}};
+
+    const Outcome outcome = call(client(), request);
+    QVERIFY(outcome.error);
+    QCOMPARE(outcome.error->type(), HttpErrorType::badReply);
+    QCOMPARE(outcome.error->status(), status);
+    QCOMPARE(standIn_->service().requestsTo(method, QStringLiteral("/auth/login")).size(), 1);
+    QVERIFY(elsewhere->requests().isEmpty());
+  }
+
+  // Qt sends a request again when its connection drops before the reply; a write must reach the
+  // server at most once, so it fails instead.
+  void aWriteWhoseConnectionDropsArrivesOnce_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("POST, JSON") << QByteArray("POST") << QStringLiteral("json");
+    QTest::newRow("POST, no body") << QByteArray("POST") << QStringLiteral("none");
+    QTest::newRow("POST, multipart") << QByteArray("POST") << QStringLiteral("multipart");
+    QTest::newRow("PATCH, JSON") << QByteArray("PATCH") << QStringLiteral("json");
+    QTest::newRow("DELETE, no body") << QByteArray("DELETE") << QStringLiteral("none");
+  }
+  void aWriteWhoseConnectionDropsArrivesOnce() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, body);
+    int processed = 0;
+    standIn_->service().route(method, QStringLiteral("/payments/p1/refund"), [&processed](const Request&) {
+      ++processed;
+      return Reply::json({{"refunded", true}});
+    });
+    standIn_->service().dropAfterProcessing(method, QStringLiteral("/payments/p1/refund"), 10);
+    HttpRequest request = requestTo(method, QStringLiteral("/payments/p1/refund"));
+    if (body == QLatin1String("json")) request.body = nlohmann::json{{"amount", 5000}};
+    if (body == QLatin1String("multipart")) {
+      MultipartForm form;
+      form.addField(QStringLiteral("amount"), QStringLiteral("5000"));
+      request.body = form;
+    }
+
+    const Outcome outcome = call(client(), request);
+    QVERIFY(outcome.error);
+    QCOMPARE(outcome.error->type(), HttpErrorType::connectionError);
+    QCOMPARE(processed, 1);
+    QCOMPARE(standIn_->service().requestsTo(method, QStringLiteral("/payments/p1/refund")).size(), 1);
+
+    // Once the connection holds, the same write goes through, still once.
+    standIn_->service().dropAfterProcessing(method, QStringLiteral("/payments/p1/refund"), 0);
+    QVERIFY(call(client(), request).response);
+    QCOMPARE(processed, 2);
+  }
+
+  // The bearer header goes out with the request, and nowhere else: not into the request that the
+  // reply or the error keeps (providers keep errors in their states).
+  void theBearerHeaderIsNotKeptWithTheReply() {
+    standIn_->service().route("GET", QStringLiteral("/ok"), [](const Request&) { return Reply::json("ok"); });
+    standIn_->service().route("GET", QStringLiteral("/fail"),
+                              [](const Request&) { return Reply::error(409, QStringLiteral("NO"), QStringLiteral("no")); });
+    HttpClient http = client();
+    QStringList log;
+    auto seen = std::make_shared<Scripted>(QStringLiteral("a"), &log);
+    std::optional<HttpError> seenError;
+    seen->error = [&seenError](HttpError error) -> ErrorStep {
+      seenError = error;
+      return passOn(std::move(error));
+    };
+    http.addInterceptor(seen);
+    HttpRequest ok = requestTo("GET", QStringLiteral("/ok"));
+    ok.headers.set("Authorization", "Bearer secret-token");
+    HttpRequest fail = ok;
+    fail.path = QStringLiteral("/fail");
+
+    const Outcome answered = call(http, ok);
+    const Outcome refused = call(http, fail);
+    QVERIFY(answered.response && refused.error && seenError);
+    for (const HttpRequest* kept : {&answered.response->request, &refused.error->request(),
+                                    &refused.error->response()->request, &seenError->request()}) {
+      QVERIFY(!kept->headers.contains("Authorization"));
+      QVERIFY(wasSentWithAuthorization(*kept, "Bearer secret-token"));
+      QVERIFY(!wasSentWithAuthorization(*kept, "Bearer another-token"));
+    }
+    for (const Request& sent : standIn_->service().requests()) {
+      QCOMPARE(sent.bearerToken(), QStringLiteral("secret-token"));
+    }
+  }
+
+  // The manager goes away while a request waits for its reply: the request ends, with an error.
+  void aRequestEndsWhenItsNetworkManagerIsDestroyed() {
+    std::optional<corvel::devservice::Responder> held;
+    standIn_->service().routeAsync("GET", QStringLiteral("/held"),
+                                   [&held](const Request&, corvel::devservice::Responder r) { held = r; });
+    auto network = std::make_unique<QNetworkAccessManager>();
+    const HttpClient http(network.get(), BaseOptions{standIn_->apiBaseUrl(), {}, 10s});
+    auto outcome = std::make_shared<std::optional<HttpErrorType>>();
+    auto task = [](HttpClient client, std::shared_ptr<std::optional<HttpErrorType>> out) -> QCoro::Task<> {
+      try {
+        co_await client.get(QStringLiteral("/held"));
+      } catch (const HttpError& error) {
+        *out = error.type();
+      }
+    }(http, outcome);
+    QTRY_VERIFY(held.has_value());
+    network.reset();
+    QTRY_VERIFY(outcome->has_value());
+    QCOMPARE(**outcome, HttpErrorType::cancelled);
   }
 
   void aReplyOtherThan2xxIsABadReplyThatCarriesIt() {

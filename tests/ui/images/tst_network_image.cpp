@@ -48,9 +48,10 @@ class NetworkImageTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { corvel::test::trustTestCa(); }
 
-  void refusesAddressesOtherThanHttp_data() {
+  void refusesAddressesOtherThanHttps_data() {
     QTest::addColumn<QString>("address");
     QTest::newRow("file") << "file:///etc/passwd";
+    QTest::newRow("plain http") << "http://%1/media/a.png";
     QTest::newRow("ftp") << "ftp://%1/a.png";
     QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=";
     QTest::newRow("javascript") << "javascript:alert(1)";
@@ -61,7 +62,7 @@ class NetworkImageTest : public QObject {
     QTest::newRow("user only") << "https://staff@%1/media/a.png";
     QTest::newRow("empty") << "";
   }
-  void refusesAddressesOtherThanHttp() {
+  void refusesAddressesOtherThanHttps() {
     QFETCH(QString, address);
     StandIn standIn;
     standIn->route("GET", "/media/a.png", [](const Request&) { return pictureReply({4, 4}); });

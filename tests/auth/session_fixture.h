@@ -110,6 +110,11 @@ platform::http::HttpError connectionError(const QString& path);
 nlohmann::json staffJson(const QString& id = QStringLiteral("staff-1"), const QString& storeId = QStringLiteral("store-1"));
 Staff makeStaff(const QString& id = QStringLiteral("staff-1"), const QString& storeId = QStringLiteral("store-1"));
 
+// What "/auth/me" answers for that staff member.
+inline MeResult meOf(const QString& staffId, std::optional<PermissionSet> permissions = PermissionSet{"orders"}) {
+  return MeResult{makeStaff(staffId), std::move(permissions)};
+}
+
 struct SessionFixture {
   SessionFixture();
   ~SessionFixture();

@@ -3,6 +3,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
+#include "tests/support/json_metatype.h"
 #include "tests/support/test_main.h"
 
 #include <QtTest>
@@ -15,7 +16,6 @@ using corvel::test::SessionFixture;
 using corvel::test::StandIn;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(json)
 
 // The requests of AuthApi over the app's ApiClient, answered by the stand-in over TLS.
 class AuthApiTest : public QObject {

@@ -35,9 +35,7 @@ QCoro::Task<int> loadTestPayslips(platform::Ref ref) {
   co_return ++testPayslipLoads;
 }
 
-MeResult meOf(const QString& staffId, std::optional<PermissionSet> permissions = PermissionSet{"orders"}) {
-  return MeResult{corvel::test::makeStaff(staffId), std::move(permissions)};
-}
+using corvel::test::meOf;
 
 }  // namespace
 

@@ -32,9 +32,9 @@ const QStringList notBoundYet{
 };
 
 // Stand-ins of two entries' providers, bound with resets of their own.
-inline const platform::Provider<int> testPayslipsProvider{[](platform::Ref) { return 0; },
+inline const platform::Provider<int> resetPayslipsProvider{[](platform::Ref) { return 0; },
                                                           {.name = QStringLiteral("payslipsProvider")}};
-inline const platform::Provider<int> testWorkplacesProvider{[](platform::Ref) { return 0; },
+inline const platform::Provider<int> resetWorkplacesProvider{[](platform::Ref) { return 0; },
                                                             {.name = QStringLiteral("workplacesProvider")}};
 
 int familyLoads = 0;
@@ -135,16 +135,16 @@ class SessionResetsTest : public QObject {
   void everyEntryRunsWhenOneThrows() {
     platform::ProviderContainer container;
     QStringList ran;
-    bindSessionReset(testPayslipsProvider, [&ran](platform::ProviderContainer&) {
+    bindSessionReset(resetPayslipsProvider, [&ran](platform::ProviderContainer&) {
       ran << QStringLiteral("payslips");
       throw std::runtime_error("reset failed");
     });
-    bindSessionReset(testWorkplacesProvider,
+    bindSessionReset(resetWorkplacesProvider,
                      [&ran](platform::ProviderContainer&) { ran << QStringLiteral("workplaces"); });
     container.notifier(termsRequiredProvider).set(true);
     runSessionResets(container);
-    unbindSessionReset(testPayslipsProvider);
-    unbindSessionReset(testWorkplacesProvider);
+    unbindSessionReset(resetPayslipsProvider);
+    unbindSessionReset(resetWorkplacesProvider);
     QCOMPARE(ran, (QStringList{"payslips", "workplaces"}));
     QVERIFY(!container.read(termsRequiredProvider));  // entry 18, after the throwing entry 4
   }

@@ -19,9 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-MeResult meOf(const QString& staffId, std::optional<PermissionSet> permissions = PermissionSet{"orders"}) {
-  return MeResult{corvel::test::makeStaff(staffId), std::move(permissions)};
-}
+using corvel::test::meOf;
 
 }  // namespace
 

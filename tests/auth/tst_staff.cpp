@@ -1,5 +1,6 @@
 #include "app/auth/auth_api.h"
 #include "app/auth/staff.h"
+#include "tests/support/json_metatype.h"
 #include "tests/support/test_main.h"
 
 #include <QtTest>
@@ -11,7 +12,6 @@ using corvel::PermissionSet;
 using corvel::Staff;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(json)
 
 class StaffModelsTest : public QObject {
   Q_OBJECT

@@ -7,6 +7,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
+#include "tests/auth/jwt_for_tests.h"
 #include "tests/support/test_main.h"
 
 #include <QDateTime>
@@ -24,14 +25,9 @@ using nlohmann::json;
 
 namespace {
 
-QByteArray base64Url(const QByteArray& bytes) {
-  return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
 // An unsigned JWT with the claims (the client never checks the signature).
 QString jwtWith(const json& claims) {
-  return QString::fromLatin1(base64Url(R"({"alg":"HS256","typ":"JWT"})") + '.' +
-                             base64Url(QByteArray::fromStdString(claims.dump())) + ".c2ln");
+  return corvel::test::jwtWithPayload(QByteArray::fromStdString(claims.dump()));
 }
 
 QString requestIdOf(const Request& request) {

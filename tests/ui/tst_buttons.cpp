@@ -14,6 +14,7 @@
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 #include "tests/support/test_main.h"
+#include "tests/ui/interaction_states_for_tests.h"
 
 #include <QAbstractAnimation>
 #include <QGraphicsOpacityEffect>
@@ -33,15 +34,9 @@
 using namespace corvel;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(corvel::InteractionStates)
+using corvel::test::S;
 
 namespace {
-
-InteractionStates S(std::initializer_list<InteractionState> states) {
-  InteractionStates set;
-  for (InteractionState s : states) set |= s;
-  return set;
-}
 
 void hover(QWidget* widget) {
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)));

@@ -12,6 +12,7 @@
 #include "app/ui/text_input_formatter.h"
 #include "app/ui/too_long_error.h"
 #include "tests/support/test_main.h"
+#include "tests/ui/interaction_states_for_tests.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,22 +25,16 @@
 
 using namespace corvel;
 
-Q_DECLARE_METATYPE(corvel::InteractionStates)
+using corvel::test::S;
 
 namespace {
 
-InteractionStates S(std::initializer_list<InteractionState> states) {
-  InteractionStates set;
-  for (InteractionState s : states) set |= s;
-  return set;
-}
-
 const QString grin = QString::fromUtf8("\U0001F600");  // two UTF-16 units
 
-struct Window {
+struct FieldsWindow {
   QWidget root;
   QVBoxLayout* column;
-  explicit Window(QLocale::Language language = QLocale::Vietnamese) {
+  explicit FieldsWindow(QLocale::Language language = QLocale::Vietnamese) {
     setLocalizationScope(&root, QLocale(language));
     setAnimationsDisabled(&root, false);
     column = new QVBoxLayout(&root);
@@ -169,7 +164,7 @@ class FieldsTest : public QObject {
   }
 
   void liveLimitShowsTheMessageAndTheErrorColours() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppTextField(&window.root);
     field->setLabel(QStringLiteral("Ghi chú"));
     field->setLiveCharLimit(32);
@@ -196,7 +191,7 @@ class FieldsTest : public QObject {
   }
 
   void hardLimitCutsWhatIsTypedOrPasted() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppTextField(&window.root);
     field->setMaxLength(5);
     window.column->addWidget(field);
@@ -212,7 +207,7 @@ class FieldsTest : public QObject {
   }
 
   void moneyFieldFormatsAsTheUserTypes() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppTextField(&window.root);
     field->setInputFormatters({std::make_shared<MoneyDigitsFormatter>()});
     field->setSuffix(new QLabel(QStringLiteral("đ")));
@@ -230,7 +225,7 @@ class FieldsTest : public QObject {
   }
 
   void multiLineFieldGrowsToItsMaximum() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppTextField(&window.root, AppTextFieldOptions{.maxLines = 4, .minLines = 2, .inlineLabel = false});
     field->setMaxLength(10);
     window.column->addWidget(field);
@@ -248,7 +243,7 @@ class FieldsTest : public QObject {
   }
 
   void errorChangesShakeTheFrame() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppTextField(&window.root);
     window.column->addWidget(field);
     QVERIFY(window.show());
@@ -266,7 +261,7 @@ class FieldsTest : public QObject {
   }
 
   void disabledFieldIsGreyAndTakesNoFocus() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppTextField(&window.root);
     window.column->addWidget(field);
     field->setEnabled(false);
@@ -278,7 +273,7 @@ class FieldsTest : public QObject {
   }
 
   void inlineFieldCarriesItsLabelInside() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppTextField(&window.root, AppTextFieldOptions{.maxLines = 1, .minLines = std::nullopt, .inlineLabel = true});
     field->setLabel(QStringLiteral("Email"));
     field->setHint(QStringLiteral("ten@corvel.vn"));
@@ -302,7 +297,7 @@ class FieldsTest : public QObject {
   }
 
   void passwordRevealToggle() {
-    Window window(QLocale::English);
+    FieldsWindow window(QLocale::English);
     auto* field = new AppPasswordField(&window.root);
     field->setLabel(QStringLiteral("Password"));
     window.column->addWidget(field);
@@ -336,7 +331,7 @@ class FieldsTest : public QObject {
   }
 
   void passwordFieldIsNeverInTheErrorColours() {
-    Window window;
+    FieldsWindow window;
     auto* field = new AppPasswordField(&window.root, AppPasswordFieldOptions{.inlineLabel = true});
     field->setLabel(QStringLiteral("Mật khẩu"));
     field->setHelperText(QStringLiteral("Ít nhất 8 ký tự"));
@@ -349,7 +344,7 @@ class FieldsTest : public QObject {
   }
 
   void dropdownReportsThePickedValue() {
-    Window window;
+    FieldsWindow window;
     auto* dropdown = new AppDropdown<int>(&window.root);
     dropdown->setLabel(QStringLiteral("Loại nghỉ"));
     dropdown->setItems({{1, QStringLiteral("Nghỉ phép năm")}, {2, QStringLiteral("Nghỉ ốm")}, {3, QStringLiteral("Việc riêng")}});

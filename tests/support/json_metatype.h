@@ -1,0 +1,7 @@
+#pragma once
+// JSON values as Qt Test data.
+
+#include <QMetaType>
+#include <nlohmann/json.hpp>
+
+Q_DECLARE_METATYPE(nlohmann::json)

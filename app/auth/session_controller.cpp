@@ -2,6 +2,8 @@
 
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_providers.h"
+#include "app/auth/login/biometric_key_store.h"
+#include "app/auth/login/remembered_account.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_refresher.h"
@@ -29,9 +31,8 @@ bool isSignOutReasonCode(const QString& code) {
          code == QLatin1String("ACCOUNT_LOCKED") || code == QLatin1String("SESSION_REVOKED");
 }
 
-SessionController::SessionController(platform::ProviderContainer& container, SessionControllerParts parts,
-                                     QObject* parent)
-    : QObject(parent), container_(container), parts_(std::move(parts)) {}
+SessionController::SessionController(SessionControllerParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {}
 
 bool SessionController::signingOut() const { return parts_.state->signingOut(); }
 
@@ -375,13 +376,16 @@ QCoro::Task<bool> SessionController::unlockWithBiometrics() {
 }
 
 std::shared_ptr<SessionController> buildSessionController(platform::Ref ref) {
-  return std::make_shared<SessionController>(ref.container(), SessionControllerParts{
+  return std::make_shared<SessionController>(SessionControllerParts{
                                                                   .state = ref.read(sessionStateProvider),
                                                                   .tokens = ref.read(tokenStoreProvider),
                                                                   .api = ref.read(authApiProvider),
                                                                   .services = ref.read(sessionServicesProvider),
                                                                   .refresher = ref.read(tokenRefresherProvider),
                                                                   .scheduler = ref.read(sessionSchedulerProvider),
+                                                                  .rememberedAccounts =
+                                                                      ref.read(rememberedAccountStoreProvider),
+                                                                  .biometricKeys = ref.read(biometricKeyStoreProvider),
                                                               });
 }
 

@@ -30,6 +30,8 @@ inline constexpr std::chrono::milliseconds sessionRestoreLimit{8000};
 inline constexpr std::chrono::milliseconds resumeRefreshMargin{120000};
 
 class AuthApi;
+class BiometricKeyStore;
+class RememberedAccountStore;
 class SessionServices;
 class SessionState;
 class TokenRefresher;
@@ -44,6 +46,9 @@ struct SessionControllerParts {
   std::shared_ptr<SessionServices> services;
   std::shared_ptr<TokenRefresher> refresher;
   platform::Scheduler* scheduler = nullptr;  // must outlive the controller
+  // The account and the biometric key that belong to this device's sign-in.
+  std::shared_ptr<RememberedAccountStore> rememberedAccounts;
+  std::shared_ptr<BiometricKeyStore> biometricKeys;
 };
 
 // The codes that forceSignOut keeps as the reason shown on the login screen.
@@ -53,10 +58,7 @@ class SessionController final : public QObject {
   Q_OBJECT
 
  public:
-  // The container must outlive the controller (the controller is one of its providers). Only the
-  // sign-in operations (login/session_sign_in.cpp) still read their stores and their API from it;
-  // everything else the controller uses comes in its parts.
-  SessionController(platform::ProviderContainer& container, SessionControllerParts parts, QObject* parent = nullptr);
+  explicit SessionController(SessionControllerParts parts, QObject* parent = nullptr);
 
   // True while logout or logoutAllDevices runs.
   bool signingOut() const;
@@ -124,7 +126,6 @@ class SessionController final : public QObject {
   bool stillCurrent(const platform::Guard<SessionController>& self, qint64 mine) const;
   void setSigningOut(bool signingOut);
 
-  platform::ProviderContainer& container_;
   SessionControllerParts parts_;
 };
 

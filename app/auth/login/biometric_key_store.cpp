@@ -3,6 +3,7 @@
 #include "app/auth/token_store.h"
 #include "app/core/error_hooks/error_type_name.h"
 #include "app/core/log/debug_log.h"
+#include "platform/reactive/required_provider.h"
 #include "platform/storage/secure_store.h"
 
 #include <nlohmann/json.hpp>
@@ -47,10 +48,7 @@ QCoro::Task<> BiometricKeyStore::deleteBiometricKey() {
 
 
 
-const platform::Provider<std::shared_ptr<BiometricKeyStore>> biometricKeyStoreProvider{
-    [](platform::Ref) -> std::shared_ptr<BiometricKeyStore> {
-      throw std::logic_error("biometricKeyStoreProvider: no store was given to the container");
-    },
-    {.name = QStringLiteral("biometricKeyStoreProvider")}};
+const platform::Provider<std::shared_ptr<BiometricKeyStore>> biometricKeyStoreProvider =
+    platform::requiredProvider<std::shared_ptr<BiometricKeyStore>>(QStringLiteral("biometricKeyStoreProvider"));
 
 }  // namespace corvel

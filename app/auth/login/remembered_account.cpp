@@ -4,6 +4,7 @@
 #include "app/core/log/debug_log.h"
 #include "app/core/error_hooks/error_type_name.h"
 #include "app/core/json/json_reader.h"
+#include "platform/reactive/required_provider.h"
 #include "platform/storage/preferences.h"
 
 #include <nlohmann/json.hpp>
@@ -70,11 +71,8 @@ void initRememberedAccount() { bindSessionReset(rememberedAccountProvider); }
 
 
 
-const platform::Provider<std::shared_ptr<RememberedAccountStore>> rememberedAccountStoreProvider{
-    [](platform::Ref) -> std::shared_ptr<RememberedAccountStore> {
-      throw std::logic_error("rememberedAccountStoreProvider: no store was given to the container");
-    },
-    {.name = QStringLiteral("rememberedAccountStoreProvider")}};
+const platform::Provider<std::shared_ptr<RememberedAccountStore>> rememberedAccountStoreProvider =
+    platform::requiredProvider<std::shared_ptr<RememberedAccountStore>>(QStringLiteral("rememberedAccountStoreProvider"));
 
 const platform::FutureProvider<std::optional<RememberedAccount>> rememberedAccountProvider{
     loadRememberedAccount, {.name = QStringLiteral("rememberedAccountProvider")}};

@@ -16,27 +16,25 @@ namespace corvel {
 
 QCoro::Task<> SessionController::signInWithPassword(QString email, QString password) {
   const auto self = platform::guardOf(this);
-  const std::shared_ptr<AuthApi> api = container_.read(authApiProvider);
-  LoginResult result = co_await api->postLogin(std::move(email), std::move(password));
+  LoginResult result = co_await parts_.api->postLogin(std::move(email), std::move(password));
   self.ensure();
   co_await establishSession(std::move(result));
 }
 
 QCoro::Task<> SessionController::signInWithGoogle(QString idToken) {
   const auto self = platform::guardOf(this);
-  const std::shared_ptr<AuthApi> api = container_.read(authApiProvider);
-  LoginResult result = co_await api->postGoogleLogin(std::move(idToken));
+  LoginResult result = co_await parts_.api->postGoogleLogin(std::move(idToken));
   self.ensure();
   co_await establishSession(std::move(result));
 }
 
 void SessionController::rememberAccount(bool remember) {
-  const std::shared_ptr<RememberedAccountStore> store = container_.read(rememberedAccountStoreProvider);
+  const std::shared_ptr<RememberedAccountStore>& store = parts_.rememberedAccounts;
   if (!remember) {
     store->clearRememberedAccount();
     return;
   }
-  const CurrentStaff current = container_.read(currentStaffProvider);
+  const CurrentStaff current = parts_.state->currentStaff();
   if (!current.staff) return;
   const QString email = current.staff->email.trimmed();
   if (email.isEmpty()) return;
@@ -46,8 +44,7 @@ void SessionController::rememberAccount(bool remember) {
 QCoro::Task<> SessionController::forgetAccount(bool signOut) {
   const auto self = platform::guardOf(this);
   if (signOut) {
-    const std::shared_ptr<TokenStore> tokens = container_.read(tokenStoreProvider);
-    const std::optional<QString> token = co_await tokens->readAccessToken();
+    const std::optional<QString> token = co_await parts_.tokens->readAccessToken();
     self.ensure();
     if (token && !token->isEmpty()) {
       co_await logout();
@@ -56,12 +53,12 @@ QCoro::Task<> SessionController::forgetAccount(bool signOut) {
   }
   co_await revokeBiometricKey();
   self.ensure();
-  container_.read(rememberedAccountStoreProvider)->clearRememberedAccount();
+  parts_.rememberedAccounts->clearRememberedAccount();
 }
 
 QCoro::Task<> SessionController::revokeBiometricKey() {
   const auto self = platform::guardOf(this);
-  const std::shared_ptr<BiometricKeyStore> keys = container_.read(biometricKeyStoreProvider);
+  const std::shared_ptr<BiometricKeyStore> keys = parts_.biometricKeys;
   std::optional<BiometricKeyRecord> record;
   bool unreadable = false;
   try {
@@ -75,9 +72,8 @@ QCoro::Task<> SessionController::revokeBiometricKey() {
   }
   if (!record) co_return;
   self.ensure();
-  const std::shared_ptr<AuthApi> api = container_.read(authApiProvider);
   try {
-    co_await api->postBiometricRevoke(record->key);
+    co_await parts_.api->postBiometricRevoke(record->key);
   } catch (const platform::http::HttpError&) {
     // A failed request does not keep the key: it is deleted all the same.
   }

@@ -252,6 +252,10 @@ QCoro::Task<> SessionController::refreshProfile() {
 
 QCoro::Task<> SessionController::onAppResumed(QPointer<QObject> root) {
   const auto self = platform::guardOf(this);
+  // Signed out, there is nothing to refresh: a refresh now would write a pair back that the
+  // sign-out removed.
+  const CurrentStaff current = parts_.state->currentStaff();
+  if (!current.staff || parts_.state->authStatus() == AuthStatus::unauthenticated) co_return;
   const bool watchRoot = !root.isNull();
   const std::shared_ptr<TokenStore> tokens = parts_.tokens;
   const std::shared_ptr<TokenRefresher> refresher = parts_.refresher;

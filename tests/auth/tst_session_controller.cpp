@@ -337,6 +337,16 @@ class SessionControllerTest : public QObject {
     QCOMPARE(fx->log->first(), socketStep);
     QVERIFY(fx->log->contains(QStringLiteral("invalidateAttendanceStatus")));
   }
+
+  // Nobody signed in: a resume refreshes nothing, starts no socket and fetches no permissions,
+  // even with a pair still in the store.
+  void resumeWhileSignedOutDoesNothing() {
+    runTask(fx->tokens->saveTokens(QStringLiteral("old-access"), QStringLiteral("old-refresh")));
+    fx->log->clear();
+    runTask(controller->onAppResumed());
+    QCoreApplication::processEvents();
+    QVERIFY2(fx->log->isEmpty(), qPrintable(fx->log->join(QStringLiteral(", "))));
+  }
 };
 
 CORVEL_TEST(SessionControllerTest);

@@ -63,6 +63,16 @@ if(CORVEL_PCH)
   target_link_libraries(corvel_pch PRIVATE corvel_deps)
   target_precompile_headers(corvel_pch PRIVATE ${CORVEL_PCH_HEADERS})
 endif()
+# corvel_unity(<target>): compile <target>'s sources in batches (CORVEL_UNITY), sharing the parse of
+# their common headers. Files in one batch share a unit, so file-local names must not repeat
+# within a folder.
+option(CORVEL_UNITY "Compile sources in batches" OFF)
+function(corvel_unity target)
+  if(CORVEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 function(corvel_use_pch target)
   if(CORVEL_PCH)
     target_precompile_headers(${target} REUSE_FROM corvel_pch)

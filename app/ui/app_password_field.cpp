@@ -17,8 +17,6 @@ namespace {
 constexpr TextPair showPassword{"Hiện mật khẩu", "Show password"};
 constexpr TextPair hidePassword{"Ẩn mật khẩu", "Hide password"};
 
-constexpr int singleLineHeight = 21;
-
 // Masks with "•" whatever the platform's own mask character is. Over Fusion, as the app's style is.
 class BulletMaskStyle final : public QProxyStyle {
  public:
@@ -48,7 +46,7 @@ AppPasswordField::AppPasswordField(QWidget* parent, AppPasswordFieldOptions opti
   lineEdit_ = new QLineEdit;
   lineEdit_->setObjectName(QStringLiteral("field-input"));
   lineEdit_->setFrame(false);
-  lineEdit_->setFixedHeight(singleLineHeight);
+  lineEdit_->setFixedHeight(fieldLineHeight);
   lineEdit_->setStyle(bulletMaskStyle());
   applyFieldTextStyle(lineEdit_, options_.inlineLabel ? 700 : 500);
   connect(lineEdit_, &QLineEdit::textEdited, this, [this](const QString& text) { Q_EMIT changed(text); });

@@ -18,9 +18,6 @@
 namespace corvel {
 namespace {
 
-// The single line's height: 15 px at line height 1.4.
-constexpr int singleLineHeight = 21;
-
 // A plain-text input that grows with its text between a minimum and a maximum number of lines and
 // scrolls beyond that.
 class GrowingTextEdit final : public QPlainTextEdit {
@@ -93,7 +90,7 @@ AppTextField::AppTextField(QWidget* parent, AppTextFieldOptions options) : QWidg
     lineEdit_ = new QLineEdit;
     lineEdit_->setObjectName(QStringLiteral("field-input"));
     lineEdit_->setFrame(false);
-    lineEdit_->setFixedHeight(singleLineHeight);
+    lineEdit_->setFixedHeight(fieldLineHeight);
     lineEdit_->setTextMargins(0, 0, 0, 0);
     input = lineEdit_;
     connect(lineEdit_, &QLineEdit::textEdited, this, [this] { onUserEdit(); });

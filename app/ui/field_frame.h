@@ -12,6 +12,9 @@ class QVBoxLayout;
 
 namespace corvel {
 
+// The height of a field's single line: 15 px text at line height 1.4.
+inline constexpr int fieldLineHeight = 21;
+
 class ShakeX;
 
 class FieldFrame : public QWidget {

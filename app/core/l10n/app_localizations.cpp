@@ -9,9 +9,9 @@ namespace {
 // Dynamic property that marks a widget as a localization scope.
 constexpr char scopeProperty[] = "corvelLocalizationScope";
 
-QString languageCode(const QLocale& locale) { return QLocale::languageToCode(locale.language()); }
-
 }  // namespace
+
+QString languageCode(const QLocale& locale) { return QLocale::languageToCode(locale.language()); }
 
 const AppLocalizations& lookupAppLocalizations(const QLocale& locale) {
   static const AppLocalizationsEn en;

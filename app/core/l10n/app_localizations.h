@@ -56,6 +56,9 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString localeName() const override { return QStringLiteral("en"); }
 };
 
+// The ISO code of the locale's language: "vi", "en", …
+QString languageCode(const QLocale& locale);
+
 // The text object of a locale: English for language "en", Vietnamese for "vi". Any other language
 // throws std::logic_error ("AppLocalizations.delegate failed to load unsupported locale "…"").
 // The objects hold no state and live for the whole process.

@@ -10,8 +10,6 @@ namespace {
 
 QString keyName() { return QString::fromLatin1(savedLocaleKey); }
 
-QString languageCode(const QLocale& locale) { return QLocale::languageToCode(locale.language()); }
-
 QString describe(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);

@@ -3,38 +3,64 @@
 #include "app/auth/auth_texts.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
+#include "app/ui/column.h"
+#include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "platform/async/spawn.h"
 
 #include <QEvent>
-#include <QFrame>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace corvel {
+namespace {
+
+constexpr int boxRadius = 8;
+constexpr int boxBorder = 1;
+constexpr int boxFillAlpha = 31;
+
+// The banner's box: a light amber fill inside a 1 px amber border with rounded corners; its
+// contents sit inside the border.
+class WarningBox final : public QWidget {
+ public:
+  WarningBox() {
+    setObjectName(QStringLiteral("permissions-failed-box"));
+    setContentsMargins(boxBorder, boxBorder, boxBorder, boxBorder);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgb(palette::warning), boxBorder));
+    painter.setBrush(QColor::fromRgba(palette::withAlpha(palette::warning, boxFillAlpha)));
+    const qreal inset = boxBorder / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), boxRadius, boxRadius);
+  }
+};
+
+}  // namespace
 
 PermissionsFailedBanner::PermissionsFailedBanner(QWidget* parent)
-    : QWidget(parent), text_(new QLabel), retry_(new QPushButton) {
+    : QWidget(parent), text_(new PlainLabel), retry_(new QPushButton) {
   setObjectName(QStringLiteral("permissions-failed-banner"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(16, 0, 16, 8);
-  auto* box = new QFrame;
-  box->setObjectName(QStringLiteral("permissions-failed-box"));
-  box->setStyleSheet(QStringLiteral(
-      "#permissions-failed-box { background: rgba(202, 138, 4, 31); border: 1px solid #CA8A04; "
-      "border-radius: 8px; }"));
-  outer->addWidget(box);
+  auto* box = new WarningBox;
+  makeColumn(this, 0, QMargins(16, 0, 16, 8))->addWidget(box);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(12, 10, 12, 10);
   auto* icon = new QLabel;
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   row->addWidget(icon, 0, Qt::AlignTop);
   text_->setObjectName(QStringLiteral("permissions-failed-text"));
-  text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
-  text_->setStyleSheet(QStringLiteral("color: #0F172A; font-size: 13px;"));
+  QFont textFont = text_->font();
+  textFont.setPixelSize(13);
+  text_->setFont(textFont);
+  text_->setColor(QColor::fromRgb(palette::text));
   row->addWidget(text_, 1);
   retry_->setObjectName(QStringLiteral("permissions-failed-retry"));
   retry_->setFlat(true);

@@ -7,10 +7,11 @@
 
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 namespace corvel {
+
+class PlainLabel;
 
 class PermissionsFailedBanner final : public QWidget {
   Q_OBJECT
@@ -23,7 +24,7 @@ class PermissionsFailedBanner final : public QWidget {
  private:
   void updateView();
 
-  QLabel* text_;
+  PlainLabel* text_;
   QPushButton* retry_;
   platform::Consumer consumer_{this, [this] { updateView(); }};
 };

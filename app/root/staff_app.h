@@ -7,12 +7,14 @@
 // again after being inactive or hidden it tells the session controller (onAppResumed).
 
 #include "app/core/l10n/app_localizations.h"
+#include "app/ui/palette.h"
 #include "platform/reactive/consumer.h"
 #include "platform/router/router.h"
 
 #include <QCoroTask>
 #include <QLocale>
 #include <QPointer>
+#include <QRgb>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -28,7 +30,7 @@ inline constexpr TextPair appTitleText{"Corvel Nhân viên", "Corvel Staff"};
 // display name to every window title, and the main window's title stays "Corvel Staff".
 QString appTitle(const QWidget* view);
 
-// The layers around every routed page, from the outside in: the app's background #F8FAFC, the
+// The layers around every routed page, from the outside in: the app's background, the
 // forced password change, the session gate, the welcome tour, the on-shift notification bridge,
 // then `child`. (The phone's status-bar style, the safe area and the keyboard inset have nothing to
 // do on the desktop.) Returns the outermost layer, made in `parent`: the gates build their views in
@@ -38,7 +40,7 @@ QWidget* appBuilder(QWidget* parent, QWidget* child);
 class StaffApp final : public QWidget {
   Q_OBJECT
  public:
-  static constexpr QRgb backgroundColor = 0xFFF8FAFC;
+  static constexpr QRgb backgroundColor = palette::background;
 
   // The root in `container`, which must outlive it.
   explicit StaffApp(platform::ProviderContainer& container, QWidget* parent = nullptr);

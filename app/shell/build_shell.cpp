@@ -6,6 +6,7 @@
 #include "app/shell/resume_refresher.h"
 #include "app/shell/shell_back_handler.h"
 #include "app/shell/shell_sources.h"
+#include "app/ui/column.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 
@@ -28,9 +29,7 @@ QWidget* buildShell(const platform::RouterState&, QWidget* navigator, QWidget* p
 
   auto* column = new QWidget(backHandler);  // the shell takes it in
   column->setObjectName(QStringLiteral("shell-column"));
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = makeColumn(column);
   layout->addWidget(new PermissionDeniedBanner(router, column));
   layout->addWidget(new SystemNoticeBanner(column));
   layout->addWidget(new NotificationsOffBanner(column));

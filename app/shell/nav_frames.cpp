@@ -1,6 +1,7 @@
 #include "app/shell/nav_frames.h"
 
 #include "app/auth/nav_entry.h"
+#include "app/ui/column.h"
 #include "app/ui/curves.h"
 #include "app/ui/icons.h"
 #include "app/ui/motion_duration.h"
@@ -28,13 +29,6 @@ QScrollArea* plainScrollArea(QWidget* content) {
   content->setAutoFillBackground(false);
   area->setAutoFillBackground(false);
   return area;
-}
-
-QVBoxLayout* column(QWidget* owner, int spacing) {
-  auto* layout = new QVBoxLayout(owner);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(spacing);
-  return layout;
 }
 
 // Reuses `items` for `data`, creating the missing ones in `layout`; hides what is left over.
@@ -204,7 +198,7 @@ void NavRailMenuButton::paintEvent(QPaintEvent*) {
 NavRail::NavRail(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("nav-rail"));
   setFixedWidth(railWidth);
-  auto* layout = column(this, 0);
+  auto* layout = makeColumn(this);
   layout->addSpacing(26);
   menuButton_ = new NavRailMenuButton;
   menuButton_->setOnPressed([this] { Q_EMIT menuRequested(); });
@@ -212,9 +206,9 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
   layout->addSpacing(48);
   // The tabs 12 apart at the top of their scrolling list.
   auto* list = new QWidget;
-  auto* listLayout = column(list, 0);
+  auto* listLayout = makeColumn(list);
   auto* tabsHolder = new QWidget;
-  tabsLayout_ = column(tabsHolder, 12);
+  tabsLayout_ = makeColumn(tabsHolder, 12);
   tabsLayout_->setAlignment(Qt::AlignHCenter);
   listLayout->addWidget(tabsHolder);
   listLayout->addStretch(1);
@@ -252,7 +246,7 @@ void NavRail::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// The brand header: the mark in a #0B5C61 square, then "corvel".
+// The brand header: the mark in a square of the brand colour, then "corvel".
 class SideMenuBrandHeader final : public QWidget {
  public:
   SideMenuBrandHeader() {
@@ -322,9 +316,7 @@ SideMenuAccount::SideMenuAccount(QWidget* parent) : QWidget(parent) {
   inner->setSpacing(10);
   avatar_ = new InitialsAvatar(32, shell_colors::hover, 11, 600);
   inner->addWidget(avatar_);
-  auto* lines = new QVBoxLayout;
-  lines->setSpacing(2);
-  lines->setContentsMargins(0, 0, 0, 0);
+  auto* lines = makeColumn(nullptr, 2);
   name_ = oneLine(13, 600, shell_colors::strong);
   name_->setObjectName(QStringLiteral("side-menu-account-name"));
   position_ = oneLine(11, 400, shell_colors::muted);
@@ -363,17 +355,16 @@ QString SideMenuAccount::positionText() const { return position_->text(); }
 SideMenu::SideMenu(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("side-menu"));
   setFixedWidth(menuWidth);
-  auto* layout = column(this, 0);
-  layout->setContentsMargins(12, 12, 12, 12);
+  auto* layout = makeColumn(this, 0, 12);
   layout->addWidget(new SideMenuBrandHeader);
   layout->addSpacing(4);
   auto* list = new QWidget;
-  auto* listLayout = column(list, 0);
+  auto* listLayout = makeColumn(list);
   auto* tabsHolder = new QWidget;
-  tabsLayout_ = column(tabsHolder, 4);
+  tabsLayout_ = makeColumn(tabsHolder, 4);
   listLayout->addWidget(tabsHolder);
   divider_ = new QWidget;
-  auto* dividerLayout = column(divider_, 0);
+  auto* dividerLayout = makeColumn(divider_);
   dividerLayout->addSpacing(4);
   auto* line = new QFrame;
   line->setFixedHeight(1);
@@ -386,7 +377,7 @@ SideMenu::SideMenu(QWidget* parent) : QWidget(parent) {
   dividerLayout->addSpacing(4);
   listLayout->addWidget(divider_);
   auto* workHolder = new QWidget;
-  workLayout_ = column(workHolder, 4);
+  workLayout_ = makeColumn(workHolder, 4);
   listLayout->addWidget(workHolder);
   listLayout->addStretch(1);
   layout->addWidget(plainScrollArea(list), 1);

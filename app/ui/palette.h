@@ -1,7 +1,8 @@
 #pragma once
 // The colours of the app, named by the role they play, and the two small colour operations the
 // components need. A component with tones of its own keeps them in one colour set beside it
-// (SettingsTileColors, EmptyStateColors, the shell's navigation colours), built on these roles.
+// (SettingsTileColors, EmptyStateColors, the info bar's severity tones, the shell's navigation
+// colours), built on these roles.
 
 #include <QColor>
 #include <QRgb>
@@ -14,11 +15,13 @@ namespace palette {
 inline constexpr QRgb surface = 0xFFFFFFFF;       // the window, cards, dialogs, sheets, fields
 inline constexpr QRgb surfaceMuted = 0xFFF1F5F9;  // disabled fills, hover tints, skeletons
 inline constexpr QRgb canvas = 0xFFF4F7F6;        // the pale ground under cards and the navigation
+inline constexpr QRgb background = 0xFFF8FAFC;    // the app's ground behind every page and between two pages
 
 // Text.
 inline constexpr QRgb text = 0xFF0F172A;          // titles and body text
 inline constexpr QRgb mutedText = 0xFF64748B;     // secondary text, placeholders, disabled content
 inline constexpr QRgb disabledText = 0xFF94A3B8;  // a disabled text link
+inline constexpr QRgb hintText = 0xFF5D6F6A;      // the quiet hint under a form's submit button
 inline constexpr QRgb onAccent = 0xFFFFFFFF;      // text and marks on accent, danger and gradient fills
 
 // The app's frame (navigation, settings, empty states): text on the canvas.
@@ -38,7 +41,8 @@ inline constexpr QRgb accentText = 0xFF05767E;    // accent text on an accent ti
 
 // Status.
 inline constexpr QRgb danger = 0xFFE25C4A;      // error borders and icons, destructive fills
-inline constexpr QRgb dangerText = 0xFFB23325;  // error texts, the attention dot
+inline constexpr QRgb dangerText = 0xFFB23325;  // error texts and icons, the attention dot
+inline constexpr QRgb dangerTint = 0xFFFBE5E0;  // the ground of a form's error box
 inline constexpr QRgb success = 0xFF16A34A;
 inline constexpr QRgb warning = 0xFFCA8A04;
 inline constexpr QRgb info = 0xFF2563EB;
@@ -52,16 +56,10 @@ struct Gradient {
 };
 inline constexpr Gradient callToActionGradient{0xFF00875A, 0xFF0A7EB3};  // the gradient button
 inline constexpr Gradient brandGradient{0xFF00875A, 0xFF0DA4E8};         // the brand mark and word mark
+inline constexpr Gradient backdropGradient{0xFF0A6E74, 0xFF045A61};      // behind the sign-in forms, top to bottom
 
 // `rgb` with its alpha replaced by `alpha` (0..255), for constants.
 constexpr QRgb withAlpha(QRgb rgb, int alpha) { return (QRgb(alpha & 0xFF) << 24) | (rgb & 0x00FFFFFF); }
-
-// Old names, kept until the sign-in screen and the info bar move to the roles above.
-[[deprecated("use palette::surface or palette::onAccent")]] inline constexpr QRgb white = 0xFFFFFFFF;
-[[deprecated("use palette::shade")]] inline constexpr QRgb black = shade;
-[[deprecated("use palette::text")]] inline constexpr QRgb ink = text;
-[[deprecated("use palette::mutedText")]] inline constexpr QRgb mutedInk = mutedText;
-[[deprecated("use palette::canvas")]] inline constexpr QRgb paleSurface = canvas;
 
 }  // namespace palette
 

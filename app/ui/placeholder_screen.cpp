@@ -1,18 +1,20 @@
 #include "app/ui/placeholder_screen.h"
 
+#include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
+
 #include <QEvent>
-#include <QLabel>
+#include <QFont>
 #include <QVBoxLayout>
 
 namespace corvel {
 
 PlaceholderScreen::PlaceholderScreen(const QString& objectName, TextPair title, QWidget* parent)
-    : QWidget(parent), title_(title), titleLabel_(new QLabel), messageLabel_(new QLabel) {
+    : QWidget(parent), title_(title), titleLabel_(new PlainLabel), messageLabel_(new PlainLabel) {
   setObjectName(objectName);
   titleLabel_->setObjectName(QStringLiteral("placeholder-title"));
   messageLabel_->setObjectName(QStringLiteral("placeholder-message"));
-  for (QLabel* label : {titleLabel_, messageLabel_}) {
-    label->setTextFormat(Qt::PlainText);
+  for (PlainLabel* label : {titleLabel_, messageLabel_}) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
   }
@@ -20,8 +22,8 @@ PlaceholderScreen::PlaceholderScreen(const QString& objectName, TextPair title, 
   titleFont.setPixelSize(20);
   titleFont.setWeight(QFont::Bold);
   titleLabel_->setFont(titleFont);
-  titleLabel_->setStyleSheet(QStringLiteral("color: #22332F;"));
-  messageLabel_->setStyleSheet(QStringLiteral("color: #657A73;"));
+  titleLabel_->setColor(QColor::fromRgb(palette::chromeText));
+  messageLabel_->setColor(QColor::fromRgb(palette::chromeMutedText));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 24, 24, 24);
   layout->addStretch(1);

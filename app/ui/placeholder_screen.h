@@ -10,9 +10,9 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace corvel {
+
+class PlainLabel;
 
 inline constexpr TextPair placeholderNotBuiltText{"Màn này chưa được làm.", "This screen is not built yet."};
 
@@ -31,8 +31,8 @@ class PlaceholderScreen : public QWidget {
   void retranslate();
 
   TextPair title_;
-  QLabel* titleLabel_;
-  QLabel* messageLabel_;
+  PlainLabel* titleLabel_;
+  PlainLabel* messageLabel_;
 };
 
 // A placeholder whose screen opens links (terms, privacy): it takes the link opener.

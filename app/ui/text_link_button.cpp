@@ -31,8 +31,11 @@ QColor TextLinkButton::currentColor() const {
 }
 
 QSize TextLinkButton::sizeHint() const {
+  // The laid-out width, rounded up: horizontalAdvance rounds to the nearest pixel, and a text
+  // that is a fraction wider than its box is drawn elided.
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding};
+  return {metrics.size(Qt::TextSingleLine, text()).width() + 2 * horizontalPadding,
+          metrics.height() + 2 * verticalPadding};
 }
 
 void TextLinkButton::paintEvent(QPaintEvent*) {

@@ -448,7 +448,12 @@ class ButtonsTest : public QObject {
     QVERIFY(window.show());
     QCOMPARE(link->text(), QStringLiteral("Quên mật khẩu? <b>&</b>"));
     const QFontMetrics metrics(link->font());
-    QCOMPARE(link->sizeHint(), QSize(metrics.horizontalAdvance(link->text()) + 8, metrics.height() + 12));
+    QCOMPARE(link->sizeHint(), QSize(metrics.size(Qt::TextSingleLine, link->text()).width() + 8, metrics.height() + 12));
+    for (const QString& text : {link->text(), QStringLiteral("Chưa có tài khoản? Tạo tài khoản"),
+                                QStringLiteral("Create account")}) {
+      link->setText(text);
+      QCOMPARE(metrics.elidedText(text, Qt::ElideRight, link->sizeHint().width() - 8), text);  // never cut short
+    }
     QCOMPARE(link->currentColor(), QColor::fromRgb(palette::accent));
     hover(link);
     QCOMPARE(link->currentColor(), QColor::fromRgb(palette::accentStrong));

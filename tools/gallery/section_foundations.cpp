@@ -70,9 +70,11 @@ void colours(Sheet& sheet) {
       {QStringLiteral("surface"), rgb(palette::surface)},
       {QStringLiteral("surface muted"), rgb(palette::surfaceMuted)},
       {QStringLiteral("canvas"), rgb(palette::canvas)},
+      {QStringLiteral("background"), rgb(palette::background)},
       {QStringLiteral("text"), rgb(palette::text)},
       {QStringLiteral("muted text"), rgb(palette::mutedText)},
       {QStringLiteral("disabled text"), rgb(palette::disabledText)},
+      {QStringLiteral("hint text"), rgb(palette::hintText)},
       {QStringLiteral("chrome text"), rgb(palette::chromeText)},
       {QStringLiteral("chrome body text"), rgb(palette::chromeBodyText)},
       {QStringLiteral("chrome muted text"), rgb(palette::chromeMutedText)},
@@ -84,6 +86,7 @@ void colours(Sheet& sheet) {
       {QStringLiteral("accent text"), rgb(palette::accentText)},
       {QStringLiteral("danger"), rgb(palette::danger)},
       {QStringLiteral("danger text"), rgb(palette::dangerText)},
+      {QStringLiteral("danger tint"), rgb(palette::dangerTint)},
       {QStringLiteral("success"), rgb(palette::success)},
       {QStringLiteral("warning"), rgb(palette::warning)},
       {QStringLiteral("info"), rgb(palette::info)}};
@@ -98,11 +101,12 @@ void colours(Sheet& sheet) {
   sheet.shot(QStringLiteral("component colour sets"), [components](QWidget*) { return swatches(components); }, {},
              ShotOptions{.width = 560});
 
-  sheet.shot(QStringLiteral("gradients: call to action, brand"), [](QWidget*) {
+  sheet.shot(QStringLiteral("gradients: call to action, brand, backdrop"), [](QWidget*) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     for (const auto& [from, to] : {std::pair{palette::callToActionGradient.start, palette::callToActionGradient.end},
-                                   std::pair{palette::brandGradient.start, palette::brandGradient.end}}) {
+                                   std::pair{palette::brandGradient.start, palette::brandGradient.end},
+                                   std::pair{palette::backdropGradient.start, palette::backdropGradient.end}}) {
       auto* band = new QLabel;
       QPixmap picture(220, 28);
       QPainter painter(&picture);

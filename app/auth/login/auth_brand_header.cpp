@@ -2,9 +2,11 @@
 
 #include "app/auth/login/login_texts.h"
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/painters/brand_mark.h"
 #include "app/ui/painters/brand_wordmark.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -19,9 +21,7 @@ class MarkTile final : public QWidget {
  public:
   MarkTile(int side, int markSize, QWidget* parent) : QWidget(parent) {
     setFixedSize(side, side);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new BrandMark(markSize, true, this), 0, Qt::AlignCenter);
+    makeColumn(this)->addWidget(new BrandMark(markSize, true, this), 0, Qt::AlignCenter);
   }
 
  protected:
@@ -29,7 +29,7 @@ class MarkTile final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(palette::white, 0.12));
+    painter.setBrush(withOpacity(palette::onAccent, 0.12));
     const qreal radius = width() / 4.0;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
   }
@@ -39,9 +39,7 @@ class MarkTile final : public QWidget {
 
 AuthBrandHeader::AuthBrandHeader(bool compact, QWidget* parent) : QWidget(parent), compact_(compact) {
   setObjectName(QStringLiteral("auth-brand-header"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  makeColumn(this);
   rebuild();
 }
 
@@ -68,13 +66,11 @@ void AuthBrandHeader::rebuild() {
   layout->addSpacing(26);
   layout->addWidget(new BrandWordmark(35, true, appFont(35), this), 0, Qt::AlignHCenter);
   layout->addSpacing(8);
-  portal_ = new QLabel(l10nOf(this).text(login_texts::staffPortal), this);
-  portal_->setObjectName(QStringLiteral("auth-brand-portal"));
-  portal_->setTextFormat(Qt::PlainText);
-  portal_->setFont(appFont(14));
-  QPalette colors = portal_->palette();
-  colors.setColor(QPalette::WindowText, withOpacity(palette::white, 0.82));
-  portal_->setPalette(colors);
+  auto* portal = new PlainLabel(l10nOf(this).text(login_texts::staffPortal), this);
+  portal->setObjectName(QStringLiteral("auth-brand-portal"));
+  portal->setFont(appFont(14));
+  portal->setColor(withOpacity(palette::onAccent, 0.82));
+  portal_ = portal;
   layout->addWidget(portal_, 0, Qt::AlignHCenter);
 }
 

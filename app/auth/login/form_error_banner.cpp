@@ -1,30 +1,25 @@
 #include "app/auth/login/form_error_banner.h"
 
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/icons.h"
+#include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace corvel {
 
-FormErrorBanner::FormErrorBanner(const QString& text, QWidget* parent) : QWidget(parent), label_(new QLabel) {
+FormErrorBanner::FormErrorBanner(const QString& text, QWidget* parent)
+    : QWidget(parent), label_(new PlainLabel({}, appFont(13.5), textColor)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(10);
-  auto* iconColumn = new QVBoxLayout;
-  iconColumn->setContentsMargins(0, 1, 0, 0);
+  auto* iconColumn = makeColumn(nullptr, 0, QMargins(0, 1, 0, 0));
   iconColumn->addWidget(new IconView(QStringLiteral("error_outline"), 18, QColor::fromRgb(iconColor), this));
   iconColumn->addStretch();
   row->addLayout(iconColumn);
-  label_->setTextFormat(Qt::PlainText);
-  label_->setWordWrap(true);
-  label_->setFont(appFont(13.5));
-  QPalette colors = label_->palette();
-  colors.setColor(QPalette::WindowText, QColor::fromRgb(textColor));
-  label_->setPalette(colors);
   label_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   row->addWidget(label_, 1);
   setText(text);

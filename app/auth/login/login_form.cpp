@@ -11,11 +11,14 @@
 #include "app/ui/app_password_field.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/button_label.h"
+#include "app/ui/column.h"
 #include "app/ui/gradient_button.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/progress_ring.h"
 #include "app/ui/shake_x.h"
+#include "app/ui/text_link_button.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -23,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace corvel {
 namespace {
@@ -33,28 +35,15 @@ constexpr int wideFieldGap = 10;
 constexpr int submitHeight = 56;
 constexpr int spinnerSize = 18;
 
-QLabel* plainLabel(const QString& key, const QFont& font, QRgb color, QWidget* parent) {
-  auto* label = new QLabel(parent);
+PlainLabel* formLabel(const QString& key, const QFont& font, QRgb color, QWidget* parent) {
+  auto* label = new PlainLabel({}, font, color, parent);
   label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette colors = label->palette();
-  colors.setColor(QPalette::WindowText, QColor::fromRgb(color));
-  label->setPalette(colors);
   return label;
 }
 
-QPushButton* textButton(const QString& key, QWidget* parent) {
-  auto* button = new QPushButton(parent);
+TextLinkButton* textButton(const QString& key, QWidget* parent) {
+  auto* button = new TextLinkButton({}, parent);
   button->setObjectName(key);
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setFont(appFont(14, 600));
-  button->setStyleSheet(QStringLiteral(
-      "QPushButton { color: #067A82; background: transparent; border: none; padding: 6px 4px; }"
-      "QPushButton:hover { color: #0B5C61; }"
-      "QPushButton:disabled { color: #94A3B8; }"));
   return button;
 }
 
@@ -62,15 +51,12 @@ QPushButton* textButton(const QString& key, QWidget* parent) {
 
 LoginForm::LoginForm(bool rememberChecked, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("login-form"));
-  auto* form = new QVBoxLayout(this);
-  form->setContentsMargins(0, 0, 0, 0);
-  form->setSpacing(0);
+  auto* form = makeColumn(this);
 
-  auto* heading = new QVBoxLayout;
-  heading->setSpacing(6);
-  title_ = plainLabel(QStringLiteral("login-title"), appFont(22, 700), palette::ink, this);
+  auto* heading = makeColumn(nullptr, 6);
+  title_ = formLabel(QStringLiteral("login-title"), appFont(22, 700), palette::text, this);
   heading->addWidget(title_);
-  subtitle_ = plainLabel(QStringLiteral("login-subtitle"), appFont(13), palette::mutedInk, this);
+  subtitle_ = formLabel(QStringLiteral("login-subtitle"), appFont(13), palette::mutedText, this);
   heading->addWidget(subtitle_);
   form->addLayout(heading);
   form->addSpacing(4);
@@ -78,7 +64,7 @@ LoginForm::LoginForm(bool rememberChecked, QWidget* parent) : QWidget(parent) {
   greetingRow_ = new QWidget(this);
   auto* greetingLayout = new QHBoxLayout(greetingRow_);
   greetingLayout->setContentsMargins(0, 0, 0, 0);
-  greeting_ = plainLabel(QStringLiteral("login-xin-chao"), appFont(15, 700), palette::ink, greetingRow_);
+  greeting_ = formLabel(QStringLiteral("login-xin-chao"), appFont(15, 700), palette::text, greetingRow_);
   greetingLayout->addWidget(greeting_, 1);
   useAnother_ = textButton(QStringLiteral("login-dung-tai-khoan-khac"), greetingRow_);
   greetingLayout->addWidget(useAnother_, 0, Qt::AlignVCenter);
@@ -173,7 +159,7 @@ LoginForm::LoginForm(bool rememberChecked, QWidget* parent) : QWidget(parent) {
   goRegister_ = textButton(QStringLiteral("login-go-register"), this);
   connect(goRegister_, &QPushButton::clicked, this, &LoginForm::registerRequested);
   form->addWidget(goRegister_, 0, Qt::AlignHCenter);
-  closingLine_ = plainLabel(QStringLiteral("login-closing-line"), appFont(12), palette::mutedInk, this);
+  closingLine_ = formLabel(QStringLiteral("login-closing-line"), appFont(12), palette::mutedText, this);
   closingLine_->setAlignment(Qt::AlignHCenter);
   form->addWidget(closingLine_);
   form->addStretch();
@@ -200,7 +186,7 @@ void LoginForm::setWide(bool wide) {
   title_->setFont(appFont(wide ? 20 : 22, 700));
   layout()->setSpacing(wide ? wideFieldGap : narrowFieldGap);
   const std::optional<QColor> fill =
-      wide ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::paleSurface));
+      wide ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::canvas));
   email_->setFillColor(fill);
   password_->setFillColor(fill);
   oauth_->setShowDivider(!wide);
@@ -265,7 +251,7 @@ void LoginForm::showState(const LoginFormState& state) {
   if (busy_ && !submit_->label()->child()) {
     auto* spinner = new ProgressRing(spinnerSize, 2);
     spinner->setObjectName(QStringLiteral("login-submit-spinner"));
-    spinner->setColor(QColor::fromRgb(palette::white));
+    spinner->setColor(QColor::fromRgb(palette::onAccent));
     submit_->setChild(spinner);
   } else if (!busy_ && submit_->label()->child()) {
     submit_->setChild(nullptr);

@@ -1,6 +1,7 @@
 #include "app/auth/login/login_layout.h"
 
 #include "app/auth/login/auth_brand_header.h"
+#include "app/ui/column.h"
 #include "app/ui/palette.h"
 
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ class LoginLayout::Panel final : public QWidget {
     painter.setPen(Qt::NoPen);
     const QRectF box(rect());
     if (card_) {
-      painter.setBrush(QColor::fromRgb(palette::paleSurface));
+      painter.setBrush(QColor::fromRgb(palette::canvas));
       painter.drawRoundedRect(box, cardRadius, cardRadius);
       return;
     }
@@ -50,7 +51,7 @@ class LoginLayout::Panel final : public QWidget {
     sheet.arcTo(QRectF(box.right() - 2 * sheetRadius, box.top(), 2 * sheetRadius, 2 * sheetRadius), 90, -90);
     sheet.lineTo(box.right(), box.bottom());
     sheet.closeSubpath();
-    painter.fillPath(sheet, QColor::fromRgb(palette::white));
+    painter.fillPath(sheet, QColor::fromRgb(palette::surface));
   }
 
  private:
@@ -68,15 +69,11 @@ LoginLayout::LoginLayout(QWidget* parent) : QScrollArea(parent) {
   canvas->setObjectName(QStringLiteral("login-canvas"));
   setWidget(canvas);  // first: the widgets below need the scope above it
   canvas->setAutoFillBackground(false);  // setWidget turned it on: the gradient shows through
-  canvasLayout_ = new QVBoxLayout(canvas);
-  canvasLayout_->setContentsMargins(0, 0, 0, 0);
-  canvasLayout_->setSpacing(0);
+  canvasLayout_ = makeColumn(canvas);
 
   column_ = new QWidget(canvas);
   column_->setObjectName(QStringLiteral("login-column"));
-  auto* columnLayout = new QVBoxLayout(column_);
-  columnLayout->setContentsMargins(0, 0, 0, 0);
-  columnLayout->setSpacing(0);
+  auto* columnLayout = makeColumn(column_);
   header_ = new AuthBrandHeader(false, column_);
   columnLayout->addWidget(header_);
   columnLayout->addSpacing(narrowHeaderGap);

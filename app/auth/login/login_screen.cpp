@@ -8,22 +8,21 @@
 #include "app/auth/open_forgot_password.h"
 #include "app/auth/session_state.h"
 #include "app/core/log/debug_log.h"
+#include "app/ui/column.h"
 #include "app/ui/form_factor.h"
+#include "app/ui/palette.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
 #include "platform/router/router.h"
 
 #include <QEvent>
+#include <QLinearGradient>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace corvel {
 namespace {
 
 const QString authTag = QStringLiteral("[auth] ");
-
-constexpr QRgb gradientTop = 0xFF0A6E74;
-constexpr QRgb gradientBottom = 0xFF045A61;
 
 }  // namespace
 
@@ -31,8 +30,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), consumer_(this, [th
   setObjectName(QStringLiteral("login-screen"));
   setAttribute(Qt::WA_OpaquePaintEvent);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = makeColumn(this);
   layout_ = new LoginLayout(this);
   outer->addWidget(layout_);
   form_ = new LoginForm(rememberChecked_, layout_->formParent());
@@ -171,8 +169,8 @@ void LoginScreen::applyLayout() {
 void LoginScreen::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QLinearGradient gradient(0, 0, 0, height());
-  gradient.setColorAt(0, QColor::fromRgb(gradientTop));
-  gradient.setColorAt(1, QColor::fromRgb(gradientBottom));
+  gradient.setColorAt(0, QColor::fromRgb(palette::backdropGradient.start));
+  gradient.setColorAt(1, QColor::fromRgb(palette::backdropGradient.end));
   painter.fillRect(rect(), gradient);
 }
 

@@ -36,32 +36,25 @@ class InfoBarCloseButton final : public PressableInkTile {
     const InteractionStates s = states();
     if (s & (InteractionState::hovered | InteractionState::pressed)) {
       p.setPen(Qt::NoPen);
-      p.setBrush(withOpacity(palette::black, s & InteractionState::pressed ? 0.10 : 0.06));
+      p.setBrush(withOpacity(palette::shade, s & InteractionState::pressed ? 0.10 : 0.06));
       p.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     if (s & InteractionState::focused) {
-      p.setPen(QPen(QColor::fromRgb(palette::ink), 2));
+      p.setPen(QPen(QColor::fromRgb(palette::text), 2));
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     }
-    paintIcon(p, QRectF(rect()), u"close", QColor::fromRgb(palette::ink), 16);
+    paintIcon(p, QRectF(rect()), u"close", QColor::fromRgb(palette::text), 16);
   }
 };
 
 }  // namespace
 
 InfoBarColors infoBarColors(InfoBarSeverity severity) {
-  switch (severity) {
-    case InfoBarSeverity::success:
-      return {QColor(0xDF, 0xF6, 0xDD), QColor(0xC6, 0xE9, 0xC3), QColor(0x0F, 0x7B, 0x0F), QColor::fromRgb(palette::ink)};
-    case InfoBarSeverity::warning:
-      return {QColor(0xFF, 0xF4, 0xCE), QColor(0xF5, 0xE1, 0x9C), QColor(0x9D, 0x5D, 0x00), QColor::fromRgb(palette::ink)};
-    case InfoBarSeverity::error:
-      return {QColor(0xFD, 0xE7, 0xE9), QColor(0xF4, 0xC7, 0xCB), QColor(0xC4, 0x2B, 0x1C), QColor::fromRgb(palette::ink)};
-    case InfoBarSeverity::info:
-      break;
-  }
-  return {QColor(0xF6, 0xF6, 0xF6), QColor(0xE5, 0xE5, 0xE5), QColor(0x00, 0x5F, 0xB8), QColor::fromRgb(palette::ink)};
+  const auto index = static_cast<size_t>(severity);
+  const InfoBarTones& tones = infoBarTones[index < infoBarTones.size() ? index : 0];
+  return {QColor::fromRgb(tones.fill), QColor::fromRgb(tones.border), QColor::fromRgb(tones.icon),
+          QColor::fromRgb(palette::text)};
 }
 
 QString infoBarIconName(InfoBarSeverity severity) {

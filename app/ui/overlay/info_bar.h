@@ -10,8 +10,10 @@
 #include "app/core/enums/enum_text.h"
 
 #include <QColor>
+#include <QRgb>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -30,6 +32,21 @@ struct EnumText<InfoBarSeverity> {
   static constexpr auto values = std::to_array<std::string_view>({"info", "success", "warning", "error"});
   static constexpr InfoBarSeverity last = InfoBarSeverity::error;
 };
+
+// The bar's colour set: each severity's tones, indexed by the severity; the texts are in
+// palette::text whatever the severity.
+struct InfoBarTones {
+  QRgb fill;
+  QRgb border;
+  QRgb icon;
+};
+inline constexpr std::array<InfoBarTones, 4> infoBarTones{{
+    {0xFFF6F6F6, 0xFFE5E5E5, 0xFF005FB8},  // info
+    {0xFFDFF6DD, 0xFFC6E9C3, 0xFF0F7B0F},  // success
+    {0xFFFFF4CE, 0xFFF5E19C, 0xFF9D5D00},  // warning
+    {0xFFFDE7E9, 0xFFF4C7CB, 0xFFC42B1C},  // error
+}};
+static_assert(infoBarTones.size() == EnumText<InfoBarSeverity>::values.size());
 
 struct InfoBarColors {
   QColor fill;

@@ -3,7 +3,10 @@
 // as one column centred in the screen. The loader is three dots bouncing in turn, or three still
 // dots when animations are disabled for the screen (decided when it is built).
 
+#include "app/ui/palette.h"
+
 #include <QColor>
+#include <QRgb>
 #include <QWidget>
 
 namespace corvel {
@@ -17,8 +20,8 @@ class SplashScreen final : public QWidget {
   static constexpr int gapAfterWordmark = 6;
   static constexpr int gapAfterSubtitle = 28;
   static constexpr int subtitlePixelSize = 14;
-  static constexpr QRgb subtitleColor = 0xFF64748B;
-  static constexpr QRgb loaderColor = 0xFF067A82;
+  static constexpr QRgb subtitleColor = palette::mutedText;
+  static constexpr QRgb loaderColor = palette::accent;
   static constexpr int loaderSize = 26;
   static constexpr int stillDotDiameter = 8;
   static constexpr int stillDotMargin = 3;

@@ -1,6 +1,7 @@
 #include "app/auth/auth_providers.h"
 #include "app/auth/session_gate.h"
 #include "app/auth/session_services.h"
+#include "app/auth/auth_api.h"
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/features/attendance/presence_heartbeat.h"
@@ -103,6 +104,19 @@ class RecordingSessionServices final : public SessionServices {
   int resumes = 0;
 };
 
+// The session's API on the root's tests: the resume's permission fetch answers at once; nothing
+// else is asked of it here.
+class QuietAuthApi final : public AuthApi {
+ public:
+  QCoro::Task<MeResult> fetchMe() override { throw std::logic_error("not asked here"); }
+  QCoro::Task<PermissionSet> fetchPermissions() override { co_return PermissionSet{}; }
+  QCoro::Task<> postLogout(QString) override { co_return; }
+  QCoro::Task<> postLogoutAll() override { co_return; }
+  QCoro::Task<LoginResult> postLogin(QString, QString) override { throw std::logic_error("not asked here"); }
+  QCoro::Task<LoginResult> postGoogleLogin(QString) override { throw std::logic_error("not asked here"); }
+  QCoro::Task<> postBiometricRevoke(QString) override { co_return; }
+};
+
 QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {
   record->steps << "live orders";
   co_return QList<Order>{};
@@ -181,6 +195,7 @@ struct Services {
                 std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
             liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
             sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
+            authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(std::make_shared<QuietAuthApi>())),
         })) {}
 };
 
@@ -403,6 +418,10 @@ class StaffAppTest : public QObject {
   void resumedIsBecomingActiveAgain() {
     Services services;
     StaffApp root(services.container);
+    // A resume only acts for a signed-in staff member.
+    Staff staff;
+    staff.id = QStringLiteral("staff-1");
+    services.container.notifier(currentStaffProvider).setCurrentStaff(staff);
     const auto tell = [](Qt::ApplicationState state) { Q_EMIT qApp->applicationStateChanged(state); };
     const auto settled = [&services](int expected) {
       // The session's resume awaits the token store first; give it its turns.

@@ -43,7 +43,7 @@ class Runner final : public QObject {
   void finished(int exitCode);
 
  private:
-  QCoro::Task<void> startApp();
+  [[nodiscard]] QCoro::Task<void> startApp();
   void showAfterFirstView();
   void finish(int exitCode);
 

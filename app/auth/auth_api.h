@@ -20,33 +20,33 @@ class AuthApi {
   virtual ~AuthApi() = default;
 
   // GET "/auth/me", no body; the reply is a MeResult.
-  virtual QCoro::Task<MeResult> fetchMe() = 0;
+  [[nodiscard]] virtual QCoro::Task<MeResult> fetchMe() = 0;
   // GET "/auth/permissions", no body; the reply is {"permissions": [texts]}.
-  virtual QCoro::Task<PermissionSet> fetchPermissions() = 0;
+  [[nodiscard]] virtual QCoro::Task<PermissionSet> fetchPermissions() = 0;
   // POST "/auth/logout" with {"refresh_token": token}; the reply is not read.
-  virtual QCoro::Task<> postLogout(QString refreshToken) = 0;
+  [[nodiscard]] virtual QCoro::Task<> postLogout(QString refreshToken) = 0;
   // POST "/auth/logout-all" without a body; the reply is not read.
-  virtual QCoro::Task<> postLogoutAll() = 0;
+  [[nodiscard]] virtual QCoro::Task<> postLogoutAll() = 0;
   // POST "/auth/login" with {"email": e-mail, "password": password}; the reply is a LoginResult.
-  virtual QCoro::Task<LoginResult> postLogin(QString email, QString password) = 0;
+  [[nodiscard]] virtual QCoro::Task<LoginResult> postLogin(QString email, QString password) = 0;
   // POST "/auth/google" with {"id_token": idToken}; the reply is a LoginResult.
-  virtual QCoro::Task<LoginResult> postGoogleLogin(QString idToken) = 0;
+  [[nodiscard]] virtual QCoro::Task<LoginResult> postGoogleLogin(QString idToken) = 0;
   // POST "/auth/sinh-trac/huy" with {"khoa_sinh_trac": key}; nothing is sent for an empty key.
   // The reply is not read.
-  virtual QCoro::Task<> postBiometricRevoke(QString key) = 0;
+  [[nodiscard]] virtual QCoro::Task<> postBiometricRevoke(QString key) = 0;
 };
 
 class HttpAuthApi final : public AuthApi {
  public:
   explicit HttpAuthApi(ApiClient client) : client_(std::move(client)) {}
 
-  QCoro::Task<MeResult> fetchMe() override;
-  QCoro::Task<PermissionSet> fetchPermissions() override;
-  QCoro::Task<> postLogout(QString refreshToken) override;
-  QCoro::Task<> postLogoutAll() override;
-  QCoro::Task<LoginResult> postLogin(QString email, QString password) override;
-  QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
-  QCoro::Task<> postBiometricRevoke(QString key) override;
+  [[nodiscard]] QCoro::Task<MeResult> fetchMe() override;
+  [[nodiscard]] QCoro::Task<PermissionSet> fetchPermissions() override;
+  [[nodiscard]] QCoro::Task<> postLogout(QString refreshToken) override;
+  [[nodiscard]] QCoro::Task<> postLogoutAll() override;
+  [[nodiscard]] QCoro::Task<LoginResult> postLogin(QString email, QString password) override;
+  [[nodiscard]] QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
+  [[nodiscard]] QCoro::Task<> postBiometricRevoke(QString key) override;
 
  private:
   ApiClient client_;

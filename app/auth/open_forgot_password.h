@@ -10,6 +10,6 @@ namespace corvel {
 
 // Shows ForgotPasswordScreen in a dialog over the window of `context`; gives true once the
 // password was reset, false when the dialog closes without a result.
-QCoro::Task<bool> openForgotPassword(QWidget* context, QString email);
+[[nodiscard]] QCoro::Task<bool> openForgotPassword(QWidget* context, QString email);
 
 }  // namespace corvel

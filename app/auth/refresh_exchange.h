@@ -50,12 +50,12 @@ struct RefreshExchange {
 
 // The reply of the service; none when the exchange was given up because the stored refresh token
 // changed during a wait. An HttpError that is not retried (or the third one) goes to the caller.
-QCoro::Task<std::optional<platform::http::HttpResponse>> postRefresh(RefreshExchange exchange,
+[[nodiscard]] QCoro::Task<std::optional<platform::http::HttpResponse>> postRefresh(RefreshExchange exchange,
                                                                      QString refreshToken);
 
 // The whole exchange; never throws. onRejected receives the server's code (or none) of a 401/403
 // answer to the refresh token that is still stored.
-QCoro::Task<RefreshResult> refreshTokens(RefreshExchange exchange,
+[[nodiscard]] QCoro::Task<RefreshResult> refreshTokens(RefreshExchange exchange,
                                          std::function<void(std::optional<QString>)> onRejected);
 
 }  // namespace corvel

@@ -44,11 +44,11 @@ class SessionAuthBridge final : public AuthSession {
   bool isUnauthenticated() const override;
   bool signingOut() const override;
 
-  QCoro::Task<std::optional<QString>> readAccessToken() override;
-  QCoro::Task<std::optional<QString>> readRefreshToken() override;
-  QCoro::Task<RefreshOutcome> refreshOnce() override;
-  QCoro::Task<> forceSignOut(std::optional<QString> reason) override;
-  QCoro::Task<> refreshProfile() override;
+  [[nodiscard]] QCoro::Task<std::optional<QString>> readAccessToken() override;
+  [[nodiscard]] QCoro::Task<std::optional<QString>> readRefreshToken() override;
+  [[nodiscard]] QCoro::Task<RefreshOutcome> refreshOnce() override;
+  [[nodiscard]] QCoro::Task<> forceSignOut(std::optional<QString> reason) override;
+  [[nodiscard]] QCoro::Task<> refreshProfile() override;
 
   void setMustChangePassword() override;
   bool termsRequired() const override;

@@ -66,58 +66,58 @@ class SessionController final : public QObject {
   // Stores the tokens, sets the staff and the status, applies the permissions (which runs the
   // resets) and the flags, and starts the store services. Neither a storage failure nor a failed
   // permission load makes it fail.
-  QCoro::Task<> establishSession(LoginResult result);
+  [[nodiscard]] QCoro::Task<> establishSession(LoginResult result);
   // Empties the permission set, runs the session resets, then uses the given set or fetches it.
-  QCoro::Task<> applyPermissions(std::optional<PermissionSet> permissions);
+  [[nodiscard]] QCoro::Task<> applyPermissions(std::optional<PermissionSet> permissions);
   // Fetches the permission set again (app resume, banner Retry); never fails.
-  QCoro::Task<> reloadPermissions();
+  [[nodiscard]] QCoro::Task<> reloadPermissions();
   void applyMustChangePassword(const Staff& staff);
   void applyTermsFlag(const Staff& staff);
   void startStoreServices(const Staff& staff);
 
   // Signs in with e-mail and password (POST "/auth/login") and establishes the session; fails
   // with the request's error.
-  QCoro::Task<> signInWithPassword(QString email, QString password);
+  [[nodiscard]] QCoro::Task<> signInWithPassword(QString email, QString password);
   // The same with a Google id token (POST "/auth/google").
-  QCoro::Task<> signInWithGoogle(QString idToken);
+  [[nodiscard]] QCoro::Task<> signInWithGoogle(QString idToken);
   // After a sign-in: true remembers the signed-in staff on this device (not one without an
   // e-mail), false forgets the remembered account.
   void rememberAccount(bool remember);
   // "Use another account": signs out first when signOut is set and a token is stored, revokes the
   // device's biometric key, and forgets the remembered account. Failures reach the caller.
-  QCoro::Task<> forgetAccount(bool signOut = true);
+  [[nodiscard]] QCoro::Task<> forgetAccount(bool signOut = true);
   // Revokes the stored biometric key on the server (a failed request is ignored) and deletes it.
-  QCoro::Task<> revokeBiometricKey();
+  [[nodiscard]] QCoro::Task<> revokeBiometricKey();
 
   // Signs out on this device. The local sign-out always happens: a failing step before it (the
   // device unregistration, the request to the server) is logged and skipped.
-  QCoro::Task<> logout();
+  [[nodiscard]] QCoro::Task<> logout();
   // Signs out every device; fails, and leaves the session and the device registration as they
   // were, when the server refuses.
-  QCoro::Task<> logoutAllDevices();
+  [[nodiscard]] QCoro::Task<> logoutAllDevices();
   // After the refresh token was rejected: keeps the server's reason (the refresh's last rejection
   // code, or the one given) when it is one the login screen explains, and signs out locally.
-  QCoro::Task<> forceSignOut();
-  QCoro::Task<> forceSignOut(std::optional<QString> rejectionCode);
+  [[nodiscard]] QCoro::Task<> forceSignOut();
+  [[nodiscard]] QCoro::Task<> forceSignOut(std::optional<QString> rejectionCode);
   // The common end of every sign-out. Never fails.
-  QCoro::Task<> signOutLocally();
+  [[nodiscard]] QCoro::Task<> signOutLocally();
   // Reloads the signed-in staff ("/auth/me"); fails with that request's error.
-  QCoro::Task<> refreshProfile();
+  [[nodiscard]] QCoro::Task<> refreshProfile();
   // The app came back to the foreground. With a root view, stops after the refresh when that view
   // is gone.
-  QCoro::Task<> onAppResumed(QPointer<QObject> root = {});
+  [[nodiscard]] QCoro::Task<> onAppResumed(QPointer<QObject> root = {});
 
   // Decides, once at start, which auth status the app begins with.
-  QCoro::Task<> startupGate();
+  [[nodiscard]] QCoro::Task<> startupGate();
   // restoreSession within sessionRestoreLimit, then the status of its result. The limit does not
   // stop the restore: what it does later still takes effect, but the status stays.
-  QCoro::Task<> restoreSessionWithTimeout();
+  [[nodiscard]] QCoro::Task<> restoreSessionWithTimeout();
   // Restores the stored session from the server; does not set the auth status.
-  QCoro::Task<KetQuaKhoiPhuc> restoreSession();
+  [[nodiscard]] QCoro::Task<KetQuaKhoiPhuc> restoreSession();
   // The app lock; the desktop has none.
-  QCoro::Task<MoKhoa> checkAppLock();
+  [[nodiscard]] QCoro::Task<MoKhoa> checkAppLock();
   // Whether the user ended up signed in.
-  QCoro::Task<bool> unlockWithBiometrics();
+  [[nodiscard]] QCoro::Task<bool> unlockWithBiometrics();
 
  private:
   qint64 generation() const;

@@ -65,7 +65,7 @@ void unbindPreSwitchSettle(const platform::AnyProvider& provider);
 // value (the load in flight, or its last result); when it is not, returns at once without
 // building it.
 template <typename Kind>
-QCoro::Task<> settleProvider(platform::ProviderContainer& container, platform::ProviderOf<Kind> provider) {
+[[nodiscard]] QCoro::Task<> settleProvider(platform::ProviderContainer& container, platform::ProviderOf<Kind> provider) {
   if (!container.exists(provider)) co_return;
   (void)co_await container.future(provider);
 }
@@ -80,7 +80,7 @@ void bindPreSwitchSettle(const platform::ProviderOf<Kind>& provider) {
 // Awaits each bound settle step in order. A step that fails with an ordinary error (a failed
 // load) is skipped; a programming error (std::logic_error) or anything that is not a
 // std::exception ends the run and goes to the caller.
-QCoro::Task<> runPreSwitchSettle(platform::ProviderContainer& container);
+[[nodiscard]] QCoro::Task<> runPreSwitchSettle(platform::ProviderContainer& container);
 
 // Binds the session's own entries (the flags, the permission load state, the restore error).
 void initSessionResets();

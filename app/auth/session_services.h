@@ -23,8 +23,8 @@ class SessionServices {
   virtual bool storeSocketConnected() const { return false; }
 
   // Registers this device for messages (on the desktop: the desk machine and its socket).
-  virtual QCoro::Task<> registerDevice() { co_return; }
-  virtual QCoro::Task<> unregisterDevice() { co_return; }
+  [[nodiscard]] virtual QCoro::Task<> registerDevice() { co_return; }
+  [[nodiscard]] virtual QCoro::Task<> unregisterDevice() { co_return; }
 
   // Loads the store's live orders again, keeping the old list when that fails.
   virtual void reloadLiveOrders() {}

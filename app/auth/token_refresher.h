@@ -37,15 +37,15 @@ class TokenRefresher final : public QObject {
   explicit TokenRefresher(TokenRefresherParts parts, QObject* parent = nullptr);
 
   // The single entry point: joins the exchange in flight or starts one. Never throws.
-  QCoro::Task<RefreshResult> refreshOnce();
+  [[nodiscard]] QCoro::Task<RefreshResult> refreshOnce();
   bool refreshInFlight() const { return pending_.inFlight(); }
 
   // The server's code of the last 401/403 answer to a refresh; cleared when an exchange starts.
   std::optional<QString> lastRejectionCode() const { return lastRejectionCode_; }
 
  private:
-  QCoro::Task<RefreshResult> refreshAndApply();
-  QCoro::Task<> applyTokenClaims();
+  [[nodiscard]] QCoro::Task<RefreshResult> refreshAndApply();
+  [[nodiscard]] QCoro::Task<> applyTokenClaims();
 
   TokenRefresherParts parts_;
   platform::SingleFlight<RefreshResult> pending_;

@@ -56,51 +56,51 @@ class TokenStore final : public QObject {
              const platform::Clock& clock = platform::systemClock(), QObject* parent = nullptr);
   ~TokenStore() override;
 
-  QCoro::Task<std::optional<QString>> readAccessToken();
-  QCoro::Task<StoredRefreshToken> readRefreshToken();
+  [[nodiscard]] QCoro::Task<std::optional<QString>> readAccessToken();
+  [[nodiscard]] QCoro::Task<StoredRefreshToken> readRefreshToken();
 
   // Saves the access token, then the refresh token. Each is in use from the moment it is handed over,
   // even when the secure store then refuses to keep it. A clearTokens that starts while a save is
   // under way wins: the save changes no cache and writes nothing after it, and a write that was
   // already on its way is deleted again (unless a newer save came meanwhile). saveTokens answers
   // whether the pair stuck: false when a clear overtook it.
-  QCoro::Task<bool> saveTokens(QString accessToken, QString refreshToken);
-  QCoro::Task<void> saveAccessToken(QString token);
-  QCoro::Task<void> saveRefreshToken(QString token);
+  [[nodiscard]] QCoro::Task<bool> saveTokens(QString accessToken, QString refreshToken);
+  [[nodiscard]] QCoro::Task<void> saveAccessToken(QString token);
+  [[nodiscard]] QCoro::Task<void> saveRefreshToken(QString token);
 
-  QCoro::Task<TokenFlags> readTokenFlags();
+  [[nodiscard]] QCoro::Task<TokenFlags> readTokenFlags();
   // Whether the access token is missing, unreadable, without "exp", or expires before now + margin by
   // the server's clock (the device clock corrected by clockSkew()).
-  QCoro::Task<bool> isAccessTokenExpiringWithin(std::chrono::milliseconds margin);
+  [[nodiscard]] QCoro::Task<bool> isAccessTokenExpiringWithin(std::chrono::milliseconds margin);
 
   // Forgets both tokens and the biometric flag: the caches at once, then every stored copy. Until the
   // next save the reads answer "no token", even where the store refused to delete. The tokens are
   // deleted even when clearing the flag fails; a failure that is not the store's is rethrown after.
-  QCoro::Task<void> clearTokens();
+  [[nodiscard]] QCoro::Task<void> clearTokens();
   // Forgets the biometric flag. A failure of the store is logged and makes the next read go to the
   // store again; any other failure is thrown.
-  QCoro::Task<void> clearBiometricFlag();
+  [[nodiscard]] QCoro::Task<void> clearBiometricFlag();
 
   // Runs the install-marker rule and the move of legacy tokens, once per object; every caller waits
   // for the same run. Never fails.
-  QCoro::Task<void> ensureTokenMigration();
+  [[nodiscard]] QCoro::Task<void> ensureTokenMigration();
 
   // Device clock minus the issue time of the last access token saved in this run (0 until then).
   std::chrono::milliseconds clockSkew() const { return clockSkew_; }
 
  private:
 
-  QCoro::Task<std::optional<QString>> readKey(QString key);
+  [[nodiscard]] QCoro::Task<std::optional<QString>> readKey(QString key);
   void useAccessToken(const QString& token);
   void useRefreshToken(const QString& token);
-  QCoro::Task<bool> storeToken(QString key, QString token, quint64 clearsBefore);
-  QCoro::Task<void> writeSecureLogged(QString key, QString value);
-  QCoro::Task<void> removeSecureLogged(QString key);
+  [[nodiscard]] QCoro::Task<bool> storeToken(QString key, QString token, quint64 clearsBefore);
+  [[nodiscard]] QCoro::Task<void> writeSecureLogged(QString key, QString value);
+  [[nodiscard]] QCoro::Task<void> removeSecureLogged(QString key);
   void removePreferenceLogged(const QString& key);
-  QCoro::Task<void> checkInstallMarker();
-  QCoro::Task<void> migrateKey(QString key);
-  QCoro::Task<void> migrateTokensToSecureStorage();
-  QCoro::Task<void> runMigration(std::shared_ptr<TokenMigrationRun> run);
+  [[nodiscard]] QCoro::Task<void> checkInstallMarker();
+  [[nodiscard]] QCoro::Task<void> migrateKey(QString key);
+  [[nodiscard]] QCoro::Task<void> migrateTokensToSecureStorage();
+  [[nodiscard]] QCoro::Task<void> runMigration(std::shared_ptr<TokenMigrationRun> run);
   bool hasOtherPreferenceKeys() const;
 
   platform::SecureStore& secureStore_;

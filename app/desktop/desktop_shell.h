@@ -62,7 +62,7 @@ class DesktopShell final : public QObject {
 // cannot be reached; a tray that cannot be built leaves a shell without a tray (and shows the
 // window when the program started with "--hidden", so the user is never left without either).
 // The caller owns the shell; desktopShell() refers to it until it is destroyed.
-QCoro::Task<std::unique_ptr<DesktopShell>> setUpDesktopShell(platform::PlatformRegistry& platform,
+[[nodiscard]] QCoro::Task<std::unique_ptr<DesktopShell>> setUpDesktopShell(platform::PlatformRegistry& platform,
                                                              QStringList arguments, QString openLabel,
                                                              QString quitLabel);
 

@@ -27,6 +27,6 @@ class RunningApp {
 };
 
 // Starts the app. Completes once the root view is built; throws when start-up fails.
-QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch);
+[[nodiscard]] QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch);
 
 }  // namespace corvel

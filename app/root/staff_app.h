@@ -95,6 +95,6 @@ class StaffApp final : public QWidget {
 // callbacks, read the live orders once, start the overdue-order bell, start loading the bell sound;
 // then wait for the notification and push services to set up (their failures are logged and
 // swallowed).
-QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root);
+[[nodiscard]] QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root);
 
 }  // namespace corvel

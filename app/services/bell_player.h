@@ -13,7 +13,7 @@ class BellPlayer {
  public:
   virtual ~BellPlayer() = default;
   // Loads the bell sound without playing it, so the first ring starts without delay.
-  virtual QCoro::Task<> preloadBell();
+  [[nodiscard]] virtual QCoro::Task<> preloadBell();
 };
 
 extern const platform::Provider<std::shared_ptr<BellPlayer>> bellPlayerProvider;

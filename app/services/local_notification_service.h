@@ -13,7 +13,7 @@ namespace corvel {
 class LocalNotificationService : public NotificationTaps {
  public:
   virtual ~LocalNotificationService() = default;
-  virtual QCoro::Task<> ensureInitialized();
+  [[nodiscard]] virtual QCoro::Task<> ensureInitialized();
 };
 
 extern const platform::Provider<std::shared_ptr<LocalNotificationService>> localNotificationServiceProvider;

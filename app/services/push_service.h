@@ -14,7 +14,7 @@ class PushService : public NotificationTaps {
  public:
   virtual ~PushService() = default;
   // Without a push back-end (the desktop build) it returns at once.
-  virtual QCoro::Task<> init();
+  [[nodiscard]] virtual QCoro::Task<> init();
 };
 
 extern const platform::Provider<std::shared_ptr<PushService>> pushServiceProvider;

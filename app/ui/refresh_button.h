@@ -36,7 +36,7 @@ class RefreshButton : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  QCoro::Task<void> runRefresh();
+  [[nodiscard]] QCoro::Task<void> runRefresh();
   void setRefreshing(bool refreshing);
   void retranslate();
 

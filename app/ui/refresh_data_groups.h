@@ -24,6 +24,6 @@ extern const platform::Provider<RefreshDataGroupsFunction> refreshDataGroupsProv
 
 // Runs the refresh of the container of `view`'s provider scope. Fails with what the refresh fails
 // with.
-QCoro::Task<void> refreshDataGroups(const QWidget* view, ExtraRefresh extra = {});
+[[nodiscard]] QCoro::Task<void> refreshDataGroups(const QWidget* view, ExtraRefresh extra = {});
 
 }  // namespace corvel

@@ -53,7 +53,7 @@ class Completer {
   }
 
   // Completes with (a copy of) the value, or throws the error.
-  QCoro::Task<T> wait() const { return waitOn(state_); }
+  [[nodiscard]] QCoro::Task<T> wait() const { return waitOn(state_); }
 
  private:
   struct State {
@@ -72,7 +72,7 @@ class Completer {
     void await_resume() const noexcept {}
   };
 
-  static QCoro::Task<T> waitOn(std::shared_ptr<State> state) {
+  [[nodiscard]] static QCoro::Task<T> waitOn(std::shared_ptr<State> state) {
     co_await Awaiter{state.get()};
     if (state->error) std::rethrow_exception(state->error);
     if constexpr (!std::is_void_v<T>) co_return *state->value;

@@ -64,7 +64,7 @@ class Scheduler {
                                              std::function<void()> callback) = 0;
 
   // Completes `delay` from now. The scheduler must outlive the wait.
-  QCoro::Task<> sleepFor(std::chrono::milliseconds delay);
+  [[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds delay);
 };
 
 // The scheduler on Qt's timers (precise timers, on the UI thread). Needs a QCoreApplication.

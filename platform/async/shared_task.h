@@ -29,12 +29,13 @@ class SharedTask {
   bool isFinished() const { return completer_ && completer_->isSettled(); }
 
   // The task's result (a copy) or its error. Throws std::logic_error on an empty SharedTask.
-  QCoro::Task<T> wait() const {
+  [[nodiscard]] QCoro::Task<T> wait() const {
     if (!completer_) throw std::logic_error("SharedTask::wait on an empty shared task");
     return completer_->wait();
   }
 
  private:
+  // Started and then dropped by its caller (it runs on by itself), so it is not [[nodiscard]].
   static QCoro::Task<> drive(QCoro::Task<T> task, Completer<T> completer) {
     try {
       if constexpr (std::is_void_v<T>) {
@@ -56,7 +57,7 @@ class SingleFlight {
  public:
   // `start` is called (with no arguments, returning QCoro::Task<T>) only when no run is in flight.
   template <typename Start>
-  QCoro::Task<T> run(Start&& start) {
+  [[nodiscard]] QCoro::Task<T> run(Start&& start) {
     if (!inFlight()) current_ = SharedTask<T>(std::forward<Start>(start)());
     return current_.wait();
   }

@@ -17,6 +17,7 @@
 namespace corvel::platform {
 namespace detail {
 
+// Started and then dropped by its caller (it runs on by itself), so it is not [[nodiscard]].
 template <typename T>
 QCoro::Task<> runDetached(QCoro::Task<T> task, QString tag) {
   try {

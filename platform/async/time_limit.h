@@ -39,6 +39,7 @@ struct TimeRace {
   TimerHandle timer;
 };
 
+// Started and then dropped by its caller (it runs on by itself), so it is not [[nodiscard]].
 template <typename T>
 QCoro::Task<> runAgainstTime(QCoro::Task<T> task, std::shared_ptr<TimeRace<T>> race, QString tag) {
   try {
@@ -61,7 +62,7 @@ QCoro::Task<> runAgainstTime(QCoro::Task<T> task, std::shared_ptr<TimeRace<T>> r
 }  // namespace detail
 
 template <typename T>
-QCoro::Task<T> withTimeLimit(QCoro::Task<T> task, std::chrono::milliseconds limit,
+[[nodiscard]] QCoro::Task<T> withTimeLimit(QCoro::Task<T> task, std::chrono::milliseconds limit,
                              Scheduler& scheduler = systemScheduler(),
                              QString tag = QStringLiteral("[async] ")) {
   auto race = std::make_shared<detail::TimeRace<T>>();

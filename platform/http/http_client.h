@@ -50,13 +50,13 @@ class HttpClient {
   void addInterceptor(std::shared_ptr<Interceptor> interceptor);
 
   // Runs the request through the interceptors and the network; the reply, or an HttpError.
-  QCoro::Task<HttpResponse> fetch(HttpRequest request) const;
+  [[nodiscard]] QCoro::Task<HttpResponse> fetch(HttpRequest request) const;
 
-  QCoro::Task<HttpResponse> get(const QString& path, QueryItems query = {}) const;
-  QCoro::Task<HttpResponse> post(const QString& path, RequestBody body = {}, QueryItems query = {}) const;
-  QCoro::Task<HttpResponse> patch(const QString& path, RequestBody body = {}) const;
+  [[nodiscard]] QCoro::Task<HttpResponse> get(const QString& path, QueryItems query = {}) const;
+  [[nodiscard]] QCoro::Task<HttpResponse> post(const QString& path, RequestBody body = {}, QueryItems query = {}) const;
+  [[nodiscard]] QCoro::Task<HttpResponse> patch(const QString& path, RequestBody body = {}) const;
   // DELETE.
-  QCoro::Task<HttpResponse> del(const QString& path, RequestBody body = {}) const;
+  [[nodiscard]] QCoro::Task<HttpResponse> del(const QString& path, RequestBody body = {}) const;
 
   // The address the request goes to: base URL, path and the percent-encoded query.
   QUrl urlFor(const HttpRequest& request) const;
@@ -64,7 +64,7 @@ class HttpClient {
  private:
   struct State;
   explicit HttpClient(std::shared_ptr<State> state) : state_(std::move(state)) {}
-  static QCoro::Task<HttpResponse> run(std::shared_ptr<State> state, HttpRequest request);
+  [[nodiscard]] static QCoro::Task<HttpResponse> run(std::shared_ptr<State> state, HttpRequest request);
 
   std::shared_ptr<State> state_;
 };

@@ -46,9 +46,9 @@ inline Reject reject(HttpError error) { return {std::move(error)}; }
 class Interceptor {
  public:
   virtual ~Interceptor() = default;
-  virtual QCoro::Task<RequestStep> onRequest(HttpRequest request, HttpClient client);
-  virtual QCoro::Task<ReplyStep> onReply(HttpResponse response, HttpClient client);
-  virtual QCoro::Task<ErrorStep> onError(HttpError error, HttpClient client);
+  [[nodiscard]] virtual QCoro::Task<RequestStep> onRequest(HttpRequest request, HttpClient client);
+  [[nodiscard]] virtual QCoro::Task<ReplyStep> onReply(HttpResponse response, HttpClient client);
+  [[nodiscard]] virtual QCoro::Task<ErrorStep> onError(HttpError error, HttpClient client);
 };
 
 }  // namespace corvel::platform::http

@@ -100,7 +100,7 @@ class AsyncNotifier : public detail::NotifierState<AsyncValue<T>> {
  public:
   using ValueType = T;
   using StateType = AsyncValue<T>;
-  virtual QCoro::Task<T> build() = 0;
+  [[nodiscard]] virtual QCoro::Task<T> build() = 0;
 };
 
 template <typename T>

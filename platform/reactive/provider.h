@@ -133,6 +133,7 @@ class NotifierNode final : public TypedNode<State> {
 template <typename T>
 class AsyncNode;
 
+// Started and then dropped by its caller (it runs on by itself), so it is not [[nodiscard]].
 template <typename T>
 QCoro::Task<> driveLoad(std::shared_ptr<BuildScope> scope, QCoro::Task<T> task);
 
@@ -142,7 +143,7 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
  public:
   using TypedNode<AsyncValue<T>>::TypedNode;
 
-  QCoro::Task<T> future() {
+  [[nodiscard]] QCoro::Task<T> future() {
     const AsyncValue<T>& now = this->current();
     if (!now.isLoading()) {
       Completer<T> settled;
@@ -178,7 +179,7 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
   }
 
  protected:
-  virtual QCoro::Task<T> startLoad(Ref ref) = 0;
+  [[nodiscard]] virtual QCoro::Task<T> startLoad(Ref ref) = 0;
 
   void buildInto(Invalidation how, const std::optional<AsyncValue<T>>& previous) override {
     loadTravel_ = how == Invalidation::refresh ? Invalidation::refresh : Invalidation::reset;
@@ -233,6 +234,7 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
   Invalidation loadTravel_ = Invalidation::reset;
 };
 
+// Started and then dropped by its caller (it runs on by itself), so it is not [[nodiscard]].
 template <typename T>
 QCoro::Task<> driveLoad(std::shared_ptr<BuildScope> scope, QCoro::Task<T> task) {
   std::optional<T> value;
@@ -258,7 +260,7 @@ class FutureNode final : public AsyncNode<T> {
       : AsyncNode<T>(core, std::move(key), std::move(meta)), build_(std::move(build)) {}
 
  protected:
-  QCoro::Task<T> startLoad(Ref ref) override { return build_(std::move(ref)); }
+  [[nodiscard]] QCoro::Task<T> startLoad(Ref ref) override { return build_(std::move(ref)); }
 
  private:
   std::function<QCoro::Task<T>(Ref)> build_;
@@ -288,7 +290,7 @@ class AsyncNotifierNode final : public AsyncNode<typename N::ValueType> {
     notifier_ = std::move(fresh);
     AsyncNode<T>::buildInto(how, previous);
   }
-  QCoro::Task<T> startLoad(Ref) override { return notifier_->build(); }
+  [[nodiscard]] QCoro::Task<T> startLoad(Ref) override { return notifier_->build(); }
 
  private:
   void retire(const std::optional<AsyncValue<T>>& last) {
@@ -326,7 +328,7 @@ class EventNode final : public TypedNode<AsyncValue<T>> {
 };
 
 template <typename T>
-QCoro::Task<T> readyTask(T value) {
+[[nodiscard]] QCoro::Task<T> readyTask(T value) {
   Completer<T> ready;
   ready.setValue(std::move(value));
   return ready.wait();
@@ -649,7 +651,7 @@ typename Kind::Notifier& notifierOf(ContainerCore& core, const ProviderOf<Kind>&
 }
 
 template <typename Kind>
-QCoro::Task<typename Kind::Value> futureOf(ContainerCore& core, const ProviderOf<Kind>& provider) {
+[[nodiscard]] QCoro::Task<typename Kind::Value> futureOf(ContainerCore& core, const ProviderOf<Kind>& provider) {
   auto& node = acquire(core, provider);
   QCoro::Task<typename Kind::Value> task = node.future();
   core.released(&node);
@@ -711,7 +713,7 @@ void Ref::listen(const ProviderOf<Kind>& provider, Listener listener, bool fireI
 }
 
 template <typename Kind>
-QCoro::Task<typename Kind::Value> Ref::future(const ProviderOf<Kind>& provider) const {
+[[nodiscard]] QCoro::Task<typename Kind::Value> Ref::future(const ProviderOf<Kind>& provider) const {
   return detail::futureOf(core(), provider);
 }
 

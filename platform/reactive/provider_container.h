@@ -94,7 +94,7 @@ class ProviderContainer : public QObject {
   }
   // The value of an async provider: the load in flight, or at once the data or error it holds.
   template <typename Kind>
-  QCoro::Task<typename Kind::Value> future(const ProviderOf<Kind>& provider) {
+  [[nodiscard]] QCoro::Task<typename Kind::Value> future(const ProviderOf<Kind>& provider) {
     return detail::futureOf(*core_, provider);
   }
 

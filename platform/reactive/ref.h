@@ -68,7 +68,7 @@ class Ref {
               bool fireImmediately = false) const;
   // The value of an async provider: the load in flight, or at once the data or error it holds.
   template <typename Kind>
-  QCoro::Task<typename Kind::Value> future(const ProviderOf<Kind>& provider) const;
+  [[nodiscard]] QCoro::Task<typename Kind::Value> future(const ProviderOf<Kind>& provider) const;
 
   // Discards the provider's value (or every member's); it is built again when next needed.
   void invalidate(const AnyProvider& provider) const;

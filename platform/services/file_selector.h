@@ -19,7 +19,7 @@ class FileSelector {
   virtual ~FileSelector() = default;
   // Lets the user pick one file matching one of nameFilters ("Images (*.png *.jpg)"); nothing when the
   // user cancels. Throws std::runtime_error when the picked file cannot be read.
-  virtual QCoro::Task<std::optional<SelectedFile>> openFile(QString title, QStringList nameFilters) = 0;
+  [[nodiscard]] virtual QCoro::Task<std::optional<SelectedFile>> openFile(QString title, QStringList nameFilters) = 0;
 };
 
 }  // namespace corvel::platform

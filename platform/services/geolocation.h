@@ -23,7 +23,7 @@ class Geolocation {
  public:
   virtual ~Geolocation() = default;
   // One position fix within timeLimit. Throws GeolocationError.
-  virtual QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) = 0;
+  [[nodiscard]] virtual QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) = 0;
 };
 
 }  // namespace corvel::platform

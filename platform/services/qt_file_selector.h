@@ -7,7 +7,7 @@ namespace corvel::platform {
 
 class QtFileSelector final : public FileSelector {
  public:
-  QCoro::Task<std::optional<SelectedFile>> openFile(QString title, QStringList nameFilters) override;
+  [[nodiscard]] QCoro::Task<std::optional<SelectedFile>> openFile(QString title, QStringList nameFilters) override;
 };
 
 }  // namespace corvel::platform

@@ -7,7 +7,7 @@ namespace corvel::platform {
 
 class QtGeolocation final : public Geolocation {
  public:
-  QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) override;
+  [[nodiscard]] QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) override;
 };
 
 }  // namespace corvel::platform

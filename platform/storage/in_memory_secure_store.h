@@ -11,9 +11,9 @@ namespace corvel::platform {
 
 class InMemorySecureStore final : public SecureStore {
  public:
-  QCoro::Task<std::optional<QString>> read(QString key) override;
-  QCoro::Task<void> write(QString key, QString value) override;
-  QCoro::Task<void> remove(QString key) override;
+  [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+  [[nodiscard]] QCoro::Task<void> write(QString key, QString value) override;
+  [[nodiscard]] QCoro::Task<void> remove(QString key) override;
 
   // Makes operation on key fail (or succeed again when fail is false).
   void setFailing(SecureStoreOperation operation, const QString& key, bool fail = true);

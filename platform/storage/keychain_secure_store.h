@@ -28,9 +28,9 @@ class KeychainSecureStore final : public SecureStore {
   explicit KeychainSecureStore(QString service,
                                std::optional<qsizetype> maxValueBytes = platformMaxValueBytes());
 
-  QCoro::Task<std::optional<QString>> read(QString key) override;
-  QCoro::Task<void> write(QString key, QString value) override;
-  QCoro::Task<void> remove(QString key) override;
+  [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+  [[nodiscard]] QCoro::Task<void> write(QString key, QString value) override;
+  [[nodiscard]] QCoro::Task<void> remove(QString key) override;
 
  private:
   QString entryName(const QString& key) const;

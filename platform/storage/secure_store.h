@@ -41,11 +41,11 @@ class SecureStore {
   virtual ~SecureStore() = default;
 
   // The value stored under key, or nothing when there is no such entry. Throws SecureStoreError.
-  virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+  [[nodiscard]] virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
   // Stores value under key, replacing what was there. Throws SecureStoreError.
-  virtual QCoro::Task<void> write(QString key, QString value) = 0;
+  [[nodiscard]] virtual QCoro::Task<void> write(QString key, QString value) = 0;
   // Removes the entry; removing an entry that does not exist succeeds. Throws SecureStoreError.
-  virtual QCoro::Task<void> remove(QString key) = 0;
+  [[nodiscard]] virtual QCoro::Task<void> remove(QString key) = 0;
 };
 
 }  // namespace corvel::platform

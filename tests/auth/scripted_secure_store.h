@@ -33,14 +33,14 @@ class ScriptedSecureStore final : public platform::SecureStore {
     };
   }
 
-  QCoro::Task<std::optional<QString>> read(QString key) override {
+  [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override {
     co_await maybeWait();
     run(Operation::read, key);
     const auto found = entries.constFind(key);
     if (found == entries.cend()) co_return std::nullopt;
     co_return *found;
   }
-  QCoro::Task<void> write(QString key, QString value) override {
+  [[nodiscard]] QCoro::Task<void> write(QString key, QString value) override {
     co_await maybeWait();
     if (answerLater && slowWrites.contains(key)) {
       for (int turn = 0; turn < 10; ++turn) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -48,14 +48,14 @@ class ScriptedSecureStore final : public platform::SecureStore {
     run(Operation::write, key);
     entries.insert(key, keeps ? keeps(value) : value);
   }
-  QCoro::Task<void> remove(QString key) override {
+  [[nodiscard]] QCoro::Task<void> remove(QString key) override {
     co_await maybeWait();
     run(Operation::remove, key);
     entries.remove(key);
   }
 
  private:
-  QCoro::Task<void> maybeWait() {
+  [[nodiscard]] QCoro::Task<void> maybeWait() {
     if (answerLater) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
   }
   void run(Operation operation, const QString& key) {

@@ -28,12 +28,12 @@ using EventLog = std::shared_ptr<QStringList>;
 class RecordingSecureStore final : public platform::SecureStore {
  public:
   explicit RecordingSecureStore(EventLog log) : log_(std::move(log)) {}
-  QCoro::Task<std::optional<QString>> read(QString key) override { return store.read(std::move(key)); }
-  QCoro::Task<void> write(QString key, QString value) override {
+  [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override { return store.read(std::move(key)); }
+  [[nodiscard]] QCoro::Task<void> write(QString key, QString value) override {
     log_->push_back(QStringLiteral("write ") + key);
     return store.write(std::move(key), std::move(value));
   }
-  QCoro::Task<void> remove(QString key) override {
+  [[nodiscard]] QCoro::Task<void> remove(QString key) override {
     if (store.entries().contains(key)) log_->push_back(QStringLiteral("remove ") + key);
     return store.remove(std::move(key));
   }
@@ -50,11 +50,11 @@ class RecordingServices final : public SessionServices {
   void stopStoreSocket() override { log_->push_back(QStringLiteral("stopStoreSocket")); }
   void restartStoreSocket() override { log_->push_back(QStringLiteral("restartStoreSocket")); }
   bool storeSocketConnected() const override { return socketConnected; }
-  QCoro::Task<> registerDevice() override {
+  [[nodiscard]] QCoro::Task<> registerDevice() override {
     log_->push_back(QStringLiteral("registerDevice"));
     co_return;
   }
-  QCoro::Task<> unregisterDevice() override {
+  [[nodiscard]] QCoro::Task<> unregisterDevice() override {
     log_->push_back(QStringLiteral("unregisterDevice"));
     if (failUnregister) throw std::runtime_error("desk unregistration failed");
     co_return;
@@ -75,16 +75,16 @@ class FakeAuthApi final : public AuthApi {
  public:
   explicit FakeAuthApi(EventLog log);
 
-  QCoro::Task<MeResult> fetchMe() override;
-  QCoro::Task<PermissionSet> fetchPermissions() override;
-  QCoro::Task<> postLogout(QString refreshToken) override;
-  QCoro::Task<> postLogoutAll() override;
+  [[nodiscard]] QCoro::Task<MeResult> fetchMe() override;
+  [[nodiscard]] QCoro::Task<PermissionSet> fetchPermissions() override;
+  [[nodiscard]] QCoro::Task<> postLogout(QString refreshToken) override;
+  [[nodiscard]] QCoro::Task<> postLogoutAll() override;
   // Both sign-ins answer with the tokens "access-1" / "refresh-1", loginStaff and the
   // permission "orders".
-  QCoro::Task<LoginResult> postLogin(QString email, QString password) override;
-  QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
+  [[nodiscard]] QCoro::Task<LoginResult> postLogin(QString email, QString password) override;
+  [[nodiscard]] QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
   // Fails with revokeFailure when one is set.
-  QCoro::Task<> postBiometricRevoke(QString key) override;
+  [[nodiscard]] QCoro::Task<> postBiometricRevoke(QString key) override;
 
   // Answers, used in order; without one, fetchMe fails with 503 and the others succeed.
   std::vector<std::optional<MeResult>> meAnswers;  // none: meFailure, or a 503

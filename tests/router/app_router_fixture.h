@@ -21,7 +21,7 @@
 namespace corvel::test {
 
 // Awaits a push whose result nobody needs.
-inline QCoro::Task<> forgetPushed(QCoro::Task<QVariant> push) { (void)co_await push; }
+[[nodiscard]] inline QCoro::Task<> forgetPushed(QCoro::Task<QVariant> push) { (void)co_await push; }
 
 inline Staff staffMember(bool withStore = true) {
   Staff staff;

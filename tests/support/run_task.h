@@ -36,6 +36,7 @@ struct TaskOutcome<void> {
   std::exception_ptr error;
 };
 
+// Started and then dropped by its caller (it runs on by itself), so it is not [[nodiscard]].
 template <typename T>
 QCoro::Task<> driveTask(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcome) {
   try {

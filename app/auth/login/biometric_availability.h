@@ -8,7 +8,7 @@
 
 namespace corvel {
 
-QCoro::Task<bool> loadBiometricAvailable(platform::Ref ref);
+[[nodiscard]] QCoro::Task<bool> loadBiometricAvailable(platform::Ref ref);
 
 extern const platform::FutureProvider<bool> biometricUnlockAvailableProvider;
 extern const platform::FutureProvider<bool> biometricSignInAvailableProvider;

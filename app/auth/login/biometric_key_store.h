@@ -32,9 +32,9 @@ class BiometricKeyStore {
   explicit BiometricKeyStore(platform::SecureStore& secureStore) : secureStore_(secureStore) {}
 
   // None without a stored record; a failure of the secure store is thrown.
-  QCoro::Task<std::optional<BiometricKeyRecord>> readBiometricKeyRecord();
+  [[nodiscard]] QCoro::Task<std::optional<BiometricKeyRecord>> readBiometricKeyRecord();
   // A failure of the secure store is logged and skipped.
-  QCoro::Task<> deleteBiometricKey();
+  [[nodiscard]] QCoro::Task<> deleteBiometricKey();
 
  private:
   platform::SecureStore& secureStore_;

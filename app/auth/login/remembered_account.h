@@ -48,7 +48,7 @@ class RememberedAccountStore {
 // preferences).
 extern const platform::Provider<std::shared_ptr<RememberedAccountStore>> rememberedAccountStoreProvider;
 
-QCoro::Task<std::optional<RememberedAccount>> loadRememberedAccount(platform::Ref ref);
+[[nodiscard]] QCoro::Task<std::optional<RememberedAccount>> loadRememberedAccount(platform::Ref ref);
 // One of the session resets.
 extern const platform::FutureProvider<std::optional<RememberedAccount>> rememberedAccountProvider;
 

@@ -54,7 +54,7 @@ class SignInFlow final : public QObject {
     QString googleIdToken;  // set: Google's way in
     bool remember = true;
   };
-  QCoro::Task<> signIn(Request request);
+  [[nodiscard]] QCoro::Task<> signIn(Request request);
 
   platform::ProviderContainer& container_;
   QWidget* view_;

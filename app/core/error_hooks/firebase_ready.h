@@ -6,6 +6,6 @@
 
 namespace corvel {
 
-QCoro::Task<bool> firebaseReady();
+[[nodiscard]] QCoro::Task<bool> firebaseReady();
 
 }  // namespace corvel

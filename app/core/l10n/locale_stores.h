@@ -31,9 +31,9 @@ class LocaleSecureStore {
  public:
   virtual ~LocaleSecureStore() = default;
   // The value under `key`; none when the key is absent.
-  virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
-  virtual QCoro::Task<> write(QString key, QString value) = 0;
-  virtual QCoro::Task<> remove(QString key) = 0;
+  [[nodiscard]] virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+  [[nodiscard]] virtual QCoro::Task<> write(QString key, QString value) = 0;
+  [[nodiscard]] virtual QCoro::Task<> remove(QString key) = 0;
 };
 
 }  // namespace corvel

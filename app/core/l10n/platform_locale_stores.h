@@ -28,9 +28,9 @@ class PlatformLocaleSecureStore final : public LocaleSecureStore {
   // `store` must outlive this object and its tasks.
   explicit PlatformLocaleSecureStore(platform::SecureStore& store) : store_(store) {}
 
-  QCoro::Task<std::optional<QString>> read(QString key) override;
-  QCoro::Task<> write(QString key, QString value) override;
-  QCoro::Task<> remove(QString key) override;
+  [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+  [[nodiscard]] QCoro::Task<> write(QString key, QString value) override;
+  [[nodiscard]] QCoro::Task<> remove(QString key) override;
 
  private:
   platform::SecureStore& store_;

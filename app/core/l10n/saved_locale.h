@@ -16,7 +16,7 @@ inline constexpr char savedLocaleKey[] = "app_locale";
 // in the secure store is moved into the preferences (written, then deleted from the secure store)
 // and returned. Every failure of that move is logged and gives none; a preferences store that
 // cannot be read throws to the caller. Both stores must outlive the task.
-QCoro::Task<std::optional<QLocale>> loadSavedLocale(LocalePreferences& preferences,
+[[nodiscard]] QCoro::Task<std::optional<QLocale>> loadSavedLocale(LocalePreferences& preferences,
                                                     LocaleSecureStore& secureStore);
 
 // Saves a language the user has just switched to. The caller changes the app's language first;

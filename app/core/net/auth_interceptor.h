@@ -38,25 +38,25 @@ class AuthInterceptor final : public platform::http::Interceptor {
   // clearIpv6Cache runs on every connection error and connect time-out.
   explicit AuthInterceptor(std::shared_ptr<AuthSession> session, std::function<void()> clearIpv6Cache = {});
 
-  QCoro::Task<platform::http::RequestStep> onRequest(platform::http::HttpRequest request,
+  [[nodiscard]] QCoro::Task<platform::http::RequestStep> onRequest(platform::http::HttpRequest request,
                                                      platform::http::HttpClient client) override {
     return onAuthRequest(std::move(request));
   }
-  QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
+  [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
                                                  platform::http::HttpClient client) override {
     return onAuthError(std::move(error), std::move(client));
   }
 
-  QCoro::Task<platform::http::RequestStep> onAuthRequest(platform::http::HttpRequest request);
-  QCoro::Task<platform::http::ErrorStep> onAuthError(platform::http::HttpError error,
+  [[nodiscard]] QCoro::Task<platform::http::RequestStep> onAuthRequest(platform::http::HttpRequest request);
+  [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onAuthError(platform::http::HttpError error,
                                                      platform::http::HttpClient client);
 
  private:
-  QCoro::Task<> refreshProfileAfterNoStore(std::shared_ptr<AuthSession> session);
-  QCoro::Task<platform::http::ErrorStep> refreshAndReplay(std::shared_ptr<AuthSession> session,
+  [[nodiscard]] QCoro::Task<> refreshProfileAfterNoStore(std::shared_ptr<AuthSession> session);
+  [[nodiscard]] QCoro::Task<platform::http::ErrorStep> refreshAndReplay(std::shared_ptr<AuthSession> session,
                                                           platform::http::HttpError error,
                                                           platform::http::HttpClient client);
-  QCoro::Task<platform::http::ErrorStep> replay(std::shared_ptr<AuthSession> session, platform::http::HttpError error,
+  [[nodiscard]] QCoro::Task<platform::http::ErrorStep> replay(std::shared_ptr<AuthSession> session, platform::http::HttpError error,
                                                 platform::http::HttpClient client, std::optional<QString> token);
 
   std::shared_ptr<AuthSession> session_;

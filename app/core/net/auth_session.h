@@ -37,16 +37,16 @@ class AuthSession {
   virtual bool signingOut() const = 0;
 
   // The stored access token; none when there is none or it cannot be read.
-  virtual QCoro::Task<std::optional<QString>> readAccessToken() = 0;
+  [[nodiscard]] virtual QCoro::Task<std::optional<QString>> readAccessToken() = 0;
   // The stored refresh token; none when there is none or it cannot be read.
-  virtual QCoro::Task<std::optional<QString>> readRefreshToken() = 0;
+  [[nodiscard]] virtual QCoro::Task<std::optional<QString>> readRefreshToken() = 0;
   // The single-flight token refresh: callers that ask while one runs share its outcome.
-  virtual QCoro::Task<RefreshOutcome> refreshOnce() = 0;
+  [[nodiscard]] virtual QCoro::Task<RefreshOutcome> refreshOnce() = 0;
   // Signs the user out locally after the refresh token was rejected, keeping the reason for the
   // login screen. Never fails.
-  virtual QCoro::Task<> forceSignOut(std::optional<QString> reason) = 0;
+  [[nodiscard]] virtual QCoro::Task<> forceSignOut(std::optional<QString> reason) = 0;
   // Reloads the signed-in staff member ("/auth/me"); fails with that request's error.
-  virtual QCoro::Task<> refreshProfile() = 0;
+  [[nodiscard]] virtual QCoro::Task<> refreshProfile() = 0;
 
   // Session flags that the server raises through error codes.
   virtual void setMustChangePassword() = 0;

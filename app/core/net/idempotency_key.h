@@ -54,7 +54,7 @@ class IdempotencyKey {
 
   // The key's state is shared with the write in flight, so the holder may go away meanwhile.
   template <typename T, typename Write>
-  static QCoro::Task<T> run(std::shared_ptr<State> state, Write write) {
+  [[nodiscard]] static QCoro::Task<T> run(std::shared_ptr<State> state, Write write) {
     QCoro::Task<T> task = write(state->key);
     try {
       if constexpr (std::is_void_v<T>) {

@@ -27,11 +27,11 @@ class RequestLogger final : public platform::http::Interceptor {
   // Without a sink the lines go to debugLog with the tag "[net] ".
   explicit RequestLogger(Sink sink = {});
 
-  QCoro::Task<platform::http::RequestStep> onRequest(platform::http::HttpRequest request,
+  [[nodiscard]] QCoro::Task<platform::http::RequestStep> onRequest(platform::http::HttpRequest request,
                                                      platform::http::HttpClient client) override;
-  QCoro::Task<platform::http::ReplyStep> onReply(platform::http::HttpResponse response,
+  [[nodiscard]] QCoro::Task<platform::http::ReplyStep> onReply(platform::http::HttpResponse response,
                                                  platform::http::HttpClient client) override;
-  QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
+  [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
                                                  platform::http::HttpClient client) override;
 
  private:

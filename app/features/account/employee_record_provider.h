@@ -15,7 +15,7 @@ struct EmployeeRecord {
   friend bool operator==(const EmployeeRecord&, const EmployeeRecord&) = default;
 };
 
-QCoro::Task<std::optional<EmployeeRecord>> loadEmployeeRecord(platform::Ref ref);
+[[nodiscard]] QCoro::Task<std::optional<EmployeeRecord>> loadEmployeeRecord(platform::Ref ref);
 extern const platform::FutureProvider<std::optional<EmployeeRecord>> employeeRecordProvider;
 
 }  // namespace corvel

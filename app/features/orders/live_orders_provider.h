@@ -10,7 +10,7 @@
 namespace corvel {
 
 // The store's live orders (empty while nobody is signed in).
-QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref);
+[[nodiscard]] QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref);
 extern const platform::FutureProvider<QList<Order>> liveOrdersProvider;
 
 }  // namespace corvel

@@ -14,7 +14,7 @@ struct TableStatus {
   friend bool operator==(const TableStatus&, const TableStatus&) = default;
 };
 
-QCoro::Task<QList<TableStatus>> loadTablesStatus(platform::Ref ref);
+[[nodiscard]] QCoro::Task<QList<TableStatus>> loadTablesStatus(platform::Ref ref);
 extern const platform::FutureProvider<QList<TableStatus>> tablesStatusProvider;
 
 }  // namespace corvel

@@ -133,7 +133,7 @@ ModalRoute* openAppDialog(QWidget* context, const ModalBuilder& builder, bool ba
 // The value the dialog was closed with, or none (Escape, the barrier, a value of another type, a
 // navigation under it, the window's end).
 template <typename T>
-QCoro::Task<std::optional<T>> awaitRouteValue(ModalRoute* route) {
+[[nodiscard]] QCoro::Task<std::optional<T>> awaitRouteValue(ModalRoute* route) {
   if (!route) co_return std::nullopt;
   QCoro::Task<std::optional<std::any>> pending = route->result();
   std::optional<std::any> value = co_await std::move(pending);
@@ -147,7 +147,7 @@ QCoro::Task<std::optional<T>> awaitRouteValue(ModalRoute* route) {
 }
 
 template <typename T>
-QCoro::Task<std::optional<T>> showAppDialog(QWidget* context, ModalBuilder builder, bool barrierDismissible = false) {
+[[nodiscard]] QCoro::Task<std::optional<T>> showAppDialog(QWidget* context, ModalBuilder builder, bool barrierDismissible = false) {
   return awaitRouteValue<T>(openAppDialog(context, builder, barrierDismissible));
 }
 

@@ -45,7 +45,7 @@ class AppBottomSheet : public QWidget {
 ModalRoute* openAppBottomSheet(const ModalBuilder& builder, QWidget* context, bool scrollControlled = false);
 
 template <typename T>
-QCoro::Task<std::optional<T>> showAppBottomSheet(ModalBuilder builder, QWidget* context, bool scrollControlled = false) {
+[[nodiscard]] QCoro::Task<std::optional<T>> showAppBottomSheet(ModalBuilder builder, QWidget* context, bool scrollControlled = false) {
   return awaitRouteValue<T>(openAppBottomSheet(builder, context, scrollControlled));
 }
 
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<T>> showAppBottomSheet(ModalBuilder builder, QWidget* 
 ModalRoute* openAdaptiveSheet(QWidget* context, const ModalBuilder& builder);
 
 template <typename T>
-QCoro::Task<std::optional<T>> showAdaptiveSheet(QWidget* context, ModalBuilder builder) {
+[[nodiscard]] QCoro::Task<std::optional<T>> showAdaptiveSheet(QWidget* context, ModalBuilder builder) {
   return awaitRouteValue<T>(openAdaptiveSheet(context, builder));
 }
 

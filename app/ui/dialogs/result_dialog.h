@@ -38,7 +38,7 @@ class ResultDialog : public AppDialog {
 };
 
 // Opens a ResultDialog (a tap outside closes it too); completes when it closes.
-QCoro::Task<> showResultDialog(QWidget* context, bool success, std::optional<QString> message = std::nullopt,
+[[nodiscard]] QCoro::Task<> showResultDialog(QWidget* context, bool success, std::optional<QString> message = std::nullopt,
                                std::function<void()> retry = {});
 
 // The error dialog's text: the message, and after a blank line the details when there are any.
@@ -46,6 +46,6 @@ QString errorDialogText(const QString& message, const QString& details);
 
 // Opens the error dialog for the view `view` (not closed by a tap outside); completes when it
 // closes. Call it while the view is shown.
-QCoro::Task<> showErrorDialog(QWidget* view, QString message, QString details);
+[[nodiscard]] QCoro::Task<> showErrorDialog(QWidget* view, QString message, QString details);
 
 }  // namespace corvel

@@ -2,6 +2,7 @@
 
 #include "app/core/log/debug_log.h"
 #include "app/ui/images/network_image_loader.h"
+#include "platform/async/spawn.h"
 
 #include <QPainter>
 
@@ -32,7 +33,7 @@ void NetworkImage::setUrl(const QString& url) {
     }
   }
   showFallback();
-  fetch(address, generation_);
+  platform::spawn(fetch(address, generation_), QStringLiteral("[image] "));
 }
 
 QCoro::Task<> NetworkImage::fetch(QUrl url, quint64 generation) {

@@ -37,7 +37,7 @@ class NetworkImage : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QCoro::Task<> fetch(QUrl url, quint64 generation);
+  [[nodiscard]] QCoro::Task<> fetch(QUrl url, quint64 generation);
   void showImage(const QImage& image);
   void showFallback();
 

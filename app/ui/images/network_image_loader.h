@@ -44,7 +44,7 @@ class NetworkImageLoader : public QObject {
   // The decoded image at url when it is in the cache.
   std::optional<QImage> cached(const QUrl& url) const;
   // The image at url, from the cache when it was loaded before. Throws ImageLoadError.
-  QCoro::Task<QImage> load(QUrl url);
+  [[nodiscard]] QCoro::Task<QImage> load(QUrl url);
 
  private:
   QPointer<QNetworkAccessManager> network_;

@@ -26,7 +26,7 @@ class ExitCollapse : public MotionFrame {
   // Plays the exit and completes when it has played. Completes quietly, without touching
   // anything, when this widget is destroyed meanwhile. Keep a QPointer to the item and skip
   // the call when it is gone.
-  QCoro::Task<> runExitAnimation();
+  [[nodiscard]] QCoro::Task<> runExitAnimation();
 
   MotionController* sizeController() const { return size_; }
   MotionController* fadeController() const { return fade_; }

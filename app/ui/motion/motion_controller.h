@@ -30,6 +30,6 @@ class MotionController : public QVariantAnimation {
 
 // Completes once the animation has stopped (at its end or cut short) or has been destroyed;
 // at once when it is not running. Never resumes the caller from inside the animation's code.
-QCoro::Task<> untilStopped(QPointer<QAbstractAnimation> animation);
+[[nodiscard]] QCoro::Task<> untilStopped(QPointer<QAbstractAnimation> animation);
 
 }  // namespace corvel

@@ -146,7 +146,7 @@ class ModalRoute : public QWidget {
   qreal surfaceOffset() const;
 
   // The value the route was closed with (none for no value); completes from the event loop.
-  QCoro::Task<std::optional<std::any>> result() const { return result_.wait(); }
+  [[nodiscard]] QCoro::Task<std::optional<std::any>> result() const { return result_.wait(); }
 
   // The surface's place inside the route.
   QRect surfaceGeometry() const;

@@ -47,7 +47,7 @@ class RefreshableScroll : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QCoro::Task<> refresh();
+  [[nodiscard]] QCoro::Task<> refresh();
   void placeIndicator();
   bool atTop() const;
 

@@ -62,17 +62,17 @@ class FakeAuthSession : public QObject, public AuthSession {
   bool termsRequired() const override { return termsRequiredValue; }
 
   // (co_return of a member would move out of it: QCoro moves from a non-const lvalue.)
-  QCoro::Task<std::optional<QString>> readAccessToken() override {
+  [[nodiscard]] QCoro::Task<std::optional<QString>> readAccessToken() override {
     std::optional<QString> token = accessToken;
     co_return token;
   }
 
-  QCoro::Task<std::optional<QString>> readRefreshToken() override {
+  [[nodiscard]] QCoro::Task<std::optional<QString>> readRefreshToken() override {
     std::optional<QString> token = refreshToken;
     co_return token;
   }
 
-  QCoro::Task<RefreshOutcome> refreshOnce() override {
+  [[nodiscard]] QCoro::Task<RefreshOutcome> refreshOnce() override {
     ++refreshCalls;
     if (!inFlight_) {
       inFlight_ = true;
@@ -92,7 +92,7 @@ class FakeAuthSession : public QObject, public AuthSession {
     co_return outcome;
   }
 
-  QCoro::Task<> forceSignOut(std::optional<QString> reason) override {
+  [[nodiscard]] QCoro::Task<> forceSignOut(std::optional<QString> reason) override {
     signOutReasons.append(reason);
     if (staff) ++generationValue;
     staff = false;
@@ -102,7 +102,7 @@ class FakeAuthSession : public QObject, public AuthSession {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
   }
 
-  QCoro::Task<> refreshProfile() override {
+  [[nodiscard]] QCoro::Task<> refreshProfile() override {
     ++profileRefreshes;
     co_await QCoro::sleepFor(profileTime);
     if (profileFails) throw std::runtime_error("GET /auth/me failed");

@@ -25,7 +25,7 @@ class ManualLoads {
     for (auto& load : pending_) load.setError(std::make_exception_ptr(std::runtime_error("end")));
   }
 
-  QCoro::Task<T> next() {
+  [[nodiscard]] QCoro::Task<T> next() {
     ++started_;
     pending_.emplace_back();
     return await(pending_.back());
@@ -43,7 +43,7 @@ class ManualLoads {
   }
 
  private:
-  static QCoro::Task<T> await(platform::Completer<T> load) { co_return co_await load.wait(); }
+  [[nodiscard]] static QCoro::Task<T> await(platform::Completer<T> load) { co_return co_await load.wait(); }
 
   platform::Completer<T>& oldest() {
     for (auto& load : pending_) {

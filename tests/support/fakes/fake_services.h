@@ -38,7 +38,7 @@ class FakeConnectivity final : public platform::Connectivity {
 class FakeFileSelector final : public platform::FileSelector {
  public:
   // Answers the next picks with nextFile (nothing: the user cancels).
-  QCoro::Task<std::optional<platform::SelectedFile>> openFile(QString title, QStringList nameFilters) override {
+  [[nodiscard]] QCoro::Task<std::optional<platform::SelectedFile>> openFile(QString title, QStringList nameFilters) override {
     requests.append(nameFilters);
     co_return nextFile;
   }
@@ -48,7 +48,7 @@ class FakeFileSelector final : public platform::FileSelector {
 
 class FakeGeolocation final : public platform::Geolocation {
  public:
-  QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) override {
+  [[nodiscard]] QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) override {
     timeLimits.append(timeLimit);
     if (failure) throw platform::GeolocationError(*failure, "fake geolocation failure");
     co_return position;

@@ -105,12 +105,12 @@ DevService::~DevService() {
 void DevService::listen(const QString& certFile, const QString& keyFile, quint16 port, const QHostAddress& address) {
   if (server_) throw DevServiceError("the stand-in is already listening");
   auto* server = new TlsServer(
-      serverConfiguration(certFile, keyFile),
-      [this](QSslSocket* socket) { new HttpConnection(socket, this); }, this);
+      serverConfiguration(certFile, keyFile), [this](QSslSocket* socket) { new HttpConnection(socket, this); }, this);
   if (!server->listen(address, port)) {
     const QString reason = server->errorString();
     delete server;
-    throw DevServiceError(QString("cannot listen on " + address.toString() + ":" + QString::number(port) + ": " + reason).toStdString());
+    throw DevServiceError(
+        QString("cannot listen on " + address.toString() + ":" + QString::number(port) + ": " + reason).toStdString());
   }
   server->setHold(holdHandshakes_);
   server_ = server;
@@ -133,17 +133,11 @@ void DevService::dropAfterProcessing(const QByteArray& method, const QString& pa
   }
 }
 
-quint16 DevService::port() const {
-  return server_ ? server_->serverPort() : 0;
-}
+quint16 DevService::port() const { return server_ ? server_->serverPort() : 0; }
 
-QString DevService::apiBaseUrl() const {
-  return baseUrl("https", server_);
-}
+QString DevService::apiBaseUrl() const { return baseUrl("https", server_); }
 
-QString DevService::wsBaseUrl() const {
-  return baseUrl("wss", server_);
-}
+QString DevService::wsBaseUrl() const { return baseUrl("wss", server_); }
 
 void DevService::route(const QByteArray& method, const QString& pattern, Handler handler) {
   routeAsync(method, pattern, [handler = std::move(handler)](const Request& request, Responder responder) {
@@ -198,8 +192,9 @@ void DevService::handleRequest(Request request, Responder responder) {
     return;
   }
   if (!found) {
-    responder.send(Reply::error(404, QStringLiteral("NOT_FOUND"),
-                                QStringLiteral("No route for %1 %2").arg(QString::fromLatin1(request.method), request.path)));
+    responder.send(
+        Reply::error(404, QStringLiteral("NOT_FOUND"),
+                     QStringLiteral("No route for %1 %2").arg(QString::fromLatin1(request.method), request.path)));
     return;
   }
   try {

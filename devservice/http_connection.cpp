@@ -72,7 +72,8 @@ bool HttpConnection::readHead() {
   const QByteArray available = socket_->peek(qMin<qint64>(socket_->bytesAvailable(), maxHeadSize + 4));
   const qsizetype end = available.indexOf("\r\n\r\n");
   if (end < 0) {
-    if (available.size() > maxHeadSize) fail(431, QStringLiteral("BAD_REQUEST"), QStringLiteral("Request head too large"));
+    if (available.size() > maxHeadSize)
+      fail(431, QStringLiteral("BAD_REQUEST"), QStringLiteral("Request head too large"));
     return false;
   }
   const qsizetype headSize = end + 4;

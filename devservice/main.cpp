@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription(QStringLiteral("Stand-in of the Corvel service over TLS on 127.0.0.1"));
   parser.addHelpOption();
   const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("N"));
-  const QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."), QStringLiteral("FILE"));
-  const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Server private key (PEM)."), QStringLiteral("FILE"));
+  const QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."),
+                                QStringLiteral("FILE"));
+  const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Server private key (PEM)."),
+                               QStringLiteral("FILE"));
   const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed data (JSON)."), QStringLiteral("FILE"));
   const QCommandLineOption sessions(QStringLiteral("sessions"), QStringLiteral("Keep the sessions in this file."),
                                     QStringLiteral("FILE"));
@@ -27,7 +29,8 @@ int main(int argc, char** argv) {
 
   bool portOk = false;
   const uint portNumber = parser.value(port).toUInt(&portOk);
-  if (!portOk || portNumber == 0 || portNumber > 65535 || !parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(seed)) {
+  if (!portOk || portNumber == 0 || portNumber > 65535 || !parser.isSet(cert) || !parser.isSet(key) ||
+      !parser.isSet(seed)) {
     std::fprintf(stderr, "usage: corvel_devservice --port N --cert FILE --key FILE --seed FILE [--sessions FILE]\n");
     return 2;
   }

@@ -58,8 +58,7 @@ Reply Reply::errorWithInvalidUtf8(int status, const QString& code) {
   Reply reply;
   reply.status = status;
   // A lone continuation byte, a byte never used in UTF-8 and a lead byte cut short.
-  reply.body = R"({"error":{"code":")" + code.toUtf8() + R"(","message":"h)" + QByteArray("\x80\xFEng \xC3") +
-               R"("}})";
+  reply.body = R"({"error":{"code":")" + code.toUtf8() + R"(","message":"h)" + QByteArray("\x80\xFEng \xC3") + R"("}})";
   return reply.withHeader("Content-Type", "application/json");
 }
 
@@ -73,8 +72,7 @@ Reply& Reply::after(std::chrono::milliseconds wait) {
   return *this;
 }
 
-Responder::Responder(HttpConnection* connection, quint64 sequence)
-    : connection_(connection), sequence_(sequence) {}
+Responder::Responder(HttpConnection* connection, quint64 sequence) : connection_(connection), sequence_(sequence) {}
 
 void Responder::send(Reply reply) const {
   if (!connection_) return;
@@ -85,9 +83,7 @@ void Responder::send(Reply reply) const {
   connection_->answer(sequence_, std::move(reply));
 }
 
-bool Responder::isOpen() const {
-  return connection_ && connection_->awaitsAnswer(sequence_);
-}
+bool Responder::isOpen() const { return connection_ && connection_->awaitsAnswer(sequence_); }
 
 Handshake Handshake::refuse(int status) {
   QString code = QStringLiteral("REFUSED");

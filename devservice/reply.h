@@ -20,8 +20,8 @@ struct Reply {
   int status = 200;
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
-  std::chrono::milliseconds delay{0};   // wait this long before answering (or dropping)
-  bool dropConnection = false;          // close the connection without any reply
+  std::chrono::milliseconds delay{0};  // wait this long before answering (or dropping)
+  bool dropConnection = false;         // close the connection without any reply
 
   // A JSON body with "Content-Type: application/json".
   static Reply json(const nlohmann::json& body, int status = 200);

@@ -26,9 +26,7 @@ QString Request::bearerToken() const {
   return QString::fromLatin1(value.mid(scheme.size()).trimmed());
 }
 
-nlohmann::json Request::json() const {
-  return nlohmann::json::parse(body.constBegin(), body.constEnd());
-}
+nlohmann::json Request::json() const { return nlohmann::json::parse(body.constBegin(), body.constEnd()); }
 
 std::optional<QString> Request::jsonText(const char* key) const {
   const nlohmann::json parsed = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);

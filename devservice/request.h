@@ -14,13 +14,13 @@
 namespace corvel::devservice {
 
 struct Request {
-  QByteArray method;                              // "GET", "POST", ...
-  QString path;                                   // as sent, still percent-encoded, without the query
-  QUrlQuery query;                                // the query as sent
-  QList<QPair<QByteArray, QByteArray>> headers;   // as sent, in order
+  QByteArray method;                             // "GET", "POST", ...
+  QString path;                                  // as sent, still percent-encoded, without the query
+  QUrlQuery query;                               // the query as sent
+  QList<QPair<QByteArray, QByteArray>> headers;  // as sent, in order
   QByteArray body;
-  QHash<QString, QString> params;                 // path parameters of the matched route, decoded
-  bool webSocket = false;                         // a websocket handshake
+  QHash<QString, QString> params;  // path parameters of the matched route, decoded
+  bool webSocket = false;          // a websocket handshake
 
   // First value of the header (names compare without letter case); empty when absent.
   QByteArray header(QByteArrayView name) const;

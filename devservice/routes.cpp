@@ -12,9 +12,7 @@ const nlohmann::json* signedInStaff(const DevService& service, const Request& re
   return token.isEmpty() ? nullptr : service.state().staffForToken(token);
 }
 
-Reply unauthorized() {
-  return Reply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Sign in first"));
-}
+Reply unauthorized() { return Reply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Sign in first")); }
 
 DevService::Handler protectedRoute(const DevService& service, StaffHandler handler) {
   return [&service, handler = std::move(handler)](const Request& request) {

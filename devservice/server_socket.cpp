@@ -16,17 +16,13 @@ ServerSocket::ServerSocket(QWebSocket* socket, Request request, QObject* parent)
 
 ServerSocket::~ServerSocket() = default;
 
-bool ServerSocket::isOpen() const {
-  return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
-}
+bool ServerSocket::isOpen() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
 
 void ServerSocket::sendText(const QString& text) {
   if (isOpen()) socket_->sendTextMessage(text);
 }
 
-void ServerSocket::sendJson(const nlohmann::json& message) {
-  sendText(QString::fromStdString(message.dump()));
-}
+void ServerSocket::sendJson(const nlohmann::json& message) { sendText(QString::fromStdString(message.dump())); }
 
 void ServerSocket::close(quint16 code, const QString& reason) {
   if (isOpen()) socket_->close(static_cast<QWebSocketProtocol::CloseCode>(code), reason);

@@ -29,9 +29,7 @@ QByteArray base64Url(const QByteArray& bytes) {
   return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
-QString randomToken() {
-  return QString::fromLatin1(base64Url(randomBytes(24)));
-}
+QString randomToken() { return QString::fromLatin1(base64Url(randomBytes(24))); }
 
 QByteArray signature(const QByteArray& signingInput, const QByteArray& key) {
   return base64Url(QMessageAuthenticationCode::hash(signingInput, key, QCryptographicHash::Sha256));
@@ -47,7 +45,8 @@ QHash<QString, QString> tokenMapFrom(const nlohmann::json& map) {
   QHash<QString, QString> tokens;
   if (!map.is_object()) return tokens;
   for (auto it = map.begin(); it != map.end(); ++it) {
-    if (it->is_string()) tokens.insert(QString::fromStdString(it.key()), QString::fromStdString(it->get<std::string>()));
+    if (it->is_string())
+      tokens.insert(QString::fromStdString(it.key()), QString::fromStdString(it->get<std::string>()));
   }
   return tokens;
 }
@@ -80,9 +79,7 @@ ServiceState ServiceState::fromFile(const QString& path) {
   }
 }
 
-QString ServiceState::demoSeedPath() {
-  return QStringLiteral(CORVEL_DEVSERVICE_SEED_DIR "/seed/demo.json");
-}
+QString ServiceState::demoSeedPath() { return QStringLiteral(CORVEL_DEVSERVICE_SEED_DIR "/seed/demo.json"); }
 
 const nlohmann::json* ServiceState::staffById(const QString& id) const {
   return seed_.contains("staff") ? findIn(seed_["staff"], "id", id) : nullptr;
@@ -142,8 +139,8 @@ QString ServiceState::issueAccessToken(const QString& staffId) {
                                  {"iat", now},
                                  {"exp", now + accessTokenLifetime_.count()},
                                  {"jti", randomToken().toStdString()}};
-  const QByteArray signingInput = base64Url(QByteArray::fromStdString(header.dump())) + '.' +
-                                  base64Url(QByteArray::fromStdString(claims.dump()));
+  const QByteArray signingInput =
+      base64Url(QByteArray::fromStdString(header.dump())) + '.' + base64Url(QByteArray::fromStdString(claims.dump()));
   const QString token = QString::fromLatin1(signingInput + '.' + signature(signingInput, signingKey_));
   staffIdByToken_.insert(token, staffId);
   saveSessions();

@@ -26,8 +26,6 @@ QStringList collectArguments(int argc, const char* const* argv) {
 
 bool startsHidden(const QStringList& arguments) { return arguments.contains(hiddenArgument, Qt::CaseSensitive); }
 
-bool mentionsHidden(const QString& argumentText) {
-  return argumentText.contains(hiddenArgument, Qt::CaseSensitive);
-}
+bool mentionsHidden(const QString& argumentText) { return argumentText.contains(hiddenArgument, Qt::CaseSensitive); }
 
 }  // namespace corvel::runner

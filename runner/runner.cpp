@@ -96,7 +96,8 @@ int run(const QStringList& arguments, AppEntry entry) {
   Runner runner(arguments, createSingleInstance(singleInstanceKey()), entry);
   QObject::connect(&runner, &Runner::finished, qApp, [](int exitCode) {
     // Queued: the loop may not be running yet when the app fails at once.
-    QMetaObject::invokeMethod(qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
   });
   if (const std::optional<int> exitCode = runner.start()) return *exitCode;
   return QApplication::exec();

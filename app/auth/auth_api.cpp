@@ -64,7 +64,7 @@ std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {
   return std::make_shared<HttpAuthApi>(*ref.watch(apiClientProvider));
 }
 
-const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider{
-    buildAuthApi, {.name = QStringLiteral("authApiProvider")}};
+const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider{buildAuthApi,
+                                                                   {.name = QStringLiteral("authApiProvider")}};
 
 }  // namespace corvel

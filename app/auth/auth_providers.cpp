@@ -9,15 +9,13 @@ RefreshClientSetup buildRefreshClientSetup(platform::Ref ref) {
   return RefreshClientSetup{network.get(), apiBaseOptions(ref.watch(apiClientSettingsProvider))};
 }
 
-
 const platform::Provider<RefreshClientSetup> refreshClientSetupProvider{
     buildRefreshClientSetup, {.name = QStringLiteral("refreshClientSetupProvider")}};
 
 const platform::Provider<platform::Scheduler*> sessionSchedulerProvider{
-    [](platform::Ref) { return &platform::systemScheduler(); },
-    {.name = QStringLiteral("sessionSchedulerProvider")}};
+    [](platform::Ref) { return &platform::systemScheduler(); }, {.name = QStringLiteral("sessionSchedulerProvider")}};
 
-
-const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider = platform::requiredProvider<std::shared_ptr<TokenStore>>(QStringLiteral("tokenStoreProvider"));
+const platform::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider =
+    platform::requiredProvider<std::shared_ptr<TokenStore>>(QStringLiteral("tokenStoreProvider"));
 
 }  // namespace corvel

@@ -11,8 +11,8 @@ enum class AuthStatus { unknown, authenticated, unauthenticated, khongKhoiPhucDu
 template <>
 struct EnumText<AuthStatus> {
   static constexpr std::string_view name = "AuthStatus";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "unknown", "authenticated", "unauthenticated", "khongKhoiPhucDuoc"});
+  static constexpr auto values =
+      std::to_array<std::string_view>({"unknown", "authenticated", "unauthenticated", "khongKhoiPhucDuoc"});
   static constexpr AuthStatus last = AuthStatus::khongKhoiPhucDuoc;
 };
 

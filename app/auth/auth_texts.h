@@ -5,9 +5,8 @@
 
 namespace corvel::auth_texts {
 
-inline constexpr TextPair restoreFailedDefault{
-    "Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
-    "Cannot reach the server. Please check your connection and try again."};
+inline constexpr TextPair restoreFailedDefault{"Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
+                                               "Cannot reach the server. Please check your connection and try again."};
 inline constexpr TextPair retry{"Thử lại", "Retry"};
 inline constexpr TextPair logout{"Đăng xuất", "Logout"};
 inline constexpr TextPair permissionsFailed{

@@ -18,8 +18,7 @@ std::optional<qint64> wholeSeconds(const nlohmann::json& value) {
       return static_cast<qint64>(seconds);
     }
     const auto seconds = value.get<std::int64_t>();
-    if (seconds > static_cast<std::int64_t>(maxClaimSeconds) ||
-        seconds < -static_cast<std::int64_t>(maxClaimSeconds)) {
+    if (seconds > static_cast<std::int64_t>(maxClaimSeconds) || seconds < -static_cast<std::int64_t>(maxClaimSeconds)) {
       return std::nullopt;
     }
     return seconds;
@@ -45,8 +44,8 @@ std::optional<nlohmann::json> decodeJwtPayload(QStringView token) {
     encoded.append(static_cast<char>(c.unicode()));
   }
   while (encoded.size() % 4 != 0) encoded.append('=');
-  const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-      encoded, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+  const QByteArray::FromBase64Result decoded =
+      QByteArray::fromBase64Encoding(encoded, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return std::nullopt;
 
   // JSON text never holds a raw NUL, and the parser would take one for the end of the input.
@@ -55,8 +54,8 @@ std::optional<nlohmann::json> decodeJwtPayload(QStringView token) {
   (void)utf8.decode(decoded.decoded);
   if (utf8.hasError()) return std::nullopt;
 
-  nlohmann::json payload = nlohmann::json::parse(decoded.decoded.constBegin(), decoded.decoded.constEnd(),
-                                                 nullptr, /*allow_exceptions=*/false);
+  nlohmann::json payload = nlohmann::json::parse(decoded.decoded.constBegin(), decoded.decoded.constEnd(), nullptr,
+                                                 /*allow_exceptions=*/false);
   if (payload.is_discarded() || !payload.is_object()) return std::nullopt;
   return payload;
 }

@@ -11,8 +11,7 @@ enum class KetQuaBatSinhTrac { daBat, chuaXacMinh, khongKhaDung, loiGhi };
 template <>
 struct EnumText<KetQuaBatSinhTrac> {
   static constexpr std::string_view name = "KetQuaBatSinhTrac";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "daBat", "chuaXacMinh", "khongKhaDung", "loiGhi"});
+  static constexpr auto values = std::to_array<std::string_view>({"daBat", "chuaXacMinh", "khongKhaDung", "loiGhi"});
   static constexpr KetQuaBatSinhTrac last = KetQuaBatSinhTrac::loiGhi;
 };
 

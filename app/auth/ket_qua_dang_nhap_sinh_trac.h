@@ -11,8 +11,8 @@ enum class KetQuaDangNhapSinhTrac { daVao, khoaHetHieuLuc, khongCoKhoa, khongKha
 template <>
 struct EnumText<KetQuaDangNhapSinhTrac> {
   static constexpr std::string_view name = "KetQuaDangNhapSinhTrac";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "daVao", "khoaHetHieuLuc", "khongCoKhoa", "khongKhaDung"});
+  static constexpr auto values =
+      std::to_array<std::string_view>({"daVao", "khoaHetHieuLuc", "khongCoKhoa", "khongKhaDung"});
   static constexpr KetQuaDangNhapSinhTrac last = KetQuaDangNhapSinhTrac::khongKhaDung;
 };
 

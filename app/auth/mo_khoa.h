@@ -11,8 +11,7 @@ enum class MoKhoa { khongCanHoi, daMo, tuChoi, boPhien };
 template <>
 struct EnumText<MoKhoa> {
   static constexpr std::string_view name = "MoKhoa";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "khongCanHoi", "daMo", "tuChoi", "boPhien"});
+  static constexpr auto values = std::to_array<std::string_view>({"khongCanHoi", "daMo", "tuChoi", "boPhien"});
   static constexpr MoKhoa last = MoKhoa::boPhien;
 };
 

@@ -22,23 +22,23 @@ const QList<NavEntry>& navTabs() {
 
 const QList<NavGroup>& navMenuGroups() {
   static const QList<NavGroup> groups{
-      NavGroup{NavGroupKey::mine, navGroupMineLabel,
+      NavGroup{NavGroupKey::mine,
+               navGroupMineLabel,
                {
                    entry("/me/workplaces", "storefront", {"Chỗ làm của tôi", "My workplaces"}),
                    entry("/me/attendance", "schedule", {"Chấm công của tôi", "My attendance"}),
                    entry("/me/shifts", "event_note", {"Ca của tôi", "My shifts"}),
                    entry("/me/leave", "calendar_month", {"Nghỉ phép", "Leave"}),
                    entry("/me/payslips", "payment", {"Phiếu lương", "Payslips"}),
-                   entry("/me/performance", "bar_chart_outlined",
-                         {"Hiệu suất & đánh giá", "Performance & reviews"}),
+                   entry("/me/performance", "bar_chart_outlined", {"Hiệu suất & đánh giá", "Performance & reviews"}),
                }},
-      NavGroup{NavGroupKey::work, navGroupWorkLabel,
+      NavGroup{NavGroupKey::work,
+               navGroupWorkLabel,
                {
                    entry("/inventory", "inventory_2", {"Kho", "Stock"}, "inventory"),
                    entry("/menu", "menu_book_outlined", {"Thực đơn", "Menu"}, "menu"),
                    entry("/kitchen", "soup_kitchen", {"Bếp", "Kitchen"}, "kitchen"),
-                   entry("/kitchen/feedback", "rate_review_outlined", {"Khách chấm món", "Dish feedback"},
-                         "kitchen"),
+                   entry("/kitchen/feedback", "rate_review_outlined", {"Khách chấm món", "Dish feedback"}, "kitchen"),
                    entry("/history", "history", {"Lịch sử", "History"}, "orders.history"),
                    entry("/me/deliveries", "location_on", {"Giao hàng", "Deliveries"}, "delivery"),
                    entry("/me/tasks", "checklist", {"Việc được giao", "My tasks"}),

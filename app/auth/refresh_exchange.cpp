@@ -8,8 +8,8 @@
 #include "platform/async/uncaught_error.h"
 
 #include <exception>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <utility>
 
 namespace corvel {
@@ -68,10 +68,8 @@ bool isRefreshRetryable(const HttpError& error) {
     case HttpErrorType::connectionTimeout:
     case HttpErrorType::sendTimeout:
     case HttpErrorType::receiveTimeout:
-    case HttpErrorType::unknown:
-      return true;
-    default:
-      return false;
+    case HttpErrorType::unknown: return true;
+    default: return false;
   }
 }
 
@@ -84,9 +82,7 @@ QString refreshRequestIdFor(const QString& refreshToken) {
 
 void forgetRefreshRequestId() { rememberedRequestId().reset(); }
 
-void setRefreshRequestIdGenerator(std::function<QString()> generator) {
-  requestIdGenerator() = std::move(generator);
-}
+void setRefreshRequestIdGenerator(std::function<QString()> generator) { requestIdGenerator() = std::move(generator); }
 
 QCoro::Task<std::optional<HttpResponse>> postRefresh(RefreshExchange exchange, QString refreshToken) {
   const QString id = refreshRequestIdFor(refreshToken);

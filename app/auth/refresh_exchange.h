@@ -23,8 +23,8 @@ namespace corvel {
 class TokenStore;
 
 // The waits before the second and the third attempt.
-inline constexpr std::array<std::chrono::milliseconds, 2> refreshRetryDelays{
-    std::chrono::milliseconds(500), std::chrono::milliseconds(2000)};
+inline constexpr std::array<std::chrono::milliseconds, 2> refreshRetryDelays{std::chrono::milliseconds(500),
+                                                                             std::chrono::milliseconds(2000)};
 
 // With no reply: a connection error, a connect, send or receive time-out, or an unknown transport
 // failure. With a reply: exactly 502, 503 and 504.
@@ -51,11 +51,11 @@ struct RefreshExchange {
 // The reply of the service; none when the exchange was given up because the stored refresh token
 // changed during a wait. An HttpError that is not retried (or the third one) goes to the caller.
 [[nodiscard]] QCoro::Task<std::optional<platform::http::HttpResponse>> postRefresh(RefreshExchange exchange,
-                                                                     QString refreshToken);
+                                                                                   QString refreshToken);
 
 // The whole exchange; never throws. onRejected receives the server's code (or none) of a 401/403
 // answer to the refresh token that is still stored.
 [[nodiscard]] QCoro::Task<RefreshResult> refreshTokens(RefreshExchange exchange,
-                                         std::function<void(std::optional<QString>)> onRejected);
+                                                       std::function<void(std::optional<QString>)> onRejected);
 
 }  // namespace corvel

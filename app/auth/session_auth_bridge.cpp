@@ -37,16 +37,12 @@ QCoro::Task<RefreshOutcome> SessionAuthBridge::refreshOnce() {
   const RefreshResult result = co_await refresher->refreshOnce();
   RefreshOutcome outcome;
   switch (result) {
-    case RefreshResult::success:
-      outcome.result = RefreshOutcome::Result::success;
-      break;
+    case RefreshResult::success: outcome.result = RefreshOutcome::Result::success; break;
     case RefreshResult::invalidToken:
       outcome.result = RefreshOutcome::Result::invalidToken;
       outcome.rejectionCode = refresher->lastRejectionCode();
       break;
-    case RefreshResult::transient:
-      outcome.result = RefreshOutcome::Result::transient;
-      break;
+    case RefreshResult::transient: outcome.result = RefreshOutcome::Result::transient; break;
   }
   co_return outcome;
 }

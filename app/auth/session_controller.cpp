@@ -283,15 +283,9 @@ QCoro::Task<> SessionController::startupGate() {
   if (!self) co_return;
   switch (lock) {
     case MoKhoa::khongCanHoi:
-    case MoKhoa::daMo:
-      co_await restoreSessionWithTimeout();
-      break;
-    case MoKhoa::tuChoi:
-      parts_.state->setAuthStatus(AuthStatus::unauthenticated);
-      break;
-    case MoKhoa::boPhien:
-      co_await signOutLocally();
-      break;
+    case MoKhoa::daMo: co_await restoreSessionWithTimeout(); break;
+    case MoKhoa::tuChoi: parts_.state->setAuthStatus(AuthStatus::unauthenticated); break;
+    case MoKhoa::boPhien: co_await signOutLocally(); break;
   }
 }
 
@@ -312,15 +306,9 @@ QCoro::Task<> SessionController::restoreSessionWithTimeout() {
     result = KetQuaKhoiPhuc::hong;
   }
   switch (result) {
-    case KetQuaKhoiPhuc::khongCoPhien:
-      state.setAuthStatus(AuthStatus::unauthenticated);
-      break;
-    case KetQuaKhoiPhuc::xong:
-      state.setAuthStatus(AuthStatus::authenticated);
-      break;
-    case KetQuaKhoiPhuc::hong:
-      state.setAuthStatus(AuthStatus::khongKhoiPhucDuoc);
-      break;
+    case KetQuaKhoiPhuc::khongCoPhien: state.setAuthStatus(AuthStatus::unauthenticated); break;
+    case KetQuaKhoiPhuc::xong: state.setAuthStatus(AuthStatus::authenticated); break;
+    case KetQuaKhoiPhuc::hong: state.setAuthStatus(AuthStatus::khongKhoiPhucDuoc); break;
   }
 }
 
@@ -368,31 +356,26 @@ QCoro::Task<bool> SessionController::unlockWithBiometrics() {
   switch (lock) {
     case MoKhoa::daMo:
       co_await restoreSessionWithTimeout();
-      co_return self && parts_.state->authStatus() == AuthStatus::authenticated;
-    case MoKhoa::boPhien:
-      co_await signOutLocally();
-      co_return false;
+      co_return self&& parts_.state->authStatus() == AuthStatus::authenticated;
+    case MoKhoa::boPhien: co_await signOutLocally(); co_return false;
     case MoKhoa::khongCanHoi:
-    case MoKhoa::tuChoi:
-      break;
+    case MoKhoa::tuChoi: break;
   }
   co_return false;
 }
 
 std::shared_ptr<SessionController> buildSessionController(platform::Ref ref) {
   return std::make_shared<SessionController>(SessionControllerParts{
-                                                                  .state = ref.read(sessionStateProvider),
-                                                                  .tokens = ref.read(tokenStoreProvider),
-                                                                  .api = ref.read(authApiProvider),
-                                                                  .services = ref.read(sessionServicesProvider),
-                                                                  .refresher = ref.read(tokenRefresherProvider),
-                                                                  .scheduler = ref.read(sessionSchedulerProvider),
-                                                                  .rememberedAccounts =
-                                                                      ref.read(rememberedAccountStoreProvider),
-                                                                  .biometricKeys = ref.read(biometricKeyStoreProvider),
-                                                              });
+      .state = ref.read(sessionStateProvider),
+      .tokens = ref.read(tokenStoreProvider),
+      .api = ref.read(authApiProvider),
+      .services = ref.read(sessionServicesProvider),
+      .refresher = ref.read(tokenRefresherProvider),
+      .scheduler = ref.read(sessionSchedulerProvider),
+      .rememberedAccounts = ref.read(rememberedAccountStoreProvider),
+      .biometricKeys = ref.read(biometricKeyStoreProvider),
+  });
 }
-
 
 const platform::Provider<std::shared_ptr<SessionController>> sessionControllerProvider{
     buildSessionController, {.name = QStringLiteral("sessionControllerProvider")}};

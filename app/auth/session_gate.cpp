@@ -44,8 +44,8 @@ void RestoreFailedScreen::changeEvent(QEvent* event) {
 void RestoreFailedScreen::updateView() {
   const AppLocalizations& texts = l10nOf(this);
   const std::optional<RestoreFailure> failure = consumer_.watch(sessionRestoreErrorProvider);
-  const QString message = failure && failure->error ? errorMessage(failure->error, texts)
-                                                    : texts.text(auth_texts::restoreFailedDefault);
+  const QString message =
+      failure && failure->error ? errorMessage(failure->error, texts) : texts.text(auth_texts::restoreFailedDefault);
   const bool retryOffered = failure && restoreRetryOffered(*failure);
   const QString retryLabel = texts.text(auth_texts::retry);
   logout_->setText(texts.text(auth_texts::logout));
@@ -96,16 +96,10 @@ SessionGate::SessionGate(QWidget* child, QWidget* parent, SplashFactory makeSpla
 
 void SessionGate::updateView() {
   switch (consumer_.watch(authStatusProvider)) {
-    case AuthStatus::unknown:
-      stack_->setCurrentWidget(splash_);
-      break;
-    case AuthStatus::khongKhoiPhucDuoc:
-      stack_->setCurrentWidget(restoreFailed_);
-      break;
+    case AuthStatus::unknown: stack_->setCurrentWidget(splash_); break;
+    case AuthStatus::khongKhoiPhucDuoc: stack_->setCurrentWidget(restoreFailed_); break;
     case AuthStatus::authenticated:
-    case AuthStatus::unauthenticated:
-      stack_->setCurrentWidget(child_);
-      break;
+    case AuthStatus::unauthenticated: stack_->setCurrentWidget(child_); break;
   }
 }
 

@@ -65,7 +65,8 @@ void unbindPreSwitchSettle(const platform::AnyProvider& provider);
 // value (the load in flight, or its last result); when it is not, returns at once without
 // building it.
 template <typename Kind>
-[[nodiscard]] QCoro::Task<> settleProvider(platform::ProviderContainer& container, platform::ProviderOf<Kind> provider) {
+[[nodiscard]] QCoro::Task<> settleProvider(platform::ProviderContainer& container,
+                                           platform::ProviderOf<Kind> provider) {
   if (!container.exists(provider)) co_return;
   (void)co_await container.future(provider);
 }

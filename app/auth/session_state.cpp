@@ -55,7 +55,9 @@ void SessionState::setTermsRequired(bool required) { container_.notifier(termsRe
 
 void SessionState::raiseNoStoreJoined() { container_.notifier(noStoreJoinedProvider).set(true); }
 
-std::optional<RestoreFailure> SessionState::restoreError() const { return container_.read(sessionRestoreErrorProvider); }
+std::optional<RestoreFailure> SessionState::restoreError() const {
+  return container_.read(sessionRestoreErrorProvider);
+}
 
 void SessionState::setRestoreError(std::optional<RestoreFailure> failure) {
   container_.notifier(sessionRestoreErrorProvider).set(std::move(failure));
@@ -69,33 +71,32 @@ std::shared_ptr<SessionState> buildSessionState(platform::Ref ref) {
   return std::make_shared<SessionState>(ref.container());
 }
 
-
 const platform::NotifierProvider<CurrentStaffNotifier> currentStaffProvider{
     {.name = QStringLiteral("currentStaffProvider")}};
 
-const platform::StateProvider<bool> switchingWorkplaceProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("switchingWorkplaceProvider")}};
+const platform::StateProvider<bool> switchingWorkplaceProvider{[](platform::Ref) { return false; },
+                                                               {.name = QStringLiteral("switchingWorkplaceProvider")}};
 
-const platform::StateProvider<PermissionSet> permissionsProvider{
-    [](platform::Ref) { return PermissionSet{}; }, {.name = QStringLiteral("permissionsProvider")}};
+const platform::StateProvider<PermissionSet> permissionsProvider{[](platform::Ref) { return PermissionSet{}; },
+                                                                 {.name = QStringLiteral("permissionsProvider")}};
 
 const platform::StateProvider<TrangThaiNapQuyen> permissionLoadProvider{
     [](platform::Ref) { return TrangThaiNapQuyen::chuaNap; }, {.name = QStringLiteral("permissionLoadProvider")}};
 
-const platform::StateProvider<AuthStatus> authStatusProvider{
-    [](platform::Ref) { return AuthStatus::unknown; }, {.name = QStringLiteral("authStatusProvider")}};
+const platform::StateProvider<AuthStatus> authStatusProvider{[](platform::Ref) { return AuthStatus::unknown; },
+                                                             {.name = QStringLiteral("authStatusProvider")}};
 
 const platform::StateProvider<std::optional<QString>> signOutReasonProvider{
     [](platform::Ref) { return std::optional<QString>(); }, {.name = QStringLiteral("signOutReasonProvider")}};
 
-const platform::StateProvider<bool> mustChangePasswordProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("mustChangePasswordProvider")}};
+const platform::StateProvider<bool> mustChangePasswordProvider{[](platform::Ref) { return false; },
+                                                               {.name = QStringLiteral("mustChangePasswordProvider")}};
 
-const platform::StateProvider<bool> termsRequiredProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("termsRequiredProvider")}};
+const platform::StateProvider<bool> termsRequiredProvider{[](platform::Ref) { return false; },
+                                                          {.name = QStringLiteral("termsRequiredProvider")}};
 
-const platform::StateProvider<bool> noStoreJoinedProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("noStoreJoinedProvider")}};
+const platform::StateProvider<bool> noStoreJoinedProvider{[](platform::Ref) { return false; },
+                                                          {.name = QStringLiteral("noStoreJoinedProvider")}};
 
 const platform::StateProvider<std::optional<RestoreFailure>> sessionRestoreErrorProvider{
     [](platform::Ref) { return std::optional<RestoreFailure>(); },

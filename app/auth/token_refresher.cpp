@@ -20,10 +20,10 @@ QCoro::Task<RefreshResult> TokenRefresher::refreshAndApply() {
   lastRejectionCode_.reset();
   RefreshExchange exchange{parts_.client.network, parts_.client.options, parts_.tokens, parts_.scheduler};
   // Made before the co_await: no capturing lambda inside a co_await expression.
-  std::function<void(std::optional<QString>)> onRejected = [weak = QPointer<TokenRefresher>(this)](
-                                                               std::optional<QString> code) {
-    if (weak) weak->lastRejectionCode_ = std::move(code);
-  };
+  std::function<void(std::optional<QString>)> onRejected =
+      [weak = QPointer<TokenRefresher>(this)](std::optional<QString> code) {
+        if (weak) weak->lastRejectionCode_ = std::move(code);
+      };
   const RefreshResult result = co_await refreshTokens(std::move(exchange), std::move(onRejected));
   if (!self) co_return result;
   if (result == RefreshResult::success) co_await applyTokenClaims();
@@ -53,7 +53,6 @@ std::shared_ptr<TokenRefresher> buildTokenRefresher(platform::Ref ref) {
       .scheduler = ref.read(sessionSchedulerProvider),
   });
 }
-
 
 const platform::Provider<std::shared_ptr<TokenRefresher>> tokenRefresherProvider{
     buildTokenRefresher, {.name = QStringLiteral("tokenRefresherProvider")}};

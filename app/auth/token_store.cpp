@@ -33,8 +33,7 @@ namespace {
 
 const char* const tokenKeys[] = {accessTokenKey, refreshTokenKey};
 // What a fresh install removes from the secure store, in this order.
-const char* const freshInstallKeys[] = {accessTokenKey, refreshTokenKey, biometricFlagKey,
-                                        biometricKeyRecordKey};
+const char* const freshInstallKeys[] = {accessTokenKey, refreshTokenKey, biometricFlagKey, biometricKeyRecordKey};
 
 QString key(const char* name) { return QString::fromLatin1(name); }
 
@@ -121,8 +120,7 @@ QCoro::Task<TokenFlags> TokenStore::readTokenFlags() {
   if (!token) co_return TokenFlags{};
   const std::optional<nlohmann::json> payload = decodeJwtPayload(*token);
   if (!payload) co_return TokenFlags{};
-  co_return TokenFlags{readJwtTrue(*payload, "must_change_password"),
-                       readJwtTrue(*payload, "terms_required")};
+  co_return TokenFlags{readJwtTrue(*payload, "must_change_password"), readJwtTrue(*payload, "terms_required")};
 }
 
 QCoro::Task<bool> TokenStore::isAccessTokenExpiringWithin(std::chrono::milliseconds margin) {
@@ -142,8 +140,7 @@ QCoro::Task<void> TokenStore::writeSecureLogged(QString name, QString value) {
     co_await secureStore_.write(name, value);
   } catch (...) {
     // A token the store cannot keep (too large, store unavailable) stays in use for this run only.
-    logAuth(QStringLiteral("KHÔNG ghi được ") + name + QStringLiteral(": ") +
-            describe(std::current_exception()));
+    logAuth(QStringLiteral("KHÔNG ghi được ") + name + QStringLiteral(": ") + describe(std::current_exception()));
   }
 }
 
@@ -151,8 +148,7 @@ QCoro::Task<void> TokenStore::removeSecureLogged(QString name) {
   try {
     co_await secureStore_.remove(name);
   } catch (...) {
-    logAuth(QStringLiteral("KHÔNG xoá được ") + name + QStringLiteral(": ") +
-            describe(std::current_exception()));
+    logAuth(QStringLiteral("KHÔNG xoá được ") + name + QStringLiteral(": ") + describe(std::current_exception()));
   }
 }
 
@@ -252,8 +248,7 @@ QCoro::Task<void> TokenStore::clearTokens() {
     co_await clearBiometricFlag();
   } catch (...) {
     flagFailure = std::current_exception();
-    logAuth(QStringLiteral("KHÔNG xoá được ") + key(biometricFlagKey) + QStringLiteral(": ") +
-            describe(flagFailure));
+    logAuth(QStringLiteral("KHÔNG xoá được ") + key(biometricFlagKey) + QStringLiteral(": ") + describe(flagFailure));
   }
   if (!self) co_return;
   for (const char* name : tokenKeys) {
@@ -315,8 +310,7 @@ QCoro::Task<void> TokenStore::migrateKey(QString name) {
     if (readBack && *readBack == expected) {
       preferences_.remove(name);
     } else {
-      logAuth(QStringLiteral("di trú ") + name +
-              QStringLiteral(" hỏng ⇒ GIỮ bản cũ: đọc lại không khớp bản vừa ghi"));
+      logAuth(QStringLiteral("di trú ") + name + QStringLiteral(" hỏng ⇒ GIỮ bản cũ: đọc lại không khớp bản vừa ghi"));
     }
   } catch (...) {
     logAuth(QStringLiteral("di trú ") + name + QStringLiteral(" hỏng ⇒ GIỮ bản cũ: ") +

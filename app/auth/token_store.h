@@ -89,7 +89,6 @@ class TokenStore final : public QObject {
   std::chrono::milliseconds clockSkew() const { return clockSkew_; }
 
  private:
-
   [[nodiscard]] QCoro::Task<std::optional<QString>> readKey(QString key);
   void useAccessToken(const QString& token);
   void useRefreshToken(const QString& token);

@@ -85,12 +85,8 @@ void DesktopShell::onTrayItem(const QString& key) {
   for (const MucKhay item : enumValues<MucKhay>()) {
     if (key != valueName(item)) continue;
     switch (item) {
-      case MucKhay::mo:
-        showMainWindow();
-        break;
-      case MucKhay::thoat:
-        quitApp();
-        break;
+      case MucKhay::mo: showMainWindow(); break;
+      case MucKhay::thoat: quitApp(); break;
     }
     return;
   }

@@ -45,8 +45,8 @@ class DesktopShell final : public QObject {
   void quitApp();
 
  private:
-  friend QCoro::Task<std::unique_ptr<DesktopShell>> setUpDesktopShell(platform::PlatformRegistry&,
-                                                                      QStringList, QString, QString);
+  friend QCoro::Task<std::unique_ptr<DesktopShell>> setUpDesktopShell(platform::PlatformRegistry&, QStringList, QString,
+                                                                      QString);
   void setUpTray(bool startedHidden, const QString& openLabel, const QString& quitLabel);
   void buildTrayMenu(const QString& openLabel, const QString& quitLabel);
   void onTrayItem(const QString& key);
@@ -63,8 +63,8 @@ class DesktopShell final : public QObject {
 // window when the program started with "--hidden", so the user is never left without either).
 // The caller owns the shell; desktopShell() refers to it until it is destroyed.
 [[nodiscard]] QCoro::Task<std::unique_ptr<DesktopShell>> setUpDesktopShell(platform::PlatformRegistry& platform,
-                                                             QStringList arguments, QString openLabel,
-                                                             QString quitLabel);
+                                                                           QStringList arguments, QString openLabel,
+                                                                           QString quitLabel);
 
 // The shell of this process; null until it was set up, and when that failed.
 DesktopShell* desktopShell();

@@ -35,10 +35,7 @@ class StaffRunningApp final : public RunningApp {
  public:
   StaffRunningApp(std::unique_ptr<PlatformLocalePreferences> preferences, std::unique_ptr<DesktopShell> shell,
                   std::unique_ptr<platform::ProviderContainer> container, StaffApp* root)
-      : preferences_(std::move(preferences)),
-        shell_(std::move(shell)),
-        container_(std::move(container)),
-        root_(root) {}
+      : preferences_(std::move(preferences)), shell_(std::move(shell)), container_(std::move(container)), root_(root) {}
 
   ~StaffRunningApp() override {
     delete root_.data();
@@ -74,9 +71,7 @@ QCoro::Task<> installErrorHandlersWhenReady() {
   installErrorHandlers();
 }
 
-QCoro::Task<> runStartupGate(std::shared_ptr<SessionController> controller) {
-  co_await controller->startupGate();
-}
+QCoro::Task<> runStartupGate(std::shared_ptr<SessionController> controller) { co_await controller->startupGate(); }
 
 }  // namespace
 
@@ -110,16 +105,16 @@ QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch) {
 
   std::unique_ptr<DesktopShell> shell;
   try {
-    shell = co_await setUpDesktopShell(services, launch.arguments, texts.text(trayOpenLabel),
-                                       texts.text(trayQuitLabel));
+    shell =
+        co_await setUpDesktopShell(services, launch.arguments, texts.text(trayOpenLabel), texts.text(trayQuitLabel));
   } catch (...) {
-    debugLog("[desktop] ", QStringLiteral("không dựng được khay / cửa sổ: ") +
-                               platform::describeError(std::current_exception()));
+    debugLog("[desktop] ",
+             QStringLiteral("không dựng được khay / cửa sổ: ") + platform::describeError(std::current_exception()));
   }
 
   initRooms();
-  std::vector<platform::Override> overrides = sessionOverrides(
-      makeSessionStores(services.get<platform::SecureStore>(), services.get<platform::Preferences>()));
+  std::vector<platform::Override> overrides =
+      sessionOverrides(makeSessionStores(services.get<platform::SecureStore>(), services.get<platform::Preferences>()));
   overrides.push_back(initialLocaleProvider.overrideWithValue(savedLocale));
   overrides.push_back(localePreferencesProvider.overrideWithValue(static_cast<LocalePreferences*>(preferences.get())));
   auto container = std::make_unique<platform::ProviderContainer>(std::move(overrides));
@@ -128,8 +123,7 @@ QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch) {
 
   platform::spawn(runStartupGate(container->read(sessionControllerProvider)), QStringLiteral("[auth] "));
 
-  co_return std::make_unique<StaffRunningApp>(std::move(preferences), std::move(shell), std::move(container),
-                                              root);
+  co_return std::make_unique<StaffRunningApp>(std::move(preferences), std::move(shell), std::move(container), root);
 }
 
 }  // namespace corvel

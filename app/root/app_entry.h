@@ -1,8 +1,8 @@
 #pragma once
 // The app's entry point as the runner sees it.
 
-#include <QStringList>
 #include <QCoroTask>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -14,8 +14,8 @@ class PlatformRegistry;
 
 // What the runner hands the app at start.
 struct AppLaunch {
-  QStringList arguments;                         // program path dropped, order kept
-  platform::PlatformRegistry* platform = nullptr; // the platform services, created lazily
+  QStringList arguments;                           // program path dropped, order kept
+  platform::PlatformRegistry* platform = nullptr;  // the platform services, created lazily
 };
 
 // The running app. It owns the app's state for the life of the process; the runner places its root

@@ -91,9 +91,7 @@ QWidget* appBuilder(QWidget* parent, QWidget* child) {
 }
 
 StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
-    : QWidget(parent),
-      container_(container),
-      consumer_(container, this, [this] { updateView(); }) {
+    : QWidget(parent), container_(container), consumer_(container, this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("staff-app"));
   platform::setProviderScope(this, container_);
   installThemeOnce();
@@ -207,8 +205,7 @@ QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root) {
   const OpenRouteCallback openRoute = [view](const QString& route) {
     if (view) view->goLocation(route);
   };
-  const std::shared_ptr<LocalNotificationService> notifications =
-      container.read(localNotificationServiceProvider);
+  const std::shared_ptr<LocalNotificationService> notifications = container.read(localNotificationServiceProvider);
   notifications->setTapCallbacks(openOrder, openRoute);
   const std::shared_ptr<PushService> push = container.read(pushServiceProvider);
   push->setTapCallbacks(openOrder, openRoute);

@@ -11,18 +11,14 @@ platform::PageTransition transition(platform::PageKind kind, std::chrono::millis
 
 }  // namespace
 
-platform::PageTransition zoomPage() {
-  return transition(platform::PageKind::zoomPage, zoomPageDuration, QColor());
-}
+platform::PageTransition zoomPage() { return transition(platform::PageKind::zoomPage, zoomPageDuration, QColor()); }
 
 platform::PageTransition fadeThroughPage() {
-  return transition(platform::PageKind::fadeThroughPage, fadeThroughPageDuration,
-                    QColor::fromRgba(pageTransitionFill));
+  return transition(platform::PageKind::fadeThroughPage, fadeThroughPageDuration, QColor::fromRgba(pageTransitionFill));
 }
 
 platform::PageTransition sharedAxisPage() {
-  return transition(platform::PageKind::sharedAxisPage, sharedAxisPageDuration,
-                    QColor::fromRgba(pageTransitionFill));
+  return transition(platform::PageKind::sharedAxisPage, sharedAxisPageDuration, QColor::fromRgba(pageTransitionFill));
 }
 
 platform::PageTransition splashPage() {

@@ -18,8 +18,7 @@ bool oneOf(const QString& location, std::initializer_list<const char*> paths) {
 }  // namespace
 
 std::optional<QString> redirectFor(bool hasStore, bool signedIn, const QString& location,
-                                   const PermissionSet& permissions, AuthStatus authStatus,
-                                   bool termsRequired) {
+                                   const PermissionSet& permissions, AuthStatus authStatus, bool termsRequired) {
   // The root shows the splash or the restore-failed screen over the router meanwhile.
   if (authStatus == AuthStatus::unknown || authStatus == AuthStatus::khongKhoiPhucDuoc) return std::nullopt;
 

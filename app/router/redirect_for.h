@@ -13,7 +13,6 @@ namespace corvel {
 
 // The location to go to instead of `location` (a path without its query), or none to stay.
 std::optional<QString> redirectFor(bool hasStore, bool signedIn, const QString& location,
-                                   const PermissionSet& permissions, AuthStatus authStatus,
-                                   bool termsRequired);
+                                   const PermissionSet& permissions, AuthStatus authStatus, bool termsRequired);
 
 }  // namespace corvel

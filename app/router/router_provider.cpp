@@ -64,11 +64,10 @@ std::shared_ptr<platform::Router> buildAppRouter(platform::Ref ref) {
   return router;
 }
 
-
 const platform::Provider<std::optional<QString>> launchRouteProvider{
     [](platform::Ref) { return std::optional<QString>(); }, {.name = QStringLiteral("launchRouteProvider")}};
 
-const platform::Provider<std::shared_ptr<platform::Router>> routerProvider{
-    buildAppRouter, {.name = QStringLiteral("routerProvider")}};
+const platform::Provider<std::shared_ptr<platform::Router>> routerProvider{buildAppRouter,
+                                                                           {.name = QStringLiteral("routerProvider")}};
 
 }  // namespace corvel

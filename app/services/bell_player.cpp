@@ -4,7 +4,6 @@ namespace corvel {
 
 QCoro::Task<> BellPlayer::preloadBell() { co_return; }
 
-
 const platform::Provider<std::shared_ptr<BellPlayer>> bellPlayerProvider{
     [](platform::Ref) { return std::make_shared<BellPlayer>(); }, {.name = QStringLiteral("bellPlayerProvider")}};
 

@@ -23,9 +23,9 @@ enum class WsEventType {
 template <>
 struct EnumText<WsEventType> {
   static constexpr std::string_view name = "WsEventType";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "newOrder", "orderStatusUpdated", "orderItemStatusUpdated", "orderCancelled", "paymentStatusUpdated",
-      "paymentRefunded", "sessionClosed", "staffCall", "staffCallHandled", "unknown"});
+  static constexpr auto values = std::to_array<std::string_view>(
+      {"newOrder", "orderStatusUpdated", "orderItemStatusUpdated", "orderCancelled", "paymentStatusUpdated",
+       "paymentRefunded", "sessionClosed", "staffCall", "staffCallHandled", "unknown"});
   static constexpr WsEventType last = WsEventType::unknown;
 };
 

@@ -36,7 +36,6 @@ QSet<QString> buildAttentionSections(platform::Ref ref) {
   return sections;
 }
 
-
 const platform::Provider<QSet<QString>> attentionSectionsProvider{
     buildAttentionSections, {.name = QStringLiteral("attentionSectionsProvider"), .autoDispose = true}};
 

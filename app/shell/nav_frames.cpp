@@ -13,8 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace corvel {
 namespace {
@@ -268,8 +268,7 @@ class SideMenuBrandHeader final : public QWidget {
     font.setWeight(QFont::Bold);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(shell_colors::strong));
-    painter.drawText(QRectF(48, 0, width() - 48, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("corvel"));
+    painter.drawText(QRectF(48, 0, width() - 48, height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("corvel"));
   }
 };
 

@@ -6,9 +6,9 @@
 #include "app/shell/nav_items.h"
 
 #include <QList>
-#include <chrono>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <optional>
 #include <vector>
 

@@ -48,8 +48,8 @@ QString glyphName(const QString& icon) {
 }
 
 // The icon of `box` with its dot at top −2, right −3 of the icon's square.
-void paintIconWithDot(QPainter& painter, const QRectF& box, const QString& icon, const QColor& color,
-                      bool flagged, const QColor& ring) {
+void paintIconWithDot(QPainter& painter, const QRectF& box, const QString& icon, const QColor& color, bool flagged,
+                      const QColor& ring) {
   paintIcon(painter, box, glyphName(icon), color, box.width());
   if (!flagged) return;
   const qreal size = 8;
@@ -68,7 +68,8 @@ void paintSelectableSurface(QPainter& painter, const QRectF& box, qreal radius, 
   } else if (highlighted) {
     fillRounded(painter, box, radius, QColor::fromRgba(shell_colors::hover));
   }
-  if (focusShown) strokeRounded(painter, box, radius, QColor::fromRgba(selected ? shell_colors::onBrand : shell_colors::brand), 2);
+  if (focusShown)
+    strokeRounded(painter, box, radius, QColor::fromRgba(selected ? shell_colors::onBrand : shell_colors::brand), 2);
 }
 
 void paintNavItemSurface(QPainter& painter, const QRectF& rect, InteractionStates states, qreal radius) {
@@ -163,9 +164,12 @@ void NavRailTabButton::paintEvent(QPaintEvent*) {
   const bool selected = isSelected();
   const bool highlighted = isHighlighted();
   paintSelectableSurface(painter, box, 16, selected, highlighted, isFocusShown());
-  const QColor color =
-      QColor::fromRgba(selected ? shell_colors::onBrand : highlighted ? shell_colors::brand : shell_colors::muted);
-  const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : shell_colors::surface);
+  const QColor color = QColor::fromRgba(selected      ? shell_colors::onBrand
+                                        : highlighted ? shell_colors::brand
+                                                      : shell_colors::muted);
+  const QColor ring = QColor::fromRgba(selected      ? shell_colors::brand
+                                       : highlighted ? shell_colors::hover
+                                                     : shell_colors::surface);
   paintIconWithDot(painter, QRectF(15, 15, 22, 22), data().icon, color, data().flagged, ring);
 }
 
@@ -182,7 +186,9 @@ void SideMenuTabItem::paintEvent(QPaintEvent*) {
   const bool highlighted = isHighlighted();
   paintSelectableSurface(painter, box, 12, selected, highlighted, isFocusShown());
   const QColor foreground = QColor::fromRgba(selected ? shell_colors::onBrand : shell_colors::text);
-  const QColor ring = QColor::fromRgba(selected ? shell_colors::brand : highlighted ? shell_colors::hover : shell_colors::surface);
+  const QColor ring = QColor::fromRgba(selected      ? shell_colors::brand
+                                       : highlighted ? shell_colors::hover
+                                                     : shell_colors::surface);
   const QRectF iconBox(14, (height() - 22) / 2.0, 22, 22);
   paintIconWithDot(painter, iconBox, data().icon, foreground, data().flagged, ring);
   const QFont font = labelFont(this, 14, 600);

@@ -3,10 +3,10 @@
 // attention dot they carry, and the colours they share. Every entry paints itself from its
 // interaction states.
 
-#include "app/ui/tiles/attention_dot.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/palette.h"
 #include "app/ui/pressable_ink_tile.h"
+#include "app/ui/tiles/attention_dot.h"
 
 #include <QColor>
 #include <QString>
@@ -30,9 +30,9 @@ inline constexpr QRgb hover = palette::accentTint;
 inline constexpr QRgb border = 0xFFE9EFED;  // the floating bar and the rail
 inline constexpr QRgb menuBorder = palette::divider;
 inline constexpr QRgb background = palette::canvas;
-inline constexpr QRgb surface = palette::surface;  // the bar's frame, the ring around a dot
+inline constexpr QRgb surface = palette::surface;   // the bar's frame, the ring around a dot
 inline constexpr QRgb onBrand = palette::onAccent;  // text, icons and rings on the selected entry
-inline constexpr QRgb shadow = 0x030F211C;         // the floating bar's shadow, one step of it
+inline constexpr QRgb shadow = 0x030F211C;          // the floating bar's shadow, one step of it
 inline constexpr QRgb railAvatar = 0xFFDDEDE7;
 }  // namespace shell_colors
 

@@ -11,10 +11,8 @@ namespace corvel {
 namespace {
 
 constexpr const char* fontFiles[] = {
-    ":/assets/fonts/BeVietnamPro_500Medium.ttf",
-    ":/assets/fonts/BeVietnamPro_600SemiBold.ttf",
-    ":/assets/fonts/BeVietnamPro_700Bold.ttf",
-    ":/assets/fonts/BeVietnamPro_800ExtraBold.ttf",
+    ":/assets/fonts/BeVietnamPro_500Medium.ttf", ":/assets/fonts/BeVietnamPro_600SemiBold.ttf",
+    ":/assets/fonts/BeVietnamPro_700Bold.ttf",   ":/assets/fonts/BeVietnamPro_800ExtraBold.ttf",
     ":/assets/icons/MaterialIcons-Regular.ttf",
 };
 

@@ -227,9 +227,7 @@ void AppTextField::updateError() {
   }
 }
 
-void AppTextField::updateInputHints() {
-  inputWidget()->setInputMethodHints(hintsFor(keyboardType_, capitalization_));
-}
+void AppTextField::updateInputHints() { inputWidget()->setInputMethodHints(hintsFor(keyboardType_, capitalization_)); }
 
 TextEditingValue AppTextField::currentValue() const {
   TextEditingValue value;

@@ -83,7 +83,7 @@ AccentSwatch AccentSwatch::fromBase(const QColor& base) {
 }
 
 QStringList AccentSwatch::keys() {
-  return {QStringLiteral("darkest"), QStringLiteral("darker"), QStringLiteral("dark"), QStringLiteral("normal"),
+  return {QStringLiteral("darkest"), QStringLiteral("darker"),  QStringLiteral("dark"),    QStringLiteral("normal"),
           QStringLiteral("light"),   QStringLiteral("lighter"), QStringLiteral("lightest")};
 }
 

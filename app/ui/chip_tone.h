@@ -14,8 +14,8 @@ enum class ChipTone { primary, success, warning, destructive, neutral, info };
 template <>
 struct EnumText<ChipTone> {
   static constexpr std::string_view name = "ChipTone";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "primary", "success", "warning", "destructive", "neutral", "info"});
+  static constexpr auto values =
+      std::to_array<std::string_view>({"primary", "success", "warning", "destructive", "neutral", "info"});
   static constexpr ChipTone last = ChipTone::info;
 };
 

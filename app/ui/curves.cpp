@@ -58,8 +58,8 @@ SpringCurve::SpringCurve(SpringDescription spring)
 
 double SpringCurve::position(double s) const {
   // Underdamped motion from 0 towards 1, starting at rest.
-  return 1 - std::exp(-zeta_ * omega0_ * s) *
-                 (std::cos(omegaD_ * s) + (zeta_ * omega0_ / omegaD_) * std::sin(omegaD_ * s));
+  return 1 -
+         std::exp(-zeta_ * omega0_ * s) * (std::cos(omegaD_ * s) + (zeta_ * omega0_ / omegaD_) * std::sin(omegaD_ * s));
 }
 
 double SpringCurve::transform(double t) const {

@@ -116,14 +116,18 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
   const qreal advance = lineAdvance();
   const qreal total = heightForLines(std::max<int>(1, static_cast<int>(lines.size())));
   qreal top = 0;
-  if (alignment_ & Qt::AlignVCenter) top = (height() - total) / 2;
-  else if (alignment_ & Qt::AlignBottom) top = height() - total;
+  if (alignment_ & Qt::AlignVCenter)
+    top = (height() - total) / 2;
+  else if (alignment_ & Qt::AlignBottom)
+    top = height() - total;
   for (int i = 0; i < lines.size(); ++i) {
     const qreal lineTop = top + i * advance + (advance - metrics.height()) / 2;
     const qreal textWidth = metrics.horizontalAdvance(lines[i]);
     qreal x = 0;
-    if (alignment_ & Qt::AlignHCenter) x = (width() - textWidth) / 2;
-    else if (alignment_ & Qt::AlignRight) x = width() - textWidth;
+    if (alignment_ & Qt::AlignHCenter)
+      x = (width() - textWidth) / 2;
+    else if (alignment_ & Qt::AlignRight)
+      x = width() - textWidth;
     painter.drawText(QPointF(x, lineTop + metrics.ascent()), lines[i]);
   }
 }

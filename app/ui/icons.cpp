@@ -57,8 +57,7 @@ void paintIcon(QPainter& painter, const QRectF& box, QStringView name, const QCo
   const QFontMetricsF metrics(font);
   const qreal advance = metrics.horizontalAdvance(glyph);
   // The glyphs fill the em square above the baseline: centre that square in the box.
-  const QPointF baseline(box.center().x() - advance / 2,
-                         box.center().y() + (metrics.ascent() - metrics.descent()) / 2);
+  const QPointF baseline(box.center().x() - advance / 2, box.center().y() + (metrics.ascent() - metrics.descent()) / 2);
   painter.save();
   painter.setFont(font);
   painter.setPen(color);

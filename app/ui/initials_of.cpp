@@ -15,8 +15,7 @@ QString firstGrapheme(const QString& word) {
 }  // namespace
 
 QString initialsOf(const QString& name) {
-  static const QRegularExpression spaces(QStringLiteral("\\s+"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
   const QStringList words = name.trimmed().split(spaces, Qt::SkipEmptyParts);
   if (words.isEmpty()) return QStringLiteral("?");
   if (words.size() == 1) return firstGrapheme(words.first()).toUpper();

@@ -19,7 +19,7 @@ struct PillColors {
   QColor foreground;
   std::optional<QColor> border;  // drawn inside the edge
   qreal borderWidth = 0;
-  std::optional<QColor> ring;    // 2 px, over the button
+  std::optional<QColor> ring;  // 2 px, over the button
 };
 
 class PillButton : public PressableInkTile {

@@ -9,8 +9,7 @@ PlainLabel::PlainLabel(const QString& text, QWidget* parent) : QLabel(parent) {
   setText(text);
 }
 
-PlainLabel::PlainLabel(const QString& text, const QFont& font, QRgb color, QWidget* parent)
-    : PlainLabel(text, parent) {
+PlainLabel::PlainLabel(const QString& text, const QFont& font, QRgb color, QWidget* parent) : PlainLabel(text, parent) {
   setWordWrap(true);
   setFont(font);
   setColor(QColor::fromRgba(color));

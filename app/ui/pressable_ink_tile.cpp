@@ -214,8 +214,7 @@ void PressableInkTile::mouseReleaseEvent(QMouseEvent* event) {
 
 void PressableInkTile::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
-                         key == Qt::Key_Select;
+  const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select;
   if (!activates || !isInteractive() || event->modifiers() & ~(Qt::KeypadModifier)) {
     QWidget::keyPressEvent(event);
     return;

@@ -22,7 +22,6 @@ QCoro::Task<void> refreshDataGroups(const QWidget* view, ExtraRefresh extra) {
   }
 }
 
-
 const platform::Provider<RefreshDataGroupsFunction> refreshDataGroupsProvider{
     [](platform::Ref) { return RefreshDataGroupsFunction(); }, {.name = QStringLiteral("refreshDataGroupsProvider")}};
 

@@ -51,11 +51,15 @@ void ShrinkToFitLabel::paintEvent(QPaintEvent*) {
   const qreal textWidth = metrics.horizontalAdvance(text_) * scale;
   const qreal textHeight = metrics.height() * scale;
   qreal x = 0;
-  if (alignment_ & Qt::AlignHCenter) x = (width() - textWidth) / 2;
-  else if (alignment_ & Qt::AlignRight) x = width() - textWidth;
+  if (alignment_ & Qt::AlignHCenter)
+    x = (width() - textWidth) / 2;
+  else if (alignment_ & Qt::AlignRight)
+    x = width() - textWidth;
   qreal y = 0;
-  if (alignment_ & Qt::AlignVCenter) y = (height() - textHeight) / 2;
-  else if (alignment_ & Qt::AlignBottom) y = height() - textHeight;
+  if (alignment_ & Qt::AlignVCenter)
+    y = (height() - textHeight) / 2;
+  else if (alignment_ & Qt::AlignBottom)
+    y = height() - textHeight;
   painter.translate(x, y);
   painter.scale(scale, scale);
   painter.drawText(QPointF(0, metrics.ascent()), text_);

@@ -16,8 +16,7 @@ TextEditingValue MoneyDigitsFormatter::formatEditUpdate(const TextEditingValue&,
   return TextEditingValue::collapsedAtEnd(groupThousands(digits));
 }
 
-TextEditingValue MaxCharsFormatter::formatEditUpdate(const TextEditingValue&,
-                                                     const TextEditingValue& newValue) const {
+TextEditingValue MaxCharsFormatter::formatEditUpdate(const TextEditingValue&, const TextEditingValue& newValue) const {
   if (codePointCount(newValue.text) <= maximum_) return newValue;
   return TextEditingValue::collapsedAtEnd(firstCodePoints(newValue.text, maximum_));
 }

@@ -35,8 +35,7 @@ using TextInputFormatterPtr = std::shared_ptr<const TextInputFormatter>;
 // the caret at the end. Leading zeros stay; an edit that leaves no digit gives the empty text.
 class MoneyDigitsFormatter final : public TextInputFormatter {
  public:
-  TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
-                                    const TextEditingValue& newValue) const override;
+  TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override;
 };
 
 // Keeps a text of at most `maximum` code points unchanged; a longer one is cut to its first
@@ -45,8 +44,7 @@ class MaxCharsFormatter final : public TextInputFormatter {
  public:
   explicit MaxCharsFormatter(int maximum) : maximum_(maximum) {}
   int maximum() const { return maximum_; }
-  TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
-                                    const TextEditingValue& newValue) const override;
+  TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override;
 
  private:
   int maximum_;

@@ -30,15 +30,14 @@ class Completer {
   // Settle with a value (no argument for Completer<void>). False, and nothing changes, when it was
   // settled already.
   template <typename U = T>
-    requires(!std::is_void_v<U>)
-  bool setValue(U value) {
+  requires(!std::is_void_v<U>) bool setValue(U value) {
     if (state_->settled) return false;
     state_->value.emplace(std::move(value));
     settle();
     return true;
   }
   template <typename U = T>
-    requires std::is_void_v<U>
+  requires std::is_void_v<U>
   bool setValue() {
     if (state_->settled) return false;
     state_->value.emplace();

@@ -84,8 +84,7 @@ class TimerDispatcher final : public QObject {
 
 class SystemTimerSlot final : public detail::TimerSlot {
  public:
-  SystemTimerSlot(TimerDispatcher* dispatcher, quint64 serial)
-      : dispatcher_(dispatcher), serial_(serial) {}
+  SystemTimerSlot(TimerDispatcher* dispatcher, quint64 serial) : dispatcher_(dispatcher), serial_(serial) {}
   void cancel() override {
     if (dispatcher_) dispatcher_->stop(serial_);
   }

@@ -57,11 +57,9 @@ class Scheduler {
   virtual ~Scheduler() = default;
 
   // Calls `callback` once, `delay` from now.
-  [[nodiscard]] virtual TimerHandle singleShot(std::chrono::milliseconds delay,
-                                               std::function<void()> callback) = 0;
+  [[nodiscard]] virtual TimerHandle singleShot(std::chrono::milliseconds delay, std::function<void()> callback) = 0;
   // Calls `callback` every `period` from now on.
-  [[nodiscard]] virtual TimerHandle periodic(std::chrono::milliseconds period,
-                                             std::function<void()> callback) = 0;
+  [[nodiscard]] virtual TimerHandle periodic(std::chrono::milliseconds period, std::function<void()> callback) = 0;
 
   // Completes `delay` from now. The scheduler must outlive the wait.
   [[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds delay);

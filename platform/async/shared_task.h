@@ -21,9 +21,7 @@ template <typename T = void>
 class SharedTask {
  public:
   SharedTask() = default;  // empty: isValid() is false
-  explicit SharedTask(QCoro::Task<T> task) : completer_(Completer<T>()) {
-    drive(std::move(task), *completer_);
-  }
+  explicit SharedTask(QCoro::Task<T> task) : completer_(Completer<T>()) { drive(std::move(task), *completer_); }
 
   bool isValid() const { return completer_.has_value(); }
   bool isFinished() const { return completer_ && completer_->isSettled(); }

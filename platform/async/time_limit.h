@@ -23,8 +23,7 @@ namespace corvel::platform {
 class TimeLimitExceeded : public std::runtime_error {
  public:
   explicit TimeLimitExceeded(std::chrono::milliseconds limit)
-      : std::runtime_error("no result within " + std::to_string(limit.count()) + " ms"),
-        limit_(limit) {}
+      : std::runtime_error("no result within " + std::to_string(limit.count()) + " ms"), limit_(limit) {}
   std::chrono::milliseconds limit() const { return limit_; }
 
  private:
@@ -63,8 +62,8 @@ QCoro::Task<> runAgainstTime(QCoro::Task<T> task, std::shared_ptr<TimeRace<T>> r
 
 template <typename T>
 [[nodiscard]] QCoro::Task<T> withTimeLimit(QCoro::Task<T> task, std::chrono::milliseconds limit,
-                             Scheduler& scheduler = systemScheduler(),
-                             QString tag = QStringLiteral("[async] ")) {
+                                           Scheduler& scheduler = systemScheduler(),
+                                           QString tag = QStringLiteral("[async] ")) {
   auto race = std::make_shared<detail::TimeRace<T>>();
   std::weak_ptr<detail::TimeRace<T>> weak = race;
   race->timer = scheduler.singleShot(limit, [weak, limit] {

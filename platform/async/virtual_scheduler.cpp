@@ -41,19 +41,15 @@ class VirtualTimerSlot final : public detail::TimerSlot {
 
 }  // namespace
 
-VirtualScheduler::VirtualScheduler(QDateTime start)
-    : state_(std::make_shared<State>()), start_(std::move(start)) {}
+VirtualScheduler::VirtualScheduler(QDateTime start) : state_(std::make_shared<State>()), start_(std::move(start)) {}
 
 VirtualScheduler::~VirtualScheduler() = default;
 
-TimerHandle VirtualScheduler::singleShot(std::chrono::milliseconds delay,
-                                         std::function<void()> callback) {
-  return add(std::max(delay, std::chrono::milliseconds{0}), std::chrono::milliseconds{0},
-             std::move(callback));
+TimerHandle VirtualScheduler::singleShot(std::chrono::milliseconds delay, std::function<void()> callback) {
+  return add(std::max(delay, std::chrono::milliseconds{0}), std::chrono::milliseconds{0}, std::move(callback));
 }
 
-TimerHandle VirtualScheduler::periodic(std::chrono::milliseconds period,
-                                       std::function<void()> callback) {
+TimerHandle VirtualScheduler::periodic(std::chrono::milliseconds period, std::function<void()> callback) {
   const auto every = std::max(period, std::chrono::milliseconds{1});
   return add(every, every, std::move(callback));
 }

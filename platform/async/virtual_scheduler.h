@@ -36,8 +36,7 @@ class VirtualScheduler final : public Scheduler, public Clock {
   struct State;
 
  private:
-  TimerHandle add(std::chrono::milliseconds delay, std::chrono::milliseconds period,
-                  std::function<void()> callback);
+  TimerHandle add(std::chrono::milliseconds delay, std::chrono::milliseconds period, std::function<void()> callback);
 
   std::shared_ptr<State> state_;
   QDateTime start_;

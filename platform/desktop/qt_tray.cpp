@@ -12,10 +12,9 @@ QtTray::~QtTray() { destroy(); }
 QSystemTrayIcon& QtTray::icon() {
   if (!icon_) {
     icon_ = std::make_unique<QSystemTrayIcon>();
-    connect(icon_.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-              if (reason == QSystemTrayIcon::Trigger) Q_EMIT clicked();
-            });
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+      if (reason == QSystemTrayIcon::Trigger) Q_EMIT clicked();
+    });
   }
   return *icon_;
 }
@@ -31,8 +30,7 @@ void QtTray::setContextMenu(const QList<TrayMenuItem>& items) {
   auto menu = std::make_unique<QMenu>();
   for (const TrayMenuItem& item : items) {
     const QString key = item.key;
-    connect(menu->addAction(item.label), &QAction::triggered, this,
-            [this, key] { Q_EMIT menuItemClicked(key); });
+    connect(menu->addAction(item.label), &QAction::triggered, this, [this, key] { Q_EMIT menuItemClicked(key); });
   }
   icon().setContextMenu(menu.get());
   menu_ = std::move(menu);

@@ -160,17 +160,13 @@ bool isTransportFailure(QNetworkReply::NetworkError code) {
 
 HttpErrorType typeOfFailure(QNetworkReply::NetworkError code, bool certificateRejected) {
   switch (code) {
-    case QNetworkReply::TimeoutError:
-      return HttpErrorType::connectionTimeout;
-    case QNetworkReply::OperationCanceledError:
-      return HttpErrorType::cancelled;
+    case QNetworkReply::TimeoutError: return HttpErrorType::connectionTimeout;
+    case QNetworkReply::OperationCanceledError: return HttpErrorType::cancelled;
     case QNetworkReply::SslHandshakeFailedError:
       return certificateRejected ? HttpErrorType::badCertificate : HttpErrorType::connectionError;
     case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-      return HttpErrorType::unknown;
-    default:
-      break;
+    case QNetworkReply::InsecureRedirectError: return HttpErrorType::unknown;
+    default: break;
   }
   if (isTransportFailure(code)) return HttpErrorType::connectionError;
   return HttpErrorType::unknown;
@@ -253,9 +249,10 @@ QCoro::Task<HttpResponse> transmit(QPointer<QNetworkAccessManager> network, Base
   }
   const QNetworkReply::NetworkError code = reply->error();
   if (watch && watch->timedOut()) {
-    throw HttpError(HttpErrorType::connectionTimeout, kept,
-                    QStringLiteral("no connection to %1 within %2 ms").arg(url.host()).arg(options.connectTimeout.count()),
-                    std::nullopt, code);
+    throw HttpError(
+        HttpErrorType::connectionTimeout, kept,
+        QStringLiteral("no connection to %1 within %2 ms").arg(url.host()).arg(options.connectTimeout.count()),
+        std::nullopt, code);
   }
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
@@ -279,8 +276,8 @@ QCoro::Task<HttpResponse> transmit(QPointer<QNetworkAccessManager> network, Base
                       std::move(response), code);
     }
     if (status >= 200 && status < 300) co_return response;
-    throw HttpError(HttpErrorType::badReply, kept, QStringLiteral("the server answered %1 to %2").arg(status).arg(target),
-                    std::move(response), code);
+    throw HttpError(HttpErrorType::badReply, kept,
+                    QStringLiteral("the server answered %1 to %2").arg(status).arg(target), std::move(response), code);
   }
   throw HttpError(typeOfFailure(code, *certificateRejected), kept, reply->errorString(), std::nullopt, code);
 }
@@ -334,9 +331,7 @@ QCoro::Task<ErrorStep> errorStep(std::shared_ptr<Interceptor> interceptor, HttpE
 HttpClient::HttpClient(QNetworkAccessManager* network, BaseOptions options)
     : state_(std::make_shared<State>(State{network, std::move(options), {}})) {}
 
-const BaseOptions& HttpClient::options() const {
-  return state_->options;
-}
+const BaseOptions& HttpClient::options() const { return state_->options; }
 
 void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) {
   if (interceptor) state_->interceptors.push_back(std::move(interceptor));
@@ -348,9 +343,7 @@ QUrl HttpClient::urlFor(const HttpRequest& request) const {
   return url;
 }
 
-QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) const {
-  return run(state_, std::move(request));
-}
+QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) const { return run(state_, std::move(request)); }
 
 QCoro::Task<HttpResponse> HttpClient::get(const QString& path, QueryItems query) const {
   HttpRequest request;

@@ -16,8 +16,8 @@ QString httpErrorTypeName(HttpErrorType type) {
   return QStringLiteral("unknown");
 }
 
-HttpError::HttpError(HttpErrorType type, HttpRequest request, QString message,
-                     std::optional<HttpResponse> response, QNetworkReply::NetworkError networkError)
+HttpError::HttpError(HttpErrorType type, HttpRequest request, QString message, std::optional<HttpResponse> response,
+                     QNetworkReply::NetworkError networkError)
     : type_(type),
       request_(std::move(request)),
       message_(std::move(message)),

@@ -3,9 +3,7 @@
 namespace corvel::platform::http {
 namespace {
 
-bool sameName(QByteArrayView a, QByteArrayView b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -31,9 +29,7 @@ void HttpHeaders::set(const QByteArray& name, const QByteArray& value) {
   if (at < 0) entries_.append({name, value});
 }
 
-void HttpHeaders::add(const QByteArray& name, const QByteArray& value) {
-  entries_.append({name, value});
-}
+void HttpHeaders::add(const QByteArray& name, const QByteArray& value) { entries_.append({name, value}); }
 
 void HttpHeaders::remove(QByteArrayView name) {
   entries_.removeIf([name](const Entry& entry) { return sameName(entry.first, name); });
@@ -43,9 +39,7 @@ void HttpHeaders::setAll(const HttpHeaders& other) {
   for (const Entry& entry : other.entries_) set(entry.first, entry.second);
 }
 
-bool HttpHeaders::contains(QByteArrayView name) const {
-  return value(name).has_value();
-}
+bool HttpHeaders::contains(QByteArrayView name) const { return value(name).has_value(); }
 
 std::optional<QByteArray> HttpHeaders::value(QByteArrayView name) const {
   for (const Entry& entry : entries_) {

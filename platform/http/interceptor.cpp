@@ -12,8 +12,6 @@ QCoro::Task<ReplyStep> Interceptor::onReply(HttpResponse response, HttpClient cl
   co_return passOn(std::move(response));
 }
 
-QCoro::Task<ErrorStep> Interceptor::onError(HttpError error, HttpClient client) {
-  co_return passOn(std::move(error));
-}
+QCoro::Task<ErrorStep> Interceptor::onError(HttpError error, HttpClient client) { co_return passOn(std::move(error)); }
 
 }  // namespace corvel::platform::http

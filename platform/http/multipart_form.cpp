@@ -34,9 +34,7 @@ QByteArray singleLine(const QByteArray& value) {
 
 }  // namespace
 
-void MultipartForm::addField(const QString& name, const QString& value) {
-  fields_.append({name, value});
-}
+void MultipartForm::addField(const QString& name, const QString& value) { fields_.append({name, value}); }
 
 void MultipartForm::addFile(const QString& name, const QByteArray& data, const QString& fileName,
                             const QByteArray& contentType) {

@@ -16,7 +16,7 @@ class MultipartForm {
     friend bool operator==(const Field&, const Field&) = default;
   };
   struct File {
-    QString name;          // the form field
+    QString name;  // the form field
     QByteArray data;
     QString fileName;
     QByteArray contentType;

@@ -16,11 +16,11 @@ namespace corvel::platform {
 class AnyProvider {
  public:
   template <typename P>
-    requires requires(const P& p) {
-      { p.providerKey() } -> std::convertible_to<detail::ProviderKey>;
-      { P::isFamily } -> std::convertible_to<bool>;
-      p.name();
-    }
+  requires requires(const P& p) {
+    { p.providerKey() } -> std::convertible_to<detail::ProviderKey>;
+    { P::isFamily } -> std::convertible_to<bool>;
+    p.name();
+  }
   AnyProvider(const P& provider)  // NOLINT: implicit on purpose, lists of providers use it
       : key_(provider.providerKey()), wholeFamily_(P::isFamily), name_(provider.name()) {}
 
@@ -28,9 +28,7 @@ class AnyProvider {
   const QString& name() const { return name_; }
   const detail::ProviderKey& key() const { return key_; }
 
-  bool operator==(const AnyProvider& other) const {
-    return wholeFamily_ == other.wholeFamily_ && key_ == other.key_;
-  }
+  bool operator==(const AnyProvider& other) const { return wholeFamily_ == other.wholeFamily_ && key_ == other.key_; }
   std::size_t hash() const { return key_.hash() ^ (wholeFamily_ ? 1u : 0u); }
 
  private:
@@ -39,15 +37,11 @@ class AnyProvider {
   QString name_;
 };
 
-inline std::size_t qHash(const AnyProvider& provider, std::size_t seed = 0) {
-  return provider.hash() ^ seed;
-}
+inline std::size_t qHash(const AnyProvider& provider, std::size_t seed = 0) { return provider.hash() ^ seed; }
 
 }  // namespace corvel::platform
 
 template <>
 struct std::hash<corvel::platform::AnyProvider> {
-  std::size_t operator()(const corvel::platform::AnyProvider& provider) const {
-    return provider.hash();
-  }
+  std::size_t operator()(const corvel::platform::AnyProvider& provider) const { return provider.hash(); }
 };

@@ -31,10 +31,8 @@ class AsyncValue {
     return AsyncValue(false, std::nullopt, std::move(error));
   }
   template <typename E>
-    requires std::derived_from<E, std::exception>
-  static AsyncValue failure(E error) {
-    return failure(std::make_exception_ptr(std::move(error)));
-  }
+  requires std::derived_from<E, std::exception>
+  static AsyncValue failure(E error) { return failure(std::make_exception_ptr(std::move(error))); }
 
   bool isLoading() const { return loading_; }
   bool hasValue() const { return value_.has_value(); }
@@ -67,9 +65,7 @@ class AsyncValue {
     return *this;
   }
 
-  bool operator==(const AsyncValue& other) const
-    requires std::equality_comparable<T>
-  {
+  bool operator==(const AsyncValue& other) const requires std::equality_comparable<T> {
     return loading_ == other.loading_ && error_ == other.error_ && value_ == other.value_;
   }
 

@@ -28,10 +28,7 @@ ProviderContainer* providerContainerOf(const QWidget* view) {
 }
 
 Consumer::Consumer(QWidget* view, std::function<void()> update)
-    : view_(view),
-      hasView_(view != nullptr),
-      update_(std::move(update)),
-      context_(std::make_unique<QObject>()) {}
+    : view_(view), hasView_(view != nullptr), update_(std::move(update)), context_(std::make_unique<QObject>()) {}
 
 Consumer::Consumer(ProviderContainer& container, QWidget* view, std::function<void()> update)
     : view_(view),

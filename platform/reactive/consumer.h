@@ -60,8 +60,8 @@ class Consumer {
     const AnyProvider id(provider);
     auto found = watches_.find(id);
     if (found == watches_.end() || !found->second.subscription.isActive()) {
-      ProviderSubscriptionBase subscription = owner.listen(
-          provider, [this](const auto&, const auto&) { scheduleUpdate(); });
+      ProviderSubscriptionBase subscription =
+          owner.listen(provider, [this](const auto&, const auto&) { scheduleUpdate(); });
       found = watches_.insert_or_assign(id, Watch{std::move(subscription), true}).first;
     }
     found->second.used = true;

@@ -85,15 +85,12 @@ namespace detail {
 template <typename T>
 class ValueNode final : public TypedNode<T> {
  public:
-  ValueNode(ContainerCore& core, ProviderKey key, std::shared_ptr<const ProviderMeta> meta,
-            std::function<T(Ref)> build)
+  ValueNode(ContainerCore& core, ProviderKey key, std::shared_ptr<const ProviderMeta> meta, std::function<T(Ref)> build)
       : TypedNode<T>(core, std::move(key), std::move(meta)), build_(std::move(build)) {}
   void discard() override {}
 
  protected:
-  void buildInto(Invalidation, const std::optional<T>&) override {
-    this->state.emplace(build_(Ref(this->scope)));
-  }
+  void buildInto(Invalidation, const std::optional<T>&) override { this->state.emplace(build_(Ref(this->scope))); }
 
  private:
   std::function<T(Ref)> build_;
@@ -166,8 +163,8 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
     waiters_.reset();
     const QString name = this->name();
     resolveLater([waiters, name]() mutable {
-      waiters.setError(std::make_exception_ptr(
-          ProviderDisposedError("provider " + name + " was disposed while it was loading")));
+      waiters.setError(
+          std::make_exception_ptr(ProviderDisposedError("provider " + name + " was disposed while it was loading")));
     });
   }
 
@@ -183,9 +180,8 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
 
   void buildInto(Invalidation how, const std::optional<AsyncValue<T>>& previous) override {
     loadTravel_ = how == Invalidation::refresh ? Invalidation::refresh : Invalidation::reset;
-    const AsyncValue<T> start = how == Invalidation::refresh && previous
-                                    ? previous->asLoading()
-                                    : AsyncValue<T>::loading();
+    const AsyncValue<T> start =
+        how == Invalidation::refresh && previous ? previous->asLoading() : AsyncValue<T>::loading();
     this->state.emplace(start);
     QCoro::Task<T> task;
     try {
@@ -313,8 +309,7 @@ class EventNode final : public TypedNode<AsyncValue<T>> {
   void discard() override {}
   void emit(T event) { this->replaceState(AsyncValue<T>::data(std::move(event)), true); }
   void fail(std::exception_ptr error) {
-    this->replaceState(AsyncValue<T>::failure(std::move(error)).copyWithPrevious(*this->state),
-                       true);
+    this->replaceState(AsyncValue<T>::failure(std::move(error)).copyWithPrevious(*this->state), true);
   }
 
  protected:
@@ -345,8 +340,7 @@ struct ValueKind {
   using Node = ValueNode<T>;
 
   static std::unique_ptr<NodeBase> makeNode(ContainerCore& core, const ProviderKey& key,
-                                            std::shared_ptr<const ProviderMeta> meta,
-                                            const Builder& build) {
+                                            std::shared_ptr<const ProviderMeta> meta, const Builder& build) {
     return std::make_unique<Node>(core, key, std::move(meta), build);
   }
   template <typename A>
@@ -368,11 +362,9 @@ struct StateKind {
   using Node = NotifierNode<StateNotifier<T>, T>;
 
   static std::unique_ptr<NodeBase> makeNode(ContainerCore& core, const ProviderKey& key,
-                                            std::shared_ptr<const ProviderMeta> meta,
-                                            const Builder& initial) {
-    return std::make_unique<Node>(core, key, std::move(meta), [initial] {
-      return std::make_unique<StateNotifier<T>>(initial);
-    });
+                                            std::shared_ptr<const ProviderMeta> meta, const Builder& initial) {
+    return std::make_unique<Node>(core, key, std::move(meta),
+                                  [initial] { return std::make_unique<StateNotifier<T>>(initial); });
   }
   template <typename A>
   static Builder bind(const FamilyBuilder<A>& build, A arg) {
@@ -393,19 +385,14 @@ struct NotifierKind {
   using Node = NotifierNode<N, State>;
 
   static std::unique_ptr<NodeBase> makeNode(ContainerCore& core, const ProviderKey& key,
-                                            std::shared_ptr<const ProviderMeta> meta,
-                                            const Builder& factory) {
+                                            std::shared_ptr<const ProviderMeta> meta, const Builder& factory) {
     return std::make_unique<Node>(core, key, std::move(meta), factory);
   }
-  static Builder defaultBuilder()
-    requires std::default_initializable<N>
-  {
+  static Builder defaultBuilder() requires std::default_initializable<N> {
     return [] { return std::make_unique<N>(); };
   }
   template <typename A>
-  static FamilyBuilder<A> defaultFamilyBuilder()
-    requires std::constructible_from<N, A>
-  {
+  static FamilyBuilder<A> defaultFamilyBuilder() requires std::constructible_from<N, A> {
     return [](A arg) { return std::make_unique<N>(std::move(arg)); };
   }
   template <typename A>
@@ -424,8 +411,7 @@ struct FutureKind {
   using Node = FutureNode<T>;
 
   static std::unique_ptr<NodeBase> makeNode(ContainerCore& core, const ProviderKey& key,
-                                            std::shared_ptr<const ProviderMeta> meta,
-                                            const Builder& build) {
+                                            std::shared_ptr<const ProviderMeta> meta, const Builder& build) {
     return std::make_unique<Node>(core, key, std::move(meta), build);
   }
   template <typename A>
@@ -448,19 +434,14 @@ struct AsyncNotifierKind {
   using Node = AsyncNotifierNode<N>;
 
   static std::unique_ptr<NodeBase> makeNode(ContainerCore& core, const ProviderKey& key,
-                                            std::shared_ptr<const ProviderMeta> meta,
-                                            const Builder& factory) {
+                                            std::shared_ptr<const ProviderMeta> meta, const Builder& factory) {
     return std::make_unique<Node>(core, key, std::move(meta), factory);
   }
-  static Builder defaultBuilder()
-    requires std::default_initializable<N>
-  {
+  static Builder defaultBuilder() requires std::default_initializable<N> {
     return [] { return std::make_unique<N>(); };
   }
   template <typename A>
-  static FamilyBuilder<A> defaultFamilyBuilder()
-    requires std::constructible_from<N, A>
-  {
+  static FamilyBuilder<A> defaultFamilyBuilder() requires std::constructible_from<N, A> {
     return [](A arg) { return std::make_unique<N>(std::move(arg)); };
   }
   template <typename A>
@@ -478,8 +459,7 @@ struct EventKind {
   using Node = EventNode<T>;
 
   static std::unique_ptr<NodeBase> makeNode(ContainerCore& core, const ProviderKey& key,
-                                            std::shared_ptr<const ProviderMeta> meta,
-                                            const Builder& build) {
+                                            std::shared_ptr<const ProviderMeta> meta, const Builder& build) {
     return std::make_unique<Node>(core, key, std::move(meta), build);
   }
   template <typename A>
@@ -505,8 +485,7 @@ class Recipe final : public RecipeBase {
 };
 
 inline std::shared_ptr<const ProviderMeta> makeMeta(ProviderOptions options) {
-  return std::make_shared<const ProviderMeta>(
-      ProviderMeta{std::move(options.name), options.autoDispose});
+  return std::make_shared<const ProviderMeta>(ProviderMeta{std::move(options.name), options.autoDispose});
 }
 
 }  // namespace detail
@@ -522,9 +501,10 @@ class ProviderOf {
 
   explicit ProviderOf(Builder build, ProviderOptions options = {})
       : ProviderOf(detail::makeMeta(std::move(options)), nullptr, std::move(build)) {}
-  explicit ProviderOf(ProviderOptions options = {})
-    requires requires { Kind::defaultBuilder(); }
-      : ProviderOf(Kind::defaultBuilder(), std::move(options)) {}
+  explicit ProviderOf(ProviderOptions options = {}) requires requires {
+    Kind::defaultBuilder();
+  } : ProviderOf(Kind::defaultBuilder(), std::move(options)) {
+  }
 
   const QString& name() const { return meta_->name; }
   detail::ProviderKey providerKey() const { return key_; }
@@ -533,22 +513,19 @@ class ProviderOf {
   // This provider built by `build` instead (for a notifier kind: a factory of the notifier).
   Override overrideWith(Builder build) const {
     auto recipe = std::make_shared<const detail::Recipe<Kind>>(meta_, std::move(build));
-    return Override(detail::OverrideData{
-        key_, false, [recipe](const detail::ProviderKey&) { return recipe; }});
+    return Override(detail::OverrideData{key_, false, [recipe](const detail::ProviderKey&) { return recipe; }});
   }
   // This provider holding `value` (for a future provider: as data at once).
   template <typename V>
-    requires requires(V v) { Kind::builderFromValue(std::move(v)); }
-  Override overrideWithValue(V value) const {
-    return overrideWith(Kind::builderFromValue(std::move(value)));
-  }
+  requires requires(V v) { Kind::builderFromValue(std::move(v)); }
+  Override overrideWithValue(V value) const { return overrideWith(Kind::builderFromValue(std::move(value))); }
 
  private:
   template <typename, typename>
   friend class FamilyOf;
 
-  ProviderOf(std::shared_ptr<const detail::ProviderMeta> meta,
-             std::shared_ptr<const detail::ArgBase> arg, Builder build)
+  ProviderOf(std::shared_ptr<const detail::ProviderMeta> meta, std::shared_ptr<const detail::ArgBase> arg,
+             Builder build)
       : key_{meta.get(), std::move(arg)},
         meta_(meta),
         recipe_(std::make_shared<const detail::Recipe<Kind>>(meta, std::move(build))) {}
@@ -569,9 +546,10 @@ class FamilyOf {
       : meta_(detail::makeMeta(std::move(options))), build_(std::move(build)) {
     if (!build_) throw std::invalid_argument("a provider family needs a builder");
   }
-  explicit FamilyOf(ProviderOptions options = {})
-    requires requires { Kind::template defaultFamilyBuilder<Arg>(); }
-      : FamilyOf(Kind::template defaultFamilyBuilder<Arg>(), std::move(options)) {}
+  explicit FamilyOf(ProviderOptions options = {}) requires requires {
+    Kind::template defaultFamilyBuilder<Arg>();
+  } : FamilyOf(Kind::template defaultFamilyBuilder<Arg>(), std::move(options)) {
+  }
 
   // The member for `arg`; members with equal arguments are the same provider.
   Member operator()(Arg arg) const {
@@ -589,8 +567,7 @@ class FamilyOf {
         providerKey(), true,
         [meta, build](const detail::ProviderKey& member) -> std::shared_ptr<const detail::RecipeBase> {
           const auto& arg = dynamic_cast<const detail::ArgHolder<Arg>&>(*member.arg).value;
-          return std::make_shared<const detail::Recipe<Kind>>(meta,
-                                                              Kind::template bind<Arg>(build, arg));
+          return std::make_shared<const detail::Recipe<Kind>>(meta, Kind::template bind<Arg>(build, arg));
         }});
   }
 
@@ -659,8 +636,8 @@ template <typename Kind>
 }
 
 template <typename Kind, typename Listener>
-std::shared_ptr<ListenerRecordBase> subscribe(ContainerCore& core, const ProviderOf<Kind>& provider,
-                                              Listener listener, bool fireImmediately) {
+std::shared_ptr<ListenerRecordBase> subscribe(ContainerCore& core, const ProviderOf<Kind>& provider, Listener listener,
+                                              bool fireImmediately) {
   using State = typename Kind::State;
   auto& node = acquire(core, provider);
   auto record = std::make_shared<ListenerRecord<State>>();

@@ -57,8 +57,7 @@ NodeBase* ContainerCore::find(const ProviderKey& key) const {
   return found == nodes_.end() ? nullptr : found->second.get();
 }
 
-NodeBase* ContainerCore::obtain(const ProviderKey& key,
-                                const std::shared_ptr<const RecipeBase>& recipe) {
+NodeBase* ContainerCore::obtain(const ProviderKey& key, const std::shared_ptr<const RecipeBase>& recipe) {
   checkUsable();
   if (NodeBase* existing = find(key)) return existing;
   std::shared_ptr<const RecipeBase> chosen = recipe;
@@ -119,9 +118,8 @@ void ContainerCore::invalidateTarget(const ProviderKey& key, bool wholeFamily, I
 
 bool ContainerCore::exists(const ProviderKey& key, bool wholeFamily) const {
   if (!wholeFamily) return find(key) != nullptr;
-  return std::any_of(nodes_.begin(), nodes_.end(), [&key](const auto& entry) {
-    return entry.first.id == key.id && entry.first.arg;
-  });
+  return std::any_of(nodes_.begin(), nodes_.end(),
+                     [&key](const auto& entry) { return entry.first.id == key.id && entry.first.arg; });
 }
 
 bool ContainerCore::dependsOn(const NodeBase* node, const NodeBase* target) const {
@@ -277,8 +275,7 @@ void ContainerCore::dispose(NodeBase* node) {
 
 detail::ContainerCore& Ref::core() const {
   if (!mounted()) {
-    throw ProviderDisposedError(
-        QStringLiteral("a provider reference was used after its build ended"));
+    throw ProviderDisposedError(QStringLiteral("a provider reference was used after its build ended"));
   }
   return *scope_->core;
 }
@@ -296,9 +293,7 @@ void Ref::refresh(const AnyProvider& provider) const {
   core().invalidateTarget(provider.key(), provider.isFamily(), detail::Invalidation::refresh);
 }
 
-bool Ref::exists(const AnyProvider& provider) const {
-  return core().exists(provider.key(), provider.isFamily());
-}
+bool Ref::exists(const AnyProvider& provider) const { return core().exists(provider.key(), provider.isFamily()); }
 
 void Ref::invalidateSelf() const { core().invalidate(&self(), detail::Invalidation::reset); }
 
@@ -348,8 +343,7 @@ std::vector<detail::OverrideData> overrideData(std::vector<Override> overrides) 
 }  // namespace
 
 ProviderContainer::ProviderContainer(std::vector<Override> overrides, QObject* parent)
-    : QObject(parent),
-      core_(std::make_unique<detail::ContainerCore>(*this, overrideData(std::move(overrides)))) {}
+    : QObject(parent), core_(std::make_unique<detail::ContainerCore>(*this, overrideData(std::move(overrides)))) {}
 
 // The core goes with the members, while this object is still whole.
 ProviderContainer::~ProviderContainer() = default;

@@ -30,10 +30,8 @@ namespace corvel::platform {
 class ProviderSubscriptionBase {
  public:
   ProviderSubscriptionBase() = default;
-  explicit ProviderSubscriptionBase(std::shared_ptr<detail::ListenerRecordBase> record)
-      : record_(std::move(record)) {}
-  ProviderSubscriptionBase(ProviderSubscriptionBase&& other) noexcept
-      : record_(std::exchange(other.record_, {})) {}
+  explicit ProviderSubscriptionBase(std::shared_ptr<detail::ListenerRecordBase> record) : record_(std::move(record)) {}
+  ProviderSubscriptionBase(ProviderSubscriptionBase&& other) noexcept : record_(std::exchange(other.record_, {})) {}
   ProviderSubscriptionBase& operator=(ProviderSubscriptionBase&& other) noexcept {
     if (this != &other) {
       close();
@@ -86,8 +84,7 @@ class ProviderContainer : public QObject {
   // Calls listener(previous, next) on every change until the subscription is closed; with
   // fireImmediately it is called at once with (nothing, current value) too.
   template <typename Kind, typename Listener>
-  [[nodiscard]] ProviderSubscription<typename Kind::State> listen(const ProviderOf<Kind>& provider,
-                                                                  Listener listener,
+  [[nodiscard]] ProviderSubscription<typename Kind::State> listen(const ProviderOf<Kind>& provider, Listener listener,
                                                                   bool fireImmediately = false) {
     return ProviderSubscription<typename Kind::State>(
         detail::subscribe(*core_, provider, std::move(listener), fireImmediately));

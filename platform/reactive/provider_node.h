@@ -276,8 +276,7 @@ class TypedNode : public NodeBase {
   }
 
   // A new state from outside the build (a notifier's setState, a finished load, an event).
-  void replaceState(State next, bool always = false,
-                    Invalidation travel = Invalidation::reset) {
+  void replaceState(State next, bool always = false, Invalidation travel = Invalidation::reset) {
     std::optional<State> previous = std::exchange(state, std::move(next));
     std::exception_ptr previousError = std::exchange(error, nullptr);
     if (building) return;  // the build tells everyone when it returns
@@ -307,15 +306,14 @@ class TypedNode : public NodeBase {
     }
   }
 
-  void publish(const std::optional<State>& previous, const std::exception_ptr& previousError,
-               bool always) {
+  void publish(const std::optional<State>& previous, const std::exception_ptr& previousError, bool always) {
     if (!always && !differs(previous, previousError)) return;
     const quint64 turn = ++notifications;
     if (state) {
       const State next = *state;
       const std::vector<std::shared_ptr<ListenerRecordBase>> snapshot = listeners;
       for (const auto& record : snapshot) {
-        if (notifications != turn) break;  // a newer change has told every listener already
+        if (notifications != turn) break;    // a newer change has told every listener already
         if (record->node != this) continue;  // closed meanwhile
         try {
           static_cast<ListenerRecord<State>&>(*record).listener(previous, next);

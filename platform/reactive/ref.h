@@ -64,8 +64,7 @@ class Ref {
   typename Kind::Notifier& notifier(const ProviderOf<Kind>& provider) const;
   // Calls listener(previous, next) on every change of the other provider while this build lasts.
   template <typename Kind, typename Listener>
-  void listen(const ProviderOf<Kind>& provider, Listener listener,
-              bool fireImmediately = false) const;
+  void listen(const ProviderOf<Kind>& provider, Listener listener, bool fireImmediately = false) const;
   // The value of an async provider: the load in flight, or at once the data or error it holds.
   template <typename Kind>
   [[nodiscard]] QCoro::Task<typename Kind::Value> future(const ProviderOf<Kind>& provider) const;

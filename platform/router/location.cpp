@@ -29,9 +29,7 @@ ParsedLocation parseLocation(const QString& location) {
 
 QString normalizeLocation(const QString& location) { return parseLocation(location).location; }
 
-QString encodeQueryComponent(const QString& text) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
+QString encodeQueryComponent(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 QString decodeComponent(const QString& text) { return QUrl::fromPercentEncoding(text.toUtf8()); }
 

@@ -10,10 +10,10 @@
 namespace corvel::platform {
 
 struct ParsedLocation {
-  QString location;   // path + "?" + query (when there is a query)
-  QString path;       // "/" + the non-empty segments joined by "/": no trailing or doubled slashes
-  QStringList segments;  // as written (still percent-encoded)
-  QString query;         // as written, without the "?"
+  QString location;                        // path + "?" + query (when there is a query)
+  QString path;                            // "/" + the non-empty segments joined by "/": no trailing or doubled slashes
+  QStringList segments;                    // as written (still percent-encoded)
+  QString query;                           // as written, without the "?"
   QMap<QString, QString> queryParameters;  // decoded; the first of repeated names wins
 };
 

@@ -89,8 +89,7 @@ void Navigator::showTop(QWidget* top, const PageTransition& transition, bool rev
   top->show();
 
   const auto duration = reverse ? transition.reverse : transition.forward;
-  if (!animate || before.isNull() || duration.count() <= 0 || transition.kind == PageKind::splashPage ||
-      !isVisible()) {
+  if (!animate || before.isNull() || duration.count() <= 0 || transition.kind == PageKind::splashPage || !isVisible()) {
     return;
   }
   QPixmap after = top->grab();

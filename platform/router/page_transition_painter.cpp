@@ -7,9 +7,9 @@
 namespace corvel::platform {
 namespace {
 
-constexpr qreal scaleFrom = 0.92;          // where zooming and fading-through pages start to grow
-constexpr qreal fadeOutShare = 0.3;        // the first part of a fade-through or shared-axis change
-constexpr qreal sharedAxisDistance = 30;   // logical pixels
+constexpr qreal scaleFrom = 0.92;         // where zooming and fading-through pages start to grow
+constexpr qreal fadeOutShare = 0.3;       // the first part of a fade-through or shared-axis change
+constexpr qreal sharedAxisDistance = 30;  // logical pixels
 
 QEasingCurve cubic(QPointF first, QPointF second) {
   QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -36,8 +36,7 @@ const QEasingCurve& standardCurve() {
 // The value's progress within [begin, end], 0 before and 1 after.
 qreal interval(qreal value, qreal begin, qreal end) { return std::clamp((value - begin) / (end - begin), 0.0, 1.0); }
 
-void drawPage(QPainter& painter, const QRectF& area, const QPixmap& page, qreal opacity, qreal scale,
-              qreal offsetX) {
+void drawPage(QPainter& painter, const QRectF& area, const QPixmap& page, qreal opacity, qreal scale, qreal offsetX) {
   if (page.isNull() || opacity <= 0) return;
   painter.save();
   painter.setOpacity(opacity);
@@ -51,8 +50,8 @@ void drawPage(QPainter& painter, const QRectF& area, const QPixmap& page, qreal 
 
 }  // namespace
 
-void paintPageTransition(QPainter& painter, const QRectF& area, const PageTransition& transition,
-                         qreal value, bool reverse, const QPixmap& below, const QPixmap& above) {
+void paintPageTransition(QPainter& painter, const QRectF& area, const PageTransition& transition, qreal value,
+                         bool reverse, const QPixmap& below, const QPixmap& above) {
   const qreal t = std::clamp(value, 0.0, 1.0);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (transition.fill.isValid() && transition.kind != PageKind::zoomPage) painter.fillRect(area, transition.fill);
@@ -79,9 +78,7 @@ void paintPageTransition(QPainter& painter, const QRectF& area, const PageTransi
       drawPage(painter, area, above, in, 1, sharedAxisDistance * (1 - slide));
       break;
     }
-    case PageKind::splashPage:
-      drawPage(painter, area, t < 0.5 ? below : above, 1, 1, 0);
-      break;
+    case PageKind::splashPage: drawPage(painter, area, t < 0.5 ? below : above, 1, 1, 0); break;
   }
 }
 

@@ -19,8 +19,7 @@ struct Matcher {
   MatchList& out;
 
   // Tries `routes` on the segments from `position`; fills `out` and answers true on a full match.
-  bool match(const std::vector<Route>& routes, qsizetype position, const QString& parentPattern,
-             bool topLevel) {
+  bool match(const std::vector<Route>& routes, qsizetype position, const QString& parentPattern, bool topLevel) {
     for (std::size_t i = 0; i < routes.size(); ++i) {
       const Route& route = routes[i];
       if (route.isShell()) {
@@ -54,8 +53,7 @@ struct Matcher {
     const QString fullPath = joinPattern(parentPattern, route.path);
     const QMap<QString, QString> before = out.pathParameters;
     out.pathParameters.insert(parameters);
-    out.matches.push_back(RouteMatch{&route, QLatin1Char('/') + segments.mid(0, end).join(QLatin1Char('/')),
-                                     fullPath});
+    out.matches.push_back(RouteMatch{&route, QLatin1Char('/') + segments.mid(0, end).join(QLatin1Char('/')), fullPath});
     if (end == segments.size()) return true;
     if (match(route.routes, end, fullPath, false)) return true;
     out.matches.pop_back();
@@ -79,7 +77,8 @@ void validate(const std::vector<Route>& routes, bool absolute, bool topLevel) {
                                            : "the child route " + path + " needs a relative path");
     }
     for (const QString& part : patternSegments(route.path)) {
-      if (part == QLatin1String(":")) throw std::invalid_argument("the route " + path + " has a parameter without a name");
+      if (part == QLatin1String(":"))
+        throw std::invalid_argument("the route " + path + " has a parameter without a name");
     }
     validate(route.routes, false, false);
   }

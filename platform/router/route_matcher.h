@@ -18,9 +18,9 @@ struct RouteMatch {
 };
 
 struct MatchList {
-  std::vector<RouteMatch> matches;  // outermost first; the last one is the page on top
-  const Route* shell = nullptr;     // the shell route that holds every match, if any
-  int shellIndex = -1;              // its position among the top-level routes
+  std::vector<RouteMatch> matches;        // outermost first; the last one is the page on top
+  const Route* shell = nullptr;           // the shell route that holds every match, if any
+  int shellIndex = -1;                    // its position among the top-level routes
   QMap<QString, QString> pathParameters;  // decoded
 
   bool isEmpty() const { return matches.empty(); }

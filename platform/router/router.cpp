@@ -288,8 +288,8 @@ Router::Target Router::resolve(const QString& location, const QVariant& extra) {
       next = config_.redirect(target.state);
     } catch (...) {
       target.redirected = current != first;
-      fail(RouteError::failed, QStringLiteral("The redirect for ") + current +
-                                   QStringLiteral(" failed: ") + describeFailure(std::current_exception()));
+      fail(RouteError::failed, QStringLiteral("The redirect for ") + current + QStringLiteral(" failed: ") +
+                                   describeFailure(std::current_exception()));
       return target;
     }
     if (!next) break;
@@ -453,8 +453,8 @@ void Router::goTo(const Target& target) {
   if (const std::optional<QString> failure = build(next)) {
     RouterState failed = target.state;
     failed.error = RouteError::failed;
-    failed.errorText = QStringLiteral("The page for ") + target.state.location +
-                       QStringLiteral(" could not be built: ") + *failure;
+    failed.errorText =
+        QStringLiteral("The page for ") + target.state.location + QStringLiteral(" could not be built: ") + *failure;
     next = reconcile(errorPlan(failed));
     build(next);
   }
@@ -493,8 +493,8 @@ void Router::pushNow(const QString& location, const QVariant& extra, Completer<Q
       EntryRecord entry;
       entry.id = nextId_++;
       entry.shell = target.match.shell;
-      entry.key = target.match.shell ? shellKeyPrefix + QString::number(target.match.shellIndex) + suffix
-                                     : state.pageKey;
+      entry.key =
+          target.match.shell ? shellKeyPrefix + QString::number(target.match.shellIndex) + suffix : state.pageKey;
       entry.pages.push_back(std::move(page));
       next.push_back(std::move(entry));
     }
@@ -502,8 +502,8 @@ void Router::pushNow(const QString& location, const QVariant& extra, Completer<Q
   if (const std::optional<QString> failure = build(next)) {
     RouterState failed = target.state;
     failed.error = RouteError::failed;
-    failed.errorText = QStringLiteral("The page for ") + target.state.location +
-                       QStringLiteral(" could not be built: ") + *failure;
+    failed.errorText =
+        QStringLiteral("The page for ") + target.state.location + QStringLiteral(" could not be built: ") + *failure;
     next = stack_;
     next.push_back(errorEntry(failed));
     build(next);

@@ -15,8 +15,8 @@
 #include <QPointer>
 #include <QVariant>
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,7 +39,7 @@ struct RouterConfig {
   std::vector<Route> routes;
   QString initialLocation = QStringLiteral("/");
   RedirectHook redirect;
-  int redirectLimit = 5;  // redirects in a row for one navigation
+  int redirectLimit = 5;              // redirects in a row for one navigation
   ErrorPageBuilder errorPageBuilder;  // none: a plain-text page with the state's error text
   // True: the router goes to the initial location only when its widget is first asked for, so the
   // first pages are built where widget(parent) puts it. False: at once, in the constructor.

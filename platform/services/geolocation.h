@@ -11,8 +11,7 @@ namespace corvel::platform {
 class GeolocationError : public std::runtime_error {
  public:
   enum class Reason { unavailable, denied, timedOut };
-  GeolocationError(Reason reason, const std::string& message)
-      : std::runtime_error(message), reason_(reason) {}
+  GeolocationError(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
   Reason reason() const { return reason_; }
 
  private:

@@ -19,28 +19,17 @@ struct PlatformRegistry::Entry {
 
 QString serviceKindName(ServiceKind kind) {
   switch (kind) {
-    case ServiceKind::audioPlayback:
-      return QStringLiteral("audio playback");
-    case ServiceKind::connectivity:
-      return QStringLiteral("connectivity");
-    case ServiceKind::fileSelection:
-      return QStringLiteral("file selection");
-    case ServiceKind::secureStorage:
-      return QStringLiteral("secure storage");
-    case ServiceKind::geolocation:
-      return QStringLiteral("geolocation");
-    case ServiceKind::screenInfo:
-      return QStringLiteral("screen information");
-    case ServiceKind::sharing:
-      return QStringLiteral("sharing");
-    case ServiceKind::tray:
-      return QStringLiteral("tray");
-    case ServiceKind::linkOpening:
-      return QStringLiteral("link opening");
-    case ServiceKind::windowManagement:
-      return QStringLiteral("window management");
-    case ServiceKind::preferences:
-      return QStringLiteral("preferences");
+    case ServiceKind::audioPlayback: return QStringLiteral("audio playback");
+    case ServiceKind::connectivity: return QStringLiteral("connectivity");
+    case ServiceKind::fileSelection: return QStringLiteral("file selection");
+    case ServiceKind::secureStorage: return QStringLiteral("secure storage");
+    case ServiceKind::geolocation: return QStringLiteral("geolocation");
+    case ServiceKind::screenInfo: return QStringLiteral("screen information");
+    case ServiceKind::sharing: return QStringLiteral("sharing");
+    case ServiceKind::tray: return QStringLiteral("tray");
+    case ServiceKind::linkOpening: return QStringLiteral("link opening");
+    case ServiceKind::windowManagement: return QStringLiteral("window management");
+    case ServiceKind::preferences: return QStringLiteral("preferences");
   }
   return QStringLiteral("unknown");
 }

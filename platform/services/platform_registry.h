@@ -44,17 +44,50 @@ QString serviceKindName(ServiceKind kind);
 // The kind of each service interface.
 template <class Service>
 struct ServiceKindOf;
-template <> struct ServiceKindOf<AudioPlayer> { static constexpr ServiceKind value = ServiceKind::audioPlayback; };
-template <> struct ServiceKindOf<Connectivity> { static constexpr ServiceKind value = ServiceKind::connectivity; };
-template <> struct ServiceKindOf<FileSelector> { static constexpr ServiceKind value = ServiceKind::fileSelection; };
-template <> struct ServiceKindOf<SecureStore> { static constexpr ServiceKind value = ServiceKind::secureStorage; };
-template <> struct ServiceKindOf<Geolocation> { static constexpr ServiceKind value = ServiceKind::geolocation; };
-template <> struct ServiceKindOf<ScreenInfo> { static constexpr ServiceKind value = ServiceKind::screenInfo; };
-template <> struct ServiceKindOf<Sharing> { static constexpr ServiceKind value = ServiceKind::sharing; };
-template <> struct ServiceKindOf<Tray> { static constexpr ServiceKind value = ServiceKind::tray; };
-template <> struct ServiceKindOf<LinkOpener> { static constexpr ServiceKind value = ServiceKind::linkOpening; };
-template <> struct ServiceKindOf<WindowManager> { static constexpr ServiceKind value = ServiceKind::windowManagement; };
-template <> struct ServiceKindOf<Preferences> { static constexpr ServiceKind value = ServiceKind::preferences; };
+template <>
+struct ServiceKindOf<AudioPlayer> {
+  static constexpr ServiceKind value = ServiceKind::audioPlayback;
+};
+template <>
+struct ServiceKindOf<Connectivity> {
+  static constexpr ServiceKind value = ServiceKind::connectivity;
+};
+template <>
+struct ServiceKindOf<FileSelector> {
+  static constexpr ServiceKind value = ServiceKind::fileSelection;
+};
+template <>
+struct ServiceKindOf<SecureStore> {
+  static constexpr ServiceKind value = ServiceKind::secureStorage;
+};
+template <>
+struct ServiceKindOf<Geolocation> {
+  static constexpr ServiceKind value = ServiceKind::geolocation;
+};
+template <>
+struct ServiceKindOf<ScreenInfo> {
+  static constexpr ServiceKind value = ServiceKind::screenInfo;
+};
+template <>
+struct ServiceKindOf<Sharing> {
+  static constexpr ServiceKind value = ServiceKind::sharing;
+};
+template <>
+struct ServiceKindOf<Tray> {
+  static constexpr ServiceKind value = ServiceKind::tray;
+};
+template <>
+struct ServiceKindOf<LinkOpener> {
+  static constexpr ServiceKind value = ServiceKind::linkOpening;
+};
+template <>
+struct ServiceKindOf<WindowManager> {
+  static constexpr ServiceKind value = ServiceKind::windowManagement;
+};
+template <>
+struct ServiceKindOf<Preferences> {
+  static constexpr ServiceKind value = ServiceKind::preferences;
+};
 
 class PlatformRegistry {
  public:

@@ -16,11 +16,10 @@ class PositionRequest final : public QObject {
       position = info;
       Q_EMIT answered();
     });
-    connect(source, &QGeoPositionInfoSource::errorOccurred, this,
-            [this](QGeoPositionInfoSource::Error failure) {
-              error = failure;
-              Q_EMIT answered();
-            });
+    connect(source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error failure) {
+      error = failure;
+      Q_EMIT answered();
+    });
   }
 
   QGeoPositionInfo position;
@@ -41,8 +40,7 @@ QCoro::Task<QGeoPositionInfo> QtGeolocation::currentPosition(std::chrono::millis
   source->requestUpdate(static_cast<int>(timeLimit.count()));
   // The source reports a time-out itself; the await's own limit only guards against a silent source.
   const bool answered =
-      (co_await qCoro(&request, &PositionRequest::answered, timeLimit + std::chrono::seconds(1)))
-          .has_value();
+      (co_await qCoro(&request, &PositionRequest::answered, timeLimit + std::chrono::seconds(1))).has_value();
   if (answered && request.position.isValid()) co_return request.position;
   if (!answered || request.error == QGeoPositionInfoSource::UpdateTimeoutError) {
     throw GeolocationError(GeolocationError::Reason::timedOut, "no position fix in time");

@@ -7,9 +7,9 @@
 namespace corvel::platform {
 
 struct DisplayInfo {
-  QSize size;            // logical pixels
-  QRect availableArea;   // without task bars and docks, logical pixels
-  qreal scaleFactor = 1; // device pixels per logical pixel
+  QSize size;             // logical pixels
+  QRect availableArea;    // without task bars and docks, logical pixels
+  qreal scaleFactor = 1;  // device pixels per logical pixel
   friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
 };
 

@@ -8,12 +8,9 @@ KeychainOutcome keychainOutcome(SecureStoreOperation operation, QKeychain::Error
   if (error == QKeychain::NoError) return KeychainOutcome::done;
   if (error == QKeychain::EntryNotFound) {
     switch (operation) {
-      case SecureStoreOperation::read:
-        return KeychainOutcome::absent;
-      case SecureStoreOperation::remove:
-        return KeychainOutcome::done;  // the entry is gone either way
-      case SecureStoreOperation::write:
-        break;
+      case SecureStoreOperation::read: return KeychainOutcome::absent;
+      case SecureStoreOperation::remove: return KeychainOutcome::done;  // the entry is gone either way
+      case SecureStoreOperation::write: break;
     }
   }
   return KeychainOutcome::unavailable;
@@ -34,9 +31,7 @@ std::optional<qsizetype> KeychainSecureStore::platformMaxValueBytes() {
 KeychainSecureStore::KeychainSecureStore(QString service, std::optional<qsizetype> maxValueBytes)
     : service_(std::move(service)), maxValueBytes_(maxValueBytes) {}
 
-QString KeychainSecureStore::entryName(const QString& key) const {
-  return service_ + QLatin1Char('/') + key;
-}
+QString KeychainSecureStore::entryName(const QString& key) const { return service_ + QLatin1Char('/') + key; }
 
 // Each job is owned by the coroutine frame (no auto-delete) and started before the await; QtKeychain
 // runs it from the event loop, so its finished signal always comes after the await is set up.
@@ -49,12 +44,9 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
   job.start();
   co_await qCoro(&job, &QKeychain::Job::finished);
   switch (keychainOutcome(SecureStoreOperation::read, job.error())) {
-    case KeychainOutcome::done:
-      co_return job.textData();
-    case KeychainOutcome::absent:
-      co_return std::nullopt;
-    case KeychainOutcome::unavailable:
-      break;
+    case KeychainOutcome::done: co_return job.textData();
+    case KeychainOutcome::absent: co_return std::nullopt;
+    case KeychainOutcome::unavailable: break;
   }
   throw SecureStoreUnavailable(SecureStoreOperation::read, key, job.errorString());
 }

@@ -25,8 +25,7 @@ class KeychainSecureStore final : public SecureStore {
 
   // Entries are named "<service>/<key>", so that they cannot meet other programs' entries on
   // platforms whose store has one flat namespace.
-  explicit KeychainSecureStore(QString service,
-                               std::optional<qsizetype> maxValueBytes = platformMaxValueBytes());
+  explicit KeychainSecureStore(QString service, std::optional<qsizetype> maxValueBytes = platformMaxValueBytes());
 
   [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
   [[nodiscard]] QCoro::Task<void> write(QString key, QString value) override;

@@ -5,12 +5,9 @@ namespace {
 
 QString operationName(SecureStoreOperation operation) {
   switch (operation) {
-    case SecureStoreOperation::read:
-      return QStringLiteral("read");
-    case SecureStoreOperation::write:
-      return QStringLiteral("write");
-    case SecureStoreOperation::remove:
-      return QStringLiteral("delete");
+    case SecureStoreOperation::read: return QStringLiteral("read");
+    case SecureStoreOperation::write: return QStringLiteral("write");
+    case SecureStoreOperation::remove: return QStringLiteral("delete");
   }
   return {};
 }
@@ -23,8 +20,7 @@ std::string describe(SecureStoreOperation operation, const QString& key, const Q
 
 }  // namespace
 
-SecureStoreError::SecureStoreError(SecureStoreOperation operation, const QString& key,
-                                   const QString& reason)
+SecureStoreError::SecureStoreError(SecureStoreOperation operation, const QString& key, const QString& reason)
     : std::runtime_error(describe(operation, key, reason)), operation_(operation), key_(key) {}
 
 }  // namespace corvel::platform

@@ -3,8 +3,8 @@
 namespace corvel::platform {
 
 SettingsPreferences::SettingsPreferences()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("Pemdax"), QStringLiteral("CorvelStaff"))) {}
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pemdax"),
+                                            QStringLiteral("CorvelStaff"))) {}
 
 SettingsPreferences::SettingsPreferences(const QString& filePath)
     : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}

@@ -11,8 +11,7 @@ std::string Utf16ToUtf8(const wchar_t* utf16) {
   if (!utf16) return {};
   int length = static_cast<int>(wcsnlen(utf16, kMaxArgumentUnits));
   // No terminator within the limit, so utf16[length] is still part of the string.
-  if (length == kMaxArgumentUnits && IS_HIGH_SURROGATE(utf16[length - 1]) && IS_LOW_SURROGATE(utf16[length]))
-    --length;
+  if (length == kMaxArgumentUnits && IS_HIGH_SURROGATE(utf16[length - 1]) && IS_LOW_SURROGATE(utf16[length])) --length;
   if (length == 0) return {};
 
   const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, length, nullptr, 0, nullptr, nullptr);

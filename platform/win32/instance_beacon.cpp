@@ -22,8 +22,8 @@ InstanceBeacon::InstanceBeacon() {
   windowClass.lpszClassName = kInstanceBeaconClass;
   // Fails harmlessly when an earlier beacon of this process registered the class already.
   RegisterClassExW(&windowClass);
-  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kInstanceBeaconClass, kInstanceBeaconTitle, WS_POPUP, 0, 0, 0, 0,
-                            nullptr, nullptr, module, this);
+  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kInstanceBeaconClass, kInstanceBeaconTitle, WS_POPUP, 0, 0, 0, 0, nullptr,
+                            nullptr, module, this);
 }
 
 InstanceBeacon::~InstanceBeacon() {

@@ -21,9 +21,9 @@ struct Room {
 // The room of a path relative to the source tree; none for a path outside the rooms.
 std::optional<Room> roomOf(const QString& path) {
   static const QList<std::pair<QString, int>> rooms{
-      {"platform/", 0},   {"app/core/", 1},  {"app/ui/", 2},       {"app/auth/", 3},  {"app/desktop/", 4},
-      {"app/services/", 5}, {"app/router/", 6}, {"app/shell/", 6}, {"app/features/", 7}, {"app/root/", 8},
-      {"runner/", 9},
+      {"platform/", 0},     {"app/core/", 1},     {"app/ui/", 2},     {"app/auth/", 3},
+      {"app/desktop/", 4},  {"app/services/", 5}, {"app/router/", 6}, {"app/shell/", 6},
+      {"app/features/", 7}, {"app/root/", 8},     {"runner/", 9},
   };
   for (const auto& [prefix, level] : rooms) {
     if (path.startsWith(prefix)) return Room{prefix.chopped(1), level};
@@ -84,18 +84,30 @@ class RoomOrderTest : public QObject {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("ui uses core") << "app/ui/a.h" << "app/core/b.h" << true;
-    QTest::newRow("core uses platform") << "app/core/a.h" << "platform/b.h" << true;
-    QTest::newRow("a room uses itself") << "app/shell/a.h" << "app/shell/b.h" << true;
-    QTest::newRow("a feature uses another") << "app/features/orders/a.h" << "app/features/tables/b.h" << true;
-    QTest::newRow("root uses a feature") << "app/root/a.cpp" << "app/features/orders/b.h" << true;
-    QTest::newRow("core uses auth") << "app/core/a.cpp" << "app/auth/b.h" << false;
-    QTest::newRow("platform uses core") << "platform/a.cpp" << "app/core/b.h" << false;
-    QTest::newRow("shell uses a feature") << "app/shell/a.cpp" << "app/features/orders/b.h" << false;
-    QTest::newRow("router uses shell") << "app/router/a.cpp" << "app/shell/b.h" << false;
-    QTest::newRow("shell uses router") << "app/shell/a.cpp" << "app/router/b.h" << false;
-    QTest::newRow("a feature uses root") << "app/features/orders/a.cpp" << "app/root/b.h" << false;
-    QTest::newRow("a file outside the rooms") << "app/a.cpp" << "app/core/b.h" << false;
+    QTest::newRow("ui uses core") << "app/ui/a.h"
+                                  << "app/core/b.h" << true;
+    QTest::newRow("core uses platform") << "app/core/a.h"
+                                        << "platform/b.h" << true;
+    QTest::newRow("a room uses itself") << "app/shell/a.h"
+                                        << "app/shell/b.h" << true;
+    QTest::newRow("a feature uses another") << "app/features/orders/a.h"
+                                            << "app/features/tables/b.h" << true;
+    QTest::newRow("root uses a feature") << "app/root/a.cpp"
+                                         << "app/features/orders/b.h" << true;
+    QTest::newRow("core uses auth") << "app/core/a.cpp"
+                                    << "app/auth/b.h" << false;
+    QTest::newRow("platform uses core") << "platform/a.cpp"
+                                        << "app/core/b.h" << false;
+    QTest::newRow("shell uses a feature") << "app/shell/a.cpp"
+                                          << "app/features/orders/b.h" << false;
+    QTest::newRow("router uses shell") << "app/router/a.cpp"
+                                       << "app/shell/b.h" << false;
+    QTest::newRow("shell uses router") << "app/shell/a.cpp"
+                                       << "app/router/b.h" << false;
+    QTest::newRow("a feature uses root") << "app/features/orders/a.cpp"
+                                         << "app/root/b.h" << false;
+    QTest::newRow("a file outside the rooms") << "app/a.cpp"
+                                              << "app/core/b.h" << false;
   }
   void theRulesKnowTheOrder() {
     QFETCH(QString, from);

@@ -18,9 +18,9 @@ class ScriptedSecureStore final : public platform::SecureStore {
   using Operation = platform::SecureStoreOperation;
 
   QHash<QString, QString> entries;
-  QStringList log;              // "read k", "write k", "remove k", in the order they ran
-  bool answerLater = false;     // each operation ends on a later turn of the event loop
-  QStringList slowWrites;       // with answerLater: a write of these keys lands some turns after the others
+  QStringList log;           // "read k", "write k", "remove k", in the order they ran
+  bool answerLater = false;  // each operation ends on a later turn of the event loop
+  QStringList slowWrites;    // with answerLater: a write of these keys lands some turns after the others
   std::function<void(Operation, const QString&)> beforeOperation;  // may throw
   std::function<QString(const QString&)> keeps;                    // what a write keeps of a value
 

@@ -155,7 +155,8 @@ void SessionFixture::recordSessionState() {
     events->push_back(QStringLiteral("load ") + valueName(next));
   }));
   subscriptions_.push_back(container->listen(mustChangePasswordProvider, [events](const auto&, bool next) {
-    events->push_back(QStringLiteral("mustChangePassword ") + (next ? QStringLiteral("true") : QStringLiteral("false")));
+    events->push_back(QStringLiteral("mustChangePassword ") +
+                      (next ? QStringLiteral("true") : QStringLiteral("false")));
   }));
   subscriptions_.push_back(container->listen(termsRequiredProvider, [events](const auto&, bool next) {
     events->push_back(QStringLiteral("termsRequired ") + (next ? QStringLiteral("true") : QStringLiteral("false")));

@@ -107,7 +107,8 @@ platform::http::HttpError httpErrorWithStatus(int status, const QString& path, n
 platform::http::HttpError connectionError(const QString& path);
 
 // A staff member as the service sends it.
-nlohmann::json staffJson(const QString& id = QStringLiteral("staff-1"), const QString& storeId = QStringLiteral("store-1"));
+nlohmann::json staffJson(const QString& id = QStringLiteral("staff-1"),
+                         const QString& storeId = QStringLiteral("store-1"));
 Staff makeStaff(const QString& id = QStringLiteral("staff-1"), const QString& storeId = QStringLiteral("store-1"));
 
 // What "/auth/me" answers for that staff member.

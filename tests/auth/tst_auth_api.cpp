@@ -1,9 +1,9 @@
 #include "app/auth/auth_api.h"
 #include "tests/auth/session_fixture.h"
+#include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
-#include "tests/support/json_metatype.h"
 #include "tests/support/test_main.h"
 
 #include <QtTest>
@@ -15,7 +15,6 @@ using corvel::test::runTask;
 using corvel::test::SessionFixture;
 using corvel::test::StandIn;
 using nlohmann::json;
-
 
 // The requests of AuthApi over the app's ApiClient, answered by the stand-in over TLS.
 class AuthApiTest : public QObject {
@@ -75,17 +74,21 @@ class AuthApiTest : public QObject {
     QTest::addColumn<json>("reply");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("key");
-    QTest::newRow("permissions: a number") << "/auth/permissions" << json{{"permissions", json::array({"menu", 5})}}
-                                           << "permissions reply" << "permissions";
-    QTest::newRow("permissions: a list body") << "/auth/permissions" << json::array() << "permissions reply" << "";
-    QTest::newRow("me: no role") << "/auth/me" << json{{"id", "s1"}} << "Staff" << "role";
-    QTest::newRow("login: token a number") << "/auth/login"
-                                           << json{{"access_token", 5}, {"staff", {{"id", "s1"}, {"role", "x"}}}}
-                                           << "LoginResult" << "access_token";
-    QTest::newRow("login: no staff") << "/auth/login" << json{{"access_token", "a"}} << "LoginResult" << "staff";
-    QTest::newRow("google: staff without id") << "/auth/google"
-                                              << json{{"access_token", "a"}, {"staff", {{"role", "x"}}}} << "Staff"
-                                              << "id";
+    QTest::newRow("permissions: a number")
+        << "/auth/permissions" << json{{"permissions", json::array({"menu", 5})}} << "permissions reply"
+        << "permissions";
+    QTest::newRow("permissions: a list body") << "/auth/permissions" << json::array() << "permissions reply"
+                                              << "";
+    QTest::newRow("me: no role") << "/auth/me" << json{{"id", "s1"}} << "Staff"
+                                 << "role";
+    QTest::newRow("login: token a number")
+        << "/auth/login" << json{{"access_token", 5}, {"staff", {{"id", "s1"}, {"role", "x"}}}} << "LoginResult"
+        << "access_token";
+    QTest::newRow("login: no staff") << "/auth/login" << json{{"access_token", "a"}} << "LoginResult"
+                                     << "staff";
+    QTest::newRow("google: staff without id")
+        << "/auth/google" << json{{"access_token", "a"}, {"staff", {{"role", "x"}}}} << "Staff"
+        << "id";
   }
   void aReplyOfTheWrongShapeFails() {
     QFETCH(QString, endpoint);
@@ -99,7 +102,8 @@ class AuthApiTest : public QObject {
     try {
       if (endpoint == QLatin1String("/auth/permissions")) (void)runTask(api->fetchPermissions());
       if (endpoint == QLatin1String("/auth/me")) (void)runTask(api->fetchMe());
-      if (endpoint == QLatin1String("/auth/login")) (void)runTask(api->postLogin(QStringLiteral("demo@corvel.vn"), QStringLiteral("pw")));
+      if (endpoint == QLatin1String("/auth/login"))
+        (void)runTask(api->postLogin(QStringLiteral("demo@corvel.vn"), QStringLiteral("pw")));
       if (endpoint == QLatin1String("/auth/google")) (void)runTask(api->postGoogleLogin(QStringLiteral("google-id")));
       QFAIL("the reply was read");
     } catch (const JsonFormatError& error) {

@@ -156,9 +156,9 @@ class SessionControllerTest : public QObject {
   void logoutAllOrder() {
     signIn();
     runTask(controller->logoutAllDevices());
-    QCOMPARE(*fx->log, (QStringList{"unregisterDevice", "POST /auth/logout-all", "stopStoreSocket",
-                                    "stopStoreSocket", "remove access_token", "remove refresh_token", "staff none",
-                                    "permissions []", "status unauthenticated"}));
+    QCOMPARE(*fx->log, (QStringList{"unregisterDevice", "POST /auth/logout-all", "stopStoreSocket", "stopStoreSocket",
+                                    "remove access_token", "remove refresh_token", "staff none", "permissions []",
+                                    "status unauthenticated"}));
     QVERIFY(!controller->signingOut());
   }
 

@@ -14,28 +14,55 @@ namespace {
 // The entries that no feature binds yet. It shrinks as features land: a feature that binds its
 // providers takes their names out of this list.
 const QStringList notBoundYet{
-    "employeeRecordProvider",      "platformAccountProvider",    "payslipsProvider",
-    "reviewsProvider",             "customerRatingsProvider",    "myDishRatingsProvider",
-    "kitchenDishRatingsProvider",  "performanceResultsProvider", "upcomingAssignmentsProvider",
-    "weekAssignmentsProvider",     "deletionRequestProvider",    "leaveBalancesProvider",
-    "leaveRequestsProvider",       "attendanceStatusProvider",   "attendanceHistoryProvider",
-    "ticketsProvider",             "deliveriesProvider",         "taskBoardProvider",
-    "storeClosedCountProvider",    "supportInboxProvider",       "homeTodayShiftProvider",
-    "nextShiftsProvider",          "homeOrdersTodayProvider",    "averageReviewScoreProvider",
-    "homeSummaryProvider",         "homeMinutesWorkedProvider",  "workplacesProvider",
-    "menuCategoriesProvider",      "dishesProvider",
-    "dishRecipeProvider",          "optionRecipeProvider",       "optionGroupsProvider",
-    "dishOptionGroupsProvider",    "inventoryItemsProvider",     "tablesStatusProvider",
-    "sessionOrdersProvider",       "staffCallsProvider",         "acceptingOrdersProvider",
-    "liveOrdersProvider",          "ordersInRangeProvider",      "orderPaymentsProvider",
+    "employeeRecordProvider",
+    "platformAccountProvider",
+    "payslipsProvider",
+    "reviewsProvider",
+    "customerRatingsProvider",
+    "myDishRatingsProvider",
+    "kitchenDishRatingsProvider",
+    "performanceResultsProvider",
+    "upcomingAssignmentsProvider",
+    "weekAssignmentsProvider",
+    "deletionRequestProvider",
+    "leaveBalancesProvider",
+    "leaveRequestsProvider",
+    "attendanceStatusProvider",
+    "attendanceHistoryProvider",
+    "ticketsProvider",
+    "deliveriesProvider",
+    "taskBoardProvider",
+    "storeClosedCountProvider",
+    "supportInboxProvider",
+    "homeTodayShiftProvider",
+    "nextShiftsProvider",
+    "homeOrdersTodayProvider",
+    "averageReviewScoreProvider",
+    "homeSummaryProvider",
+    "homeMinutesWorkedProvider",
+    "workplacesProvider",
+    "menuCategoriesProvider",
+    "dishesProvider",
+    "dishRecipeProvider",
+    "optionRecipeProvider",
+    "optionGroupsProvider",
+    "dishOptionGroupsProvider",
+    "inventoryItemsProvider",
+    "tablesStatusProvider",
+    "sessionOrdersProvider",
+    "staffCallsProvider",
+    "acceptingOrdersProvider",
+    "liveOrdersProvider",
+    "ordersInRangeProvider",
+    "orderPaymentsProvider",
     "orderDetailProvider",
 };
 
 // Stand-ins of two entries' providers, bound with resets of their own.
 inline const platform::Provider<int> resetPayslipsProvider{[](platform::Ref) { return 0; },
-                                                          {.name = QStringLiteral("payslipsProvider")}};
+                                                           {.name = QStringLiteral("payslipsProvider")}};
 inline const platform::Provider<int> resetWorkplacesProvider{[](platform::Ref) { return 0; },
-                                                            {.name = QStringLiteral("workplacesProvider")}};
+                                                             {.name = QStringLiteral("workplacesProvider")}};
 
 int familyLoads = 0;
 QCoro::Task<int> loadMember(platform::Ref, QString id) {
@@ -100,7 +127,8 @@ class SessionResetsTest : public QObject {
     container.notifier(termsRequiredProvider).set(true);
     container.notifier(noStoreJoinedProvider).set(true);
     container.notifier(permissionLoadProvider).set(TrangThaiNapQuyen::xong);
-    container.notifier(sessionRestoreErrorProvider).set(RestoreFailure{std::make_exception_ptr(std::runtime_error("x"))});
+    container.notifier(sessionRestoreErrorProvider)
+        .set(RestoreFailure{std::make_exception_ptr(std::runtime_error("x"))});
     container.notifier(permissionsProvider).set({QStringLiteral("orders")});
     container.notifier(currentStaffProvider).setCurrentStaff(std::nullopt);
     runSessionResets(container);

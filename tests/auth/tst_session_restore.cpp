@@ -42,9 +42,7 @@ class SessionRestoreTest : public QObject {
   }
   QWidget* shown() const { return static_cast<QStackedLayout*>(gate->layout())->currentWidget(); }
   QPushButton* button(const char* name) const { return gate->findChild<QPushButton*>(QLatin1String(name)); }
-  QString message() const {
-    return gate->findChild<QLabel*>(QStringLiteral("error-retry-message"))->text();
-  }
+  QString message() const { return gate->findChild<QLabel*>(QStringLiteral("error-retry-message"))->text(); }
   QWidget* retryButton() const { return gate->findChild<QWidget*>(QStringLiteral("error-retry-action")); }
   bool retryOffered() const { return retryButton() != nullptr; }
 
@@ -99,9 +97,8 @@ class SessionRestoreTest : public QObject {
     QFETCH(int, status);
     QFETCH(bool, retry);
     storeToken();
-    fx->api->meFailure = status == 0
-                             ? std::make_exception_ptr(corvel::test::connectionError("/auth/me"))
-                             : std::make_exception_ptr(corvel::test::httpErrorWithStatus(status, "/auth/me"));
+    fx->api->meFailure = status == 0 ? std::make_exception_ptr(corvel::test::connectionError("/auth/me"))
+                                     : std::make_exception_ptr(corvel::test::httpErrorWithStatus(status, "/auth/me"));
     runTask(controller->startupGate());
     QCOMPARE(read(authStatusProvider), AuthStatus::khongKhoiPhucDuoc);
     QTRY_COMPARE(shown()->objectName(), QStringLiteral("restore-failed-screen"));
@@ -182,8 +179,8 @@ class SessionRestoreTest : public QObject {
     auto* banner = new PermissionsFailedBanner(root.get());
     root->show();
     QVERIFY(banner->isHidden());
-    runTask(controller->establishSession(LoginResult{QStringLiteral("a"), QStringLiteral("r"),
-                                                     corvel::test::makeStaff(), std::nullopt}));
+    runTask(controller->establishSession(
+        LoginResult{QStringLiteral("a"), QStringLiteral("r"), corvel::test::makeStaff(), std::nullopt}));
     QTRY_VERIFY(!banner->isHidden());
     QCOMPARE(banner->findChild<QLabel*>(QStringLiteral("permissions-failed-text"))->text(),
              QStringLiteral("Chưa tải được danh sách quyền của bạn. Một số mục có thể đang bị ẩn — đây KHÔNG phải là "

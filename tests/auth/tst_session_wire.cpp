@@ -110,12 +110,13 @@ class SessionWireTest : public QObject {
     runTask(controller->startupGate());
     standIn->service().state().expireAccessToken(access);
     QStringList sessionRefreshTokens{refresh};
-    const QMetaObject::Connection watching = connect(&standIn->service(), &devservice::DevService::requestReceived, this,
-            [this, &sessionRefreshTokens](const Request& request) {
-              if (request.path != QLatin1String("/auth/logout")) return;
-              const QString stored = fx->secureStore.store.entries().value(QStringLiteral("refresh_token"));
-              if (!stored.isEmpty() && !sessionRefreshTokens.contains(stored)) sessionRefreshTokens << stored;
-            });
+    const QMetaObject::Connection watching =
+        connect(&standIn->service(), &devservice::DevService::requestReceived, this,
+                [this, &sessionRefreshTokens](const Request& request) {
+                  if (request.path != QLatin1String("/auth/logout")) return;
+                  const QString stored = fx->secureStore.store.entries().value(QStringLiteral("refresh_token"));
+                  if (!stored.isEmpty() && !sessionRefreshTokens.contains(stored)) sessionRefreshTokens << stored;
+                });
     runTask(controller->logout());
     disconnect(watching);
     QCOMPARE(standIn->service().requestsTo("POST", "/auth/refresh").size(), 1);
@@ -127,7 +128,8 @@ class SessionWireTest : public QObject {
   }
 
   void logoutAllEndsEverySession() {
-    const QString otherRefresh = standIn->service().state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId));
+    const QString otherRefresh =
+        standIn->service().state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId));
     runTask(controller->startupGate());
     runTask(controller->logoutAllDevices());
     QCOMPARE(standIn->service().requestsTo("POST", "/auth/logout-all").size(), 1);

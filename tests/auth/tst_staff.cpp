@@ -12,7 +12,6 @@ using corvel::PermissionSet;
 using corvel::Staff;
 using nlohmann::json;
 
-
 class StaffModelsTest : public QObject {
   Q_OBJECT
 
@@ -74,10 +73,12 @@ class StaffModelsTest : public QObject {
         json{{"access_token", "a"}, {"staff", staff}, {"permissions", json::array({"orders", 5, "tables"})}});
     QCOMPARE(listed.permissions, std::optional<PermissionSet>(PermissionSet{"orders", "tables"}));
     QCOMPARE(listed.refreshToken, QString());
-    const LoginResult missing = LoginResult::fromJson(json{{"access_token", "a"}, {"refresh_token", "r"}, {"staff", staff}});
+    const LoginResult missing =
+        LoginResult::fromJson(json{{"access_token", "a"}, {"refresh_token", "r"}, {"staff", staff}});
     QVERIFY(!missing.permissions);
     QCOMPARE(missing.refreshToken, QStringLiteral("r"));
-    QVERIFY(!LoginResult::fromJson(json{{"access_token", "a"}, {"staff", staff}, {"permissions", "orders"}}).permissions);
+    QVERIFY(
+        !LoginResult::fromJson(json{{"access_token", "a"}, {"staff", staff}, {"permissions", "orders"}}).permissions);
     QVERIFY_THROWS_EXCEPTION(JsonFormatError, LoginResult::fromJson(json{{"staff", staff}}));
     QVERIFY_THROWS_EXCEPTION(JsonFormatError, LoginResult::fromJson(json{{"access_token", "a"}}));
   }

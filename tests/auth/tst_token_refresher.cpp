@@ -2,12 +2,12 @@
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_refresher.h"
+#include "tests/auth/jwt_for_tests.h"
 #include "tests/auth/scripted_secure_store.h"
 #include "tests/auth/session_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
-#include "tests/auth/jwt_for_tests.h"
 #include "tests/support/test_main.h"
 
 #include <QDateTime>
@@ -26,9 +26,7 @@ using nlohmann::json;
 namespace {
 
 // An unsigned JWT with the claims (the client never checks the signature).
-QString jwtWith(const json& claims) {
-  return corvel::test::jwtWithPayload(QByteArray::fromStdString(claims.dump()));
-}
+QString jwtWith(const json& claims) { return corvel::test::jwtWithPayload(QByteArray::fromStdString(claims.dump())); }
 
 QString requestIdOf(const Request& request) {
   return QString::fromStdString(request.json().value("client_request_id", ""));
@@ -239,9 +237,10 @@ class TokenRefresherTest : public QObject {
     fx->container->notifier(currentStaffProvider).setCurrentStaff(corvel::test::makeStaff());
     const QString claims = jwtWith({{"sub", "staff-demo"}, {"terms_required", true}, {"must_change_password", true}});
     for (int round = 0; round < 2; ++round) {
-      standIn->service().queueReplies("POST", "/auth/refresh",
-                                      {Reply::json({{"access_token", claims.toStdString()},
-                                                    {"refresh_token", QStringLiteral("r%1").arg(round).toStdString()}})});
+      standIn->service().queueReplies(
+          "POST", "/auth/refresh",
+          {Reply::json({{"access_token", claims.toStdString()},
+                        {"refresh_token", QStringLiteral("r%1").arg(round).toStdString()}})});
       QCOMPARE(runTask(refresher->refreshOnce()), RefreshResult::success);
     }
     QVERIFY(fx->container->read(termsRequiredProvider));
@@ -321,7 +320,8 @@ class TokenRefresherTest : public QObject {
     runTask(controller->onAppResumed());
     QTRY_VERIFY(fx->log->contains(QStringLiteral("GET /auth/permissions")));
     QVERIFY(fx->log->indexOf(QStringLiteral("POST /auth/refresh")) >= 0);
-    QVERIFY(fx->log->indexOf(QStringLiteral("POST /auth/refresh")) < fx->log->indexOf(QStringLiteral("GET /auth/permissions")));
+    QVERIFY(fx->log->indexOf(QStringLiteral("POST /auth/refresh")) <
+            fx->log->indexOf(QStringLiteral("GET /auth/permissions")));
   }
 };
 

@@ -22,8 +22,7 @@ using StringMap = QMap<QString, QString>;
 
 const QDateTime deviceNow = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
-QString jwtAt(std::optional<qint64> issuedAt, std::optional<qint64> expiresAt,
-              const QByteArray& extra = {}) {
+QString jwtAt(std::optional<qint64> issuedAt, std::optional<qint64> expiresAt, const QByteArray& extra = {}) {
   QByteArray payload = "{\"sub\":\"staff-1\"";
   if (issuedAt) payload += ",\"iat\":" + QByteArray::number(*issuedAt);
   if (expiresAt) payload += ",\"exp\":" + QByteArray::number(*expiresAt);
@@ -68,14 +67,11 @@ class TokenStoreTest : public QObject {
     const QStringList all{"remove access_token", "remove refresh_token", "remove sinh_trac_tai_khoan",
                           "remove khoa_sinh_trac_rieng"};
     QTest::newRow("fresh install") << StringMap{} << QString() << all << true;
-    QTest::newRow("upgrade without marker")
-        << StringMap{{"app_locale", "en"}} << QString() << QStringList{} << true;
+    QTest::newRow("upgrade without marker") << StringMap{{"app_locale", "en"}} << QString() << QStringList{} << true;
     QTest::newRow("upgrade with only legacy tokens")
         << StringMap{{"refresh_token", "legacy"}} << QString() << QStringList{} << true;
-    QTest::newRow("marker present") << StringMap{{"corvel_da_cai", "1"}} << QString() << QStringList{}
-                                    << true;
-    QTest::newRow("marker with any value") << StringMap{{"corvel_da_cai", "yes"}} << QString()
-                                           << QStringList{} << true;
+    QTest::newRow("marker present") << StringMap{{"corvel_da_cai", "1"}} << QString() << QStringList{} << true;
+    QTest::newRow("marker with any value") << StringMap{{"corvel_da_cai", "yes"}} << QString() << QStringList{} << true;
     QTest::newRow("fresh install, a delete refused")
         << StringMap{} << QStringLiteral("sinh_trac_tai_khoan") << all.mid(0, 3) << false;
   }
@@ -100,8 +96,10 @@ class TokenStoreTest : public QObject {
     QStringList removes = secure.log.filter(QStringLiteral("remove "));
     QCOMPARE(removes, removed);
     QCOMPARE(prefs.get("corvel_da_cai").has_value(), markerWritten);
-    if (before.contains("corvel_da_cai")) QCOMPARE(*prefs.get("corvel_da_cai"), before["corvel_da_cai"]);
-    else if (markerWritten) QCOMPARE(*prefs.get("corvel_da_cai"), QStringLiteral("1"));
+    if (before.contains("corvel_da_cai"))
+      QCOMPARE(*prefs.get("corvel_da_cai"), before["corvel_da_cai"]);
+    else if (markerWritten)
+      QCOMPARE(*prefs.get("corvel_da_cai"), QStringLiteral("1"));
     if (removed.isEmpty()) {
       QCOMPARE(secure.entries.value("sinh_trac_tai_khoan"), QStringLiteral("a@b.vn"));
       QCOMPARE(secure.entries.value("khoa_sinh_trac_rieng"), QStringLiteral("{}"));
@@ -112,8 +110,10 @@ class TokenStoreTest : public QObject {
     secure.beforeOperation = {};
     runTask(Launch(secure, prefs).store->ensureTokenMigration());
     removes = secure.log.filter(QStringLiteral("remove "));
-    if (markerWritten) QVERIFY2(removes.isEmpty(), qPrintable(removes.join(", ")));
-    else QVERIFY(!removes.isEmpty());
+    if (markerWritten)
+      QVERIFY2(removes.isEmpty(), qPrintable(removes.join(", ")));
+    else
+      QVERIFY(!removes.isEmpty());
     QVERIFY(prefs.get("corvel_da_cai").has_value());
   }
 
@@ -128,24 +128,21 @@ class TokenStoreTest : public QObject {
 
     const StringMap both{{"access_token", "legacy-a"}, {"refresh_token", "legacy-r"}};
     QTest::newRow("moved") << both << StringMap{} << QString() << both << StringMap{};
-    QTest::newRow("secure copy wins")
-        << StringMap{{"refresh_token", "legacy-r"}} << StringMap{{"refresh_token", "newer-r"}}
-        << QString() << StringMap{{"refresh_token", "newer-r"}} << StringMap{};
+    QTest::newRow("secure copy wins") << StringMap{{"refresh_token", "legacy-r"}}
+                                      << StringMap{{"refresh_token", "newer-r"}} << QString()
+                                      << StringMap{{"refresh_token", "newer-r"}} << StringMap{};
     QTest::newRow("empty secure copy counts as none")
         << StringMap{{"refresh_token", "legacy-r"}} << StringMap{{"refresh_token", ""}} << QString()
         << StringMap{{"refresh_token", "legacy-r"}} << StringMap{};
-    QTest::newRow("empty legacy copy is left alone")
-        << StringMap{{"access_token", ""}} << StringMap{} << QString() << StringMap{}
-        << StringMap{{"access_token", ""}};
+    QTest::newRow("empty legacy copy is left alone") << StringMap{{"access_token", ""}} << StringMap{} << QString()
+                                                     << StringMap{} << StringMap{{"access_token", ""}};
     QTest::newRow("read-back differs") << both << StringMap{} << QStringLiteral("lossy")
-                                       << StringMap{{"access_token", "legacy"}, {"refresh_token", "legacy"}}
-                                       << both;
+                                       << StringMap{{"access_token", "legacy"}, {"refresh_token", "legacy"}} << both;
     QTest::newRow("read-back fails") << both << StringMap{} << QStringLiteral("read-back") << both << both;
     QTest::newRow("value too large for the store")
-        << both << StringMap{} << QStringLiteral("too-large access")
-        << StringMap{{"refresh_token", "legacy-r"}} << StringMap{{"access_token", "legacy-a"}};
-    QTest::newRow("store unavailable") << both << StringMap{} << QStringLiteral("unavailable")
-                                       << StringMap{} << both;
+        << both << StringMap{} << QStringLiteral("too-large access") << StringMap{{"refresh_token", "legacy-r"}}
+        << StringMap{{"access_token", "legacy-a"}};
+    QTest::newRow("store unavailable") << both << StringMap{} << QStringLiteral("unavailable") << StringMap{} << both;
   }
   void migrationMovesLegacyTokensOnlyWhenTheyReadBack() {
     QFETCH(StringMap, preferences);
@@ -421,8 +418,7 @@ class TokenStoreTest : public QObject {
     platform::InMemoryPreferences prefs;
     Launch launch(secure, prefs);
     if (!token.isEmpty()) runTask(launch.store->saveAccessToken(token));
-    QCOMPARE(runTask(launch.store->isAccessTokenExpiringWithin(std::chrono::seconds(marginSeconds))),
-             expiring);
+    QCOMPARE(runTask(launch.store->isAccessTokenExpiringWithin(std::chrono::seconds(marginSeconds))), expiring);
   }
 
   void clockSkewComesFromTheLastSavedIssueTime() {
@@ -445,8 +441,7 @@ class TokenStoreTest : public QObject {
     QTest::addColumn<bool>("termsRequired");
     QTest::newRow("no token") << QString() << false << false;
     QTest::newRow("unreadable") << QStringLiteral("not-a-jwt") << false << false;
-    QTest::newRow("both") << jwtAt({}, {}, R"("must_change_password":true,"terms_required":true)") << true
-                          << true;
+    QTest::newRow("both") << jwtAt({}, {}, R"("must_change_password":true,"terms_required":true)") << true << true;
     QTest::newRow("terms only") << jwtAt({}, {}, R"("terms_required":true)") << false << true;
     QTest::newRow("text true") << jwtAt({}, {}, R"("must_change_password":"true")") << false << false;
   }
@@ -477,7 +472,9 @@ class TokenStoreTest : public QObject {
     QFETCH(QString, refusal);
     QFETCH(bool, throws);
     ScriptedSecureStore secure;
-    secure.entries = {{"access_token", "a"}, {"refresh_token", "r"}, {"sinh_trac_tai_khoan", "a@b.vn"},
+    secure.entries = {{"access_token", "a"},
+                      {"refresh_token", "r"},
+                      {"sinh_trac_tai_khoan", "a@b.vn"},
                       {"khoa_sinh_trac_rieng", "{}"}};
     platform::InMemoryPreferences prefs(
         {{"corvel_da_cai", "1"}, {"app_locale", "en"}, {"access_token", "legacy-a"}, {"refresh_token", "legacy-r"}});

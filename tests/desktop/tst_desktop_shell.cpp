@@ -133,8 +133,7 @@ class DesktopShellTest : public QObject {
 
   void noWindowMeansNoShell() {
     platform::PlatformRegistry registry;
-    QVERIFY_THROWS_EXCEPTION(std::logic_error,
-                             test::runTask(setUpDesktopShell(registry, {}, "Open", "Quit")));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, test::runTask(setUpDesktopShell(registry, {}, "Open", "Quit")));
     QCOMPARE(desktopShell(), nullptr);
   }
 };

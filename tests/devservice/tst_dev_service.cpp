@@ -80,8 +80,9 @@ class DevServiceTest : public QObject {
   }
 
   void recordsEveryRequest() {
-    standIn_->service().route("POST", QStringLiteral("/orders/:id/notes"),
-                              [](const Request&) { return Reply::json({{"ok", true}}, 201); });
+    standIn_->service().route("POST", QStringLiteral("/orders/:id/notes"), [](const Request&) {
+      return Reply::json({{"ok", true}}, 201);
+    });
     QNetworkRequest request(standIn_->apiUrl(QStringLiteral("/orders/a%2Fb/notes?page=2&q=c%C3%A0")));
     request.setRawHeader("Authorization", "Bearer token-1");
     request.setRawHeader("X-Trace", "abc");
@@ -113,8 +114,8 @@ class DevServiceTest : public QObject {
     QTest::addColumn<QByteArray>("headerValue");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("delayMs");
-    QTest::newRow("created, with a header") << 201 << QByteArray("X-Request-Id") << QByteArray("r-1")
-                                            << QByteArray(R"({"id":"o1"})") << 0;
+    QTest::newRow("created, with a header")
+        << 201 << QByteArray("X-Request-Id") << QByteArray("r-1") << QByteArray(R"({"id":"o1"})") << 0;
     QTest::newRow("429 with Retry-After") << 429 << QByteArray("Retry-After") << QByteArray("3")
                                           << QByteArray(R"({"error":{"code":"RATE_LIMITED"}})") << 0;
     QTest::newRow("bare string body") << 200 << QByteArray() << QByteArray() << QByteArray(R"("ok")") << 0;
@@ -154,7 +155,8 @@ class DevServiceTest : public QObject {
   void hostileReplies() {
     QFETCH(QString, kind);
     standIn_->service().route("GET", QStringLiteral("/hostile"), [kind](const Request&) {
-      if (kind == QLatin1String("redirect")) return Reply::redirect(307, QStringLiteral("https://localhost:1/elsewhere"));
+      if (kind == QLatin1String("redirect"))
+        return Reply::redirect(307, QStringLiteral("https://localhost:1/elsewhere"));
       if (kind == QLatin1String("deep")) return Reply::deepJson(300);
       if (kind == QLatin1String("huge")) return Reply::hugeJson(3 * 1024 * 1024);
       return Reply::errorWithInvalidUtf8(422, QStringLiteral("INVALID"));
@@ -213,8 +215,7 @@ class DevServiceTest : public QObject {
     std::optional<Responder> held;
     standIn_->service().routeAsync("GET", QStringLiteral("/held"),
                                    [&held](const Request&, Responder responder) { held = responder; });
-    std::unique_ptr<QNetworkReply> reply(
-        network_->get(QNetworkRequest(standIn_->apiUrl(QStringLiteral("/held")))));
+    std::unique_ptr<QNetworkReply> reply(network_->get(QNetworkRequest(standIn_->apiUrl(QStringLiteral("/held")))));
     QCOMPARE(standIn_->waitForRequests("GET", QStringLiteral("/held")).size(), 1);
     QVERIFY(held && held->isOpen());
 
@@ -351,9 +352,9 @@ class DevServiceTest : public QObject {
     QVERIFY(!body.contains("password"));
     for (const char* permission : {"orders", "tables", "payments", "kitchen", "inventory", "menu", "delivery",
                                    "orders.history", "store.open_close"}) {
-      QVERIFY2(std::find(body["permissions"].begin(), body["permissions"].end(), permission) !=
-                   body["permissions"].end(),
-               permission);
+      QVERIFY2(
+          std::find(body["permissions"].begin(), body["permissions"].end(), permission) != body["permissions"].end(),
+          permission);
     }
   }
 
@@ -363,7 +364,8 @@ class DevServiceTest : public QObject {
     QCOMPARE(exchange.status, 200);
     const nlohmann::json body = parse(exchange.body);
     QVERIFY(body["notices"].is_array());
-    QVERIFY(QDateTime::fromString(QString::fromStdString(body["bay_gio"].get<std::string>()), Qt::ISODateWithMs).isValid());
+    QVERIFY(
+        QDateTime::fromString(QString::fromStdString(body["bay_gio"].get<std::string>()), Qt::ISODateWithMs).isValid());
   }
 
   // The program that scripts/run starts: it says "listening" with its URL once it serves, and with
@@ -398,7 +400,8 @@ class DevServiceTest : public QObject {
       if (start == 0) {
         QNetworkRequest login(QUrl(url + QStringLiteral("/auth/login")));
         login.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const Exchange signedIn = send(*network_, login, "POST", R"({"email":"demo@corvel.vn","password":"corvel123"})");
+        const Exchange signedIn =
+            send(*network_, login, "POST", R"({"email":"demo@corvel.vn","password":"corvel123"})");
         QCOMPARE(signedIn.status, 200);
         token = QString::fromStdString(parse(signedIn.body)["access_token"].get<std::string>());
       }

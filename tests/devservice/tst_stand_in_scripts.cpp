@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QSslSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -20,8 +20,8 @@ using corvel::platform::http::BaseOptions;
 using corvel::platform::http::HttpClient;
 using corvel::platform::http::HttpError;
 using corvel::platform::http::HttpResponse;
-using corvel::test::StandIn;
 using corvel::test::runTask;
+using corvel::test::StandIn;
 
 namespace {
 
@@ -64,8 +64,9 @@ class StandInScriptsTest : public QObject {
 
   void queuedRepliesComeFirstThenTheRoute() {
     standIn_->service().route("GET", QStringLiteral("/ping"), [](const Request&) { return Reply::json("route"); });
-    standIn_->service().queueReplies("GET", QStringLiteral("/ping"),
-                                     {Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("busy")), Reply::json("queued")});
+    standIn_->service().queueReplies(
+        "GET", QStringLiteral("/ping"),
+        {Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("busy")), Reply::json("queued")});
     standIn_->service().queueReplies("GET", QStringLiteral("/nowhere"), {Reply::json("once")});
     QCOMPARE(answer(client().get(QStringLiteral("/ping"))).first, 503);
     QCOMPARE(answer(client().get(QStringLiteral("/ping"))).second, nlohmann::json("queued"));
@@ -130,15 +131,16 @@ class StandInScriptsTest : public QObject {
     const qint64 issuedAt = (*claims)["iat"].get<qint64>();
     QVERIFY(qAbs(issuedAt - QDateTime::currentSecsSinceEpoch()) <= 5);
     QCOMPARE((*claims)["exp"].get<qint64>() - issuedAt, 15 * 60);
-    QCOMPARE(corvel::readJwtTime(token, "exp"), std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(issuedAt + 900)));
+    QCOMPARE(corvel::readJwtTime(token, "exp"),
+             std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(issuedAt + 900)));
     QVERIFY(standIn_->issueToken() != token);
 
     // Another payload under the same signature is refused, and so is a token past its "exp".
     QStringList parts = token.split(QLatin1Char('.'));
     nlohmann::json forged = *claims;
     forged["exp"] = issuedAt + 365 * 24 * 3600;
-    parts[1] = QString::fromLatin1(QByteArray::fromStdString(forged.dump()).toBase64(QByteArray::Base64UrlEncoding |
-                                                                                      QByteArray::OmitTrailingEquals));
+    parts[1] = QString::fromLatin1(QByteArray::fromStdString(forged.dump())
+                                       .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     QCOMPARE(answer(client(parts.join(QLatin1Char('.'))).get(QStringLiteral("/auth/me"))).first, 401);
     standIn_->service().state().setAccessTokenLifetime(std::chrono::seconds(-1));
     const auto [status, body] = answer(client(standIn_->issueToken()).get(QStringLiteral("/auth/me")));
@@ -156,14 +158,16 @@ class StandInScriptsTest : public QObject {
     QString refresh;
     QString revoked;
     {
-      corvel::devservice::ServiceState first = corvel::devservice::ServiceState::fromFile(corvel::devservice::ServiceState::demoSeedPath());
+      corvel::devservice::ServiceState first =
+          corvel::devservice::ServiceState::fromFile(corvel::devservice::ServiceState::demoSeedPath());
       first.keepSessionsIn(path);
       access = first.issueAccessToken(staffId);
       refresh = first.issueRefreshToken(staffId);
       revoked = first.issueRefreshToken(staffId);
       first.revokeRefreshToken(revoked);
     }
-    corvel::devservice::ServiceState again = corvel::devservice::ServiceState::fromFile(corvel::devservice::ServiceState::demoSeedPath());
+    corvel::devservice::ServiceState again =
+        corvel::devservice::ServiceState::fromFile(corvel::devservice::ServiceState::demoSeedPath());
     again.keepSessionsIn(path);
     QVERIFY(again.staffForToken(access));
     QVERIFY(again.staffForRefreshToken(refresh));

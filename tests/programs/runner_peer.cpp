@@ -12,6 +12,7 @@
 #include "runner/arguments.h"
 #include "runner/runner.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -19,7 +20,6 @@
 #include <QWidget>
 #include <cstdio>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -36,7 +36,8 @@ class PeerApp final : public QObject, public corvel::RunningApp {
     root_->setObjectName(QStringLiteral("peer-root"));
     qApp->installEventFilter(this);
     connect(&input_, &QSocketNotifier::activated, this, &PeerApp::readInput);
-    QMetaObject::invokeMethod(this, [] { say("ready"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] { say("ready"); }, Qt::QueuedConnection);
   }
   ~PeerApp() override {
     qApp->removeEventFilter(this);

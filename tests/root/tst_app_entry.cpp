@@ -1,9 +1,9 @@
-#include "app/root/app_entry.h"
 #include "app/auth/session_state.h"
 #include "app/core/config/state_error.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/desktop/desktop_shell.h"
+#include "app/root/app_entry.h"
 #include "app/root/staff_app.h"
 #include "app/ui/splash/splash_screen.h"
 #include "platform/reactive/provider_container.h"
@@ -78,14 +78,20 @@ class AppEntryTest : public QObject {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("initialIsNone");
-    QTest::newRow("nothing saved") << "" << "" << QStringList{"Mở", "Thoát hẳn"} << "vi"
+    QTest::newRow("nothing saved") << ""
+                                   << "" << QStringList{"Mở", "Thoát hẳn"} << "vi"
                                    << "Corvel Nhân viên" << true;
-    QTest::newRow("english") << "en" << "" << QStringList{"Open", "Quit"} << "en" << "Corvel Staff" << false;
-    QTest::newRow("vietnamese") << "vi" << "" << QStringList{"Mở", "Thoát hẳn"} << "vi"
+    QTest::newRow("english") << "en"
+                             << "" << QStringList{"Open", "Quit"} << "en"
+                             << "Corvel Staff" << false;
+    QTest::newRow("vietnamese") << "vi"
+                                << "" << QStringList{"Mở", "Thoát hẳn"} << "vi"
                                 << "Corvel Nhân viên" << false;
-    QTest::newRow("old secure copy") << "" << "en" << QStringList{"Open", "Quit"} << "en" << "Corvel Staff"
-                                     << false;
-    QTest::newRow("unknown value") << "fr" << "" << QStringList{"Mở", "Thoát hẳn"} << "vi"
+    QTest::newRow("old secure copy") << ""
+                                     << "en" << QStringList{"Open", "Quit"} << "en"
+                                     << "Corvel Staff" << false;
+    QTest::newRow("unknown value") << "fr"
+                                   << "" << QStringList{"Mở", "Thoát hẳn"} << "vi"
                                    << "Corvel Nhân viên" << true;
   }
   void theSavedLanguageGivesTrayAndRoot() {
@@ -109,7 +115,7 @@ class AppEntryTest : public QObject {
     QCOMPARE(root->container().read(initialLocaleProvider).has_value(), !initialIsNone);
     QCOMPARE(appTitle(root), title);
     QCOMPARE(QGuiApplication::applicationDisplayName(), displayName);  // never Qt's display name
-    QVERIFY(root->findChild<SplashScreen*>());  // the app starts on the splash screen
+    QVERIFY(root->findChild<SplashScreen*>());                         // the app starts on the splash screen
     if (!secureCopy.isEmpty()) {
       QCOMPARE(platform.preferences().get("app_locale"), std::optional<QString>(secureCopy));
       QVERIFY(!platform.secureStore().entries().contains("app_locale"));

@@ -1,15 +1,14 @@
+#include "app/auth/auth_api.h"
 #include "app/auth/auth_providers.h"
 #include "app/auth/session_gate.h"
+#include "app/auth/session_init.h"
 #include "app/auth/session_services.h"
-#include "app/auth/auth_api.h"
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/features/attendance/presence_heartbeat.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/overdue_order_bell.h"
 #include "app/root/staff_app.h"
-#include "app/auth/session_gate.h"
-#include "app/auth/session_init.h"
 #include "app/router/router_provider.h"
 #include "app/services/bell_player.h"
 #include "app/services/local_notification_service.h"
@@ -39,9 +38,7 @@ struct Record {
 class RecordingSystemStatus final : public SystemStatusNotifier {
  public:
   explicit RecordingSystemStatus(Record* record) : record_(record) {}
-  void setSignedIn(bool signedIn) override {
-    record_->steps << (signedIn ? "signed in" : "signed out");
-  }
+  void setSignedIn(bool signedIn) override { record_->steps << (signedIn ? "signed in" : "signed out"); }
   void start() override { record_->steps << "status poll"; }
 
  private:
@@ -181,25 +178,26 @@ struct Services {
   platform::ProviderContainer container;
 
   explicit Services(std::optional<QLocale> initial = std::nullopt)
-      : container(withSession(secureStore, preferences, {
-            initialLocaleProvider.overrideWithValue(initial),
-            routerProvider.overrideWith(testRouter),
-            systemStatusProvider.overrideWith(
-                [this] { return std::make_unique<RecordingSystemStatus>(&record); }),
-            presenceHeartbeatProvider.overrideWith(
-                [this] { return std::make_unique<RecordingHeartbeat>(&record); }),
-            localNotificationServiceProvider.overrideWithValue(
-                std::shared_ptr<LocalNotificationService>(notifications)),
-            pushServiceProvider.overrideWithValue(std::shared_ptr<PushService>(push)),
-            bellPlayerProvider.overrideWithValue(
-                std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
-            liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
-            sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
-            authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(std::make_shared<QuietAuthApi>())),
-        })) {}
+      : container(withSession(
+            secureStore, preferences,
+            {
+                initialLocaleProvider.overrideWithValue(initial),
+                routerProvider.overrideWith(testRouter),
+                systemStatusProvider.overrideWith([this] { return std::make_unique<RecordingSystemStatus>(&record); }),
+                presenceHeartbeatProvider.overrideWith(
+                    [this] { return std::make_unique<RecordingHeartbeat>(&record); }),
+                localNotificationServiceProvider.overrideWithValue(
+                    std::shared_ptr<LocalNotificationService>(notifications)),
+                pushServiceProvider.overrideWithValue(std::shared_ptr<PushService>(push)),
+                bellPlayerProvider.overrideWithValue(
+                    std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
+                liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
+                sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
+                authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(std::make_shared<QuietAuthApi>())),
+            })) {}
 };
 
-const QStringList bootstrapOrder{"signed out",  "status poll",        "heartbeat", "live orders",
+const QStringList bootstrapOrder{"signed out",   "status poll",        "heartbeat", "live orders",
                                  "bell preload", "notifications init", "push init"};
 
 // A view below the root that builds its text from the root's language, as every screen does: once
@@ -258,7 +256,7 @@ class StaffAppTest : public QObject {
     StaffApp root(services.container);
     QVERIFY(services.record.steps.isEmpty());  // nothing during the build
     QVERIFY(!root.bootstrapStarted());
-    QVERIFY(!root.isVisible());               // never shown, as with "--hidden"
+    QVERIFY(!root.isVisible());  // never shown, as with "--hidden"
 
     QTRY_COMPARE(services.record.steps, bootstrapOrder);
     QVERIFY(root.bootstrapStarted());
@@ -313,10 +311,12 @@ class StaffAppTest : public QObject {
     QTest::addColumn<std::optional<QLocale>>("initial");
     QTest::addColumn<QString>("greeting");
     QTest::addColumn<QString>("title");
-    QTest::newRow("none") << std::optional<QLocale>() << "Xin chào" << "Corvel Nhân viên";
+    QTest::newRow("none") << std::optional<QLocale>() << "Xin chào"
+                          << "Corvel Nhân viên";
     QTest::newRow("vi") << std::optional<QLocale>(QLocale(QLocale::Vietnamese)) << "Xin chào"
                         << "Corvel Nhân viên";
-    QTest::newRow("en") << std::optional<QLocale>(QLocale(QLocale::English)) << "Hello" << "Corvel Staff";
+    QTest::newRow("en") << std::optional<QLocale>(QLocale(QLocale::English)) << "Hello"
+                        << "Corvel Staff";
   }
   void theRootIsVietnameseUntilALanguageIsChosen() {
     QFETCH(std::optional<QLocale>, initial);

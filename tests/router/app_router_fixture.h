@@ -56,9 +56,7 @@ struct AppRouterFixture {
   }
   ~AppRouterFixture() { root.reset(); }
 
-  void setPermissions(const PermissionSet& permissions) {
-    container.notifier(permissionsProvider).set(permissions);
-  }
+  void setPermissions(const PermissionSet& permissions) { container.notifier(permissionsProvider).set(permissions); }
   // Signs in as the session controller does: the staff first, then the permissions and the status.
   void signIn(const PermissionSet& permissions, bool withStore = true) {
     setSignedInState(container, staffMember(withStore), permissions);

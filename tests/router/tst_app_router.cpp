@@ -146,11 +146,12 @@ class AppRouterTest : public QObject {
     QTest::addColumn<bool>("inShell");
     QTest::newRow("home") << "/home" << QStringList{"/home"} << true;
     QTest::newRow("profile over me") << "/me/profile" << QStringList{"/me", "/me/profile"} << true;
-    QTest::newRow("deletion request over me") << "/me/account/delete" << QStringList{"/me", "/me/account/delete"} << true;
+    QTest::newRow("deletion request over me")
+        << "/me/account/delete" << QStringList{"/me", "/me/account/delete"} << true;
     QTest::newRow("feedback") << "/kitchen/feedback" << QStringList{"/kitchen/feedback"} << true;
     QTest::newRow("support is top-level") << "/me/support" << QStringList{"/me/support"} << false;
-    QTest::newRow("identity delete is top-level") << "/me/account/identity-delete"
-                                                  << QStringList{"/me/account/identity-delete"} << false;
+    QTest::newRow("identity delete is top-level")
+        << "/me/account/identity-delete" << QStringList{"/me/account/identity-delete"} << false;
     QTest::newRow("order detail is top-level") << "/orders/9" << QStringList{"/orders/9"} << false;
   }
   void stacksFollowTheTable() {

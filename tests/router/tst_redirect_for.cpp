@@ -1,5 +1,5 @@
-#include "app/router/page_kinds.h"
 #include "app/auth/nav_entry.h"
+#include "app/router/page_kinds.h"
 #include "app/router/redirect_for.h"
 #include "app/router/router_provider.h"
 #include "tests/support/test_main.h"
@@ -33,22 +33,28 @@ class RedirectForTest : public QObject {
     const auto in = AuthStatus::authenticated;
     const auto out = AuthStatus::unauthenticated;
     // Session not known yet, or not restored: nothing moves.
-    QTest::newRow("unknown keeps splash") << false << false << "/splash" << PermissionSet{} << AuthStatus::unknown << false << "";
-    QTest::newRow("unknown keeps any") << true << true << "/inventory" << ordersOnly << AuthStatus::unknown << false << "";
-    QTest::newRow("restore failed stays") << false << false << "/orders/7" << PermissionSet{} << AuthStatus::khongKhoiPhucDuoc << false << "";
+    QTest::newRow("unknown keeps splash")
+        << false << false << "/splash" << PermissionSet{} << AuthStatus::unknown << false << "";
+    QTest::newRow("unknown keeps any") << true << true << "/inventory" << ordersOnly << AuthStatus::unknown << false
+                                       << "";
+    QTest::newRow("restore failed stays")
+        << false << false << "/orders/7" << PermissionSet{} << AuthStatus::khongKhoiPhucDuoc << false << "";
     // Signed out.
     QTest::newRow("out: splash to login") << false << false << "/splash" << PermissionSet{} << out << false << "/login";
-    QTest::newRow("out: order detail to login") << false << false << "/orders/7" << PermissionSet{} << out << false << "/login";
+    QTest::newRow("out: order detail to login")
+        << false << false << "/orders/7" << PermissionSet{} << out << false << "/login";
     QTest::newRow("out: login stays") << false << false << "/login" << PermissionSet{} << out << false << "";
     QTest::newRow("out: register stays") << false << false << "/register" << PermissionSet{} << out << false << "";
-    QTest::newRow("out: consent to login") << false << false << "/consent" << PermissionSet{} << out << true << "/login";
+    QTest::newRow("out: consent to login")
+        << false << false << "/consent" << PermissionSet{} << out << true << "/login";
     // Staff but the status not yet authenticated (sign-in sets the staff first).
     QTest::newRow("staff set, status still out") << true << true << "/login" << all << out << false << "/home";
     // Terms required.
     QTest::newRow("terms: home to consent") << true << true << "/home" << all << in << true << "/consent";
     QTest::newRow("terms: consent stays") << true << true << "/consent" << all << in << true << "";
     QTest::newRow("terms: support stays") << true << true << "/me/support" << all << in << true << "";
-    QTest::newRow("terms: identity delete stays") << false << true << "/me/account/identity-delete" << all << in << true << "";
+    QTest::newRow("terms: identity delete stays")
+        << false << true << "/me/account/identity-delete" << all << in << true << "";
     QTest::newRow("terms: login to consent") << true << true << "/login" << all << in << true << "/consent";
     // Terms accepted while on the consent page.
     QTest::newRow("consent done with store") << true << true << "/consent" << all << in << false << "/home";
@@ -59,20 +65,30 @@ class RedirectForTest : public QObject {
     QTest::newRow("store: login to home") << true << true << "/login" << all << in << false << "/home";
     QTest::newRow("store: register to home") << true << true << "/register" << all << in << false << "/home";
     QTest::newRow("store: no-store to home") << true << true << "/no-store" << all << in << false << "/home";
-    QTest::newRow("store: empty set keeps inventory") << true << true << "/inventory" << PermissionSet{} << in << false << "";
-    QTest::newRow("store: inventory refused") << true << true << "/inventory" << ordersOnly << in << false << "/home?tu_choi=%2Finventory";
-    QTest::newRow("store: history needs its key") << true << true << "/history" << ordersOnly << in << false << "/home?tu_choi=%2Fhistory";
-    QTest::newRow("store: history allowed") << true << true << "/history" << PermissionSet{"orders.history"} << in << false << "";
-    QTest::newRow("store: order detail needs orders") << true << true << "/orders/7" << PermissionSet{"tables"} << in << false << "/home?tu_choi=%2Forders%2F7";
+    QTest::newRow("store: empty set keeps inventory")
+        << true << true << "/inventory" << PermissionSet{} << in << false << "";
+    QTest::newRow("store: inventory refused")
+        << true << true << "/inventory" << ordersOnly << in << false << "/home?tu_choi=%2Finventory";
+    QTest::newRow("store: history needs its key")
+        << true << true << "/history" << ordersOnly << in << false << "/home?tu_choi=%2Fhistory";
+    QTest::newRow("store: history allowed")
+        << true << true << "/history" << PermissionSet{"orders.history"} << in << false << "";
+    QTest::newRow("store: order detail needs orders")
+        << true << true << "/orders/7" << PermissionSet{"tables"} << in << false << "/home?tu_choi=%2Forders%2F7";
     QTest::newRow("store: order detail allowed") << true << true << "/orders/7" << ordersOnly << in << false << "";
-    QTest::newRow("store: feedback needs kitchen") << true << true << "/kitchen/feedback" << ordersOnly << in << false << "/home?tu_choi=%2Fkitchen%2Ffeedback";
-    QTest::newRow("store: deliveries need delivery") << true << true << "/me/deliveries" << ordersOnly << in << false << "/home?tu_choi=%2Fme%2Fdeliveries";
+    QTest::newRow("store: feedback needs kitchen")
+        << true << true << "/kitchen/feedback" << ordersOnly << in << false << "/home?tu_choi=%2Fkitchen%2Ffeedback";
+    QTest::newRow("store: deliveries need delivery")
+        << true << true << "/me/deliveries" << ordersOnly << in << false << "/home?tu_choi=%2Fme%2Fdeliveries";
     QTest::newRow("store: tasks need nothing") << true << true << "/me/tasks" << ordersOnly << in << false << "";
     QTest::newRow("store: tickets need nothing") << true << true << "/me/tickets" << ordersOnly << in << false << "";
-    QTest::newRow("store: payments need nothing") << true << true << "/payments/p1/confirm" << ordersOnly << in << false << "";
-    QTest::newRow("store: table session needs nothing") << true << true << "/sessions/s1/order" << ordersOnly << in << false << "";
+    QTest::newRow("store: payments need nothing")
+        << true << true << "/payments/p1/confirm" << ordersOnly << in << false << "";
+    QTest::newRow("store: table session needs nothing")
+        << true << true << "/sessions/s1/order" << ordersOnly << in << false << "";
     QTest::newRow("store: home with refusal stays") << true << true << "/home" << ordersOnly << in << false << "";
-    QTest::newRow("store: ordersx is not orders") << true << true << "/ordersx" << PermissionSet{"tables"} << in << false << "";
+    QTest::newRow("store: ordersx is not orders")
+        << true << true << "/ordersx" << PermissionSet{"tables"} << in << false << "";
     // Without a store.
     QTest::newRow("no store: home") << false << true << "/home" << all << in << false << "/no-store";
     QTest::newRow("no store: orders") << false << true << "/orders" << all << in << false << "/no-store";

@@ -15,11 +15,10 @@ class ArgumentsTest : public QObject {
     QTest::addColumn<QList<QByteArray>>("argv");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("program path only") << QList<QByteArray>{"/opt/corvel/corvel_staff_app"} << QStringList{};
-    QTest::newRow("order kept")
-        << QList<QByteArray>{"app", "b", "--hidden", "a", ""} << QStringList{"b", "--hidden", "a", ""};
-    QTest::newRow("UTF-8 read as text")
-        << QList<QByteArray>{"app", "Quán cà phê", "\xF0\x9F\x8D\x9C"}
-        << QStringList{QStringLiteral("Quán cà phê"), QStringLiteral("\U0001F35C")};
+    QTest::newRow("order kept") << QList<QByteArray>{"app", "b", "--hidden", "a", ""}
+                                << QStringList{"b", "--hidden", "a", ""};
+    QTest::newRow("UTF-8 read as text") << QList<QByteArray>{"app", "Quán cà phê", "\xF0\x9F\x8D\x9C"}
+                                        << QStringList{QStringLiteral("Quán cà phê"), QStringLiteral("\U0001F35C")};
     QTest::newRow("a leading byte-order mark is kept")
         << QList<QByteArray>{"app", "\xEF\xBB\xBFx"} << QStringList{QStringLiteral("\uFEFFx")};
     QTest::newRow("invalid UTF-8 becomes an empty argument")

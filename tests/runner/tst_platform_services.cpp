@@ -47,12 +47,10 @@ class PlatformServicesTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void runnerRegistersEveryServiceInOrderAndMakesNone() {
-    const QList<ServiceKind> order{ServiceKind::audioPlayback, ServiceKind::connectivity,
-                                   ServiceKind::fileSelection, ServiceKind::secureStorage,
-                                   ServiceKind::geolocation,   ServiceKind::screenInfo,
-                                   ServiceKind::sharing,       ServiceKind::tray,
-                                   ServiceKind::linkOpening,   ServiceKind::windowManagement,
-                                   ServiceKind::preferences};
+    const QList<ServiceKind> order{ServiceKind::audioPlayback,    ServiceKind::connectivity, ServiceKind::fileSelection,
+                                   ServiceKind::secureStorage,    ServiceKind::geolocation,  ServiceKind::screenInfo,
+                                   ServiceKind::sharing,          ServiceKind::tray,         ServiceKind::linkOpening,
+                                   ServiceKind::windowManagement, ServiceKind::preferences};
     QWidget window;
     platform::PlatformRegistry registry;
     runner::registerPlatformServices(registry, &window);

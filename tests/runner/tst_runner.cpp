@@ -77,7 +77,8 @@ QCoro::Task<std::unique_ptr<RunningApp>> viewlessEntry(AppLaunch) { co_return st
 // Lets every event posted before this call be handled.
 void finishTurn() {
   bool turned = false;
-  QMetaObject::invokeMethod(qApp, [&turned] { turned = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&turned] { turned = true; }, Qt::QueuedConnection);
   QTRY_VERIFY(turned);
 }
 

@@ -136,13 +136,11 @@ class SingleInstanceTest : public QObject {
 
     Peer next({}, environment());
     QTRY_VERIFY_WITH_TIMEOUT(next.saw("ready"), startTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(next.lastState(), QByteArray("state visible=1 minimized=0 maximized=1"),
-                              startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(next.lastState(), QByteArray("state visible=1 minimized=0 maximized=1"), startTimeoutMs);
 
     // And it answers later starts itself.
     next.send("hide");
-    QTRY_COMPARE_WITH_TIMEOUT(next.lastState(), QByteArray("state visible=0 minimized=0 maximized=1"),
-                              startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(next.lastState(), QByteArray("state visible=0 minimized=0 maximized=1"), startTimeoutMs);
     Peer later({}, environment());
     QVERIFY(later.finishes());
     QCOMPARE(later.process().exitCode(), 0);

@@ -1,4 +1,3 @@
-#include "app/ui/placeholder_screen.h"
 #include "app/auth/nav_entry.h"
 #include "app/features/account/employee_record_provider.h"
 #include "app/features/orders/live_orders_provider.h"
@@ -7,11 +6,12 @@
 #include "app/shell/home_shell.h"
 #include "app/shell/permission_denied_banner.h"
 #include "app/ui/motion_duration.h"
+#include "app/ui/placeholder_screen.h"
 #include "tests/router/app_router_fixture.h"
 #include "tests/support/test_main.h"
 
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 
 using namespace corvel;
@@ -127,17 +127,15 @@ class HomeShellTest : public QObject {
     QTest::addColumn<PermissionSet>("permissions");
     QTest::addColumn<QStringList>("tabs");
     QTest::addColumn<QStringList>("work");
-    QTest::newRow("none") << PermissionSet{} << QStringList{"/home", "/me"}
-                          << QStringList{"/me/tasks", "/me/tickets"};
+    QTest::newRow("none") << PermissionSet{} << QStringList{"/home", "/me"} << QStringList{"/me/tasks", "/me/tickets"};
     QTest::newRow("floor") << PermissionSet{"orders", "tables"} << QStringList{"/home", "/orders", "/tables", "/me"}
                            << QStringList{"/me/tasks", "/me/tickets"};
-    QTest::newRow("kitchen and history") << PermissionSet{"kitchen", "orders.history"}
-                                         << QStringList{"/home", "/me"}
+    QTest::newRow("kitchen and history") << PermissionSet{"kitchen", "orders.history"} << QStringList{"/home", "/me"}
                                          << QStringList{"/kitchen", "/kitchen/feedback", "/history", "/me/tasks",
                                                         "/me/tickets"};
     QTest::newRow("every") << everyPermission << QStringList{"/home", "/orders", "/tables", "/me"}
-                           << QStringList{"/inventory", "/menu", "/kitchen", "/kitchen/feedback", "/history",
-                                          "/me/deliveries", "/me/tasks", "/me/tickets"};
+                           << QStringList{"/inventory", "/menu",          "/kitchen",  "/kitchen/feedback",
+                                          "/history",   "/me/deliveries", "/me/tasks", "/me/tickets"};
   }
   void theEntriesFollowThePermissions() {
     QFETCH(PermissionSet, permissions);
@@ -335,10 +333,10 @@ class HomeShellTest : public QObject {
     QTest::addColumn<qint64>("unpaid");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("tablesLoaded");
-    QTest::newRow("pending with both keys") << PermissionSet{"orders", "kitchen"} << true << qint64(0)
-                                            << QStringList{"/kitchen", "/orders"} << false;
-    QTest::newRow("pending, kitchen only") << PermissionSet{"kitchen"} << true << qint64(0) << QStringList{"/kitchen"}
-                                           << false;
+    QTest::newRow("pending with both keys")
+        << PermissionSet{"orders", "kitchen"} << true << qint64(0) << QStringList{"/kitchen", "/orders"} << false;
+    QTest::newRow("pending, kitchen only")
+        << PermissionSet{"kitchen"} << true << qint64(0) << QStringList{"/kitchen"} << false;
     QTest::newRow("pending, neither key") << PermissionSet{"menu"} << true << qint64(0) << QStringList{} << false;
     QTest::newRow("nothing pending") << PermissionSet{"orders", "kitchen"} << false << qint64(0) << QStringList{}
                                      << false;
@@ -363,8 +361,8 @@ class HomeShellTest : public QObject {
     QTRY_COMPARE(sortedSections(app), expected);
     QCOMPARE(tablesLoads > 0, tablesLoaded);
     // The dots of the side menu show the same set.
-    QStringList flagged = flaggedOf(shellOf(app)->sideMenu()->tabItems()) +
-                          flaggedOf(shellOf(app)->sideMenu()->workItems());
+    QStringList flagged =
+        flaggedOf(shellOf(app)->sideMenu()->tabItems()) + flaggedOf(shellOf(app)->sideMenu()->workItems());
     flagged.removeDuplicates();
     flagged.sort();
     QCOMPARE(flagged, expected);

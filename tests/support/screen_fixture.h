@@ -35,8 +35,8 @@ class Router;
 
 namespace corvel::test {
 
-inline const PermissionSet everyPermission{"orders",    "tables",   "payments",       "kitchen",         "inventory",
-                                           "menu",      "delivery", "orders.history", "store.open_close"};
+inline const PermissionSet everyPermission{"orders", "tables",   "payments",       "kitchen",         "inventory",
+                                           "menu",   "delivery", "orders.history", "store.open_close"};
 
 // Sets the session as the session controller does after a sign-in: the staff member first, then
 // the permissions and the status.

@@ -18,30 +18,20 @@ StandIn::StandIn(Certificate certificate)
 
 StandIn::~StandIn() = default;
 
-QString StandIn::apiBaseUrl() const {
-  return service_->apiBaseUrl();
-}
+QString StandIn::apiBaseUrl() const { return service_->apiBaseUrl(); }
 
-QString StandIn::wsBaseUrl() const {
-  return service_->wsBaseUrl();
-}
+QString StandIn::wsBaseUrl() const { return service_->wsBaseUrl(); }
 
-QUrl StandIn::apiUrl(const QString& pathAndQuery) const {
-  return QUrl(apiBaseUrl() + pathAndQuery);
-}
+QUrl StandIn::apiUrl(const QString& pathAndQuery) const { return QUrl(apiBaseUrl() + pathAndQuery); }
 
-QUrl StandIn::wsUrl(const QString& path) const {
-  return QUrl(wsBaseUrl() + path);
-}
+QUrl StandIn::wsUrl(const QString& path) const { return QUrl(wsBaseUrl() + path); }
 
-QString StandIn::issueToken(const QString& staffId) {
-  return service_->state().issueAccessToken(staffId);
-}
+QString StandIn::issueToken(const QString& staffId) { return service_->state().issueAccessToken(staffId); }
 
 QList<devservice::Request> StandIn::waitForRequests(const QByteArray& method, const QString& path, int count,
                                                     std::chrono::milliseconds timeout) {
   (void)QTest::qWaitFor([&] { return service_->requestsTo(method, path).size() >= count; },
-                  static_cast<int>(timeout.count()));
+                        static_cast<int>(timeout.count()));
   return service_->requestsTo(method, path);
 }
 

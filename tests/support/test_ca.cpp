@@ -12,7 +12,8 @@ namespace corvel::test {
 namespace {
 
 bool certsPresent(const QString& dir) {
-  for (const char* name : {"ca.pem", "server.pem", "server.key", "other-ca.pem", "other-server.pem", "other-server.key"}) {
+  for (const char* name :
+       {"ca.pem", "server.pem", "server.key", "other-ca.pem", "other-server.pem", "other-server.key"}) {
     if (QFileInfo(dir + QLatin1Char('/') + QLatin1String(name)).size() <= 0) return false;
   }
   return true;

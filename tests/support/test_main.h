@@ -14,6 +14,6 @@ int registerTestClass(const char* name, TestFactory factory);
 
 }  // namespace corvel::test
 
-#define CORVEL_TEST(Class)                                                            \
-  static const int corvelTestRegistration_##Class = ::corvel::test::registerTestClass( \
-      #Class, [] { return std::unique_ptr<QObject>(new Class); })
+#define CORVEL_TEST(Class)                          \
+  static const int corvelTestRegistration_##Class = \
+      ::corvel::test::registerTestClass(#Class, [] { return std::unique_ptr<QObject>(new Class); })

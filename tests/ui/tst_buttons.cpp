@@ -17,11 +17,11 @@
 #include "tests/ui/interaction_states_for_tests.h"
 
 #include <QAbstractAnimation>
-#include <QGraphicsOpacityEffect>
 #include <QAccessible>
 #include <QApplication>
 #include <QCoroTimer>
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -123,12 +123,30 @@ class ButtonsTest : public QObject {
     QTest::addColumn<QString>("fill");
     QTest::addColumn<QString>("foreground");
     QTest::addColumn<QString>("ring");
-    QTest::newRow("resting") << S({}) << "#067a82" << "#067a82" << "#ffffff" << "";
-    QTest::newRow("hovered: black 10% over") << S({InteractionState::hovered}) << "#067a82" << "#056d74" << "#ffffff" << "";
-    QTest::newRow("pressed") << S({InteractionState::pressed}) << "#067a82" << "#056d74" << "#ffffff" << "";
-    QTest::newRow("focused: ink ring") << S({InteractionState::focused}) << "#067a82" << "#067a82" << "#ffffff" << "#0f172a";
-    QTest::newRow("disabled") << S({InteractionState::disabled}) << "#067a82" << "#f1f5f9" << "#64748b" << "";
-    QTest::newRow("danger hovered") << S({InteractionState::hovered}) << "#b23325" << "#9f2d21" << "#ffffff" << "";
+    QTest::newRow("resting") << S({}) << "#067a82"
+                             << "#067a82"
+                             << "#ffffff"
+                             << "";
+    QTest::newRow("hovered: black 10% over") << S({InteractionState::hovered}) << "#067a82"
+                                             << "#056d74"
+                                             << "#ffffff"
+                                             << "";
+    QTest::newRow("pressed") << S({InteractionState::pressed}) << "#067a82"
+                             << "#056d74"
+                             << "#ffffff"
+                             << "";
+    QTest::newRow("focused: ink ring") << S({InteractionState::focused}) << "#067a82"
+                                       << "#067a82"
+                                       << "#ffffff"
+                                       << "#0f172a";
+    QTest::newRow("disabled") << S({InteractionState::disabled}) << "#067a82"
+                              << "#f1f5f9"
+                              << "#64748b"
+                              << "";
+    QTest::newRow("danger hovered") << S({InteractionState::hovered}) << "#b23325"
+                                    << "#9f2d21"
+                                    << "#ffffff"
+                                    << "";
   }
   void primaryColors() {
     QFETCH(InteractionStates, states);
@@ -148,11 +166,18 @@ class ButtonsTest : public QObject {
     QTest::addColumn<QString>("fill");
     QTest::addColumn<QString>("foreground");
     QTest::addColumn<QString>("ring");
-    QTest::newRow("resting") << S({}) << "#ffffff" << "#0f172a" << "";
-    QTest::newRow("hovered: #F1F5F9 at 90% over") << S({InteractionState::hovered}) << "#f2f5f9" << "#0f172a" << "";
+    QTest::newRow("resting") << S({}) << "#ffffff"
+                             << "#0f172a"
+                             << "";
+    QTest::newRow("hovered: #F1F5F9 at 90% over") << S({InteractionState::hovered}) << "#f2f5f9"
+                                                  << "#0f172a"
+                                                  << "";
     QTest::newRow("pressed and focused") << S({InteractionState::pressed, InteractionState::focused}) << "#f2f5f9"
-                                         << "#0f172a" << "#067a82";
-    QTest::newRow("disabled keeps the fill") << S({InteractionState::disabled}) << "#ffffff" << "#64748b" << "";
+                                         << "#0f172a"
+                                         << "#067a82";
+    QTest::newRow("disabled keeps the fill") << S({InteractionState::disabled}) << "#ffffff"
+                                             << "#64748b"
+                                             << "";
   }
   void secondaryColors() {
     QFETCH(InteractionStates, states);
@@ -173,7 +198,8 @@ class ButtonsTest : public QObject {
     QTest::newRow("resting") << S({}) << "";
     QTest::newRow("hovered: white 12%") << S({InteractionState::hovered}) << "#1fffffff";
     QTest::newRow("pressed: black 14%") << S({InteractionState::pressed}) << "#24000000";
-    QTest::newRow("pressed wins over hovered") << S({InteractionState::pressed, InteractionState::hovered}) << "#24000000";
+    QTest::newRow("pressed wins over hovered")
+        << S({InteractionState::pressed, InteractionState::hovered}) << "#24000000";
     QTest::newRow("disabled") << S({InteractionState::disabled}) << "";
   }
   void gradientOverlay() {
@@ -396,8 +422,9 @@ class ButtonsTest : public QObject {
     extraRuns = 0;
     window.bindRefresh(&slowFailingRefresh);
     QStringList reported;
-    const auto previous = platform::setUncaughtErrorHandler(
-        [&reported](const QString& tag, std::exception_ptr error) { reported << tag + platform::describeError(error); });
+    const auto previous = platform::setUncaughtErrorHandler([&reported](const QString& tag, std::exception_ptr error) {
+      reported << tag + platform::describeError(error);
+    });
     auto* button = new RefreshButton(&window.root, &countingExtra);
     window.column->addWidget(button);
     QVERIFY(window.show());
@@ -448,9 +475,10 @@ class ButtonsTest : public QObject {
     QVERIFY(window.show());
     QCOMPARE(link->text(), QStringLiteral("Quên mật khẩu? <b>&</b>"));
     const QFontMetrics metrics(link->font());
-    QCOMPARE(link->sizeHint(), QSize(metrics.size(Qt::TextSingleLine, link->text()).width() + 8, metrics.height() + 12));
-    for (const QString& text : {link->text(), QStringLiteral("Chưa có tài khoản? Tạo tài khoản"),
-                                QStringLiteral("Create account")}) {
+    QCOMPARE(link->sizeHint(),
+             QSize(metrics.size(Qt::TextSingleLine, link->text()).width() + 8, metrics.height() + 12));
+    for (const QString& text :
+         {link->text(), QStringLiteral("Chưa có tài khoản? Tạo tài khoản"), QStringLiteral("Create account")}) {
       link->setText(text);
       QCOMPARE(metrics.elidedText(text, Qt::ElideRight, link->sizeHint().width() - 8), text);  // never cut short
     }

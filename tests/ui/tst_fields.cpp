@@ -63,13 +63,18 @@ class FieldsTest : public QObject {
     QTest::addColumn<qreal>("width");
     QTest::addColumn<QString>("halo");
     QTest::addColumn<QString>("fill");
-    QTest::newRow("resting") << false << false << S({}) << "#ffe2e8f0" << 1.0 << "" << "#ffffff";
-    QTest::newRow("hovered") << false << false << S({InteractionState::hovered}) << "#8c64748b" << 1.0 << "" << "#ffffff";
+    QTest::newRow("resting") << false << false << S({}) << "#ffe2e8f0" << 1.0 << ""
+                             << "#ffffff";
+    QTest::newRow("hovered") << false << false << S({InteractionState::hovered}) << "#8c64748b" << 1.0 << ""
+                             << "#ffffff";
     QTest::newRow("focused") << false << false << S({InteractionState::focused, InteractionState::hovered})
-                             << "#ff067a82" << 1.5 << "#24067a82" << "#ffffff";
-    QTest::newRow("error") << false << true << S({}) << "#ffe25c4a" << 1.5 << "#24e25c4a" << "#ffffff";
-    QTest::newRow("error wins over focus") << false << true << S({InteractionState::focused}) << "#ffe25c4a" << 1.5
-                                           << "#24e25c4a" << "#ffffff";
+                             << "#ff067a82" << 1.5 << "#24067a82"
+                             << "#ffffff";
+    QTest::newRow("error") << false << true << S({}) << "#ffe25c4a" << 1.5 << "#24e25c4a"
+                           << "#ffffff";
+    QTest::newRow("error wins over focus")
+        << false << true << S({InteractionState::focused}) << "#ffe25c4a" << 1.5 << "#24e25c4a"
+        << "#ffffff";
     QTest::newRow("disabled") << true << false << S({InteractionState::disabled}) << "#ffe2e8f0" << 1.0 << ""
                               << "#f1f5f9";
   }
@@ -93,7 +98,8 @@ class FieldsTest : public QObject {
     const FieldDecoration own = inlineFieldDecoration(false, false, S({}), QColor("#f4f7f6"), 14);
     QCOMPARE(own.fill.name(), QStringLiteral("#f4f7f6"));
     QCOMPARE(own.radius, 14.0);
-    const FieldDecoration disabled = inlineFieldDecoration(true, false, S({InteractionState::disabled}), QColor("#f4f7f6"), 14);
+    const FieldDecoration disabled =
+        inlineFieldDecoration(true, false, S({InteractionState::disabled}), QColor("#f4f7f6"), 14);
     QCOMPARE(disabled.fill.name(), QStringLiteral("#f1f5f9"));
     QCOMPARE(fieldContentPadding(true), QMarginsF(4, 11.5, 12, 11.5));
     QCOMPARE(fieldContentPadding(false), QMarginsF(12, 11.5, 12, 11.5));
@@ -105,11 +111,16 @@ class FieldsTest : public QObject {
   void moneyDigits_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("pasted with grouping and suffix") << "1.500.000đ" << "1.500.000";
-    QTest::newRow("plain digits") << "1234567" << "1.234.567";
-    QTest::newRow("three digits") << "999" << "999";
-    QTest::newRow("leading zeros stay") << "0012" << "0.012";
-    QTest::newRow("letters only") << "abc" << "";
+    QTest::newRow("pasted with grouping and suffix") << "1.500.000đ"
+                                                     << "1.500.000";
+    QTest::newRow("plain digits") << "1234567"
+                                  << "1.234.567";
+    QTest::newRow("three digits") << "999"
+                                  << "999";
+    QTest::newRow("leading zeros stay") << "0012"
+                                        << "0.012";
+    QTest::newRow("letters only") << "abc"
+                                  << "";
     QTest::newRow("non-ASCII digits go") << QString::fromUtf8("١٢٣45") << "45";
   }
   void moneyDigits() {
@@ -128,15 +139,16 @@ class FieldsTest : public QObject {
     QTest::addColumn<QString>("kept");
     QTest::newRow("130 pasted, 120 kept") << 120 << QString(130, QLatin1Char('a')) << QString(120, QLatin1Char('a'));
     QTest::newRow("emoji counts once") << 3 << (QStringLiteral("ab") + grin) << (QStringLiteral("ab") + grin);
-    QTest::newRow("cut after a whole pair") << 3 << (QStringLiteral("ab") + grin + QStringLiteral("c"))
-                                            << (QStringLiteral("ab") + grin);
+    QTest::newRow("cut after a whole pair")
+        << 3 << (QStringLiteral("ab") + grin + QStringLiteral("c")) << (QStringLiteral("ab") + grin);
     QTest::newRow("never half a pair") << 2 << (QStringLiteral("a") + grin + grin) << (QStringLiteral("a") + grin);
   }
   void maxChars() {
     QFETCH(int, maximum);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    const TextEditingValue result = MaxCharsFormatter(maximum).formatEditUpdate({}, TextEditingValue::collapsedAtEnd(typed));
+    const TextEditingValue result =
+        MaxCharsFormatter(maximum).formatEditUpdate({}, TextEditingValue::collapsedAtEnd(typed));
     QCOMPARE(result.text, kept);
     QCOMPARE(result.selectionExtent, kept.size());
     QVERIFY(result.text.isEmpty() || !result.text.back().isHighSurrogate());
@@ -157,8 +169,8 @@ class FieldsTest : public QObject {
              std::optional<QString>(QStringLiteral("Too long: at most 10 characters (you have 11).")));
     QVERIFY(!tooLongError(vi, QStringLiteral("123456789") + grin, 10));
     QCOMPARE(codePointCount(QString(grin + grin)), 2);
-    const auto first = firstTooLongError(en, {{QStringLiteral("ok"), 5}, {QStringLiteral("123456"), 5},
-                                              {QStringLiteral("12345678"), 3}});
+    const auto first = firstTooLongError(
+        en, {{QStringLiteral("ok"), 5}, {QStringLiteral("123456"), 5}, {QStringLiteral("12345678"), 3}});
     QCOMPARE(first, std::optional<QString>(QStringLiteral("Too long: at most 5 characters (you have 6).")));
     QVERIFY(!firstTooLongError(en, {{QStringLiteral("ok"), 5}}));
   }
@@ -226,7 +238,8 @@ class FieldsTest : public QObject {
 
   void multiLineFieldGrowsToItsMaximum() {
     FieldsWindow window;
-    auto* field = new AppTextField(&window.root, AppTextFieldOptions{.maxLines = 4, .minLines = 2, .inlineLabel = false});
+    auto* field =
+        new AppTextField(&window.root, AppTextFieldOptions{.maxLines = 4, .minLines = 2, .inlineLabel = false});
     field->setMaxLength(10);
     window.column->addWidget(field);
     QVERIFY(window.show());
@@ -274,7 +287,8 @@ class FieldsTest : public QObject {
 
   void inlineFieldCarriesItsLabelInside() {
     FieldsWindow window;
-    auto* field = new AppTextField(&window.root, AppTextFieldOptions{.maxLines = 1, .minLines = std::nullopt, .inlineLabel = true});
+    auto* field = new AppTextField(&window.root,
+                                   AppTextFieldOptions{.maxLines = 1, .minLines = std::nullopt, .inlineLabel = true});
     field->setLabel(QStringLiteral("Email"));
     field->setHint(QStringLiteral("ten@corvel.vn"));
     field->setCornerRadius(14);
@@ -347,7 +361,8 @@ class FieldsTest : public QObject {
     FieldsWindow window;
     auto* dropdown = new AppDropdown<int>(&window.root);
     dropdown->setLabel(QStringLiteral("Loại nghỉ"));
-    dropdown->setItems({{1, QStringLiteral("Nghỉ phép năm")}, {2, QStringLiteral("Nghỉ ốm")}, {3, QStringLiteral("Việc riêng")}});
+    dropdown->setItems(
+        {{1, QStringLiteral("Nghỉ phép năm")}, {2, QStringLiteral("Nghỉ ốm")}, {3, QStringLiteral("Việc riêng")}});
     dropdown->setValue(2);
     window.column->addWidget(dropdown);
     QVERIFY(window.show());

@@ -122,14 +122,21 @@ class LayoutHelpersTest : public QObject {
   void initials_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("initials");
-    QTest::newRow("only spaces") << "   " << "?";
-    QTest::newRow("empty") << "" << "?";
-    QTest::newRow("one word") << "an" << "A";
-    QTest::newRow("last then first") << "nguyễn văn an" << "AN";
-    QTest::newRow("capitalised") << "Nguyễn Văn An" << "AN";
-    QTest::newRow("Vietnamese first letters") << "đặng ánh" << "ÁĐ";
+    QTest::newRow("only spaces") << "   "
+                                 << "?";
+    QTest::newRow("empty") << ""
+                           << "?";
+    QTest::newRow("one word") << "an"
+                              << "A";
+    QTest::newRow("last then first") << "nguyễn văn an"
+                                     << "AN";
+    QTest::newRow("capitalised") << "Nguyễn Văn An"
+                                 << "AN";
+    QTest::newRow("Vietnamese first letters") << "đặng ánh"
+                                              << "ÁĐ";
     QTest::newRow("combining mark stays whole") << QString::fromUtf8("e\u0301mile") << QString::fromUtf8("E\u0301");
-    QTest::newRow("runs of white space") << " \tle \n\n binh " << "BL";
+    QTest::newRow("runs of white space") << " \tle \n\n binh "
+                                         << "BL";
     QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 an") << QString::fromUtf8("A\U0001F600");
   }
   void initials() {

@@ -30,10 +30,18 @@ class ThemeTest : public QObject {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tint");
-    QTest::newRow("primary") << ChipTone::primary << "#067a82" << "#05767e" << "#e1eff0";
-    QTest::newRow("success") << ChipTone::success << "#16a34a" << "#107d38" << "#e3f4e9";
-    QTest::newRow("destructive") << ChipTone::destructive << "#e25c4a" << "#b23325" << "#fcebe9";
-    QTest::newRow("neutral") << ChipTone::neutral << "#64748b" << "#5d6c82" << "#eceef1";
+    QTest::newRow("primary") << ChipTone::primary << "#067a82"
+                             << "#05767e"
+                             << "#e1eff0";
+    QTest::newRow("success") << ChipTone::success << "#16a34a"
+                             << "#107d38"
+                             << "#e3f4e9";
+    QTest::newRow("destructive") << ChipTone::destructive << "#e25c4a"
+                                 << "#b23325"
+                                 << "#fcebe9";
+    QTest::newRow("neutral") << ChipTone::neutral << "#64748b"
+                             << "#5d6c82"
+                             << "#eceef1";
   }
   void toneColors() {
     QFETCH(ChipTone, tone);
@@ -107,7 +115,8 @@ class ThemeTest : public QObject {
     QVERIFY(!iconCodePoint(u"no_such_icon").has_value());
     const QFontMetrics metrics(iconFont(24));
     QCOMPARE(QFontInfo(iconFont(24)).family(), QStringLiteral("Material Icons"));
-    for (const char* name : {"refresh", "visibility", "visibility_off", "expand_more", "soup_kitchen", "error_outline"}) {
+    for (const char* name :
+         {"refresh", "visibility", "visibility_off", "expand_more", "soup_kitchen", "error_outline"}) {
       const auto code = iconCodePoint(QString::fromLatin1(name));
       QVERIFY2(code.has_value(), name);
       QVERIFY2(metrics.inFontUcs4(*code), name);
@@ -140,8 +149,13 @@ class ThemeTest : public QObject {
     QCOMPARE(s.onPrimary.name(), QStringLiteral("#ffffff"));
     QCOMPARE(s.shadow.name(), QStringLiteral("#000000"));
     const double seedHue = material::Cam16::fromColor(QColor::fromRgb(materialSeedColor)).hue;
-    for (const auto& [color, tone] : {std::pair{s.primary, 40.0}, {s.primaryContainer, 90.0}, {s.onPrimaryContainer, 10.0},
-                                      {s.secondary, 40.0}, {s.surface, 99.0}, {s.outline, 50.0}, {s.inversePrimary, 80.0}}) {
+    for (const auto& [color, tone] : {std::pair{s.primary, 40.0},
+                                      {s.primaryContainer, 90.0},
+                                      {s.onPrimaryContainer, 10.0},
+                                      {s.secondary, 40.0},
+                                      {s.surface, 99.0},
+                                      {s.outline, 50.0},
+                                      {s.inversePrimary, 80.0}}) {
       QVERIFY2(std::abs(material::lstarOf(color) - tone) < 1.0, qPrintable(color.name()));
     }
     QVERIFY(std::abs(material::Cam16::fromColor(s.primary).hue - seedHue) < 3.0);

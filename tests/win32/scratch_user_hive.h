@@ -15,8 +15,7 @@ class ScratchUserHive {
       : path_(L"Software\\CorvelStaffTests\\" + std::to_wstring(GetCurrentProcessId())) {
     RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
     RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr,
-                    volatile_ ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key_,
-                    nullptr);
+                    volatile_ ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
     RegOverridePredefKey(HKEY_CURRENT_USER, key_);
   }
   ~ScratchUserHive() {

@@ -36,32 +36,31 @@ class Row {
 
 }  // namespace corvel::test::win32
 
-#define WIN32_TEST(name)                                                                              \
-  static void name();                                                                                 \
+#define WIN32_TEST(name)                                                                             \
+  static void name();                                                                                \
   static const int win32TestRegistration_##name = ::corvel::test::win32::registerCase(#name, &name); \
   static void name()
 
-#define CHECK(expression)                                                                      \
-  do {                                                                                         \
+#define CHECK(expression)                                                                     \
+  do {                                                                                        \
     if (!(expression)) ::corvel::test::win32::recordFailure(__FILE__, __LINE__, #expression); \
   } while (0)
 
-#define CHECK_EQ(actual, expected)                                                                       \
-  do {                                                                                                   \
-    const auto& checkActual = (actual);                                                                  \
-    const auto& checkExpected = (expected);                                                              \
-    if (!(checkActual == checkExpected))                                                                 \
-      ::corvel::test::win32::recordFailure(__FILE__, __LINE__,                                           \
-                                           std::string(#actual " == " #expected "\n    actual:   ") +   \
-                                               ::corvel::test::win32::describe(checkActual) +            \
-                                               "\n    expected: " +                                      \
-                                               ::corvel::test::win32::describe(checkExpected));          \
+#define CHECK_EQ(actual, expected)                                                                                   \
+  do {                                                                                                               \
+    const auto& checkActual = (actual);                                                                              \
+    const auto& checkExpected = (expected);                                                                          \
+    if (!(checkActual == checkExpected))                                                                             \
+      ::corvel::test::win32::recordFailure(__FILE__, __LINE__,                                                       \
+                                           std::string(#actual " == " #expected "\n    actual:   ") +                \
+                                               ::corvel::test::win32::describe(checkActual) +                        \
+                                               "\n    expected: " + ::corvel::test::win32::describe(checkExpected)); \
   } while (0)
 
-#define REQUIRE(expression)                                                                    \
-  do {                                                                                         \
-    if (!(expression)) {                                                                       \
-      ::corvel::test::win32::recordFailure(__FILE__, __LINE__, "required: " #expression);     \
-      throw ::corvel::test::win32::CaseAborted{};                                              \
-    }                                                                                          \
+#define REQUIRE(expression)                                                               \
+  do {                                                                                    \
+    if (!(expression)) {                                                                  \
+      ::corvel::test::win32::recordFailure(__FILE__, __LINE__, "required: " #expression); \
+      throw ::corvel::test::win32::CaseAborted{};                                         \
+    }                                                                                     \
   } while (0)

@@ -23,7 +23,10 @@ WIN32_TEST(convertsToUtf8) {
       {"ascii", L"--hidden", "--hidden"},
       {"vietnamese", L"Nguyễn Thị Ánh – bàn số 5", "Nguyễn Thị Ánh – bàn số 5"},
       {"astral", L"\U0001F600", "\xf0\x9f\x98\x80"},
-      {"unpaired high surrogate", L"ab\xD800" L"cd", ""},
+      {"unpaired high surrogate",
+       L"ab\xD800"
+       L"cd",
+       ""},
       {"unpaired low surrogate", L"\xDC00", ""},
       {"longer than the limit", longAscii.c_str(), std::string(kMaxArgumentUnits, 'a')},
       {"exactly the limit", longAscii.c_str() + (40000 - kMaxArgumentUnits), std::string(kMaxArgumentUnits, 'a')},
@@ -45,8 +48,7 @@ WIN32_TEST(splitsTheCommandLine) {
     Arguments expected;
   } rows[] = {
       {"program only", L"corvel_staff_app.exe", {}},
-      {"quoted program path", L"\"C:\\Program Files\\Corvel Staff\\corvel_staff_app.exe\" --hidden",
-       {"--hidden"}},
+      {"quoted program path", L"\"C:\\Program Files\\Corvel Staff\\corvel_staff_app.exe\" --hidden", {"--hidden"}},
       {"order and quoting kept", L"app.exe --Hidden \"two words\" --hidden=1", {"--Hidden", "two words", "--hidden=1"}},
       {"non-ASCII", L"app.exe Bếp", {"Bếp"}},
       {"empty argument", L"app.exe \"\" x", {"", "x"}},

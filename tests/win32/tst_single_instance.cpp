@@ -30,8 +30,10 @@ int runSecondStart(const std::wstring& arguments, const std::wstring& program = 
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return -1;
   DWORD exitCode = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
-  else TerminateProcess(process.hProcess, 1);
+  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &exitCode);
+  else
+    TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return static_cast<int>(exitCode);
@@ -53,8 +55,8 @@ HWND createMainWindow() {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"CorvelStaffTests.MainWindow";
   RegisterClassW(&windowClass);
-  return CreateWindowExW(0, windowClass.lpszClassName, L"Corvel Staff", WS_OVERLAPPEDWINDOW, 10, 10, 640, 360,
-                         nullptr, nullptr, windowClass.hInstance, nullptr);
+  return CreateWindowExW(0, windowClass.lpszClassName, L"Corvel Staff", WS_OVERLAPPEDWINDOW, 10, 10, 640, 360, nullptr,
+                         nullptr, windowClass.hInstance, nullptr);
 }
 
 }  // namespace

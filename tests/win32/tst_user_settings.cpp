@@ -23,11 +23,8 @@ WIN32_TEST(darkModeFollowsAppsUseLightTheme) {
     int value;  // -1: missing, -2: stored as a string
     std::optional<bool> dark;
   } rows[] = {
-      {"light theme off", 0, true},
-      {"light theme on", 1, false},
-      {"any other number", 2, false},
-      {"missing", -1, std::nullopt},
-      {"not a DWORD", -2, std::nullopt},
+      {"light theme off", 0, true},  {"light theme on", 1, false},      {"any other number", 2, false},
+      {"missing", -1, std::nullopt}, {"not a DWORD", -2, std::nullopt},
   };
   for (const auto& row : rows) {
     Row scope(row.name);
@@ -45,7 +42,8 @@ WIN32_TEST(reducedMotionFollowsClientAreaAnimation) {
   for (const BOOL animations : {FALSE, TRUE}) {
     Row scope(animations ? "animations on" : "animations off");
     // Not written to the user's profile: the change lasts for this session only.
-    REQUIRE(SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(animations)), 0));
+    REQUIRE(SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                                  reinterpret_cast<void*>(static_cast<INT_PTR>(animations)), 0));
     CHECK_EQ(systemAsksForReducedMotion(), !animations);
   }
   SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(original)), 0);

@@ -21,7 +21,7 @@ class QWidget;
 namespace corvel {
 class FlowLayout;
 class PressableInkTile;
-}
+}  // namespace corvel
 
 namespace corvel::gallery {
 
@@ -39,8 +39,7 @@ struct Variant {
 // The interaction states a picture can show.
 enum class State { resting, hovered, pressed, focused, disabled };
 QString stateName(State state);
-inline constexpr State allStates[] = {State::resting, State::hovered, State::pressed, State::focused,
-                                      State::disabled};
+inline constexpr State allStates[] = {State::resting, State::hovered, State::pressed, State::focused, State::disabled};
 
 // Runs the event loop for `time` (layouts, deferred updates, running animations).
 void settle(std::chrono::milliseconds time);

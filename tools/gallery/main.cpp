@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   for (const Page& page : pages()) {
     if (!arguments.isEmpty() && !arguments.contains(QString::fromLatin1(page.file))) continue;
     for (const Variant& variant : variants) {
-      const QString suffix = variant.reducedMotion ? variant.text(" · giảm chuyển động", " · reduced motion") : QString();
+      const QString suffix =
+          variant.reducedMotion ? variant.text(" · giảm chuyển động", " · reduced motion") : QString();
       Sheet sheet(variant, variant.text(page.vi, page.en) + suffix);
       page.build(sheet);
       const QString path = out.filePath(QStringLiteral("%1_%2.png").arg(QString::fromLatin1(page.file), variant.name));

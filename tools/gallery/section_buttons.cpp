@@ -35,11 +35,14 @@ void primaryButtons(Sheet& sheet) {
   sheet.section(sheet.text("Nút chính (PrimaryButton)", "Primary button"));
   const QString label = sheet.text("Xác nhận", "Confirm");
   for (State state : allStates) {
-    sheet.shot(stateName(state), [label](QWidget*) {
-      auto* button = new PrimaryButton(label);
-      button->setOnPressed([] {});
-      return button;
-    }, tileState(state), stateShot(sheet, state, 190));
+    sheet.shot(
+        stateName(state),
+        [label](QWidget*) {
+          auto* button = new PrimaryButton(label);
+          button->setOnPressed([] {});
+          return button;
+        },
+        tileState(state), stateShot(sheet, state, 190));
   }
   const QString remove = sheet.text("Xoá món", "Remove item");
   sheet.shot(QStringLiteral("icon, #B23325"), [remove](QWidget*) {
@@ -57,24 +60,30 @@ void primaryButtons(Sheet& sheet) {
     return button;
   });
   const QString small = sheet.text("Nhận đơn", "Accept");
-  sheet.shot(QStringLiteral("36 high, #107D38"), [small](QWidget*) {
-    auto* button = new PrimaryButton(small);
-    button->setButtonHeight(36);
-    button->setBackground(QColor::fromRgb(0xFF107D38));
-    button->setOnPressed([] {});
-    return button;
-  }, {}, ShotOptions{.width = 160});
+  sheet.shot(
+      QStringLiteral("36 high, #107D38"),
+      [small](QWidget*) {
+        auto* button = new PrimaryButton(small);
+        button->setButtonHeight(36);
+        button->setBackground(QColor::fromRgb(0xFF107D38));
+        button->setOnPressed([] {});
+        return button;
+      },
+      {}, ShotOptions{.width = 160});
 }
 
 void secondaryButtons(Sheet& sheet) {
   sheet.section(sheet.text("Nút viền (SecondaryButton)", "Secondary button"));
   const QString label = sheet.text("Huỷ", "Cancel");
   for (State state : allStates) {
-    sheet.shot(stateName(state), [label](QWidget*) {
-      auto* button = new SecondaryButton(label);
-      button->setOnPressed([] {});
-      return button;
-    }, tileState(state), stateShot(sheet, state, 190));
+    sheet.shot(
+        stateName(state),
+        [label](QWidget*) {
+          auto* button = new SecondaryButton(label);
+          button->setOnPressed([] {});
+          return button;
+        },
+        tileState(state), stateShot(sheet, state, 190));
   }
   const QString change = sheet.text("Đổi mật khẩu", "Change password");
   sheet.shot(QStringLiteral("icon, tinted, 36 high"), [change](QWidget*) {
@@ -100,35 +109,46 @@ void gradientButtons(Sheet& sheet) {
   sheet.section(sheet.text("Nút chuyển màu (GradientButton)", "Gradient button"));
   const QString label = sheet.text("Đăng nhập", "Sign in");
   for (State state : allStates) {
-    sheet.shot(stateName(state), [label](QWidget*) {
-      auto* button = new GradientButton(label);
-      button->setLarge(true);
-      button->setOnPressed([] {});
-      return button;
-    }, tileState(state), stateShot(sheet, state, 220));
+    sheet.shot(
+        stateName(state),
+        [label](QWidget*) {
+          auto* button = new GradientButton(label);
+          button->setLarge(true);
+          button->setOnPressed([] {});
+          return button;
+        },
+        tileState(state), stateShot(sheet, state, 220));
   }
   const QString start = sheet.text("Bắt đầu ca làm", "Start the shift");
-  sheet.shot(QStringLiteral("pill, icon, not large"), [start](QWidget*) {
-    auto* button = new GradientButton(start);
-    button->setIconName(QStringLiteral("play_arrow"));
-    button->setCornerRadius(999);
-    button->setOnPressed([] {});
-    return button;
-  }, {}, ShotOptions{.width = 220});
-  const QString long_ = sheet.text("Gửi yêu cầu nghỉ phép cho quản lý cửa hàng", "Send the leave request to the store manager");
-  sheet.shot(QStringLiteral("long text, narrow"), [long_](QWidget*) {
-    auto* button = new GradientButton(long_);
-    button->setOnPressed([] {});
-    return button;
-  }, {}, ShotOptions{.width = 200});
+  sheet.shot(
+      QStringLiteral("pill, icon, not large"),
+      [start](QWidget*) {
+        auto* button = new GradientButton(start);
+        button->setIconName(QStringLiteral("play_arrow"));
+        button->setCornerRadius(999);
+        button->setOnPressed([] {});
+        return button;
+      },
+      {}, ShotOptions{.width = 220});
+  const QString long_ =
+      sheet.text("Gửi yêu cầu nghỉ phép cho quản lý cửa hàng", "Send the leave request to the store manager");
+  sheet.shot(
+      QStringLiteral("long text, narrow"),
+      [long_](QWidget*) {
+        auto* button = new GradientButton(long_);
+        button->setOnPressed([] {});
+        return button;
+      },
+      {}, ShotOptions{.width = 200});
 }
 
 void refreshButtons(Sheet& sheet) {
   sheet.section(sheet.text("Nút làm mới (RefreshButton)", "Refresh button"));
   for (State state : {State::resting, State::hovered, State::pressed, State::focused, State::disabled}) {
-    sheet.shot(stateName(state), [](QWidget* host) { return new RefreshButton(host); },
-               [state](QWidget* w) { applyState(static_cast<RefreshButton*>(w)->tile(), state); },
-               stateShot(sheet, state, 64));
+    sheet.shot(
+        stateName(state), [](QWidget* host) { return new RefreshButton(host); },
+        [state](QWidget* w) { applyState(static_cast<RefreshButton*>(w)->tile(), state); },
+        stateShot(sheet, state, 64));
   }
 }
 
@@ -137,17 +157,20 @@ void refreshButtons(Sheet& sheet) {
 void textLinkButtons(Sheet& sheet) {
   sheet.section(sheet.text("Nút liên kết (TextLinkButton)", "Text link button"));
   const QString label = sheet.text("Quên mật khẩu?", "Forgot password?");
-  for (const auto& [caption, enabled, hovered] : {std::tuple{"resting", true, false}, std::tuple{"hovered", true, true},
-                                                 std::tuple{"disabled", false, false}}) {
-    sheet.shot(QString::fromLatin1(caption), [label, enabled, hovered](QWidget*) {
-      auto* link = new TextLinkButton(label);
-      link->setEnabled(enabled);
-      if (hovered) {
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-        QCoreApplication::sendEvent(link, &enter);
-      }
-      return link;
-    }, {}, ShotOptions{.width = 190});
+  for (const auto& [caption, enabled, hovered] :
+       {std::tuple{"resting", true, false}, std::tuple{"hovered", true, true}, std::tuple{"disabled", false, false}}) {
+    sheet.shot(
+        QString::fromLatin1(caption),
+        [label, enabled, hovered](QWidget*) {
+          auto* link = new TextLinkButton(label);
+          link->setEnabled(enabled);
+          if (hovered) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QCoreApplication::sendEvent(link, &enter);
+          }
+          return link;
+        },
+        {}, ShotOptions{.width = 190});
   }
 }
 

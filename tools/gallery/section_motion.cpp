@@ -28,7 +28,9 @@ class CurveGraph final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plot(12, 24, width() - 24, height() - 48);
-    auto at = [&](qreal t, qreal y) { return QPointF(plot.left() + t * plot.width(), plot.bottom() - y * plot.height()); };
+    auto at = [&](qreal t, qreal y) {
+      return QPointF(plot.left() + t * plot.width(), plot.bottom() - y * plot.height());
+    };
     painter.setPen(QPen(QColor::fromRgb(palette::outline), 1));
     painter.drawLine(at(0, 0), at(1, 0));
     painter.drawLine(at(0, 1), at(1, 1));
@@ -62,28 +64,34 @@ void curves(Sheet& sheet) {
                         Curve{&easeInCubicProgress, "ease-in cubic", "cubic (0.55, 0.055, 0.675, 0.19)"},
                         Curve{&pressSpringProgress, "press spring", "mass 1, stiffness 380, ratio 0.82"},
                         Curve{&sheetSpringProgress, "sheet spring", "mass 1, stiffness 220, ratio 0.9"}}) {
-    sheet.shot(QString::fromLatin1(c.caption),
-               [c](QWidget*) { return new CurveGraph(c.function, QString::fromLatin1(c.name)); }, {},
-               ShotOptions{.width = 200});
+    sheet.shot(
+        QString::fromLatin1(c.caption),
+        [c](QWidget*) { return new CurveGraph(c.function, QString::fromLatin1(c.name)); }, {},
+        ShotOptions{.width = 200});
   }
 }
 
 void shake(Sheet& sheet) {
-  sheet.section(sheet.text("Rung ô nhập khi có lỗi mới (ShakeX, 300 ms)", "A field shakes on a new error (ShakeX, 300 ms)"));
+  sheet.section(
+      sheet.text("Rung ô nhập khi có lỗi mới (ShakeX, 300 ms)", "A field shakes on a new error (ShakeX, 300 ms)"));
   const QString label = sheet.text("Mã bàn", "Table code");
   const QString error = sheet.text("Không tìm thấy bàn", "No such table");
   for (int ms : {0, 50, 100, 150, 200, 300}) {
     const qreal offset = ms >= 300 ? 0 : shakeOffset(ms / 300.0);
-    sheet.shot(QStringLiteral("%1 ms, %2 px").arg(ms).arg(offset, 0, 'f', 1), [label](QWidget* host) {
-      auto* field = new AppTextField(host);
-      field->setLabel(label);
-      field->setText(QStringLiteral("B-99"));
-      return field;
-    }, [error, ms](QWidget* w) {
-      auto* field = static_cast<AppTextField*>(w);
-      field->setErrorText(error);
-      freezeAt(field->frame()->shake()->animation(), std::chrono::milliseconds(ms));
-    }, ShotOptions{.width = 220, .background = QColor::fromRgb(palette::surfaceMuted)});
+    sheet.shot(
+        QStringLiteral("%1 ms, %2 px").arg(ms).arg(offset, 0, 'f', 1),
+        [label](QWidget* host) {
+          auto* field = new AppTextField(host);
+          field->setLabel(label);
+          field->setText(QStringLiteral("B-99"));
+          return field;
+        },
+        [error, ms](QWidget* w) {
+          auto* field = static_cast<AppTextField*>(w);
+          field->setErrorText(error);
+          freezeAt(field->frame()->shake()->animation(), std::chrono::milliseconds(ms));
+        },
+        ShotOptions{.width = 220, .background = QColor::fromRgb(palette::surfaceMuted)});
   }
 }
 

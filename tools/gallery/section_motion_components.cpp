@@ -52,44 +52,52 @@ void stagger(Sheet& sheet) {
                            "Staggered entrance (StaggerScope, StaggeredFadeIn)"));
   const QString item = sheet.text("Đơn #%1", "Order #%1");
   for (int ms : {0, 60, 120, 200, 420}) {
-    sheet.shot(frameCaption(ms), [item](QWidget*) {
-      auto* list = new QWidget;
-      auto* column = new QVBoxLayout(list);
-      column->setContentsMargins(0, 0, 0, 0);
-      column->setSpacing(4);
-      for (int i = 0; i < 10; ++i) column->addWidget(new StaggeredFadeIn(i, row(item.arg(1040 + i))));
-      return new StaggerScope(list);
-    }, [ms](QWidget* scope) { freezeAll(scope, milliseconds(ms)); }, ShotOptions{.width = 180});
+    sheet.shot(
+        frameCaption(ms),
+        [item](QWidget*) {
+          auto* list = new QWidget;
+          auto* column = new QVBoxLayout(list);
+          column->setContentsMargins(0, 0, 0, 0);
+          column->setSpacing(4);
+          for (int i = 0; i < 10; ++i) column->addWidget(new StaggeredFadeIn(i, row(item.arg(1040 + i))));
+          return new StaggerScope(list);
+        },
+        [ms](QWidget* scope) { freezeAll(scope, milliseconds(ms)); }, ShotOptions{.width = 180});
   }
   const QString late = sheet.text("Đơn mới #%1", "New order #%1");
   for (int ms : {100, 600}) {
-    sheet.shot(QStringLiteral("late item, highlight, %1 ms").arg(ms), [item](QWidget*) {
-      auto* list = new QWidget;
-      auto* column = new QVBoxLayout(list);
-      column->setContentsMargins(0, 0, 0, 0);
-      column->setSpacing(4);
-      for (int i = 0; i < 3; ++i) column->addWidget(new StaggeredFadeIn(i, row(item.arg(1040 + i))));
-      return new StaggerScope(list);
-    }, [late, ms](QWidget* w) {
-      auto* scope = static_cast<StaggerScope*>(w);
-      freezeAll(scope, 1000ms);
-      settle(5ms);  // the first frame passes
-      auto* arrival = new StaggeredFadeIn(0, row(late.arg(1050)));
-      arrival->setKey(QStringLiteral("1050"));
-      arrival->setHighlightNew(true);
-      arrival->setHighlightRadius(8);
-      static_cast<QVBoxLayout*>(scope->content()->layout())->insertWidget(0, arrival);
-      arrival->show();
-      freezeAll(arrival, milliseconds(ms));
-    }, ShotOptions{.width = 180});
+    sheet.shot(
+        QStringLiteral("late item, highlight, %1 ms").arg(ms),
+        [item](QWidget*) {
+          auto* list = new QWidget;
+          auto* column = new QVBoxLayout(list);
+          column->setContentsMargins(0, 0, 0, 0);
+          column->setSpacing(4);
+          for (int i = 0; i < 3; ++i) column->addWidget(new StaggeredFadeIn(i, row(item.arg(1040 + i))));
+          return new StaggerScope(list);
+        },
+        [late, ms](QWidget* w) {
+          auto* scope = static_cast<StaggerScope*>(w);
+          freezeAll(scope, 1000ms);
+          settle(5ms);  // the first frame passes
+          auto* arrival = new StaggeredFadeIn(0, row(late.arg(1050)));
+          arrival->setKey(QStringLiteral("1050"));
+          arrival->setHighlightNew(true);
+          arrival->setHighlightRadius(8);
+          static_cast<QVBoxLayout*>(scope->content()->layout())->insertWidget(0, arrival);
+          arrival->show();
+          freezeAll(arrival, milliseconds(ms));
+        },
+        ShotOptions{.width = 180});
   }
 }
 
 void shimmer(Sheet& sheet) {
   sheet.section(sheet.text("Khung chờ (ShimmerBlock, 3 × 1200 ms)", "Skeleton shimmer (ShimmerBlock, 3 × 1200 ms)"));
   for (int ms : {0, 300, 600, 900, 3600}) {
-    sheet.shot(frameCaption(ms), [](QWidget*) { return new ShimmerBlock(); },
-               [ms](QWidget* block) { freezeAll(block, milliseconds(ms)); }, ShotOptions{.width = 200});
+    sheet.shot(
+        frameCaption(ms), [](QWidget*) { return new ShimmerBlock(); },
+        [ms](QWidget* block) { freezeAll(block, milliseconds(ms)); }, ShotOptions{.width = 200});
   }
 }
 
@@ -108,54 +116,62 @@ void exitCollapse(Sheet& sheet) {
   for (const Frame f : {Frame{0, -1}, Frame{70, -1}, Frame{140, -1}, Frame{140, 110}, Frame{140, 220}}) {
     const QString caption = f.collapseMs < 0 ? QStringLiteral("fade %1 ms").arg(f.fadeMs)
                                              : QStringLiteral("collapse %1 ms").arg(f.collapseMs);
-    sheet.shot(caption, [=](QWidget*) {
-      auto* list = new QWidget;
-      auto* column = new QVBoxLayout(list);
-      column->setContentsMargins(0, 0, 0, 0);
-      column->setSpacing(4);
-      column->addWidget(row(above));
-      column->addWidget(new ExitCollapse(row(leaving)));
-      column->addWidget(row(below));
-      column->addStretch(1);
-      return list;
-    }, [=](QWidget* list) {
-      auto* exit = list->findChild<ExitCollapse*>();
-      platform::spawn(exit->runExitAnimation(), QStringLiteral("[gallery] "));
-      MotionController* fade = exit->fadeController();
-      if (f.collapseMs < 0 || reduced) {  // reduced motion only fades, over 100 ms
-        freezeAt(fade, milliseconds(f.fadeMs));
-        return;
-      }
-      fade->setCurrentTime(fade->duration());  // ends the fade; the collapse starts
-      settle(1ms);
-      MotionController* size = exit->sizeController();
-      // The collapse runs in reverse: its clock counts down from its duration.
-      freezeAt(size, milliseconds(size->duration() - f.collapseMs));
-    }, ShotOptions{.width = 200});
+    sheet.shot(
+        caption,
+        [=](QWidget*) {
+          auto* list = new QWidget;
+          auto* column = new QVBoxLayout(list);
+          column->setContentsMargins(0, 0, 0, 0);
+          column->setSpacing(4);
+          column->addWidget(row(above));
+          column->addWidget(new ExitCollapse(row(leaving)));
+          column->addWidget(row(below));
+          column->addStretch(1);
+          return list;
+        },
+        [=](QWidget* list) {
+          auto* exit = list->findChild<ExitCollapse*>();
+          platform::spawn(exit->runExitAnimation(), QStringLiteral("[gallery] "));
+          MotionController* fade = exit->fadeController();
+          if (f.collapseMs < 0 || reduced) {  // reduced motion only fades, over 100 ms
+            freezeAt(fade, milliseconds(f.fadeMs));
+            return;
+          }
+          fade->setCurrentTime(fade->duration());  // ends the fade; the collapse starts
+          settle(1ms);
+          MotionController* size = exit->sizeController();
+          // The collapse runs in reverse: its clock counts down from its duration.
+          freezeAt(size, milliseconds(size->duration() - f.collapseMs));
+        },
+        ShotOptions{.width = 200});
   }
 }
 
 void checkMarks(Sheet& sheet) {
   sheet.section(sheet.text("Dấu tích (AnimatedCheckMark, 360 ms)", "Check mark (AnimatedCheckMark, 360 ms)"));
   for (int ms : {0, 80, 160, 240, 360}) {
-    sheet.shot(frameCaption(ms), [](QWidget*) { return new AnimatedCheckMark(64); },
-               [ms](QWidget* mark) { freezeAll(mark, milliseconds(ms)); }, ShotOptions{.width = 84});
+    sheet.shot(
+        frameCaption(ms), [](QWidget*) { return new AnimatedCheckMark(64); },
+        [ms](QWidget* mark) { freezeAll(mark, milliseconds(ms)); }, ShotOptions{.width = 84});
   }
-  sheet.shot(QStringLiteral("delay 200 ms, at 100 ms"), [](QWidget*) {
-    return new AnimatedCheckMark(64, QColor::fromRgb(palette::accent), 4, 200ms);
-  }, [](QWidget* mark) { freezeAll(mark, 100ms); }, ShotOptions{.width = 84});
+  sheet.shot(
+      QStringLiteral("delay 200 ms, at 100 ms"),
+      [](QWidget*) { return new AnimatedCheckMark(64, QColor::fromRgb(palette::accent), 4, 200ms); },
+      [](QWidget* mark) { freezeAll(mark, 100ms); }, ShotOptions{.width = 84});
 }
 
 void pulse(Sheet& sheet) {
   sheet.section(sheet.text("Nhấp nháy một lần (PulseFade, 320 ms)", "One pulse (PulseFade, 320 ms)"));
   const QString text = sheet.text("3 đơn mới", "3 new orders");
   for (int ms : {0, 80, 160, 240, 320}) {
-    sheet.shot(frameCaption(ms), [text](QWidget*) { return new PulseFade(row(text)); },
-               [ms](QWidget* w) {
-                 auto* fade = static_cast<PulseFade*>(w);
-                 fade->setTrigger(3);
-                 freezeAll(fade, milliseconds(ms));
-               }, ShotOptions{.width = 160});
+    sheet.shot(
+        frameCaption(ms), [text](QWidget*) { return new PulseFade(row(text)); },
+        [ms](QWidget* w) {
+          auto* fade = static_cast<PulseFade*>(w);
+          fade->setTrigger(3);
+          freezeAll(fade, milliseconds(ms));
+        },
+        ShotOptions{.width = 160});
   }
 }
 

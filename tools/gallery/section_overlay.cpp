@@ -69,29 +69,41 @@ AppDialog* confirmDialog(ModalRoute* route, const DialogTexts& t) {
 void dialogs(Sheet& sheet) {
   sheet.section(sheet.text("Hộp thoại (AppDialog, ResultDialog)", "Dialogs (AppDialog, ResultDialog)"));
   const QString under = sheet.text("Đơn hàng", "Orders");
-  const DialogTexts texts{sheet.text("Huỷ đơn #1042?", "Cancel order #1042?"),
-                          sheet.text("Khách sẽ nhận được thông báo. Không thể hoàn tác.",
-                                     "The guest is told. This cannot be undone."),
-                          sheet.text("Không", "Keep"), sheet.text("Huỷ đơn", "Cancel order")};
-  sheet.shot(QStringLiteral("confirm"), page(under, 360), [texts](QWidget* w) {
-    openAppDialog(w, [texts](ModalRoute* route) { return confirmDialog(route, texts); });
-  }, overlayShot(440));
+  const DialogTexts texts{
+      sheet.text("Huỷ đơn #1042?", "Cancel order #1042?"),
+      sheet.text("Khách sẽ nhận được thông báo. Không thể hoàn tác.", "The guest is told. This cannot be undone."),
+      sheet.text("Không", "Keep"), sheet.text("Huỷ đơn", "Cancel order")};
+  sheet.shot(
+      QStringLiteral("confirm"), page(under, 360),
+      [texts](QWidget* w) { openAppDialog(w, [texts](ModalRoute* route) { return confirmDialog(route, texts); }); },
+      overlayShot(440));
   const QString failed = sheet.text("Mạng không ổn định. Thử lại sau.", "The network is unstable. Try again later.");
-  sheet.shot(QStringLiteral("busy, with error"), page(under, 360), [texts, failed](QWidget* w) {
-    openAppDialog(w, [texts, failed](ModalRoute* route) {
-      AppDialog* dialog = confirmDialog(route, texts);
-      dialog->setErrorText(failed);
-      dialog->setBusy(true);
-      return dialog;
-    });
-  }, overlayShot(440));
-  sheet.shot(QStringLiteral("result: success"), page(under, 340), [](QWidget* w) {
-    openAppDialog(w, [](ModalRoute* route) { return new ResultDialog(route, true); }, true);
-  }, overlayShot(440));
+  sheet.shot(
+      QStringLiteral("busy, with error"), page(under, 360),
+      [texts, failed](QWidget* w) {
+        openAppDialog(w, [texts, failed](ModalRoute* route) {
+          AppDialog* dialog = confirmDialog(route, texts);
+          dialog->setErrorText(failed);
+          dialog->setBusy(true);
+          return dialog;
+        });
+      },
+      overlayShot(440));
+  sheet.shot(
+      QStringLiteral("result: success"), page(under, 340),
+      [](QWidget* w) {
+        openAppDialog(
+            w, [](ModalRoute* route) { return new ResultDialog(route, true); }, true);
+      },
+      overlayShot(440));
   const QString message = sheet.text("Không lưu được ca làm.", "The shift could not be saved.");
-  sheet.shot(QStringLiteral("result: failure, retry"), page(under, 340), [message](QWidget* w) {
-    openAppDialog(w, [message](ModalRoute* route) { return new ResultDialog(route, false, message, [] {}); }, true);
-  }, overlayShot(440));
+  sheet.shot(
+      QStringLiteral("result: failure, retry"), page(under, 340),
+      [message](QWidget* w) {
+        openAppDialog(
+            w, [message](ModalRoute* route) { return new ResultDialog(route, false, message, [] {}); }, true);
+      },
+      overlayShot(440));
 }
 
 void sheets(Sheet& sheet) {
@@ -108,31 +120,37 @@ void sheets(Sheet& sheet) {
     for (const QString& table : tables) column->addWidget(plain(table));
     return box;
   };
-  sheet.shot(QStringLiteral("bottom sheet, narrow window"), page(under, 460), [content](QWidget* w) {
-    openAppBottomSheet([content](ModalRoute*) { return content(); }, w);
-  }, overlayShot(380));
-  sheet.shot(QStringLiteral("adaptive, narrow: a sheet"), page(under, 460), [content](QWidget* w) {
-    openAdaptiveSheet(w, [content](ModalRoute*) { return content(); });
-  }, overlayShot(380));
-  sheet.shot(QStringLiteral("adaptive, 640 wide: a dialog"), page(under, 420), [content, title](QWidget* w) {
-    openAdaptiveSheet(w, [content, title](ModalRoute*) {
-      auto* dialog = new AppDialog;
-      dialog->setContent(content());
-      dialog->setConstraints(420);
-      return dialog;
-    });
-  }, overlayShot(640));
+  sheet.shot(
+      QStringLiteral("bottom sheet, narrow window"), page(under, 460),
+      [content](QWidget* w) { openAppBottomSheet([content](ModalRoute*) { return content(); }, w); }, overlayShot(380));
+  sheet.shot(
+      QStringLiteral("adaptive, narrow: a sheet"), page(under, 460),
+      [content](QWidget* w) { openAdaptiveSheet(w, [content](ModalRoute*) { return content(); }); }, overlayShot(380));
+  sheet.shot(
+      QStringLiteral("adaptive, 640 wide: a dialog"), page(under, 420),
+      [content, title](QWidget* w) {
+        openAdaptiveSheet(w, [content, title](ModalRoute*) {
+          auto* dialog = new AppDialog;
+          dialog->setContent(content());
+          dialog->setConstraints(420);
+          return dialog;
+        });
+      },
+      overlayShot(640));
 }
 
 void toasts(Sheet& sheet) {
   sheet.section(sheet.text("Thông báo nhanh (Toast)", "Toasts"));
   const QString under = sheet.text("Ca làm", "Shifts");
   const QString saved = sheet.text("Đã lưu ca làm", "Shift saved");
-  const QString failed = sheet.text("Không gửi được yêu cầu, vui lòng thử lại", "Could not send the request, please try again");
-  sheet.shot(QStringLiteral("success"), page(under, 220), [saved](QWidget* w) { showToast(w, saved, true); },
-             overlayShot(420, 700ms));
-  sheet.shot(QStringLiteral("error"), page(under, 220), [failed](QWidget* w) { showToast(w, failed, false); },
-             overlayShot(420, 700ms));
+  const QString failed =
+      sheet.text("Không gửi được yêu cầu, vui lòng thử lại", "Could not send the request, please try again");
+  sheet.shot(
+      QStringLiteral("success"), page(under, 220), [saved](QWidget* w) { showToast(w, saved, true); },
+      overlayShot(420, 700ms));
+  sheet.shot(
+      QStringLiteral("error"), page(under, 220), [failed](QWidget* w) { showToast(w, failed, false); },
+      overlayShot(420, 700ms));
 }
 
 void infoBars(Sheet& sheet) {
@@ -143,26 +161,35 @@ void infoBars(Sheet& sheet) {
   for (int i = 0; i <= static_cast<int>(InfoBarSeverity::error); ++i) {
     const auto severity = static_cast<InfoBarSeverity>(i);
     const std::string_view name = EnumText<InfoBarSeverity>::values[i];
-    sheet.shot(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), [=](QWidget*) {
-      auto* bar = new InfoBar(severity);
-      bar->setTitle(title);
-      bar->setMessage(message);
-      return bar;
-    }, {}, ShotOptions{.width = 360});
+    sheet.shot(
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+        [=](QWidget*) {
+          auto* bar = new InfoBar(severity);
+          bar->setTitle(title);
+          bar->setMessage(message);
+          return bar;
+        },
+        {}, ShotOptions{.width = 360});
   }
-  sheet.shot(QStringLiteral("closable, no icon"), [=](QWidget* host) {
-    auto* bar = new InfoBar(InfoBarSeverity::warning, host);  // the close button's name needs the host's texts
-    bar->setMessage(message);
-    bar->setIconVisible(false);
-    bar->setOnClose([] {});
-    return bar;
-  }, {}, ShotOptions{.width = 360});
-  sheet.shot(QStringLiteral("short layout"), [=](QWidget*) {
-    auto* bar = new InfoBar(InfoBarSeverity::success);
-    bar->setTitle(title);
-    bar->setShortLayout(true);
-    return bar;
-  }, {}, ShotOptions{.width = 360});
+  sheet.shot(
+      QStringLiteral("closable, no icon"),
+      [=](QWidget* host) {
+        auto* bar = new InfoBar(InfoBarSeverity::warning, host);  // the close button's name needs the host's texts
+        bar->setMessage(message);
+        bar->setIconVisible(false);
+        bar->setOnClose([] {});
+        return bar;
+      },
+      {}, ShotOptions{.width = 360});
+  sheet.shot(
+      QStringLiteral("short layout"),
+      [=](QWidget*) {
+        auto* bar = new InfoBar(InfoBarSeverity::success);
+        bar->setTitle(title);
+        bar->setShortLayout(true);
+        return bar;
+      },
+      {}, ShotOptions{.width = 360});
 }
 
 }  // namespace

@@ -49,44 +49,62 @@ void asyncStates(Sheet& sheet) {
   texts.errorText = sheet.text("Không tải được danh sách đơn.", "Could not load the orders.");
   for (AsyncPhase phase : {AsyncPhase::loading, AsyncPhase::retrying, AsyncPhase::failed}) {
     const std::string_view name = EnumText<AsyncPhase>::values[static_cast<int>(phase)];
-    sheet.shot(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), [phase, texts](QWidget*) {
-      return sized(asyncStateViewFor(phase, texts, std::make_exception_ptr(std::runtime_error("offline"))), 180);
-    }, {}, tall(300, 200ms));
+    sheet.shot(
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+        [phase, texts](QWidget*) {
+          return sized(asyncStateViewFor(phase, texts, std::make_exception_ptr(std::runtime_error("offline"))), 180);
+        },
+        {}, tall(300, 200ms));
   }
-  sheet.shot(QStringLiteral("CenteredLoader"), [](QWidget*) { return sized(new CenteredLoader(), 120); }, {},
-             tall(200, 300ms));
+  sheet.shot(
+      QStringLiteral("CenteredLoader"), [](QWidget*) { return sized(new CenteredLoader(), 120); }, {},
+      tall(200, 300ms));
 }
 
 void emptyAndFailed(Sheet& sheet) {
   sheet.section(sheet.text("Trống, lỗi, dữ liệu cũ", "Empty, failed, stale"));
   const QString title = sheet.text("Chưa có đơn nào", "No orders yet");
-  const QString body = sheet.text("Đơn mới sẽ hiện ở đây ngay khi khách đặt.", "New orders show here as soon as guests order.");
-  sheet.shot(QStringLiteral("empty, icon and body"), [=](QWidget*) {
-    return sized(new EmptyStateView(title, QStringLiteral("receipt_long"), body), 300);
-  }, {}, tall(320));
-  sheet.shot(QStringLiteral("empty, compact, no icon"), [=](QWidget*) {
-    return new EmptyStateView(title, QString(), std::nullopt, true);
-  }, {}, tall(320));
+  const QString body =
+      sheet.text("Đơn mới sẽ hiện ở đây ngay khi khách đặt.", "New orders show here as soon as guests order.");
+  sheet.shot(
+      QStringLiteral("empty, icon and body"),
+      [=](QWidget*) { return sized(new EmptyStateView(title, QStringLiteral("receipt_long"), body), 300); }, {},
+      tall(320));
+  sheet.shot(
+      QStringLiteral("empty, compact, no icon"),
+      [=](QWidget*) { return new EmptyStateView(title, QString(), std::nullopt, true); }, {}, tall(320));
   const QString failed = sheet.text("Không kết nối được máy chủ.", "Could not reach the server.");
-  sheet.shot(QStringLiteral("ErrorRetryView"), [=](QWidget* host) {
-    return sized(new ErrorRetryView(failed, [] {}, std::nullopt, host), 200);
-  }, {}, tall(320));
+  sheet.shot(
+      QStringLiteral("ErrorRetryView"),
+      [=](QWidget* host) {
+        return sized(new ErrorRetryView(
+                         failed, [] {}, std::nullopt, host),
+                     200);
+      },
+      {}, tall(320));
   const QString stale = sheet.text("Dữ liệu có thể đã cũ", "The data may be out of date");
   const QString reload = sheet.text("Tải lại", "Reload");
-  sheet.shot(QStringLiteral("StaleDataBanner"), [=](QWidget*) { return new StaleDataBanner(stale, [] {}, reload); },
-             {}, tall(320));
-  sheet.shot(QStringLiteral("skeletonList, 400 ms"), [](QWidget*) { return skeletonList(); }, {}, tall(300, 400ms));
+  sheet.shot(
+      QStringLiteral("StaleDataBanner"),
+      [=](QWidget*) {
+        return new StaleDataBanner(
+            stale, [] {}, reload);
+      },
+      {}, tall(320));
+  sheet.shot(
+      QStringLiteral("skeletonList, 400 ms"), [](QWidget*) { return skeletonList(); }, {}, tall(300, 400ms));
 }
 
 void surfaces(Sheet& sheet) {
   sheet.section(sheet.text("Thẻ và tiêu đề màn hình", "Card and screen header"));
   const QString text = sheet.text("Doanh thu hôm nay\n12.450.000đ", "Today's takings\n12.450.000đ");
-  sheet.shot(QStringLiteral("SurfaceCard"), [text](QWidget*) { return new SurfaceCard(plain(text, 16, 700)); }, {},
-             ShotOptions{.width = 260, .background = QColor::fromRgb(palette::canvas)});
+  sheet.shot(
+      QStringLiteral("SurfaceCard"), [text](QWidget*) { return new SurfaceCard(plain(text, 16, 700)); }, {},
+      ShotOptions{.width = 260, .background = QColor::fromRgb(palette::canvas)});
   const QString title = sheet.text("Ca làm tuần này", "This week's shifts");
-  sheet.shot(QStringLiteral("ScreenHeader"), [title](QWidget* host) {
-    return new ScreenHeader(plain(title, 22, 800), host);
-  }, {}, ShotOptions{.width = 360});
+  sheet.shot(
+      QStringLiteral("ScreenHeader"), [title](QWidget* host) { return new ScreenHeader(plain(title, 22, 800), host); },
+      {}, ShotOptions{.width = 360});
 }
 
 }  // namespace

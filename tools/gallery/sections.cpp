@@ -1,5 +1,5 @@
-#include "tools/gallery/gallery.h"
 #include "tools/gallery/sections.h"
+#include "tools/gallery/gallery.h"
 
 namespace corvel::gallery {
 

@@ -4,7 +4,6 @@ namespace corvel {
 
 QCoro::Task<bool> loadBiometricAvailable(platform::Ref) { co_return false; }
 
-
 const platform::FutureProvider<bool> biometricUnlockAvailableProvider{
     loadBiometricAvailable, {.name = QStringLiteral("biometricUnlockAvailableProvider")}};
 

@@ -41,12 +41,10 @@ QCoro::Task<> BiometricKeyStore::deleteBiometricKey() {
   try {
     co_await secureStore_.remove(QString::fromLatin1(biometricKeyRecordKey));
   } catch (const platform::SecureStoreError&) {
-    debugLog("[auth] ", QStringLiteral("KHÔNG xoá được khoá sinh trắc riêng: ") +
-                            errorTypeName(std::current_exception()));
+    debugLog("[auth] ",
+             QStringLiteral("KHÔNG xoá được khoá sinh trắc riêng: ") + errorTypeName(std::current_exception()));
   }
 }
-
-
 
 const platform::Provider<std::shared_ptr<BiometricKeyStore>> biometricKeyStoreProvider =
     platform::requiredProvider<std::shared_ptr<BiometricKeyStore>>(QStringLiteral("biometricKeyStoreProvider"));

@@ -144,11 +144,11 @@ LoginForm::LoginForm(bool rememberChecked, QWidget* parent) : QWidget(parent) {
 
   biometricUnlock_ = new BiometricUnlockButton(this);
   form->addWidget(biometricUnlock_);
-  biometricSignIn_ = new BiometricSignInButton(
-      {.rememberAccount = rememberChecked,
-       .onError = [this](std::exception_ptr failure) { Q_EMIT failed(std::move(failure)); },
-       .onKeyExpired = [this] { Q_EMIT biometricKeyExpired(); }},
-      this);
+  biometricSignIn_ =
+      new BiometricSignInButton({.rememberAccount = rememberChecked,
+                                 .onError = [this](std::exception_ptr failure) { Q_EMIT failed(std::move(failure)); },
+                                 .onKeyExpired = [this] { Q_EMIT biometricKeyExpired(); }},
+                                this);
   form->addWidget(biometricSignIn_);
   connect(remember_, &QCheckBox::toggled, this, [this](bool checked) {
     biometricSignIn_->setRememberAccount(checked);
@@ -185,8 +185,7 @@ void LoginForm::shakePassword(int count) { shake_->setTrigger(count); }
 void LoginForm::setWide(bool wide) {
   title_->setFont(appFont(wide ? 20 : 22, 700));
   layout()->setSpacing(wide ? wideFieldGap : narrowFieldGap);
-  const std::optional<QColor> fill =
-      wide ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::canvas));
+  const std::optional<QColor> fill = wide ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::canvas));
   email_->setFillColor(fill);
   password_->setFillColor(fill);
   oauth_->setShowDivider(!wide);

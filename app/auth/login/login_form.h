@@ -34,10 +34,10 @@ class SupportContactCard;
 struct LoginFormState {
   bool busy = false;
   std::optional<RememberedAccount> remembered;
-  std::optional<QString> errorText;  // the last failure, as shown
-  bool throttled = false;            // the failure was the sign-in throttle
-  bool showSupportCard = false;      // the account is locked
-  bool showCreateAccount = false;    // the Google account is linked to no staff account
+  std::optional<QString> errorText;          // the last failure, as shown
+  bool throttled = false;                    // the failure was the sign-in throttle
+  bool showSupportCard = false;              // the account is locked
+  bool showCreateAccount = false;            // the Google account is linked to no staff account
   std::optional<QString> signOutReasonCode;  // why the server signed the user out
   bool biometricUnlockAvailable = false;
   bool biometricSignInAvailable = false;
@@ -48,7 +48,7 @@ class LoginForm final : public QWidget {
  public:
   LoginForm(bool rememberChecked, QWidget* parent);
 
-  QString email() const;  // trimmed
+  QString email() const;     // trimmed
   QString password() const;  // as typed, never trimmed
   bool isFilled() const { return !email().isEmpty() && !password().isEmpty(); }
   void setEmailIfEmpty(const QString& email);

@@ -67,7 +67,7 @@ LoginLayout::LoginLayout(QWidget* parent) : QScrollArea(parent) {
 
   auto* canvas = new QWidget;
   canvas->setObjectName(QStringLiteral("login-canvas"));
-  setWidget(canvas);  // first: the widgets below need the scope above it
+  setWidget(canvas);                     // first: the widgets below need the scope above it
   canvas->setAutoFillBackground(false);  // setWidget turned it on: the gradient shows through
   canvasLayout_ = makeColumn(canvas);
 

@@ -79,8 +79,8 @@ void LoginScreen::loadRememberedAccount() {
   try {
     account = consumer_.read(rememberedAccountStoreProvider)->readRememberedAccount();
   } catch (...) {
-    debugLog("[ghi-nho] ", QStringLiteral("không có kho tài khoản đã nhớ: ") +
-                               platform::describeError(std::current_exception()));
+    debugLog("[ghi-nho] ",
+             QStringLiteral("không có kho tài khoản đã nhớ: ") + platform::describeError(std::current_exception()));
   }
   if (!account) return;
   remembered_ = account;

@@ -21,9 +21,8 @@ inline constexpr TextPair submit{"Đăng nhập", "Login"};
 inline constexpr TextPair submitHint{"Nhập email và mật khẩu để đăng nhập.",
                                      "Enter your email and password to sign in."};
 inline constexpr TextPair goRegister{"Chưa có tài khoản? Tạo tài khoản", "No account yet? Create one"};
-inline constexpr TextPair closingLine{
-    "Quán có thể cấp tài khoản cho bạn, hoặc bạn tự tạo một tài khoản.",
-    "Your restaurant can give you an account, or you can create one yourself."};
+inline constexpr TextPair closingLine{"Quán có thể cấp tài khoản cho bạn, hoặc bạn tự tạo một tài khoản.",
+                                      "Your restaurant can give you an account, or you can create one yourself."};
 inline constexpr TextPair staffPortal{"Cổng nhân viên", "Staff portal"};
 
 inline constexpr TextPair emailRequired{"Vui lòng nhập email", "Email is required"};
@@ -44,9 +43,8 @@ inline constexpr TextPair throttledNoWait{
     "Too many wrong passwords for this account. Sign in with Google/Apple — those are not locked — or reset your "
     "password to unlock it right away."};
 inline constexpr TextPair wrongCredentials{"Email hoặc mật khẩu không đúng.", "Invalid email or password."};
-inline constexpr TextPair cannotReachServer{
-    "Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
-    "Cannot reach the server. Please check your connection and try again."};
+inline constexpr TextPair cannotReachServer{"Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
+                                            "Cannot reach the server. Please check your connection and try again."};
 inline constexpr TextPair loginFailed{"Đăng nhập thất bại. Vui lòng thử lại.", "Login failed. Please try again."};
 
 // The reasons of a sign-out that the server forced.

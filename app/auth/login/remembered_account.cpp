@@ -1,9 +1,9 @@
 #include "app/auth/login/remembered_account.h"
 
 #include "app/auth/session_resets.h"
-#include "app/core/log/debug_log.h"
 #include "app/core/error_hooks/error_type_name.h"
 #include "app/core/json/json_reader.h"
+#include "app/core/log/debug_log.h"
 #include "platform/reactive/required_provider.h"
 #include "platform/storage/preferences.h"
 
@@ -69,10 +69,9 @@ QCoro::Task<std::optional<RememberedAccount>> loadRememberedAccount(platform::Re
 
 void initRememberedAccount() { bindSessionReset(rememberedAccountProvider); }
 
-
-
 const platform::Provider<std::shared_ptr<RememberedAccountStore>> rememberedAccountStoreProvider =
-    platform::requiredProvider<std::shared_ptr<RememberedAccountStore>>(QStringLiteral("rememberedAccountStoreProvider"));
+    platform::requiredProvider<std::shared_ptr<RememberedAccountStore>>(
+        QStringLiteral("rememberedAccountStoreProvider"));
 
 const platform::FutureProvider<std::optional<RememberedAccount>> rememberedAccountProvider{
     loadRememberedAccount, {.name = QStringLiteral("rememberedAccountProvider")}};

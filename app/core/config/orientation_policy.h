@@ -14,10 +14,8 @@ inline constexpr qreal allOrientationsFromShortestSide = 600.0;
 
 inline constexpr Qt::ScreenOrientations portraitOrientations =
     Qt::PortraitOrientation | Qt::InvertedPortraitOrientation;
-inline constexpr Qt::ScreenOrientations allOrientations = Qt::PortraitOrientation |
-                                                          Qt::InvertedPortraitOrientation |
-                                                          Qt::LandscapeOrientation |
-                                                          Qt::InvertedLandscapeOrientation;
+inline constexpr Qt::ScreenOrientations allOrientations = Qt::PortraitOrientation | Qt::InvertedPortraitOrientation |
+                                                          Qt::LandscapeOrientation | Qt::InvertedLandscapeOrientation;
 
 // The orientations allowed for a view of this logical size; none when its shortest side is 0 or less.
 std::optional<Qt::ScreenOrientations> allowedOrientations(QSizeF logicalSize);

@@ -26,9 +26,9 @@ enum class NhomDuLieu {
 template <>
 struct EnumText<NhomDuLieu> {
   static constexpr std::string_view name = "NhomDuLieu";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "ca", "nghiPhep", "viec", "giaoHang", "don", "ban", "kho", "thucDon", "yeuCau", "hoSo", "danhGia",
-      "luong", "quan"});
+  static constexpr auto values =
+      std::to_array<std::string_view>({"ca", "nghiPhep", "viec", "giaoHang", "don", "ban", "kho", "thucDon", "yeuCau",
+                                       "hoSo", "danhGia", "luong", "quan"});
   static constexpr NhomDuLieu last = NhomDuLieu::quan;
 };
 

@@ -54,17 +54,15 @@ void installErrorHandlers() {
     try {
       CrashReporter::setCollectionEnabled(true);
     } catch (...) {
-      debugLog("[bao-loi] ",
-               QStringLiteral("bật/tắt thu thập hỏng: ") + errorTypeName(std::current_exception()));
+      debugLog("[bao-loi] ", QStringLiteral("bật/tắt thu thập hỏng: ") + errorTypeName(std::current_exception()));
     }
   }
 
   keptMessageHandler.store(qInstallMessageHandler(&chainedMessageHandler));
 
   auto kept = std::make_shared<platform::UncaughtErrorHandler>();
-  *kept = platform::setUncaughtErrorHandler([kept](const QString& tag, std::exception_ptr error) {
-    handleUnawaitedError(*kept, tag, error);
-  });
+  *kept = platform::setUncaughtErrorHandler(
+      [kept](const QString& tag, std::exception_ptr error) { handleUnawaitedError(*kept, tag, error); });
 }
 
 }  // namespace corvel

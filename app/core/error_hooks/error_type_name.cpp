@@ -15,8 +15,8 @@ namespace {
 QString readableName(const std::type_info& type) {
 #ifdef CORVEL_HAS_CXXABI
   int status = 0;
-  const std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                         std::free);
   if (status == 0 && demangled) return QString::fromUtf8(demangled.get());
 #endif
   return QString::fromUtf8(type.name());

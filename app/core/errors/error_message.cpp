@@ -59,10 +59,8 @@ bool isConnectionFailure(HttpErrorType type) {
     case HttpErrorType::connectionTimeout:
     case HttpErrorType::sendTimeout:
     case HttpErrorType::receiveTimeout:
-    case HttpErrorType::connectionError:
-      return true;
-    default:
-      return false;
+    case HttpErrorType::connectionError: return true;
+    default: return false;
   }
 }
 
@@ -77,8 +75,7 @@ std::optional<QString> serverErrorMessage(const std::exception& error, const App
   const texts::CodeText* row = codeRow(*code);
   if (!row) return std::nullopt;
   switch (row->rule) {
-    case texts::CodeRule::plain:
-      return l10n.text(row->text);
+    case texts::CodeRule::plain: return l10n.text(row->text);
     case texts::CodeRule::amount:
       if (const std::optional<qint64> amount = positiveAmountField(error, row->amountKey)) {
         return l10n.text(row->withAmount).arg(formatMoney(*amount));

@@ -26,8 +26,8 @@ bool isCodeShaped(const QString& text, qsizetype minimumLength) {
   const QChar first = text.front();
   if (first < QLatin1Char('A') || first > QLatin1Char('Z')) return false;
   for (const QChar c : text) {
-    const bool ok = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                    c == QLatin1Char('_');
+    const bool ok = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                    (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
     if (!ok) return false;
   }
   return true;
@@ -54,9 +54,7 @@ std::optional<qint64> positiveWhole(const nlohmann::json* value) {
   return std::nullopt;
 }
 
-const HttpError* asHttpError(const std::exception& error) {
-  return dynamic_cast<const HttpError*>(&error);
-}
+const HttpError* asHttpError(const std::exception& error) { return dynamic_cast<const HttpError*>(&error); }
 
 }  // namespace
 

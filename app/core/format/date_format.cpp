@@ -4,8 +4,8 @@ namespace corvel {
 namespace {
 
 constexpr TextPair weekdays[] = {
-    {"Thứ Hai", "Monday"},   {"Thứ Ba", "Tuesday"},  {"Thứ Tư", "Wednesday"},
-    {"Thứ Năm", "Thursday"}, {"Thứ Sáu", "Friday"},  {"Thứ Bảy", "Saturday"},
+    {"Thứ Hai", "Monday"},   {"Thứ Ba", "Tuesday"}, {"Thứ Tư", "Wednesday"},
+    {"Thứ Năm", "Thursday"}, {"Thứ Sáu", "Friday"}, {"Thứ Bảy", "Saturday"},
 };
 constexpr TextPair sunday{"Chủ Nhật", "Sunday"};
 
@@ -13,9 +13,7 @@ QDateTime localMidnight(const QDate& date) { return QDateTime(date, QTime(0, 0),
 
 }  // namespace
 
-QString formatClock(const QDateTime& value) {
-  return value.toLocalTime().toString(QStringLiteral("HH:mm"));
-}
+QString formatClock(const QDateTime& value) { return value.toLocalTime().toString(QStringLiteral("HH:mm")); }
 
 QString formatDateTimeShort(const QDateTime& value) {
   return value.toLocalTime().toString(QStringLiteral("HH:mm dd/MM/yyyy"));
@@ -28,17 +26,15 @@ QString formatIsoDate(const QDate& date) { return date.toString(QStringLiteral("
 QString dateKey(const QDateTime& value) { return dateKey(value.date()); }
 
 QString dateKey(const QDate& date) {
-  return QString::number(date.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') +
-         pad2(date.month()) + QLatin1Char('-') + pad2(date.day());
+  return QString::number(date.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') + pad2(date.month()) +
+         QLatin1Char('-') + pad2(date.day());
 }
 
 QString pad2(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
 
 QDateTime dateOnly(const QDateTime& value) { return localMidnight(value.date()); }
 
-QDateTime addDays(const QDateTime& value, int days) {
-  return localMidnight(value.date().addDays(days));
-}
+QDateTime addDays(const QDateTime& value, int days) { return localMidnight(value.date().addDays(days)); }
 
 QString weekdayName(const AppLocalizations& l10n, int weekday) {
   return l10n.text(weekday >= 1 && weekday <= 6 ? weekdays[weekday - 1] : sunday);

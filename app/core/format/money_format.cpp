@@ -32,8 +32,7 @@ QString formatMoney(double amount) {
 
 std::optional<qint64> parseMoneyText(const QString& text) {
   const bool negative = text.trimmed().startsWith(QLatin1Char('-'));
-  const quint64 limit =
-      negative ? quint64(1) << 63 : static_cast<quint64>(std::numeric_limits<qint64>::max());
+  const quint64 limit = negative ? quint64(1) << 63 : static_cast<quint64>(std::numeric_limits<qint64>::max());
   bool anyDigit = false;
   quint64 value = 0;
   for (const QChar c : text) {
@@ -45,8 +44,7 @@ std::optional<qint64> parseMoneyText(const QString& text) {
   }
   if (!anyDigit) return std::nullopt;
   if (!negative) return static_cast<qint64>(value);
-  return value == quint64(1) << 63 ? std::numeric_limits<qint64>::min()
-                                   : -static_cast<qint64>(value);
+  return value == quint64(1) << 63 ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(value);
 }
 
 QString groupThousands(const QString& digits) {

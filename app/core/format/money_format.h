@@ -14,8 +14,8 @@ QString formatMoney(qint64 amount);
 // 64-bit range is clamped to it and a NaN counts as 0.
 QString formatMoney(double amount);
 template <typename T>
-  requires(std::signed_integral<T> || (std::unsigned_integral<T> && sizeof(T) < sizeof(qint64)))
-QString formatMoney(T amount) {
+requires(std::signed_integral<T> || (std::unsigned_integral<T> && sizeof(T) < sizeof(qint64))) QString
+    formatMoney(T amount) {
   return formatMoney(static_cast<qint64>(amount));
 }
 

@@ -67,7 +67,8 @@ class JsonReader {
   // A list of models, each item read by `read` (for instance Order::fromJson), whose failure
   // fails the read; missing gives the empty list.
   template <typename Read>
-  auto list(const char* key, Read read) const -> QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> {
+  auto list(const char* key, Read read) const
+      -> QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> {
     QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> items;
     const nlohmann::json* value = find(key);
     if (!value) return items;

@@ -45,9 +45,8 @@ const AppLocalizations& l10nOf(const QWidget* view) {
   for (const QWidget* w = view; w; w = w->parentWidget()) {
     if (w->property(scopeProperty).toBool()) return lookupAppLocalizations(w->locale());
   }
-  throw std::logic_error(
-      std::string("l10nOf: the view is outside the app's localization scope (") +
-      (view ? view->metaObject()->className() : "no view") + ")");
+  throw std::logic_error(std::string("l10nOf: the view is outside the app's localization scope (") +
+                         (view ? view->metaObject()->className() : "no view") + ")");
 }
 
 QString localizedText(const QWidget* view, const QString& en, const QString& vi) {

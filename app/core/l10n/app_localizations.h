@@ -41,9 +41,7 @@ class AppLocalizations {
   bool isVietnamese() const { return localeName() == QLatin1String("vi"); }
 
   // The text of a pair in this object's language.
-  QString text(const TextPair& pair) const {
-    return QString::fromUtf8(isVietnamese() ? pair.vi : pair.en);
-  }
+  QString text(const TextPair& pair) const { return QString::fromUtf8(isVietnamese() ? pair.vi : pair.en); }
 };
 
 class AppLocalizationsVi final : public AppLocalizations {

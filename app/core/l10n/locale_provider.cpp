@@ -10,8 +10,7 @@ std::optional<QLocale> LocaleNotifier::build() { return ref().read(initialLocale
 
 void LocaleNotifier::setLocale(const QLocale& locale) {
   // Only the language counts: "en_GB" and "en" are the same choice.
-  const QLocale chosen =
-      *parseAppLocale(lookupAppLocalizations(locale).localeName());  // throws for another language
+  const QLocale chosen = *parseAppLocale(lookupAppLocalizations(locale).localeName());  // throws for another language
   if (!mounted()) return;
   setState(chosen);
   LocalePreferences* preferences = ref().read(localePreferencesProvider);
@@ -26,16 +25,13 @@ QLocale appLocaleOrDefault(const std::optional<QLocale>& chosen) {
   return chosen.value_or(QLocale(QLocale::Vietnamese));
 }
 
-
 const platform::Provider<std::optional<QLocale>> initialLocaleProvider{
     [](platform::Ref) -> std::optional<QLocale> { return std::nullopt; },
     {.name = QStringLiteral("initialLocaleProvider")}};
 
 const platform::Provider<LocalePreferences*> localePreferencesProvider{
-    [](platform::Ref) -> LocalePreferences* { return nullptr; },
-    {.name = QStringLiteral("localePreferencesProvider")}};
+    [](platform::Ref) -> LocalePreferences* { return nullptr; }, {.name = QStringLiteral("localePreferencesProvider")}};
 
-const platform::NotifierProvider<LocaleNotifier> localeProvider{
-    {.name = QStringLiteral("localeProvider")}};
+const platform::NotifierProvider<LocaleNotifier> localeProvider{{.name = QStringLiteral("localeProvider")}};
 
 }  // namespace corvel

@@ -5,13 +5,9 @@
 
 namespace corvel {
 
-std::optional<QString> PlatformLocalePreferences::getString(const QString& key) const {
-  return preferences_.get(key);
-}
+std::optional<QString> PlatformLocalePreferences::getString(const QString& key) const { return preferences_.get(key); }
 
-void PlatformLocalePreferences::setString(const QString& key, const QString& value) {
-  preferences_.set(key, value);
-}
+void PlatformLocalePreferences::setString(const QString& key, const QString& value) { preferences_.set(key, value); }
 
 void PlatformLocalePreferences::remove(const QString& key) { preferences_.remove(key); }
 

@@ -31,8 +31,7 @@ QCoro::Task<std::optional<QLocale>> moveFromSecureStore(LocalePreferences& prefe
 
 }  // namespace
 
-QCoro::Task<std::optional<QLocale>> loadSavedLocale(LocalePreferences& preferences,
-                                                    LocaleSecureStore& secureStore) {
+QCoro::Task<std::optional<QLocale>> loadSavedLocale(LocalePreferences& preferences, LocaleSecureStore& secureStore) {
   if (std::optional<QLocale> saved = parseAppLocale(preferences.getString(keyName()))) {
     co_return saved;
   }
@@ -50,8 +49,7 @@ void saveLocaleChoice(LocalePreferences& preferences, const QLocale& locale) {
   try {
     preferences.setString(keyName(), languageCode(locale));
   } catch (...) {
-    debugLog("[locale] ",
-             QStringLiteral("không lưu được lựa chọn ngôn ngữ: ") + describe(std::current_exception()));
+    debugLog("[locale] ", QStringLiteral("không lưu được lựa chọn ngôn ngữ: ") + describe(std::current_exception()));
   }
 }
 

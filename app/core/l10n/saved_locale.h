@@ -17,7 +17,7 @@ inline constexpr char savedLocaleKey[] = "app_locale";
 // and returned. Every failure of that move is logged and gives none; a preferences store that
 // cannot be read throws to the caller. Both stores must outlive the task.
 [[nodiscard]] QCoro::Task<std::optional<QLocale>> loadSavedLocale(LocalePreferences& preferences,
-                                                    LocaleSecureStore& secureStore);
+                                                                  LocaleSecureStore& secureStore);
 
 // Saves a language the user has just switched to. The caller changes the app's language first;
 // a failed write is logged and the language stays switched for this run.

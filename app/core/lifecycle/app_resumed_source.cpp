@@ -6,8 +6,7 @@ namespace corvel {
 namespace {
 
 bool isBackground(Qt::ApplicationState state) {
-  return state == Qt::ApplicationInactive || state == Qt::ApplicationHidden ||
-         state == Qt::ApplicationSuspended;
+  return state == Qt::ApplicationInactive || state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
 }
 
 }  // namespace
@@ -17,8 +16,7 @@ AppResumedSource::AppResumedSource(QObject* parent)
       lastState_(QGuiApplication::applicationState()),
       hasBeenActive_(lastState_ == Qt::ApplicationActive) {
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(application, &QGuiApplication::applicationStateChanged, this,
-            &AppResumedSource::onApplicationStateChanged);
+    connect(application, &QGuiApplication::applicationStateChanged, this, &AppResumedSource::onApplicationStateChanged);
   }
 }
 

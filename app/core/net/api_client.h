@@ -43,18 +43,22 @@ class ApiClient {
   explicit ApiClient(platform::http::HttpClient http) : http_(std::move(http)) {}
 
   // The reply (status, headers, decoded body), or an HttpError.
-  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> get(const QString& path, platform::http::QueryItems query = {}) const {
+  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> get(const QString& path,
+                                                              platform::http::QueryItems query = {}) const {
     return http_.get(path, std::move(query));
   }
-  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> post(const QString& path, platform::http::RequestBody body = {},
-                                                 platform::http::QueryItems query = {}) const {
+  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> post(const QString& path,
+                                                               platform::http::RequestBody body = {},
+                                                               platform::http::QueryItems query = {}) const {
     return http_.post(path, std::move(body), std::move(query));
   }
-  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> patch(const QString& path, platform::http::RequestBody body = {}) const {
+  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> patch(const QString& path,
+                                                                platform::http::RequestBody body = {}) const {
     return http_.patch(path, std::move(body));
   }
   // DELETE.
-  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> del(const QString& path, platform::http::RequestBody body = {}) const {
+  [[nodiscard]] QCoro::Task<platform::http::HttpResponse> del(const QString& path,
+                                                              platform::http::RequestBody body = {}) const {
     return http_.del(path, std::move(body));
   }
   // Any request, through every interceptor.

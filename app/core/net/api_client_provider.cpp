@@ -2,7 +2,6 @@
 
 #include "app/core/config/base_urls.h"
 
-
 namespace corvel {
 std::shared_ptr<QNetworkAccessManager> buildNetworkAccessManager(platform::Ref) {
   return std::make_shared<QNetworkAccessManager>();
@@ -23,17 +22,16 @@ std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref) {
 
 void clearIpv6Cache() {}
 
-
 const platform::Provider<std::shared_ptr<QNetworkAccessManager>> networkAccessManagerProvider{
     buildNetworkAccessManager, {.name = QStringLiteral("networkAccessManagerProvider")}};
 
 const platform::Provider<ApiClientSettings> apiClientSettingsProvider{
     buildApiClientSettings, {.name = QStringLiteral("apiClientSettingsProvider")}};
 
-const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider{
-    buildApiClient, {.name = QStringLiteral("apiClientProvider")}};
+const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider{buildApiClient,
+                                                                       {.name = QStringLiteral("apiClientProvider")}};
 
-
-const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider = platform::requiredProvider<std::shared_ptr<AuthSession>>(QStringLiteral("authSessionProvider"));
+const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider =
+    platform::requiredProvider<std::shared_ptr<AuthSession>>(QStringLiteral("authSessionProvider"));
 
 }  // namespace corvel

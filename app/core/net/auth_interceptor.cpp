@@ -17,14 +17,12 @@ using platform::http::HttpError;
 using platform::http::HttpErrorType;
 using platform::http::HttpRequest;
 using platform::http::HttpResponse;
-using platform::http::RequestStep;
 using platform::http::passOn;
+using platform::http::RequestStep;
 
 namespace {
 
-QByteArray bearer(const QString& token) {
-  return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
+QByteArray bearer(const QString& token) { return QByteArrayLiteral("Bearer ") + token.toUtf8(); }
 
 // Whether the failed request was sent with this bearer token (it keeps only a digest of its header).
 bool wasSentWith(const HttpRequest& request, const QString& token) {
@@ -87,8 +85,8 @@ QCoro::Task<ErrorStep> AuthInterceptor::onAuthError(HttpError error, HttpClient 
     co_return passOn(std::move(error));
   }
   if (status == 401 && !isAuthExemptPath(request.path) && request.path != QLatin1String("/me/account") &&
-      !(code && code->startsWith(QLatin1String("REAUTH_"))) && !request.extras.value(request_extras::retried).toBool() &&
-      same) {
+      !(code && code->startsWith(QLatin1String("REAUTH_"))) &&
+      !request.extras.value(request_extras::retried).toBool() && same) {
     ErrorStep step = co_await refreshAndReplay(session, std::move(error), std::move(client));
     co_return step;
   }
@@ -109,7 +107,7 @@ QCoro::Task<> AuthInterceptor::refreshProfileAfterNoStore(std::shared_ptr<AuthSe
 }
 
 QCoro::Task<ErrorStep> AuthInterceptor::refreshAndReplay(std::shared_ptr<AuthSession> session, HttpError error,
-                                                        HttpClient client) {
+                                                         HttpClient client) {
   if (!session->hasSignedInStaff() && session->isUnauthenticated()) co_return passOn(std::move(error));
 
   // One refresh per expired token: a refresh that ended while this request was under way already
@@ -135,8 +133,8 @@ QCoro::Task<ErrorStep> AuthInterceptor::refreshAndReplay(std::shared_ptr<AuthSes
   co_return step;
 }
 
-QCoro::Task<ErrorStep> AuthInterceptor::replay(std::shared_ptr<AuthSession> session, HttpError error,
-                                              HttpClient client, std::optional<QString> token) {
+QCoro::Task<ErrorStep> AuthInterceptor::replay(std::shared_ptr<AuthSession> session, HttpError error, HttpClient client,
+                                               std::optional<QString> token) {
   HttpRequest again = error.request();
   setBearer(again, token);
   again.extras.insert(request_extras::retried, true);

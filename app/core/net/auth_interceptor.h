@@ -39,25 +39,27 @@ class AuthInterceptor final : public platform::http::Interceptor {
   explicit AuthInterceptor(std::shared_ptr<AuthSession> session, std::function<void()> clearIpv6Cache = {});
 
   [[nodiscard]] QCoro::Task<platform::http::RequestStep> onRequest(platform::http::HttpRequest request,
-                                                     platform::http::HttpClient client) override {
+                                                                   platform::http::HttpClient client) override {
     return onAuthRequest(std::move(request));
   }
   [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
-                                                 platform::http::HttpClient client) override {
+                                                               platform::http::HttpClient client) override {
     return onAuthError(std::move(error), std::move(client));
   }
 
   [[nodiscard]] QCoro::Task<platform::http::RequestStep> onAuthRequest(platform::http::HttpRequest request);
   [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onAuthError(platform::http::HttpError error,
-                                                     platform::http::HttpClient client);
+                                                                   platform::http::HttpClient client);
 
  private:
   [[nodiscard]] QCoro::Task<> refreshProfileAfterNoStore(std::shared_ptr<AuthSession> session);
   [[nodiscard]] QCoro::Task<platform::http::ErrorStep> refreshAndReplay(std::shared_ptr<AuthSession> session,
-                                                          platform::http::HttpError error,
-                                                          platform::http::HttpClient client);
-  [[nodiscard]] QCoro::Task<platform::http::ErrorStep> replay(std::shared_ptr<AuthSession> session, platform::http::HttpError error,
-                                                platform::http::HttpClient client, std::optional<QString> token);
+                                                                        platform::http::HttpError error,
+                                                                        platform::http::HttpClient client);
+  [[nodiscard]] QCoro::Task<platform::http::ErrorStep> replay(std::shared_ptr<AuthSession> session,
+                                                              platform::http::HttpError error,
+                                                              platform::http::HttpClient client,
+                                                              std::optional<QString> token);
 
   std::shared_ptr<AuthSession> session_;
   std::function<void()> clearIpv6Cache_;

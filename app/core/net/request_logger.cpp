@@ -38,7 +38,8 @@ QString bodyText(const HttpRequest& request) {
   if (const platform::http::MultipartForm* form = request.multipartBody()) {
     QStringList parts;
     for (const auto& field : form->fields()) {
-      parts.append(field.name + QLatin1Char('=') + (isSecretField(field.name) ? QString::fromLatin1(redacted) : field.value));
+      parts.append(field.name + QLatin1Char('=') +
+                   (isSecretField(field.name) ? QString::fromLatin1(redacted) : field.value));
     }
     for (const auto& file : form->files()) {
       parts.append(QStringLiteral("%1=<%2, %3 bytes, %4>")
@@ -74,12 +75,24 @@ bool isSecretHeader(QByteArrayView name) {
 
 bool isSecretField(const QString& name) {
   static const QSet<QString> exact{
-      QStringLiteral("password"),      QStringLiteral("old_password"),    QStringLiteral("new_password"),
-      QStringLiteral("access_token"),  QStringLiteral("refresh_token"),   QStringLiteral("id_token"),
-      QStringLiteral("identity_token"), QStringLiteral("token"),          QStringLiteral("code"),
-      QStringLiteral("code_verifier"), QStringLiteral("authorization_code"), QStringLiteral("reauth_secret"),
-      QStringLiteral("khoa_sinh_trac"), QStringLiteral("khoa_sinh_trac_rieng"), QStringLiteral("secret"),
-      QStringLiteral("client_secret"), QStringLiteral("otp"),            QStringLiteral("ticket"),
+      QStringLiteral("password"),
+      QStringLiteral("old_password"),
+      QStringLiteral("new_password"),
+      QStringLiteral("access_token"),
+      QStringLiteral("refresh_token"),
+      QStringLiteral("id_token"),
+      QStringLiteral("identity_token"),
+      QStringLiteral("token"),
+      QStringLiteral("code"),
+      QStringLiteral("code_verifier"),
+      QStringLiteral("authorization_code"),
+      QStringLiteral("reauth_secret"),
+      QStringLiteral("khoa_sinh_trac"),
+      QStringLiteral("khoa_sinh_trac_rieng"),
+      QStringLiteral("secret"),
+      QStringLiteral("client_secret"),
+      QStringLiteral("otp"),
+      QStringLiteral("ticket"),
   };
   const QString key = name.toLower();
   return exact.contains(key) || key.contains(QLatin1String("password")) || key.endsWith(QLatin1String("_token")) ||
@@ -95,8 +108,8 @@ nlohmann::json redactedCopy(const nlohmann::json& value, int depth) {
   if (value.is_object()) {
     nlohmann::json out = nlohmann::json::object();
     for (auto it = value.begin(); it != value.end(); ++it) {
-      out[it.key()] =
-          isSecretField(QString::fromStdString(it.key())) ? nlohmann::json(redacted) : redactedCopy(it.value(), depth + 1);
+      out[it.key()] = isSecretField(QString::fromStdString(it.key())) ? nlohmann::json(redacted)
+                                                                      : redactedCopy(it.value(), depth + 1);
     }
     return out;
   }

@@ -28,11 +28,11 @@ class RequestLogger final : public platform::http::Interceptor {
   explicit RequestLogger(Sink sink = {});
 
   [[nodiscard]] QCoro::Task<platform::http::RequestStep> onRequest(platform::http::HttpRequest request,
-                                                     platform::http::HttpClient client) override;
+                                                                   platform::http::HttpClient client) override;
   [[nodiscard]] QCoro::Task<platform::http::ReplyStep> onReply(platform::http::HttpResponse response,
-                                                 platform::http::HttpClient client) override;
+                                                               platform::http::HttpClient client) override;
   [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
-                                                 platform::http::HttpClient client) override;
+                                                               platform::http::HttpClient client) override;
 
  private:
   void write(const QString& line) const;

@@ -22,10 +22,8 @@ bool isTransientError(const std::exception& error) {
   switch (http->type()) {
     case HttpErrorType::connectionError:
     case HttpErrorType::connectionTimeout:
-    case HttpErrorType::receiveTimeout:
-      return true;
-    default:
-      return false;
+    case HttpErrorType::receiveTimeout: return true;
+    default: return false;
   }
 }
 

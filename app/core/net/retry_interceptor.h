@@ -32,14 +32,14 @@ class RetryInterceptor final : public platform::http::Interceptor {
   explicit RetryInterceptor(platform::Scheduler& scheduler = platform::systemScheduler());
 
   [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
-                                                 platform::http::HttpClient client) override {
+                                                               platform::http::HttpClient client) override {
     return onRetryableError(std::move(error), std::move(client));
   }
 
   // Waits, raises "__retry_attempt" and sends the request again through the whole chain; the
   // new reply, or the new HTTP error (a failure of another kind passes the first error on).
   [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onRetryableError(platform::http::HttpError error,
-                                                          platform::http::HttpClient client);
+                                                                        platform::http::HttpClient client);
 
  private:
   platform::Scheduler* scheduler_;

@@ -25,12 +25,11 @@ void closeSessionKeepAlives(SessionKeepAliveRegistry& registry) {
   for (auto& entry : entries) entry.second.close();
 }
 
-
 const platform::Provider<std::shared_ptr<SessionKeepAliveRegistry>> sessionKeepAliveRegistryProvider{
     [](platform::Ref) { return std::make_shared<SessionKeepAliveRegistry>(); },
     {.name = QStringLiteral("sessionKeepAliveRegistryProvider")}};
 
-const platform::Provider<bool> sessionSignedInProvider{
-    [](platform::Ref) { return false; }, {.name = QStringLiteral("sessionSignedInProvider")}};
+const platform::Provider<bool> sessionSignedInProvider{[](platform::Ref) { return false; },
+                                                       {.name = QStringLiteral("sessionSignedInProvider")}};
 
 }  // namespace corvel

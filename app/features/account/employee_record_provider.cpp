@@ -6,7 +6,6 @@ QCoro::Task<std::optional<EmployeeRecord>> loadEmployeeRecord(platform::Ref) {
   co_return std::optional<EmployeeRecord>();
 }
 
-
 const platform::FutureProvider<std::optional<EmployeeRecord>> employeeRecordProvider{
     loadEmployeeRecord, {.name = QStringLiteral("employeeRecordProvider"), .autoDispose = true}};
 

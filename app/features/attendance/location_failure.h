@@ -20,9 +20,8 @@ enum class LocationFailure {
 template <>
 struct EnumText<LocationFailure> {
   static constexpr std::string_view name = "LocationFailure";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "none", "serviceOff", "denied", "declinedDisclosure", "deniedForever", "notConfigured", "timeout",
-      "error"});
+  static constexpr auto values = std::to_array<std::string_view>(
+      {"none", "serviceOff", "denied", "declinedDisclosure", "deniedForever", "notConfigured", "timeout", "error"});
   static constexpr LocationFailure last = LocationFailure::error;
 };
 

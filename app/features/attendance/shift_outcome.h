@@ -10,8 +10,7 @@ enum class ShiftOutcome { rejected, pending, open, accepted, normal };
 template <>
 struct EnumText<ShiftOutcome> {
   static constexpr std::string_view name = "ShiftOutcome";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "rejected", "pending", "open", "accepted", "normal"});
+  static constexpr auto values = std::to_array<std::string_view>({"rejected", "pending", "open", "accepted", "normal"});
   static constexpr ShiftOutcome last = ShiftOutcome::normal;
 };
 

@@ -4,8 +4,7 @@ namespace corvel {
 
 QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref) { co_return QList<Order>{}; }
 
-
-const platform::FutureProvider<QList<Order>> liveOrdersProvider{
-    loadLiveOrders, {.name = QStringLiteral("liveOrdersProvider")}};
+const platform::FutureProvider<QList<Order>> liveOrdersProvider{loadLiveOrders,
+                                                                {.name = QStringLiteral("liveOrdersProvider")}};
 
 }  // namespace corvel

@@ -11,8 +11,8 @@ enum class OrderCancelReasonCode { outOfStock, customerRequest, wrongOrder, stor
 template <>
 struct EnumText<OrderCancelReasonCode> {
   static constexpr std::string_view name = "OrderCancelReasonCode";
-  static constexpr auto values = std::to_array<std::string_view>({
-      "outOfStock", "customerRequest", "wrongOrder", "storeClosed", "other"});
+  static constexpr auto values =
+      std::to_array<std::string_view>({"outOfStock", "customerRequest", "wrongOrder", "storeClosed", "other"});
   static constexpr OrderCancelReasonCode last = OrderCancelReasonCode::other;
 };
 

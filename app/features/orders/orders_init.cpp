@@ -12,9 +12,8 @@ namespace {
 
 bool anyOrderWaiting(platform::Ref& ref) {
   const platform::AsyncValue<QList<Order>> orders = ref.watch(liveOrdersProvider);
-  return orders.isData() && std::any_of(orders.value().begin(), orders.value().end(), [](const Order& order) {
-           return order.status == QLatin1String("PENDING");
-         });
+  return orders.isData() && std::any_of(orders.value().begin(), orders.value().end(),
+                                        [](const Order& order) { return order.status == QLatin1String("PENDING"); });
 }
 
 PassThroughView* makeNewOrderAlert(QWidget* parent) { return new NewOrderAlertOverlay(nullptr, parent); }

@@ -27,7 +27,8 @@ QString StatusBadge::chipKey(const QString& status, bool dense) {
 
 StatusChip* StatusBadge::buildChip() const {
   const AppLocalizations& l = l10nOf(this);
-  const StatusLabel label = kind_ == StatusKind::payment ? paymentStatusLabel(status_, l) : orderStatusLabel(status_, l);
+  const StatusLabel label =
+      kind_ == StatusKind::payment ? paymentStatusLabel(status_, l) : orderStatusLabel(status_, l);
   auto* chip = new StatusChip(label.label, label.tone, {}, dense_);
   chip->setObjectName(chipKey(status_, dense_));
   return chip;

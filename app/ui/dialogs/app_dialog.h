@@ -147,7 +147,8 @@ template <typename T>
 }
 
 template <typename T>
-[[nodiscard]] QCoro::Task<std::optional<T>> showAppDialog(QWidget* context, ModalBuilder builder, bool barrierDismissible = false) {
+[[nodiscard]] QCoro::Task<std::optional<T>> showAppDialog(QWidget* context, ModalBuilder builder,
+                                                          bool barrierDismissible = false) {
   return awaitRouteValue<T>(openAppDialog(context, builder, barrierDismissible));
 }
 

@@ -45,7 +45,8 @@ class AppBottomSheet : public QWidget {
 ModalRoute* openAppBottomSheet(const ModalBuilder& builder, QWidget* context, bool scrollControlled = false);
 
 template <typename T>
-[[nodiscard]] QCoro::Task<std::optional<T>> showAppBottomSheet(ModalBuilder builder, QWidget* context, bool scrollControlled = false) {
+[[nodiscard]] QCoro::Task<std::optional<T>> showAppBottomSheet(ModalBuilder builder, QWidget* context,
+                                                               bool scrollControlled = false) {
   return awaitRouteValue<T>(openAppBottomSheet(builder, context, scrollControlled));
 }
 

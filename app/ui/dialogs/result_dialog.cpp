@@ -1,6 +1,6 @@
+#include "app/ui/dialogs/result_dialog.h"
 #include "app/ui/centred_label.h"
 #include "app/ui/column.h"
-#include "app/ui/dialogs/result_dialog.h"
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/app_fonts.h"
@@ -42,11 +42,10 @@ class FailureMark final : public QWidget {
   }
 };
 
-
 }  // namespace
 
-ResultDialog::ResultDialog(ModalRoute* route, bool success, std::optional<QString> message,
-                           std::function<void()> retry, QWidget* parent)
+ResultDialog::ResultDialog(ModalRoute* route, bool success, std::optional<QString> message, std::function<void()> retry,
+                           QWidget* parent)
     : AppDialog(parent), success_(success) {
   setObjectName(QStringLiteral("result-dialog"));
   setConstraints(maxWidth);
@@ -64,12 +63,12 @@ ResultDialog::ResultDialog(ModalRoute* route, bool success, std::optional<QStrin
   }
   column->addSpacing(16);
   auto* title = centredLabel(l.text(success ? dialog_texts::success : dialog_texts::failure), appFont(19, 800),
-                            palette::text, content);
+                             palette::text, content);
   title->setObjectName(QStringLiteral("result-dialog-title"));
   column->addWidget(title);
   column->addSpacing(8);
-  const QString shown = message ? *message
-                                : l.text(success ? dialog_texts::successDefault : dialog_texts::failureDefault);
+  const QString shown =
+      message ? *message : l.text(success ? dialog_texts::successDefault : dialog_texts::failureDefault);
   auto* text = centredLabel(shown, appFont(14, 500), palette::mutedText, content);
   text->setObjectName(QStringLiteral("result-dialog-message"));
   column->addWidget(text);

@@ -38,8 +38,9 @@ class ResultDialog : public AppDialog {
 };
 
 // Opens a ResultDialog (a tap outside closes it too); completes when it closes.
-[[nodiscard]] QCoro::Task<> showResultDialog(QWidget* context, bool success, std::optional<QString> message = std::nullopt,
-                               std::function<void()> retry = {});
+[[nodiscard]] QCoro::Task<> showResultDialog(QWidget* context, bool success,
+                                             std::optional<QString> message = std::nullopt,
+                                             std::function<void()> retry = {});
 
 // The error dialog's text: the message, and after a blank line the details when there are any.
 QString errorDialogText(const QString& message, const QString& details);

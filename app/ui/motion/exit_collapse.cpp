@@ -8,7 +8,9 @@
 namespace corvel {
 
 ExitCollapse::ExitCollapse(QWidget* child, QWidget* parent)
-    : MotionFrame(parent), size_(new MotionController(collapseDuration, this)), fade_(new MotionController(fadeDuration, this)) {
+    : MotionFrame(parent),
+      size_(new MotionController(collapseDuration, this)),
+      fade_(new MotionController(fadeDuration, this)) {
   setChild(child);
   size_->jumpToEnd();
   connect(size_, &QVariantAnimation::valueChanged, this, [this] { refresh(); });

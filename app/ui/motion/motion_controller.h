@@ -2,9 +2,9 @@
 // A linear 0 → 1 animation of a fixed duration that the motion components derive their values
 // from. Its value is currentTime / duration, so a test can pause it and set its time.
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QVariantAnimation>
-#include <QCoroTask>
 #include <chrono>
 
 namespace corvel {

@@ -27,9 +27,7 @@ class MotionEffect : public QGraphicsEffect {
   }
 
  protected:
-  QRectF boundingRectFor(const QRectF& rect) const override {
-    return rect.united(transformFor(rect).mapRect(rect));
-  }
+  QRectF boundingRectFor(const QRectF& rect) const override { return rect.united(transformFor(rect).mapRect(rect)); }
 
   void draw(QPainter* painter) override {
     if (opacity <= 0) return;

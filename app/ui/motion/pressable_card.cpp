@@ -52,8 +52,7 @@ bool PressableCard::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
       if (watched == child()) setPressed(false);
       break;
-    default:
-      break;
+    default: break;
   }
   return false;  // the child handles its own taps
 }

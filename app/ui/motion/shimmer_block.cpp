@@ -18,9 +18,7 @@ ShimmerBlock::ShimmerBlock(int height, qreal radius, QWidget* parent, QColor col
 
 QSize ShimmerBlock::sizeHint() const { return {240, height()}; }
 
-bool ShimmerBlock::isSweeping() const {
-  return controller_ && controller_->value() < 1;
-}
+bool ShimmerBlock::isSweeping() const { return controller_ && controller_->value() < 1; }
 
 qreal ShimmerBlock::bandShift() const {
   if (!controller_) return -1;

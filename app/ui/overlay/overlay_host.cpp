@@ -50,9 +50,7 @@ qreal flippedEaseIn(qreal t) { return 1.0 - easeInCubicProgress(1.0 - t); }
 // ---------------------------------------------------------------------------------------------
 // OverlayHost
 
-OverlayHost::OverlayHost(QWidget* window) : QObject(window), window_(window) {
-  window->installEventFilter(this);
-}
+OverlayHost::OverlayHost(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
 OverlayHost* OverlayHost::of(const QWidget* context) {
   if (!context) return nullptr;
@@ -99,9 +97,8 @@ void OverlayHost::dismissAll() {
 
 void OverlayHost::addToast(Toast* toast) {
   toasts_.append(toast);
-  connect(toast, &QObject::destroyed, this, [this] {
-    toasts_.removeIf([](const QPointer<Toast>& t) { return t.isNull(); });
-  });
+  connect(toast, &QObject::destroyed, this,
+          [this] { toasts_.removeIf([](const QPointer<Toast>& t) { return t.isNull(); }); });
   toast->setParent(window_);
   layoutToasts();
   toast->show();
@@ -142,8 +139,8 @@ void OverlayHost::updateFilters() {
   filtering_ = wanted;
   if (wanted) {
     qApp->installEventFilter(this);
-    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
-                               [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    focusConnection_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
   } else {
     qApp->removeEventFilter(this);
     disconnect(focusConnection_);
@@ -237,9 +234,7 @@ ModalRoute* ModalRoute::of(const QWidget* widget) {
   return nullptr;
 }
 
-bool ModalRoute::isOpening() const {
-  return !closing_ && transition_->state() == QAbstractAnimation::Running;
-}
+bool ModalRoute::isOpening() const { return !closing_ && transition_->state() == QAbstractAnimation::Running; }
 
 std::chrono::milliseconds ModalRoute::openDuration() const {
   const OverlayHost::Timings t = host_ ? host_->timings() : OverlayHost::Timings{};
@@ -292,9 +287,8 @@ void ModalRoute::finish(std::optional<std::any> value) {
   if (!settled_) {
     settled_ = true;
     auto completer = result_;
-    QTimer::singleShot(0, qApp, [completer, value = std::move(value)]() mutable {
-      completer.setValue(std::move(value));
-    });
+    QTimer::singleShot(0, qApp,
+                       [completer, value = std::move(value)]() mutable { completer.setValue(std::move(value)); });
   }
   Q_EMIT closing();
 
@@ -375,9 +369,9 @@ QRect ModalRoute::surfaceGeometry() const {
   };
   if (options_.kind == ModalKind::sheet) {
     const int width = std::min({OverlayHost::sheetMaxWidth, area.width(), maximum.width()});
-    const double share = options_.scrollControlled ? OverlayHost::sheetMaxHeightFactor
-                                                   : std::min(OverlayHost::sheetMaxHeightFactor,
-                                                              OverlayHost::sheetStandardHeightFactor);
+    const double share = options_.scrollControlled
+                             ? OverlayHost::sheetMaxHeightFactor
+                             : std::min(OverlayHost::sheetMaxHeightFactor, OverlayHost::sheetStandardHeightFactor);
     const int cap = std::min(static_cast<int>(std::floor(area.height() * share)), maximum.height());
     const int height = std::clamp(naturalHeight(width), std::min(minimum.height(), cap), cap);
     return {area.left() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height};
@@ -401,9 +395,7 @@ void ModalRoute::placeSurface() {
   surface_->setGeometry(geometry);
 }
 
-void ModalRoute::resizeEvent(QResizeEvent*) {
-  placeSurface();
-}
+void ModalRoute::resizeEvent(QResizeEvent*) { placeSurface(); }
 
 bool ModalRoute::event(QEvent* event) {
   if (event->type() == QEvent::LayoutRequest) placeSurface();

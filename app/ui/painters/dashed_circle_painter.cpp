@@ -11,8 +11,8 @@ namespace corvel {
 
 QPainterPath DashedCirclePainter::outline(const QSizeF& size) {
   // Inset by half the stroke so that the whole line stays inside the box.
-  const QRectF box = QRectF(QPointF(0, 0), size).adjusted(strokeWidth / 2, strokeWidth / 2, -strokeWidth / 2,
-                                                           -strokeWidth / 2);
+  const QRectF box =
+      QRectF(QPointF(0, 0), size).adjusted(strokeWidth / 2, strokeWidth / 2, -strokeWidth / 2, -strokeWidth / 2);
   const qreal radius = std::max(qreal(0), std::min(box.width(), box.height()) / 2);
   QPainterPath path;
   path.addRoundedRect(box, radius, radius);

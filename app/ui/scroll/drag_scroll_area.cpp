@@ -31,9 +31,7 @@ void DragScrollArea::watch(QObject* object) {
 
 bool DragScrollArea::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
-    case QEvent::ChildAdded:
-      watch(static_cast<QChildEvent*>(event)->child());
-      break;
+    case QEvent::ChildAdded: watch(static_cast<QChildEvent*>(event)->child()); break;
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       // The same press passed on to a parent is not a new press.
@@ -73,8 +71,7 @@ bool DragScrollArea::eventFilter(QObject* watched, QEvent* event) {
       if (dragged) return true;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -89,8 +86,8 @@ void DragScrollArea::cancelPress() {
   QWidget* target = pressed_;
   if (!target) return;
   cancelling_ = true;
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(nowhere, nowhere), QPointF(nowhere, nowhere),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(nowhere, nowhere), QPointF(nowhere, nowhere), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(target, &release);
   cancelling_ = false;
 }

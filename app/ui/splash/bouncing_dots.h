@@ -16,8 +16,7 @@ class BouncingDots final : public QWidget {
   static constexpr std::chrono::milliseconds defaultCycle{1400};
 
   // `size` is the box's height and twice a dot's largest diameter.
-  BouncingDots(int size, QColor color, std::chrono::milliseconds cycle = defaultCycle,
-               QWidget* parent = nullptr);
+  BouncingDots(int size, QColor color, std::chrono::milliseconds cycle = defaultCycle, QWidget* parent = nullptr);
 
   std::chrono::milliseconds cycle() const { return cycle_; }
   // How far the running cycle is, from 0 to 1.

@@ -77,8 +77,7 @@ QWidget* asyncStateViewFor(AsyncPhase phase, const AsyncViewTexts& texts, std::e
       }
       return new AsyncStateView({.message = text, .actionLabel = texts.retryLabel, .action = texts.onRetry});
     }
-    case AsyncPhase::data:
-      break;
+    case AsyncPhase::data: break;
   }
   return new AsyncStateView({});
 }

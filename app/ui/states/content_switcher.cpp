@@ -137,9 +137,9 @@ QSize CrossFadeSwitcher::minimumSizeHint() const {
 }
 
 ContentSwitcher::ContentSwitcher(QWidget* child, QWidget* parent)
-    : CrossFadeSwitcher({std::chrono::milliseconds(220), std::chrono::milliseconds(140), 0,
-                         Qt::AlignTop | Qt::AlignHCenter, true},
-                        parent) {
+    : CrossFadeSwitcher(
+          {std::chrono::milliseconds(220), std::chrono::milliseconds(140), 0, Qt::AlignTop | Qt::AlignHCenter, true},
+          parent) {
   setObjectName(QStringLiteral("content-switcher"));
   if (child) setChild(child);
 }

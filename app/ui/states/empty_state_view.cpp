@@ -1,6 +1,6 @@
+#include "app/ui/states/empty_state_view.h"
 #include "app/ui/centred_label.h"
 #include "app/ui/column.h"
-#include "app/ui/states/empty_state_view.h"
 
 #include "app/ui/app_fonts.h"
 #include "app/ui/icons.h"
@@ -36,7 +36,6 @@ class IconCircle final : public QWidget {
  private:
   QString icon_;
 };
-
 
 }  // namespace
 

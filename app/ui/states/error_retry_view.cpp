@@ -14,8 +14,8 @@
 
 namespace corvel {
 
-ErrorRetryView::ErrorRetryView(const QString& message, std::function<void()> action,
-                               std::optional<QString> actionLabel, QWidget* parent)
+ErrorRetryView::ErrorRetryView(const QString& message, std::function<void()> action, std::optional<QString> actionLabel,
+                               QWidget* parent)
     : QScrollArea(parent) {
   setObjectName(QStringLiteral("error-retry-view"));
   setFrameShape(QFrame::NoFrame);

@@ -105,8 +105,7 @@ bool RefreshableScroll::eventFilter(QObject* watched, QEvent* event) {
       placeIndicator();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return false;
 }
@@ -133,8 +132,9 @@ QCoro::Task<> RefreshableScroll::refresh() {
 }
 
 void RefreshableScroll::placeIndicator() {
-  const qreal distance = refreshing_ ? displacement : std::min<qreal>(pull_, triggerDistance()) * displacement /
-                                                          std::max<qreal>(triggerDistance(), 1);
+  const qreal distance =
+      refreshing_ ? displacement
+                  : std::min<qreal>(pull_, triggerDistance()) * displacement / std::max<qreal>(triggerDistance(), 1);
   const bool shown = refreshing_ || pull_ > 0;
   indicator_->setVisible(shown);
   ring_->setVisible(shown);

@@ -10,8 +10,10 @@ ScreenHeader::ScreenHeader(QWidget* title, QWidget* parent) : QWidget(parent), t
   setObjectName(QStringLiteral("screen-header"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  if (title_) row->addWidget(title_, 1, Qt::AlignVCenter);
-  else row->addStretch(1);
+  if (title_)
+    row->addWidget(title_, 1, Qt::AlignVCenter);
+  else
+    row->addStretch(1);
   refresh_ = new RefreshButton(this);
   row->addWidget(refresh_, 0, Qt::AlignVCenter);
 }

@@ -33,9 +33,11 @@ class TileIcon final : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(destructive_ ? withOpacity(settingsTileColors.danger, 0.10) : QColor::fromRgb(settingsTileColors.iconBadge));
+    p.setBrush(destructive_ ? withOpacity(settingsTileColors.danger, 0.10)
+                            : QColor::fromRgb(settingsTileColors.iconBadge));
     p.drawRoundedRect(QRectF(rect()), 12, 12);
-    paintIcon(p, QRectF(rect()), icon_, QColor::fromRgb(destructive_ ? settingsTileColors.dangerText : settingsTileColors.icon), 18);
+    paintIcon(p, QRectF(rect()), icon_,
+              QColor::fromRgb(destructive_ ? settingsTileColors.dangerText : settingsTileColors.icon), 18);
   }
 
  private:
@@ -92,7 +94,8 @@ SettingsTile::SettingsTile(SettingsItem item, bool isFirst, bool isLast, QWidget
   title->setObjectName(QStringLiteral("settings-tile-title"));
   title->setFont(appFont(15, 600));
   QPalette pal = title->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(item_.destructive ? settingsTileColors.dangerText : settingsTileColors.title));
+  pal.setColor(QPalette::WindowText,
+               QColor::fromRgb(item_.destructive ? settingsTileColors.dangerText : settingsTileColors.title));
   title->setPalette(pal);
   row->addWidget(title, 1, Qt::AlignVCenter);
   if (item_.dot) {
@@ -106,7 +109,8 @@ SettingsTile::SettingsTile(SettingsItem item, bool isFirst, bool isLast, QWidget
     row->addSpacing(8);
   }
   if (!item_.destructive) {
-    auto* chevron = new IconView(QStringLiteral("chevron_right"), 18, QColor::fromRgb(settingsTileColors.muted), content);
+    auto* chevron =
+        new IconView(QStringLiteral("chevron_right"), 18, QColor::fromRgb(settingsTileColors.muted), content);
     chevron->setObjectName(QStringLiteral("settings-tile-chevron"));
     row->addWidget(chevron, 0, Qt::AlignVCenter);
   }

@@ -17,7 +17,7 @@ struct SettingsTileColors {
   QRgb iconBadge = 0xFFE3F0EA;  // behind the icon of a row
   QRgb icon = palette::accentStrong;
   QRgb title = 0xFF0F211D;
-  QRgb muted = 0xFF5D6C6A;  // the group title and the chevron
+  QRgb muted = 0xFF5D6C6A;       // the group title and the chevron
   QRgb line = palette::divider;  // the card's border and the dividers
   QRgb card = palette::surface;
   QRgb hover = palette::surfaceMuted;

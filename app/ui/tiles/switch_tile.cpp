@@ -6,8 +6,7 @@
 
 namespace corvel {
 
-SwitchTile::SwitchTile(bool value, std::function<void(bool)> onChanged, const QString& semanticLabel,
-                       QWidget* parent)
+SwitchTile::SwitchTile(bool value, std::function<void(bool)> onChanged, const QString& semanticLabel, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("switch-tile"));
   auto* row = new QHBoxLayout(this);

@@ -12,8 +12,7 @@ class ToggleSwitch;
 class SwitchTile : public QWidget {
   Q_OBJECT
  public:
-  SwitchTile(bool value, std::function<void(bool)> onChanged, const QString& semanticLabel,
-             QWidget* parent = nullptr);
+  SwitchTile(bool value, std::function<void(bool)> onChanged, const QString& semanticLabel, QWidget* parent = nullptr);
 
   void setValue(bool value);
   bool value() const;

@@ -94,7 +94,8 @@ class LoginScreenTest : public QObject {
     f->typeCredentials(demoEmail, QStringLiteral("wrong"));
     QTest::keyClick(passwordInput(), Qt::Key_Return);
     QTRY_VERIFY(shown(QStringLiteral("login-error")));
-    QCOMPARE(find<FormErrorBanner>(QStringLiteral("login-error"))->text(), QStringLiteral("Invalid email or password."));
+    QCOMPARE(find<FormErrorBanner>(QStringLiteral("login-error"))->text(),
+             QStringLiteral("Invalid email or password."));
     QCOMPARE(f->screen()->wrongPasswordCount(), 1);
     auto* shake = find<ShakeX>(QStringLiteral("login-rung-mat-khau"));
     QCOMPARE(shake->trigger(), QVariant(1));
@@ -127,8 +128,8 @@ class LoginScreenTest : public QObject {
     QTest::addColumn<bool>("createAccount");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("throttled") << 429 << QByteArray(R"({"error":{"code":"LOGIN_THROTTLED"},"retry_after":120})")
-                               << true << false << false
+    QTest::newRow("throttled") << 429 << QByteArray(R"({"error":{"code":"LOGIN_THROTTLED"},"retry_after":120})") << true
+                               << false << false
                                << "Too many wrong passwords for this account. Try again in 2 min, or sign in with "
                                   "Google/Apple — those are not locked. Resetting your password unlocks it right away.";
     QTest::newRow("other 429") << 429 << QByteArray(R"({"retry_after":30})") << false << false << false
@@ -177,8 +178,7 @@ class LoginScreenTest : public QObject {
 
   void theResetOfferOpensTheForgottenPasswordFormWithTheEmail() {
     f->open();
-    f->standIn->queueReplies("POST", QStringLiteral("/auth/login"),
-                             {Reply::json({{"code", "LOGIN_THROTTLED"}}, 429)});
+    f->standIn->queueReplies("POST", QStringLiteral("/auth/login"), {Reply::json({{"code", "LOGIN_THROTTLED"}}, 429)});
     f->typeCredentials(QStringLiteral(" ") + demoEmail, demoPassword);
     QTest::mouseClick(submit(), Qt::LeftButton);
     QTRY_VERIFY(shown(QStringLiteral("login-throttled-reset")));
@@ -285,7 +285,8 @@ class LoginScreenTest : public QObject {
   }
 
   void theGreetingFallsBackToTheEmail() {
-    f->session.preferences.set(QStringLiteral("tai_khoan_da_nho"), QStringLiteral(R"({"email":"an@corvel.vn","ten":" "})"));
+    f->session.preferences.set(QStringLiteral("tai_khoan_da_nho"),
+                               QStringLiteral(R"({"email":"an@corvel.vn","ten":" "})"));
     f->open(390, QLocale(QLocale::Vietnamese));
     QCOMPARE(find<QLabel>(QStringLiteral("login-xin-chao"))->text(), QStringLiteral("Xin chào, an@corvel.vn"));
   }

@@ -35,15 +35,33 @@ class RememberedAccountTest : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("email");  // empty: no account
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("empty object") << "{}" << "" << "";
-    QTest::newRow("list") << R"(["a@corvel.vn"])" << "" << "";
-    QTest::newRow("not json") << "a@corvel.vn" << "" << "";
-    QTest::newRow("spaces only") << R"({"email":"   ","ten":"An"})" << "" << "";
-    QTest::newRow("email not a text") << R"({"email":5})" << "" << "";
-    QTest::newRow("trimmed") << R"({"email":"  an@corvel.vn ","ten":"  Trần An "})" << "an@corvel.vn" << "Trần An";
-    QTest::newRow("name not a text") << R"({"email":"an@corvel.vn","ten":7})" << "an@corvel.vn" << "";
-    QTest::newRow("no name") << R"({"email":"an@corvel.vn"})" << "an@corvel.vn" << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("empty object") << "{}"
+                                  << ""
+                                  << "";
+    QTest::newRow("list") << R"(["a@corvel.vn"])"
+                          << ""
+                          << "";
+    QTest::newRow("not json") << "a@corvel.vn"
+                              << ""
+                              << "";
+    QTest::newRow("spaces only") << R"({"email":"   ","ten":"An"})"
+                                 << ""
+                                 << "";
+    QTest::newRow("email not a text") << R"({"email":5})"
+                                      << ""
+                                      << "";
+    QTest::newRow("trimmed") << R"({"email":"  an@corvel.vn ","ten":"  Trần An "})"
+                             << "an@corvel.vn"
+                             << "Trần An";
+    QTest::newRow("name not a text") << R"({"email":"an@corvel.vn","ten":7})"
+                                     << "an@corvel.vn"
+                                     << "";
+    QTest::newRow("no name") << R"({"email":"an@corvel.vn"})"
+                             << "an@corvel.vn"
+                             << "";
   }
   void storedTexts() {
     QFETCH(QString, stored);
@@ -69,8 +87,8 @@ class RememberedAccountTest : public QObject {
     const nlohmann::json written =
         nlohmann::json::parse(preferences.get(QStringLiteral("tai_khoan_da_nho")).value_or(QString()).toStdString());
     QCOMPARE(written, (nlohmann::json{{"email", "an@corvel.vn"}, {"ten", "Trần An"}}));
-    QCOMPARE(store.readRememberedAccount(),
-             std::optional<RememberedAccount>(RememberedAccount{QStringLiteral("an@corvel.vn"), QStringLiteral("Trần An")}));
+    QCOMPARE(store.readRememberedAccount(), std::optional<RememberedAccount>(RememberedAccount{
+                                                QStringLiteral("an@corvel.vn"), QStringLiteral("Trần An")}));
     store.clearRememberedAccount();
     QVERIFY(!preferences.get(QStringLiteral("tai_khoan_da_nho")));
   }

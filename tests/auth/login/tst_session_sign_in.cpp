@@ -31,9 +31,10 @@ class SessionSignInTest : public QObject {
   void init() {
     fx = std::make_unique<test::SessionFixture>();
     keyStore = std::make_unique<test::ScriptedSecureStore>();
-    fx->overrides.push_back(rememberedAccountStoreProvider.overrideWithValue(
-        std::make_shared<RememberedAccountStore>(fx->preferences)));
-    fx->overrides.push_back(biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(*keyStore)));
+    fx->overrides.push_back(
+        rememberedAccountStoreProvider.overrideWithValue(std::make_shared<RememberedAccountStore>(fx->preferences)));
+    fx->overrides.push_back(
+        biometricKeyStoreProvider.overrideWithValue(std::make_shared<BiometricKeyStore>(*keyStore)));
     fx->makeContainer();
     controller = fx->container->read(sessionControllerProvider);
   }
@@ -96,7 +97,7 @@ class SessionSignInTest : public QObject {
   }
 
   void revokingTheKey_data() {
-    QTest::addColumn<QString>("stored");        // empty: nothing stored
+    QTest::addColumn<QString>("stored");  // empty: nothing stored
     QTest::addColumn<bool>("readRefused");
     QTest::addColumn<QString>("serverFailure");  // "", "http", "other"
     QTest::addColumn<bool>("posted");
@@ -119,7 +120,8 @@ class SessionSignInTest : public QObject {
     if (!stored.isEmpty()) keyStore->entries.insert(QStringLiteral("khoa_sinh_trac_rieng"), stored);
     if (readRefused) keyStore->refuse(platform::SecureStoreOperation::read, QStringLiteral("khoa_sinh_trac_rieng"));
     if (serverFailure == QLatin1String("http")) {
-      fx->api->revokeFailure = std::make_exception_ptr(test::httpErrorWithStatus(500, QStringLiteral("/auth/sinh-trac/huy")));
+      fx->api->revokeFailure =
+          std::make_exception_ptr(test::httpErrorWithStatus(500, QStringLiteral("/auth/sinh-trac/huy")));
     } else if (serverFailure == QLatin1String("other")) {
       fx->api->revokeFailure = std::make_exception_ptr(std::logic_error("a fault of ours"));
     }

@@ -38,19 +38,29 @@ class BaseUrlsTest : public QObject {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("error");
-    QTest::newRow("https") << "https://api.corvel.vn" << "https://" << QString();
-    QTest::newRow("wss") << "wss://api.corvel.vn" << "wss://" << QString();
-    QTest::newRow("plain http") << "http://api.corvel.vn" << "https://"
+    QTest::newRow("https") << "https://api.corvel.vn"
+                           << "https://" << QString();
+    QTest::newRow("wss") << "wss://api.corvel.vn"
+                         << "wss://" << QString();
+    QTest::newRow("plain http") << "http://api.corvel.vn"
+                                << "https://"
                                 << "Bản phát hành phải dùng https:// — đang là http://api.corvel.vn";
-    QTest::newRow("capitals") << "HTTPS://api.corvel.vn" << "https://"
+    QTest::newRow("capitals") << "HTTPS://api.corvel.vn"
+                              << "https://"
                               << "Bản phát hành phải dùng https:// — đang là HTTPS://api.corvel.vn";
-    QTest::newRow("https for a socket") << "https://api.corvel.vn" << "wss://"
+    QTest::newRow("https for a socket") << "https://api.corvel.vn"
+                                        << "wss://"
                                         << "Bản phát hành phải dùng wss:// — đang là https://api.corvel.vn";
-    QTest::newRow("plain ws") << "ws://127.0.0.1:8443" << "wss://"
+    QTest::newRow("plain ws") << "ws://127.0.0.1:8443"
+                              << "wss://"
                               << "Bản phát hành phải dùng wss:// — đang là ws://127.0.0.1:8443";
-    QTest::newRow("empty") << "" << "https://" << "Bản phát hành phải dùng https:// — đang là ";
-    QTest::newRow("scheme only") << "https://" << "https://" << QString();
-    QTest::newRow("leading space") << " https://api.corvel.vn" << "https://"
+    QTest::newRow("empty") << ""
+                           << "https://"
+                           << "Bản phát hành phải dùng https:// — đang là ";
+    QTest::newRow("scheme only") << "https://"
+                                 << "https://" << QString();
+    QTest::newRow("leading space") << " https://api.corvel.vn"
+                                   << "https://"
                                    << "Bản phát hành phải dùng https:// — đang là  https://api.corvel.vn";
   }
   void requireSchemeNamesTheRequiredPrefixAndTheUrl() {
@@ -70,16 +80,13 @@ class BaseUrlsTest : public QObject {
     QTest::addColumn<AppSettings>("expected");
     const AppSettings built = builtInSettings();
     QTest::newRow("nothing set") << Environment{} << built;
-    QTest::newRow("empty values") << Environment{{"CORVEL_API_BASE_URL", ""}, {"CORVEL_WS_BASE_URL", "  "}}
-                                  << built;
-    QTest::newRow("stand-in")
-        << Environment{{"CORVEL_API_BASE_URL", "https://127.0.0.1:8443"},
-                       {"CORVEL_WS_BASE_URL", "wss://127.0.0.1:8443"},
-                       {"CORVEL_CA_FILE", "/tmp/certs/ca.pem"}}
-        << AppSettings{"https://127.0.0.1:8443", "wss://127.0.0.1:8443", "/tmp/certs/ca.pem"};
-    QTest::newRow("trailing slashes dropped")
-        << Environment{{"CORVEL_API_BASE_URL", "https://h.vn/api//"}}
-        << AppSettings{"https://h.vn/api", built.wsBaseUrl, QString()};
+    QTest::newRow("empty values") << Environment{{"CORVEL_API_BASE_URL", ""}, {"CORVEL_WS_BASE_URL", "  "}} << built;
+    QTest::newRow("stand-in") << Environment{{"CORVEL_API_BASE_URL", "https://127.0.0.1:8443"},
+                                             {"CORVEL_WS_BASE_URL", "wss://127.0.0.1:8443"},
+                                             {"CORVEL_CA_FILE", "/tmp/certs/ca.pem"}}
+                              << AppSettings{"https://127.0.0.1:8443", "wss://127.0.0.1:8443", "/tmp/certs/ca.pem"};
+    QTest::newRow("trailing slashes dropped") << Environment{{"CORVEL_API_BASE_URL", "https://h.vn/api//"}}
+                                              << AppSettings{"https://h.vn/api", built.wsBaseUrl, QString()};
   }
   void settingsComeFromTheBuildUnlessTheEnvironmentSetsThem() {
     QFETCH(Environment, environment);
@@ -103,12 +110,17 @@ class BaseUrlsTest : public QObject {
     QTest::addColumn<QString>("api");
     QTest::addColumn<QString>("ws");
     QTest::addColumn<QString>("error");
-    QTest::newRow("both right") << "https://127.0.0.1:8443" << "wss://127.0.0.1:8443" << QString();
-    QTest::newRow("plain http API") << "http://127.0.0.1:8443" << "wss://127.0.0.1:8443"
+    QTest::newRow("both right") << "https://127.0.0.1:8443"
+                                << "wss://127.0.0.1:8443" << QString();
+    QTest::newRow("plain http API") << "http://127.0.0.1:8443"
+                                    << "wss://127.0.0.1:8443"
                                     << "Bản phát hành phải dùng https:// — đang là http://127.0.0.1:8443";
-    QTest::newRow("plain ws") << "https://127.0.0.1:8443" << "ws://127.0.0.1:8443"
+    QTest::newRow("plain ws") << "https://127.0.0.1:8443"
+                              << "ws://127.0.0.1:8443"
                               << "Bản phát hành phải dùng wss:// — đang là ws://127.0.0.1:8443";
-    QTest::newRow("both wrong") << "http://a" << "ws://a" << "Bản phát hành phải dùng https:// — đang là http://a";
+    QTest::newRow("both wrong") << "http://a"
+                                << "ws://a"
+                                << "Bản phát hành phải dùng https:// — đang là http://a";
   }
   void configureBaseUrlsChecksTheApiFirstThenTheSockets() {
     QFETCH(QString, api);

@@ -44,10 +44,10 @@ namespace {
 
 // What the enumeration itself says about its values, in declaration order.
 struct Observed {
-  QStringList texts;       // toText of each value
-  QList<int> parsedBack;   // the position parseEnum finds for each text, -1 for none
-  QStringList accepted;    // malformed texts that parseEnum took
-  QString outOfRange;      // toText of a number that is none of the values
+  QStringList texts;      // toText of each value
+  QList<int> parsedBack;  // the position parseEnum finds for each text, -1 for none
+  QStringList accepted;   // malformed texts that parseEnum took
+  QString outOfRange;     // toText of a number that is none of the values
 };
 
 template <TextEnum E>
@@ -60,8 +60,15 @@ Observed observe() {
   }
   const QString name = QString::fromUtf8(EnumText<E>::name.data(), EnumText<E>::name.size());
   const QString first = valueName(enumValues<E>().front());
-  const QStringList malformed{QString(), name, name + ".", first, "." + first, name.toLower() + "." + first,
-                              name + "." + first + " ", name + "." + first.toUpper(), name + ".." + first,
+  const QStringList malformed{QString(),
+                              name,
+                              name + ".",
+                              first,
+                              "." + first,
+                              name.toLower() + "." + first,
+                              name + "." + first + " ",
+                              name + "." + first.toUpper(),
+                              name + ".." + first,
                               "x" + name + "." + first};
   for (const QString& text : malformed) {
     if (text != toText(enumValues<E>().front()) && parseEnum<E>(text)) seen.accepted << text;

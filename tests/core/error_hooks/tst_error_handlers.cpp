@@ -82,16 +82,14 @@ class ErrorHandlersTest : public QObject {
     QCOMPARE(seenByEarlier.size(), 1);
     QCOMPARE(seenByEarlier.last().first, QStringLiteral("[ws] "));
     QCOMPARE(seenByEarlier.last().second, probe);
-    QCOMPARE(takeMessages("[bao-loi]"),
-             QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: corvel_test::ProbeError"});
+    QCOMPARE(takeMessages("[bao-loi]"), QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: corvel_test::ProbeError"});
 
     // A task nobody awaits ends in the same place, and a failing earlier handler stops nothing.
     earlierThrows = true;
     platform::spawn(failingTask(), QStringLiteral("[test] "));
     QCOMPARE(seenByEarlier.size(), 2);
     QCOMPARE(seenByEarlier.last().first, QStringLiteral("[test] "));
-    QCOMPARE(takeMessages("[bao-loi]"),
-             QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: std::out_of_range"});
+    QCOMPARE(takeMessages("[bao-loi]"), QStringList{"[bao-loi] lỗi bất đồng bộ không ai bắt: std::out_of_range"});
     earlierThrows = false;
   }
 
@@ -100,8 +98,8 @@ class ErrorHandlersTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::newRow("null") << std::exception_ptr() << "null";
     QTest::newRow("standard") << std::make_exception_ptr(std::runtime_error("x")) << "std::runtime_error";
-    QTest::newRow("store") << std::make_exception_ptr(platform::SecureStoreUnavailable(
-                                  platform::SecureStoreOperation::read, "k", "locked"))
+    QTest::newRow("store") << std::make_exception_ptr(
+                                  platform::SecureStoreUnavailable(platform::SecureStoreOperation::read, "k", "locked"))
                            << "corvel::platform::SecureStoreUnavailable";
     QTest::newRow("not an exception class") << std::make_exception_ptr(QStringLiteral("text")) << "QString";
   }

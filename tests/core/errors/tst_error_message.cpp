@@ -36,17 +36,11 @@ HttpError replyError(int status, const QByteArray& body, const QByteArray& retry
   return HttpError(HttpErrorType::badReply, someRequest(), QStringLiteral("reply"), response);
 }
 
-HttpError noReply(HttpErrorType type) {
-  return HttpError(type, someRequest(), QStringLiteral("no reply"));
-}
+HttpError noReply(HttpErrorType type) { return HttpError(type, someRequest(), QStringLiteral("no reply")); }
 
-nlohmann::json json(const char* text) {
-  return nlohmann::json::parse(text);
-}
+nlohmann::json json(const char* text) { return nlohmann::json::parse(text); }
 
-std::shared_ptr<const HttpError> make(HttpError error) {
-  return std::make_shared<const HttpError>(std::move(error));
-}
+std::shared_ptr<const HttpError> make(HttpError error) { return std::make_shared<const HttpError>(std::move(error)); }
 
 const QString connectionVi = QStringLiteral("Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.");
 const QString connectionEn = QStringLiteral("Cannot reach the server. Please check your connection and try again.");
@@ -69,8 +63,8 @@ class ServerErrorTest : public QObject {
     QTest::newRow("error object with a non-text code") << QByteArray(R"({"error":{"code":5}})") << QString();
     QTest::newRow("top-level code") << QByteArray(R"({"code":"BUSY","error":"Busy now"})") << QStringLiteral("BUSY");
     QTest::newRow("top-level code of any shape") << QByteArray(R"({"code":"busy"})") << QStringLiteral("busy");
-    QTest::newRow("error text is the code") << QByteArray(R"({"error":"ORDER_NOT_FOUND"})")
-                                            << QStringLiteral("ORDER_NOT_FOUND");
+    QTest::newRow("error text is the code")
+        << QByteArray(R"({"error":"ORDER_NOT_FOUND"})") << QStringLiteral("ORDER_NOT_FOUND");
     QTest::newRow("two characters") << QByteArray(R"({"error":"A1"})") << QStringLiteral("A1");
     QTest::newRow("one capital letter") << QByteArray(R"({"error":"A"})") << QString();
     QTest::newRow("a sentence") << QByteArray(R"({"error":"Order not found"})") << QString();
@@ -128,8 +122,8 @@ class ServerErrorTest : public QObject {
     QTest::newRow("inside error") << 429 << QByteArray(R"({"error":{"retry_after":12}})") << QByteArray() << qint64(12);
     QTest::newRow("header") << 429 << QByteArray("{}") << QByteArray(" 30 ") << qint64(30);
     QTest::newRow("repeated header, first counts") << 429 << QByteArray("{}") << QByteArray("20, 40") << qint64(20);
-    QTest::newRow("header that is a date") << 429 << QByteArray("{}") << QByteArray("Wed, 21 Oct 2015 07:28:00 GMT")
-                                           << qint64(0);
+    QTest::newRow("header that is a date")
+        << 429 << QByteArray("{}") << QByteArray("Wed, 21 Oct 2015 07:28:00 GMT") << qint64(0);
     QTest::newRow("nothing usable") << 429 << QByteArray() << QByteArray() << qint64(0);
     QTest::newRow("not a 429") << 503 << QByteArray(R"({"retry_after":90})") << QByteArray("5") << qint64(-1);
   }
@@ -173,60 +167,76 @@ class ErrorMessageTest : public QObject {
         << QStringLiteral("Không tìm thấy đơn này. Hãy làm mới màn hình.")
         << QStringLiteral("This order no longer exists. Please refresh the screen.");
     QTest::newRow("code table, error text")
-        << make(replyError(404, R"({"error":"ORDER_NOT_FOUND"})")) << QStringLiteral("Không tìm thấy đơn này. Hãy làm mới màn hình.")
+        << make(replyError(404, R"({"error":"ORDER_NOT_FOUND"})"))
+        << QStringLiteral("Không tìm thấy đơn này. Hãy làm mới màn hình.")
         << QStringLiteral("This order no longer exists. Please refresh the screen.");
     QTest::newRow("a known 401 code beats the session text")
-        << make(replyError(401, R"({"error":{"code":"INVALID_CREDENTIALS"}})")) << QStringLiteral("Email hoặc mật khẩu không đúng.")
-        << QStringLiteral("Invalid email or password.");
-    QTest::newRow("code table beats 5xx")
-        << make(replyError(503, R"({"code":"BUSY"})")) << QString()
-        << QStringLiteral("The system is busy because several orders came in at once. Send again right away — nothing was saved yet.");
+        << make(replyError(401, R"({"error":{"code":"INVALID_CREDENTIALS"}})"))
+        << QStringLiteral("Email hoặc mật khẩu không đúng.") << QStringLiteral("Invalid email or password.");
+    QTest::newRow("code table beats 5xx") << make(replyError(503, R"({"code":"BUSY"})")) << QString()
+                                          << QStringLiteral(
+                                                 "The system is busy because several orders came in at once. Send "
+                                                 "again right away — nothing was saved yet.");
     QTest::newRow("request id reused")
-        << make(replyError(409, R"({"error":{"code":"IDEMPOTENCY_CONFLICT","message":" client_request_id was already used for a different request "}})"))
-        << QStringLiteral("Nội dung đã đổi so với lần gửi trước, và lần gửi trước có thể đã được ghi. Kiểm tra lại rồi bấm gửi lần nữa nếu vẫn cần.")
-        << QStringLiteral("The content changed since the last attempt, and that attempt may already have been saved. Check first, then send again if you still need to.");
-    QTest::newRow("429 with a wait")
-        << make(replyError(429, R"({"retry_after":90})")) << QStringLiteral("Bạn đã thử quá nhiều lần. Vui lòng đợi 1 phút 30 giây rồi thử lại.")
-        << QStringLiteral("Too many attempts. Please wait 1 min 30 s and try again.");
-    QTest::newRow("429 without a wait")
-        << make(replyError(429, "{}")) << QStringLiteral("Bạn đã thử quá nhiều lần. Vui lòng đợi một lát rồi thử lại.")
-        << QStringLiteral("Too many attempts. Please wait a moment and try again.");
+        << make(replyError(
+               409,
+               R"({"error":{"code":"IDEMPOTENCY_CONFLICT","message":" client_request_id was already used for a different request "}})"))
+        << QStringLiteral(
+               "Nội dung đã đổi so với lần gửi trước, và lần gửi trước có thể đã được ghi. Kiểm tra lại rồi bấm gửi "
+               "lần nữa nếu vẫn cần.")
+        << QStringLiteral(
+               "The content changed since the last attempt, and that attempt may already have been saved. Check first, "
+               "then send again if you still need to.");
+    QTest::newRow("429 with a wait") << make(replyError(429, R"({"retry_after":90})"))
+                                     << QStringLiteral(
+                                            "Bạn đã thử quá nhiều lần. Vui lòng đợi 1 phút 30 giây rồi thử lại.")
+                                     << QStringLiteral("Too many attempts. Please wait 1 min 30 s and try again.");
+    QTest::newRow("429 without a wait") << make(replyError(429, "{}"))
+                                        << QStringLiteral("Bạn đã thử quá nhiều lần. Vui lòng đợi một lát rồi thử lại.")
+                                        << QStringLiteral("Too many attempts. Please wait a moment and try again.");
     QTest::newRow("RATE_LIMITED with a header wait")
         << make(replyError(429, R"({"error":{"code":"RATE_LIMITED"}})", "45")) << QString()
         << QStringLiteral("Too many attempts. Please wait 45 s and try again.");
     QTest::newRow("RESEND_TOO_SOON without 429")
         << make(replyError(400, R"({"error":{"code":"RESEND_TOO_SOON"}})")) << QString()
         << QStringLiteral("Too many attempts. Please wait a moment and try again.");
-    QTest::newRow("413") << make(replyError(413, "")) << QStringLiteral("Dữ liệu gửi lên quá lớn — hãy rút gọn rồi thử lại.")
+    QTest::newRow("413") << make(replyError(413, ""))
+                         << QStringLiteral("Dữ liệu gửi lên quá lớn — hãy rút gọn rồi thử lại.")
                          << QStringLiteral("The data sent is too large — shorten it and try again.");
-    QTest::newRow("unknown 401") << make(replyError(401, R"({"error":{"code":"UNAUTHORIZED","message":"Sign in first"}})"))
+    QTest::newRow("unknown 401") << make(replyError(401,
+                                                    R"({"error":{"code":"UNAUTHORIZED","message":"Sign in first"}})"))
                                  << QStringLiteral("Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại.")
                                  << QStringLiteral("Your session has expired. Please sign in again.");
     QTest::newRow("5xx") << make(replyError(502, "<html>bad gateway</html>"))
                          << QStringLiteral("Máy chủ đang gặp sự cố. Vui lòng thử lại sau.")
                          << QStringLiteral("The server is having issues. Please try again shortly.");
-    QTest::newRow("connect time-out") << make(noReply(HttpErrorType::connectionTimeout)) << connectionVi << connectionEn;
+    QTest::newRow("connect time-out") << make(noReply(HttpErrorType::connectionTimeout)) << connectionVi
+                                      << connectionEn;
     QTest::newRow("receive time-out") << make(noReply(HttpErrorType::receiveTimeout)) << connectionVi << connectionEn;
     QTest::newRow("PASSWORD_CHANGE_REQUIRED")
         << make(replyError(403, R"({"error":{"code":"PASSWORD_CHANGE_REQUIRED"}})"))
         << QStringLiteral("Vì an toàn, bạn cần đặt mật khẩu mới của riêng mình trước khi tiếp tục.")
         << QStringLiteral("For your security, set a new password of your own before continuing.");
-    QTest::newRow("FORBIDDEN") << make(replyError(403, R"({"error":"FORBIDDEN"})"))
-                               << QStringLiteral("Tài khoản của bạn không có quyền dùng chức năng này. Hỏi quản lý nếu bạn cần quyền đó.")
-                               << QStringLiteral("Your account does not have permission for this. Ask your manager if you need that access.");
+    QTest::newRow("FORBIDDEN")
+        << make(replyError(403, R"({"error":"FORBIDDEN"})"))
+        << QStringLiteral("Tài khoản của bạn không có quyền dùng chức năng này. Hỏi quản lý nếu bạn cần quyền đó.")
+        << QStringLiteral("Your account does not have permission for this. Ask your manager if you need that access.");
     QTest::newRow("the server's own words")
         << make(replyError(400, R"({"error":{"code":"SOMETHING_NEW","message":"Bàn đã có khách"}})"))
         << QStringLiteral("Bàn đã có khách") << QStringLiteral("Bàn đã có khách");
     QTest::newRow("the server's own words as the error text")
-        << make(replyError(422, R"({"error":"Table is taken"})")) << QStringLiteral("Table is taken") << QStringLiteral("Table is taken");
+        << make(replyError(422, R"({"error":"Table is taken"})")) << QStringLiteral("Table is taken")
+        << QStringLiteral("Table is taken");
     QTest::newRow("a bare unknown code is not shown")
         << make(replyError(400, R"({"error":"SOMETHING_NEW"})")) << connectionVi << connectionEn;
     QTest::newRow("a blank message is not shown")
         << make(replyError(400, R"({"error":{"message":"   "}})")) << connectionVi << connectionEn;
-    QTest::newRow("a null error") << make(replyError(400, R"({"error":null,"message":"hidden"})")) << connectionVi << connectionEn;
-    QTest::newRow("a body that is not an object") << make(replyError(400, R"("just text")")) << connectionVi << connectionEn;
-    QTest::newRow("a marked no-retry error has no reply") << make(noReply(HttpErrorType::connectionError)) << connectionVi
-                                                          << connectionEn;
+    QTest::newRow("a null error") << make(replyError(400, R"({"error":null,"message":"hidden"})")) << connectionVi
+                                  << connectionEn;
+    QTest::newRow("a body that is not an object")
+        << make(replyError(400, R"("just text")")) << connectionVi << connectionEn;
+    QTest::newRow("a marked no-retry error has no reply")
+        << make(noReply(HttpErrorType::connectionError)) << connectionVi << connectionEn;
     QTest::newRow("cancelled") << make(noReply(HttpErrorType::cancelled)) << connectionVi << connectionEn;
   }
 
@@ -246,10 +256,10 @@ class ErrorMessageTest : public QObject {
         << QByteArray(R"({"error":{"code":"TABLE_CHARGE_UNPAID"},"unpaid_amount":50000})")
         << QStringLiteral("Còn 50.000đ tiền bàn chưa thu. Hãy thu nốt rồi bấm đóng bàn lại.")
         << QStringLiteral("50.000đ of table charge is still unpaid. Collect it, then close the table again.");
-    QTest::newRow("table charge of 0")
-        << QByteArray(R"({"error":{"code":"TABLE_CHARGE_UNPAID","unpaid_amount":0}})")
-        << QStringLiteral("Chưa thu tiền bàn — phải thu trước khi đóng bàn.")
-        << QStringLiteral("Table charge not collected — collect it before closing the table.");
+    QTest::newRow("table charge of 0") << QByteArray(R"({"error":{"code":"TABLE_CHARGE_UNPAID","unpaid_amount":0}})")
+                                       << QStringLiteral("Chưa thu tiền bàn — phải thu trước khi đóng bàn.")
+                                       << QStringLiteral(
+                                              "Table charge not collected — collect it before closing the table.");
     QTest::newRow("orders unpaid inside error")
         << QByteArray(R"({"error":{"code":"SESSION_UNPAID_ORDERS","unpaid_amount":1250000}})")
         << QStringLiteral("Còn 1.250.000đ tiền món chưa thu. Hãy thu nốt rồi bấm đóng bàn lại.")
@@ -277,9 +287,10 @@ class ErrorMessageTest : public QObject {
   void serverErrorMessageOnlyForTableCodes() {
     QVERIFY(!serverErrorMessage(replyError(400, R"({"error":{"code":"SOMETHING_NEW"}})"), en));
     QVERIFY(!serverErrorMessage(std::runtime_error("ORDER_NOT_FOUND"), en));
-    QCOMPARE(serverErrorMessage(replyError(401, R"({"error":{"code":"SESSION_REVOKED"}})"), vi).value_or(QString()),
-             QStringLiteral("Phiên đăng nhập đã kết thúc — có thể do bạn vừa đăng xuất khỏi mọi thiết bị, hoặc vì lý do an "
-                            "toàn. Hãy đăng nhập lại; nếu không phải do bạn, hãy đổi mật khẩu."));
+    QCOMPARE(
+        serverErrorMessage(replyError(401, R"({"error":{"code":"SESSION_REVOKED"}})"), vi).value_or(QString()),
+        QStringLiteral("Phiên đăng nhập đã kết thúc — có thể do bạn vừa đăng xuất khỏi mọi thiết bị, hoặc vì lý do an "
+                       "toàn. Hãy đăng nhập lại; nếu không phải do bạn, hãy đổi mật khẩu."));
   }
 
   void anythingElseGivesTheConnectionText() {
@@ -294,7 +305,8 @@ class ErrorMessageTest : public QObject {
     const QString withoutTime = QStringLiteral(
         "New orders are paused system-wide, so this order was NOT created. Keep the selected items and send again once "
         "ordering reopens; payments and staff calls keep working.");
-    QCOMPARE(orderingPausedMessage(json(R"({"error":{"code":"ORDERING_PAUSED"}})"), en), std::optional<QString>(withoutTime));
+    QCOMPARE(orderingPausedMessage(json(R"({"error":{"code":"ORDERING_PAUSED"}})"), en),
+             std::optional<QString>(withoutTime));
     QCOMPARE(orderingPausedMessage(json(R"({"code":"ORDERING_PAUSED","reopen_at":"soon"})"), en),
              std::optional<QString>(withoutTime));
     QVERIFY(!orderingPausedMessage(json(R"({"code":"BUSY"})"), en));
@@ -303,11 +315,13 @@ class ErrorMessageTest : public QObject {
     const QString at = reopen.toLocalTime().toString(QStringLiteral("HH:mm dd/MM"));
     const HttpError error = replyError(503, R"({"code":"ORDERING_PAUSED","reopen_at":"2025-03-09T14:05:00Z"})");
     QCOMPARE(errorMessage(error, vi),
-             QStringLiteral("Hệ thống đang tạm ngưng nhận đơn mới nên đơn này CHƯA được tạo. Dự kiến mở lại lúc ") + at +
-                 QStringLiteral(" — giữ món đã chọn và gửi lại khi đó; thanh toán và gọi nhân viên vẫn chạy."));
-    QCOMPARE(errorMessage(error, en),
-             QStringLiteral("New orders are paused system-wide, so this order was NOT created. Expected to reopen at ") + at +
-                 QStringLiteral(" — keep the selected items and send again then; payments and staff calls keep working."));
+             QStringLiteral("Hệ thống đang tạm ngưng nhận đơn mới nên đơn này CHƯA được tạo. Dự kiến mở lại lúc ") +
+                 at + QStringLiteral(" — giữ món đã chọn và gửi lại khi đó; thanh toán và gọi nhân viên vẫn chạy."));
+    QCOMPARE(
+        errorMessage(error, en),
+        QStringLiteral("New orders are paused system-wide, so this order was NOT created. Expected to reopen at ") +
+            at +
+            QStringLiteral(" — keep the selected items and send again then; payments and staff calls keep working."));
   }
 
   void waitDurationText_data() {
@@ -321,7 +335,8 @@ class ErrorMessageTest : public QObject {
     QTest::newRow("120 s") << qint64(120) << QStringLiteral("2 phút") << QStringLiteral("2 min");
     QTest::newRow("3599 s") << qint64(3599) << QStringLiteral("59 phút 59 giây") << QStringLiteral("59 min 59 s");
     QTest::newRow("3600 s") << qint64(3600) << QStringLiteral("1 giờ") << QStringLiteral("1 h");
-    QTest::newRow("3601 s, minutes rounded up") << qint64(3601) << QStringLiteral("1 giờ 1 phút") << QStringLiteral("1 h 1 min");
+    QTest::newRow("3601 s, minutes rounded up")
+        << qint64(3601) << QStringLiteral("1 giờ 1 phút") << QStringLiteral("1 h 1 min");
     QTest::newRow("7199 s") << qint64(7199) << QStringLiteral("2 giờ") << QStringLiteral("2 h");
     QTest::newRow("a day") << qint64(86400) << QStringLiteral("24 giờ") << QStringLiteral("24 h");
   }
@@ -350,11 +365,13 @@ class TryParseDateTimeTest : public QObject {
     QTest::newRow("offset") << QStringLiteral("2025-03-09T21:05:00+07:00") << utc(2025, 3, 9, 14, 5, 0);
     QTest::newRow("offset without colon") << QStringLiteral("2025-03-09T21:05:00+0700") << utc(2025, 3, 9, 14, 5, 0);
     QTest::newRow("offset of hours") << QStringLiteral("2025-03-09T10:05:00-04") << utc(2025, 3, 9, 14, 5, 0);
-    QTest::newRow("offset across midnight") << QStringLiteral("2025-03-10T01:30:00+07:00") << utc(2025, 3, 9, 18, 30, 0);
+    QTest::newRow("offset across midnight")
+        << QStringLiteral("2025-03-10T01:30:00+07:00") << utc(2025, 3, 9, 18, 30, 0);
     QTest::newRow("one fraction digit") << QStringLiteral("2025-03-09T14:05:00.5Z") << utc(2025, 3, 9, 14, 5, 0, 500);
-    QTest::newRow("six fraction digits") << QStringLiteral("2025-03-09T14:05:00.123456Z") << utc(2025, 3, 9, 14, 5, 0, 123);
-    QTest::newRow("nine fraction digits") << QStringLiteral("2025-03-09T14:05:00,987654321Z")
-                                          << utc(2025, 3, 9, 14, 5, 0, 987);
+    QTest::newRow("six fraction digits") << QStringLiteral("2025-03-09T14:05:00.123456Z")
+                                         << utc(2025, 3, 9, 14, 5, 0, 123);
+    QTest::newRow("nine fraction digits")
+        << QStringLiteral("2025-03-09T14:05:00,987654321Z") << utc(2025, 3, 9, 14, 5, 0, 987);
     QTest::newRow("space separator") << QStringLiteral("2025-03-09 14:05:00Z") << utc(2025, 3, 9, 14, 5, 0);
     QTest::newRow("minutes only") << QStringLiteral("2025-03-09T14:05Z") << utc(2025, 3, 9, 14, 5, 0);
     QTest::newRow("local") << QStringLiteral("2025-03-09T14:05:00") << QDateTime(QDate(2025, 3, 9), QTime(14, 5));

@@ -8,9 +8,7 @@ using namespace corvel;
 
 namespace {
 
-QDateTime utc(int y, int mo, int d, int h, int mi) {
-  return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
-}
+QDateTime utc(int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); }
 QDateTime local(int y, int mo, int d, int h = 0, int mi = 0) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
 }
@@ -32,7 +30,10 @@ class DateFormatTest : public QObject {
     tzset();
   }
   void cleanupTestCase() {
-    if (hadTz_) qputenv("TZ", savedTz_); else qunsetenv("TZ");
+    if (hadTz_)
+      qputenv("TZ", savedTz_);
+    else
+      qunsetenv("TZ");
     tzset();
   }
 
@@ -40,11 +41,14 @@ class DateFormatTest : public QObject {
     QTest::addColumn<QDateTime>("value");
     QTest::addColumn<QString>("clock");
     QTest::addColumn<QString>("dateTime");
-    QTest::newRow("winter") << utc(2024, 1, 15, 8, 5) << "09:05" << "09:05 15/01/2024";
-    QTest::newRow("summer, next day") << utc(2024, 7, 15, 22, 30) << "00:30" << "00:30 16/07/2024";
-    QTest::newRow("local stays") << local(2024, 12, 31, 23, 59) << "23:59" << "23:59 31/12/2024";
-    QTest::newRow("fixed offset") << QDateTime(QDate(2024, 1, 1), QTime(7, 0), Qt::OffsetFromUTC, 7 * 3600)
-                                  << "01:00" << "01:00 01/01/2024";
+    QTest::newRow("winter") << utc(2024, 1, 15, 8, 5) << "09:05"
+                            << "09:05 15/01/2024";
+    QTest::newRow("summer, next day") << utc(2024, 7, 15, 22, 30) << "00:30"
+                                      << "00:30 16/07/2024";
+    QTest::newRow("local stays") << local(2024, 12, 31, 23, 59) << "23:59"
+                                 << "23:59 31/12/2024";
+    QTest::newRow("fixed offset") << QDateTime(QDate(2024, 1, 1), QTime(7, 0), Qt::OffsetFromUTC, 7 * 3600) << "01:00"
+                                  << "01:00 01/01/2024";
   }
   void clockAndShortDateTimeAreLocal() {
     QFETCH(QDateTime, value);
@@ -121,16 +125,26 @@ class DateFormatTest : public QObject {
     QTest::addColumn<int>("weekday");
     QTest::addColumn<QString>("vi");
     QTest::addColumn<QString>("en");
-    QTest::newRow("1") << 1 << "Thứ Hai" << "Monday";
-    QTest::newRow("2") << 2 << "Thứ Ba" << "Tuesday";
-    QTest::newRow("3") << 3 << "Thứ Tư" << "Wednesday";
-    QTest::newRow("4") << 4 << "Thứ Năm" << "Thursday";
-    QTest::newRow("5") << 5 << "Thứ Sáu" << "Friday";
-    QTest::newRow("6") << 6 << "Thứ Bảy" << "Saturday";
-    QTest::newRow("7") << 7 << "Chủ Nhật" << "Sunday";
-    QTest::newRow("0") << 0 << "Chủ Nhật" << "Sunday";
-    QTest::newRow("8") << 8 << "Chủ Nhật" << "Sunday";
-    QTest::newRow("-1") << -1 << "Chủ Nhật" << "Sunday";
+    QTest::newRow("1") << 1 << "Thứ Hai"
+                       << "Monday";
+    QTest::newRow("2") << 2 << "Thứ Ba"
+                       << "Tuesday";
+    QTest::newRow("3") << 3 << "Thứ Tư"
+                       << "Wednesday";
+    QTest::newRow("4") << 4 << "Thứ Năm"
+                       << "Thursday";
+    QTest::newRow("5") << 5 << "Thứ Sáu"
+                       << "Friday";
+    QTest::newRow("6") << 6 << "Thứ Bảy"
+                       << "Saturday";
+    QTest::newRow("7") << 7 << "Chủ Nhật"
+                       << "Sunday";
+    QTest::newRow("0") << 0 << "Chủ Nhật"
+                       << "Sunday";
+    QTest::newRow("8") << 8 << "Chủ Nhật"
+                       << "Sunday";
+    QTest::newRow("-1") << -1 << "Chủ Nhật"
+                        << "Sunday";
   }
   void weekdayName() {
     QFETCH(int, weekday);

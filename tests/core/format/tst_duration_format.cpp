@@ -12,15 +12,24 @@ class DurationFormatTest : public QObject {
     QTest::addColumn<qint64>("ageMs");
     QTest::addColumn<QString>("vi");
     QTest::addColumn<QString>("en");
-    QTest::newRow("now") << qint64(0) << "0 giây" << "0s";
-    QTest::newRow("59 s") << qint64(59'000) << "59 giây" << "59s";
-    QTest::newRow("59.999 s truncates") << qint64(59'999) << "59 giây" << "59s";
-    QTest::newRow("60 s") << qint64(60'000) << "1 phút" << "1 min";
-    QTest::newRow("59 min 59 s") << qint64(3'599'000) << "59 phút" << "59 min";
-    QTest::newRow("1 h") << qint64(3'600'000) << "1 giờ 0 phút" << "1h 0m";
-    QTest::newRow("3 h 5 min") << qint64((3 * 3600 + 5 * 60 + 30) * 1000) << "3 giờ 5 phút" << "3h 5m";
-    QTest::newRow("26 h") << qint64(26 * 3'600'000) << "26 giờ 0 phút" << "26h 0m";
-    QTest::newRow("future") << qint64(-10'000) << "0 giây" << "0s";
+    QTest::newRow("now") << qint64(0) << "0 giây"
+                         << "0s";
+    QTest::newRow("59 s") << qint64(59'000) << "59 giây"
+                          << "59s";
+    QTest::newRow("59.999 s truncates") << qint64(59'999) << "59 giây"
+                                        << "59s";
+    QTest::newRow("60 s") << qint64(60'000) << "1 phút"
+                          << "1 min";
+    QTest::newRow("59 min 59 s") << qint64(3'599'000) << "59 phút"
+                                 << "59 min";
+    QTest::newRow("1 h") << qint64(3'600'000) << "1 giờ 0 phút"
+                         << "1h 0m";
+    QTest::newRow("3 h 5 min") << qint64((3 * 3600 + 5 * 60 + 30) * 1000) << "3 giờ 5 phút"
+                               << "3h 5m";
+    QTest::newRow("26 h") << qint64(26 * 3'600'000) << "26 giờ 0 phút"
+                          << "26h 0m";
+    QTest::newRow("future") << qint64(-10'000) << "0 giây"
+                            << "0s";
   }
   void orderAgeText() {
     QFETCH(qint64, ageMs);
@@ -43,16 +52,26 @@ class DurationFormatTest : public QObject {
     QTest::addColumn<int>("minutes");
     QTest::addColumn<QString>("vi");
     QTest::addColumn<QString>("en");
-    QTest::newRow("-3") << -3 << "0g" << "0h";
-    QTest::newRow("0") << 0 << "0g" << "0h";
-    QTest::newRow("1") << 1 << "1p" << "1m";
-    QTest::newRow("45") << 45 << "45p" << "45m";
-    QTest::newRow("59") << 59 << "59p" << "59m";
-    QTest::newRow("60") << 60 << "1g" << "1h";
-    QTest::newRow("61") << 61 << "1g01" << "1h01";
-    QTest::newRow("65") << 65 << "1g05" << "1h05";
-    QTest::newRow("120") << 120 << "2g" << "2h";
-    QTest::newRow("615") << 615 << "10g15" << "10h15";
+    QTest::newRow("-3") << -3 << "0g"
+                        << "0h";
+    QTest::newRow("0") << 0 << "0g"
+                       << "0h";
+    QTest::newRow("1") << 1 << "1p"
+                       << "1m";
+    QTest::newRow("45") << 45 << "45p"
+                        << "45m";
+    QTest::newRow("59") << 59 << "59p"
+                        << "59m";
+    QTest::newRow("60") << 60 << "1g"
+                        << "1h";
+    QTest::newRow("61") << 61 << "1g01"
+                        << "1h01";
+    QTest::newRow("65") << 65 << "1g05"
+                        << "1h05";
+    QTest::newRow("120") << 120 << "2g"
+                         << "2h";
+    QTest::newRow("615") << 615 << "10g15"
+                         << "10h15";
   }
   void formatMinutesShort() {
     QFETCH(int, minutes);

@@ -82,13 +82,20 @@ class MoneyFormatTest : public QObject {
   void groupThousands_data() {
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("grouped");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("1") << "1" << "1";
-    QTest::newRow("999") << "999" << "999";
-    QTest::newRow("1000") << "1000" << "1.000";
-    QTest::newRow("123456") << "123456" << "123.456";
-    QTest::newRow("1500000") << "1500000" << "1.500.000";
-    QTest::newRow("any characters") << "abcd" << "a.bcd";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("1") << "1"
+                       << "1";
+    QTest::newRow("999") << "999"
+                         << "999";
+    QTest::newRow("1000") << "1000"
+                          << "1.000";
+    QTest::newRow("123456") << "123456"
+                            << "123.456";
+    QTest::newRow("1500000") << "1500000"
+                             << "1.500.000";
+    QTest::newRow("any characters") << "abcd"
+                                    << "a.bcd";
   }
   void groupThousands() {
     QFETCH(QString, digits);

@@ -14,15 +14,24 @@ class NumberFormatTest : public QObject {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("vi");
     QTest::addColumn<QString>("en");
-    QTest::newRow("4") << 4.0 << "4,0" << "4.0";
-    QTest::newRow("4.5") << 4.5 << "4,5" << "4.5";
-    QTest::newRow("4.35 rounds up") << 4.35 << "4,4" << "4.4";
-    QTest::newRow("4.349") << 4.349 << "4,3" << "4.3";
-    QTest::newRow("0.96") << 0.96 << "1,0" << "1.0";
-    QTest::newRow("0.04") << 0.04 << "0,0" << "0.0";
-    QTest::newRow("-0.04 has no sign") << -0.04 << "0,0" << "0.0";
-    QTest::newRow("-1.25") << -1.25 << "-1,3" << "-1.3";
-    QTest::newRow("no grouping") << 12345.67 << "12345,7" << "12345.7";
+    QTest::newRow("4") << 4.0 << "4,0"
+                       << "4.0";
+    QTest::newRow("4.5") << 4.5 << "4,5"
+                         << "4.5";
+    QTest::newRow("4.35 rounds up") << 4.35 << "4,4"
+                                    << "4.4";
+    QTest::newRow("4.349") << 4.349 << "4,3"
+                           << "4.3";
+    QTest::newRow("0.96") << 0.96 << "1,0"
+                          << "1.0";
+    QTest::newRow("0.04") << 0.04 << "0,0"
+                          << "0.0";
+    QTest::newRow("-0.04 has no sign") << -0.04 << "0,0"
+                                       << "0.0";
+    QTest::newRow("-1.25") << -1.25 << "-1,3"
+                           << "-1.3";
+    QTest::newRow("no grouping") << 12345.67 << "12345,7"
+                                 << "12345.7";
   }
   void formatOneDecimal() {
     QFETCH(double, value);

@@ -65,72 +65,196 @@ class JsonReaderTest : public QObject {
     const QString thing = QStringLiteral("Thing");
     const QString v = QStringLiteral("v");
 
-    QTest::newRow("text") << "requiredText" << R"({"v": "Phở"})" << "Phở" << "" << "";
-    QTest::newRow("text missing") << "requiredText" << R"({})" << fails << thing << v;
-    QTest::newRow("text null") << "requiredText" << R"({"v": null})" << fails << thing << v;
-    QTest::newRow("text a number") << "requiredText" << R"({"v": 5})" << fails << thing << v;
-    QTest::newRow("optional text missing") << "optionalText" << R"({})" << "<none>" << "" << "";
-    QTest::newRow("optional text null") << "optionalText" << R"({"v": null})" << "<none>" << "" << "";
-    QTest::newRow("optional text empty") << "optionalText" << R"({"v": ""})" << "" << "" << "";
-    QTest::newRow("optional text a list") << "optionalText" << R"({"v": []})" << fails << thing << v;
-    QTest::newRow("text default") << "text" << R"({})" << "fallback" << "" << "";
-    QTest::newRow("text default, wrong kind") << "text" << R"({"v": false})" << fails << thing << v;
+    QTest::newRow("text") << "requiredText"
+                          << R"({"v": "Phở"})"
+                          << "Phở"
+                          << ""
+                          << "";
+    QTest::newRow("text missing") << "requiredText"
+                                  << R"({})" << fails << thing << v;
+    QTest::newRow("text null") << "requiredText"
+                               << R"({"v": null})" << fails << thing << v;
+    QTest::newRow("text a number") << "requiredText"
+                                   << R"({"v": 5})" << fails << thing << v;
+    QTest::newRow("optional text missing") << "optionalText"
+                                           << R"({})"
+                                           << "<none>"
+                                           << ""
+                                           << "";
+    QTest::newRow("optional text null") << "optionalText"
+                                        << R"({"v": null})"
+                                        << "<none>"
+                                        << ""
+                                        << "";
+    QTest::newRow("optional text empty") << "optionalText"
+                                         << R"({"v": ""})"
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("optional text a list") << "optionalText"
+                                          << R"({"v": []})" << fails << thing << v;
+    QTest::newRow("text default") << "text"
+                                  << R"({})"
+                                  << "fallback"
+                                  << ""
+                                  << "";
+    QTest::newRow("text default, wrong kind") << "text"
+                                              << R"({"v": false})" << fails << thing << v;
 
-    QTest::newRow("bool") << "boolean" << R"({"v": false})" << "false" << "" << "";
-    QTest::newRow("bool default") << "boolean" << R"({"v": null})" << "true" << "" << "";
-    QTest::newRow("bool a text") << "boolean" << R"({"v": "true"})" << fails << thing << v;
-    QTest::newRow("bool a number") << "boolean" << R"({"v": 1})" << fails << thing << v;
+    QTest::newRow("bool") << "boolean"
+                          << R"({"v": false})"
+                          << "false"
+                          << ""
+                          << "";
+    QTest::newRow("bool default") << "boolean"
+                                  << R"({"v": null})"
+                                  << "true"
+                                  << ""
+                                  << "";
+    QTest::newRow("bool a text") << "boolean"
+                                 << R"({"v": "true"})" << fails << thing << v;
+    QTest::newRow("bool a number") << "boolean"
+                                   << R"({"v": 1})" << fails << thing << v;
 
-    QTest::newRow("12000") << "requiredInteger" << R"({"v": 12000})" << "12000" << "" << "";
-    QTest::newRow("12000.0") << "requiredInteger" << R"({"v": 12000.0})" << fails << thing << v;
-    QTest::newRow("12000.5") << "requiredInteger" << R"({"v": 12000.5})" << fails << thing << v;
-    QTest::newRow("integer a text") << "requiredInteger" << R"({"v": "12000"})" << fails << thing << v;
-    QTest::newRow("integer missing") << "requiredInteger" << R"({})" << fails << thing << v;
-    QTest::newRow("2^63 - 1") << "requiredInteger" << R"({"v": 9223372036854775807})" << "9223372036854775807"
-                              << "" << "";
-    QTest::newRow("-2^63") << "requiredInteger" << R"({"v": -9223372036854775808})" << "-9223372036854775808"
-                           << "" << "";
-    QTest::newRow("2^63") << "requiredInteger" << R"({"v": 9223372036854775808})" << fails << thing << v;
-    QTest::newRow("2^64") << "requiredInteger" << R"({"v": 18446744073709551616})" << fails << thing << v;
-    QTest::newRow("-2^63 - 1") << "requiredInteger" << R"({"v": -9223372036854775809})" << fails << thing << v;
-    QTest::newRow("optional integer null") << "optionalInteger" << R"({"v": null})" << "<none>" << "" << "";
-    QTest::newRow("optional integer 2^63") << "optionalInteger" << R"({"v": 9223372036854775808})" << fails
-                                           << thing << v;
-    QTest::newRow("integer default") << "integer" << R"({})" << "7" << "" << "";
+    QTest::newRow("12000") << "requiredInteger"
+                           << R"({"v": 12000})"
+                           << "12000"
+                           << ""
+                           << "";
+    QTest::newRow("12000.0") << "requiredInteger"
+                             << R"({"v": 12000.0})" << fails << thing << v;
+    QTest::newRow("12000.5") << "requiredInteger"
+                             << R"({"v": 12000.5})" << fails << thing << v;
+    QTest::newRow("integer a text") << "requiredInteger"
+                                    << R"({"v": "12000"})" << fails << thing << v;
+    QTest::newRow("integer missing") << "requiredInteger"
+                                     << R"({})" << fails << thing << v;
+    QTest::newRow("2^63 - 1") << "requiredInteger"
+                              << R"({"v": 9223372036854775807})"
+                              << "9223372036854775807"
+                              << ""
+                              << "";
+    QTest::newRow("-2^63") << "requiredInteger"
+                           << R"({"v": -9223372036854775808})"
+                           << "-9223372036854775808"
+                           << ""
+                           << "";
+    QTest::newRow("2^63") << "requiredInteger"
+                          << R"({"v": 9223372036854775808})" << fails << thing << v;
+    QTest::newRow("2^64") << "requiredInteger"
+                          << R"({"v": 18446744073709551616})" << fails << thing << v;
+    QTest::newRow("-2^63 - 1") << "requiredInteger"
+                               << R"({"v": -9223372036854775809})" << fails << thing << v;
+    QTest::newRow("optional integer null") << "optionalInteger"
+                                           << R"({"v": null})"
+                                           << "<none>"
+                                           << ""
+                                           << "";
+    QTest::newRow("optional integer 2^63") << "optionalInteger"
+                                           << R"({"v": 9223372036854775808})" << fails << thing << v;
+    QTest::newRow("integer default") << "integer"
+                                     << R"({})"
+                                     << "7"
+                                     << ""
+                                     << "";
 
-    QTest::newRow("money 12000") << "money" << R"({"v": 12000})" << "12000" << "" << "";
-    QTest::newRow("money 12000.0") << "money" << R"({"v": 12000.0})" << fails << thing << v;
-    QTest::newRow("money missing") << "money" << R"({})" << "0" << "" << "";
-    QTest::newRow("truncated 12000.9") << "truncated" << R"({"v": 12000.9})" << "12000" << "" << "";
-    QTest::newRow("truncated -5.7") << "truncated" << R"({"v": -5.7})" << "-5" << "" << "";
-    QTest::newRow("truncated integer") << "truncated" << R"({"v": 12000})" << "12000" << "" << "";
-    QTest::newRow("truncated 2^63") << "truncated" << R"({"v": 9223372036854775808})" << fails << thing << v;
-    QTest::newRow("truncated 1e19") << "truncated" << R"({"v": 1e19})" << fails << thing << v;
-    QTest::newRow("truncated a text") << "truncated" << R"({"v": "1"})" << fails << thing << v;
+    QTest::newRow("money 12000") << "money"
+                                 << R"({"v": 12000})"
+                                 << "12000"
+                                 << ""
+                                 << "";
+    QTest::newRow("money 12000.0") << "money"
+                                   << R"({"v": 12000.0})" << fails << thing << v;
+    QTest::newRow("money missing") << "money"
+                                   << R"({})"
+                                   << "0"
+                                   << ""
+                                   << "";
+    QTest::newRow("truncated 12000.9") << "truncated"
+                                       << R"({"v": 12000.9})"
+                                       << "12000"
+                                       << ""
+                                       << "";
+    QTest::newRow("truncated -5.7") << "truncated"
+                                    << R"({"v": -5.7})"
+                                    << "-5"
+                                    << ""
+                                    << "";
+    QTest::newRow("truncated integer") << "truncated"
+                                       << R"({"v": 12000})"
+                                       << "12000"
+                                       << ""
+                                       << "";
+    QTest::newRow("truncated 2^63") << "truncated"
+                                    << R"({"v": 9223372036854775808})" << fails << thing << v;
+    QTest::newRow("truncated 1e19") << "truncated"
+                                    << R"({"v": 1e19})" << fails << thing << v;
+    QTest::newRow("truncated a text") << "truncated"
+                                      << R"({"v": "1"})" << fails << thing << v;
 
-    QTest::newRow("date-time") << "requiredDateTime" << R"({"v": "2026-03-01T08:30:00.250+07:00"})"
-                               << "2026-03-01T01:30:00.250Z" << "" << "";
-    QTest::newRow("impossible date") << "requiredDateTime" << R"({"v": "2026-02-30T08:00:00Z"})" << fails << thing
-                                     << v;
-    QTest::newRow("not a date") << "requiredDateTime" << R"({"v": "yesterday"})" << fails << thing << v;
-    QTest::newRow("date-time a number") << "requiredDateTime" << R"({"v": 1767225600})" << fails << thing << v;
-    QTest::newRow("date-time missing") << "requiredDateTime" << R"({})" << fails << thing << v;
-    QTest::newRow("optional date-time null") << "optionalDateTime" << R"({"v": null})" << "<none>" << "" << "";
-    QTest::newRow("optional date-time invalid") << "optionalDateTime" << R"({"v": ""})" << fails << thing << v;
+    QTest::newRow("date-time") << "requiredDateTime"
+                               << R"({"v": "2026-03-01T08:30:00.250+07:00"})"
+                               << "2026-03-01T01:30:00.250Z"
+                               << ""
+                               << "";
+    QTest::newRow("impossible date") << "requiredDateTime"
+                                     << R"({"v": "2026-02-30T08:00:00Z"})" << fails << thing << v;
+    QTest::newRow("not a date") << "requiredDateTime"
+                                << R"({"v": "yesterday"})" << fails << thing << v;
+    QTest::newRow("date-time a number") << "requiredDateTime"
+                                        << R"({"v": 1767225600})" << fails << thing << v;
+    QTest::newRow("date-time missing") << "requiredDateTime"
+                                       << R"({})" << fails << thing << v;
+    QTest::newRow("optional date-time null") << "optionalDateTime"
+                                             << R"({"v": null})"
+                                             << "<none>"
+                                             << ""
+                                             << "";
+    QTest::newRow("optional date-time invalid") << "optionalDateTime"
+                                                << R"({"v": ""})" << fails << thing << v;
 
-    QTest::newRow("texts") << "texts" << R"({"v": ["a", "b"]})" << "a,b" << "" << "";
-    QTest::newRow("texts missing") << "texts" << R"({})" << "" << "" << "";
-    QTest::newRow("texts with a number") << "texts" << R"({"v": ["a", 1]})" << fails << thing << v;
-    QTest::newRow("texts not a list") << "texts" << R"({"v": "a"})" << fails << thing << v;
-    QTest::newRow("models") << "items" << R"({"v": [{"n": 1}, {"n": 2}]})" << "1,2" << "" << "";
-    QTest::newRow("models missing") << "items" << R"({"v": null})" << "" << "" << "";
-    QTest::newRow("models not a list") << "items" << R"({"v": {"n": 1}})" << fails << thing << v;
-    QTest::newRow("model not an object") << "items" << R"({"v": [{"n": 1}, 2]})" << fails << "Item" << "";
-    QTest::newRow("model with a bad key") << "items" << R"({"v": [{"n": 1.5}]})" << fails << "Item" << "n";
+    QTest::newRow("texts") << "texts"
+                           << R"({"v": ["a", "b"]})"
+                           << "a,b"
+                           << ""
+                           << "";
+    QTest::newRow("texts missing") << "texts"
+                                   << R"({})"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("texts with a number") << "texts"
+                                         << R"({"v": ["a", 1]})" << fails << thing << v;
+    QTest::newRow("texts not a list") << "texts"
+                                      << R"({"v": "a"})" << fails << thing << v;
+    QTest::newRow("models") << "items"
+                            << R"({"v": [{"n": 1}, {"n": 2}]})"
+                            << "1,2"
+                            << ""
+                            << "";
+    QTest::newRow("models missing") << "items"
+                                    << R"({"v": null})"
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("models not a list") << "items"
+                                       << R"({"v": {"n": 1}})" << fails << thing << v;
+    QTest::newRow("model not an object") << "items"
+                                         << R"({"v": [{"n": 1}, 2]})" << fails << "Item"
+                                         << "";
+    QTest::newRow("model with a bad key") << "items"
+                                          << R"({"v": [{"n": 1.5}]})" << fails << "Item"
+                                          << "n";
 
-    QTest::newRow("any value") << "required" << R"({"v": {"a": 1}})" << R"({"a":1})" << "" << "";
-    QTest::newRow("any value missing") << "required" << R"({"v": null})" << fails << thing << v;
-    QTest::newRow("not an object") << "requiredText" << R"(["v"])" << fails << thing << "";
+    QTest::newRow("any value") << "required"
+                               << R"({"v": {"a": 1}})"
+                               << R"({"a":1})"
+                               << ""
+                               << "";
+    QTest::newRow("any value missing") << "required"
+                                       << R"({"v": null})" << fails << thing << v;
+    QTest::newRow("not an object") << "requiredText"
+                                   << R"(["v"])" << fails << thing << "";
   }
   void reads() {
     QFETCH(QString, kind);

@@ -51,8 +51,7 @@ class AppLocalizationsTest : public QObject {
       QFAIL("no failure");
     } catch (const std::logic_error& e) {
       const QString message = QString::fromUtf8(e.what());
-      QVERIFY2(message.startsWith("AppLocalizations.delegate failed to load unsupported locale"),
-               e.what());
+      QVERIFY2(message.startsWith("AppLocalizations.delegate failed to load unsupported locale"), e.what());
       QVERIFY2(message.contains("\"fr_FR\""), e.what());
     }
     QVERIFY(!AppLocalizationsDelegate::isSupported(QLocale(QLocale::French)));
@@ -60,21 +59,26 @@ class AppLocalizationsTest : public QObject {
   }
 
   void parseAppLocaleKnowsTwoCodes_data() {
-    QTest::addColumn<QString>("text");  // a null text stands for no value
+    QTest::addColumn<QString>("text");      // a null text stands for no value
     QTest::addColumn<QString>("language");  // empty: none
-    QTest::newRow("vi") << "vi" << "vi";
-    QTest::newRow("en") << "en" << "en";
-    QTest::newRow("fr") << "fr" << "";
-    QTest::newRow("with territory") << "en_US" << "";
-    QTest::newRow("upper case") << "VI" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("vi") << "vi"
+                        << "vi";
+    QTest::newRow("en") << "en"
+                        << "en";
+    QTest::newRow("fr") << "fr"
+                        << "";
+    QTest::newRow("with territory") << "en_US"
+                                    << "";
+    QTest::newRow("upper case") << "VI"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("no value") << QString() << "";
   }
   void parseAppLocaleKnowsTwoCodes() {
     QFETCH(QString, text);
     QFETCH(QString, language);
-    const std::optional<QLocale> locale =
-        parseAppLocale(text.isNull() ? std::nullopt : std::optional<QString>(text));
+    const std::optional<QLocale> locale = parseAppLocale(text.isNull() ? std::nullopt : std::optional<QString>(text));
     QCOMPARE(locale.has_value(), !language.isEmpty());
     if (locale) QCOMPARE(QLocale::languageToCode(locale->language()), language);
   }

@@ -52,11 +52,10 @@ class LocaleProviderTest : public QObject {
     PlatformLocalePreferences preferences(store);
     platform::ProviderContainer container({localePreferencesProvider.overrideWithValue(&preferences)});
     QList<std::optional<QString>> savedWhenHeard;
-    auto subscription = container.listen(
-        localeProvider, [&](const auto&, const std::optional<QLocale>& next) {
-          QVERIFY(next.has_value());
-          savedWhenHeard << store.get(QString::fromLatin1(savedLocaleKey));
-        });
+    auto subscription = container.listen(localeProvider, [&](const auto&, const std::optional<QLocale>& next) {
+      QVERIFY(next.has_value());
+      savedWhenHeard << store.get(QString::fromLatin1(savedLocaleKey));
+    });
 
     container.notifier(localeProvider).setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QCOMPARE(container.read(localeProvider), std::optional<QLocale>(QLocale(QLocale::English)));
@@ -74,8 +73,8 @@ class LocaleProviderTest : public QObject {
 
   void aFailedSaveKeepsTheSwitch() {
     FailingPreferences preferences;
-    platform::ProviderContainer container({localePreferencesProvider.overrideWithValue(
-        static_cast<LocalePreferences*>(&preferences))});
+    platform::ProviderContainer container(
+        {localePreferencesProvider.overrideWithValue(static_cast<LocalePreferences*>(&preferences))});
     QTest::ignoreMessage(QtDebugMsg, "[locale] không lưu được lựa chọn ngôn ngữ: disk full");
     container.notifier(localeProvider).setLocale(QLocale(QLocale::English));
     QCOMPARE(container.read(localeProvider), std::optional<QLocale>(QLocale(QLocale::English)));
@@ -87,8 +86,7 @@ class LocaleProviderTest : public QObject {
     platform::ProviderContainer container(
         {initialLocaleProvider.overrideWithValue(std::optional<QLocale>(QLocale(QLocale::English))),
          localePreferencesProvider.overrideWithValue(static_cast<LocalePreferences*>(&preferences))});
-    QVERIFY_THROWS_EXCEPTION(std::logic_error,
-                             container.notifier(localeProvider).setLocale(QLocale(QLocale::French)));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, container.notifier(localeProvider).setLocale(QLocale(QLocale::French)));
     QCOMPARE(container.read(localeProvider), std::optional<QLocale>(QLocale(QLocale::English)));
     QVERIFY(store.keys().isEmpty());
   }
@@ -101,11 +99,21 @@ class LocaleProviderTest : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("preferenceAfter");
     QTest::addColumn<bool>("secureCopyLeft");
-    QTest::newRow("preference") << "en" << "" << false << "en" << "en" << false;
-    QTest::newRow("moved from the secure store") << "" << "en" << false << "en" << "en" << false;
-    QTest::newRow("other value, secure copy") << "fr" << "vi" << false << "vi" << "vi" << false;
-    QTest::newRow("nothing") << "" << "" << false << "" << "" << false;
-    QTest::newRow("secure store fails") << "" << "en" << true << "" << "" << true;
+    QTest::newRow("preference") << "en"
+                                << "" << false << "en"
+                                << "en" << false;
+    QTest::newRow("moved from the secure store") << ""
+                                                 << "en" << false << "en"
+                                                 << "en" << false;
+    QTest::newRow("other value, secure copy") << "fr"
+                                              << "vi" << false << "vi"
+                                              << "vi" << false;
+    QTest::newRow("nothing") << ""
+                             << "" << false << ""
+                             << "" << false;
+    QTest::newRow("secure store fails") << ""
+                                        << "en" << true << ""
+                                        << "" << true;
   }
   void loadsThroughThePlatformStores() {
     QFETCH(QString, preference);
@@ -124,8 +132,7 @@ class LocaleProviderTest : public QObject {
     PlatformLocaleSecureStore secureStore(secure);
 
     if (secureFails) {
-      QTest::ignoreMessage(QtDebugMsg,
-                           QRegularExpression("^\\[locale\\] không đọc được chỗ cũ \\(bỏ qua\\): .+"));
+      QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^\\[locale\\] không đọc được chỗ cũ \\(bỏ qua\\): .+"));
     }
     const std::optional<QLocale> loaded = test::runTask(loadSavedLocale(preferences, secureStore));
     QCOMPARE(loaded ? QLocale::languageToCode(loaded->language()) : QString(), expected);

@@ -88,8 +88,7 @@ void setOrDrop(QMap<QString, QString>& map, const QString& value) {
 }
 
 void expectDebugLine(const QString& line) {
-  QTest::ignoreMessage(QtDebugMsg,
-                       QRegularExpression("^" + QRegularExpression::escape(line) + "$"));
+  QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^" + QRegularExpression::escape(line) + "$"));
 }
 
 }  // namespace
@@ -101,32 +100,51 @@ class SavedLocaleTest : public QObject {
   void loadSavedLocale_data() {
     QTest::addColumn<QString>("preference");
     QTest::addColumn<QString>("oldCopy");
-    QTest::addColumn<QString>("failing");  // "read", "remove", "prefs.set" or ""
+    QTest::addColumn<QString>("failing");   // "read", "remove", "prefs.set" or ""
     QTest::addColumn<QString>("language");  // empty: none
     QTest::addColumn<QString>("preferenceAfter");
     QTest::addColumn<QString>("oldCopyAfter");
     QTest::addColumn<QStringList>("calls");
 
     const QString none;
-    QTest::newRow("saved") << "en" << "vi" << "" << "en" << "en" << "vi" << QStringList{};
+    QTest::newRow("saved") << "en"
+                           << "vi"
+                           << ""
+                           << "en"
+                           << "en"
+                           << "vi" << QStringList{};
     QTest::newRow("moved from the old copy")
-        << none << "en" << "" << "en" << "en" << none
-        << QStringList{"secure.read app_locale", "prefs.set app_locale=en", "secure.remove app_locale"};
+        << none << "en"
+        << ""
+        << "en"
+        << "en" << none << QStringList{"secure.read app_locale", "prefs.set app_locale=en", "secure.remove app_locale"};
     QTest::newRow("fr treated as absent")
-        << "fr" << "vi" << "" << "vi" << "vi" << none
-        << QStringList{"secure.read app_locale", "prefs.set app_locale=vi", "secure.remove app_locale"};
-    QTest::newRow("fr in both") << "fr" << "fr" << "" << "" << "fr" << "fr"
-                                << QStringList{"secure.read app_locale"};
-    QTest::newRow("nothing") << none << none << "" << "" << none << none
-                             << QStringList{"secure.read app_locale"};
-    QTest::newRow("secure store unavailable") << none << "en" << "read" << "" << none << "en"
-                                              << QStringList{"secure.read app_locale"};
+        << "fr"
+        << "vi"
+        << ""
+        << "vi"
+        << "vi" << none << QStringList{"secure.read app_locale", "prefs.set app_locale=vi", "secure.remove app_locale"};
+    QTest::newRow("fr in both") << "fr"
+                                << "fr"
+                                << ""
+                                << ""
+                                << "fr"
+                                << "fr" << QStringList{"secure.read app_locale"};
+    QTest::newRow("nothing") << none << none << ""
+                             << "" << none << none << QStringList{"secure.read app_locale"};
+    QTest::newRow("secure store unavailable") << none << "en"
+                                              << "read"
+                                              << "" << none << "en" << QStringList{"secure.read app_locale"};
     QTest::newRow("preference write fails")
-        << none << "en" << "prefs.set" << "" << none << "en"
-        << QStringList{"secure.read app_locale", "prefs.set app_locale=en"};
+        << none << "en"
+        << "prefs.set"
+        << "" << none << "en" << QStringList{"secure.read app_locale", "prefs.set app_locale=en"};
     QTest::newRow("old copy cannot be deleted")
-        << none << "en" << "remove" << "" << "en" << "en"
-        << QStringList{"secure.read app_locale", "prefs.set app_locale=en", "secure.remove app_locale"};
+        << none << "en"
+        << "remove"
+        << ""
+        << "en"
+        << "en" << QStringList{"secure.read app_locale", "prefs.set app_locale=en", "secure.remove app_locale"};
   }
   void loadSavedLocale() {
     QFETCH(QString, preference);

@@ -11,20 +11,20 @@
 #include "tests/support/test_main.h"
 
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace corvel;
 using namespace std::chrono_literals;
 using corvel::devservice::Reply;
 using corvel::devservice::Request;
-using corvel::test::FakeAuthSession;
-using corvel::test::StandIn;
 using corvel::test::done;
 using corvel::test::failureOf;
+using corvel::test::FakeAuthSession;
 using corvel::test::httpErrorOf;
 using corvel::test::runTask;
+using corvel::test::StandIn;
 using corvel::test::start;
 using platform::http::HttpError;
 using platform::http::HttpErrorType;
@@ -55,9 +55,8 @@ class AuthInterceptorTest : public QObject {
   }
 
   void answer401(const QByteArray& method, const QString& path, const QString& code) {
-    standIn_->service().route(method, path, [code](const Request&) {
-      return Reply::error(401, code, QStringLiteral("not signed in"));
-    });
+    standIn_->service().route(
+        method, path, [code](const Request&) { return Reply::error(401, code, QStringLiteral("not signed in")); });
   }
 
  private Q_SLOTS:
@@ -140,24 +139,31 @@ class AuthInterceptorTest : public QObject {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<bool>("refreshes");
     const QString unauthorized = QStringLiteral("UNAUTHORIZED");
-    QTest::newRow("wrong password") << QByteArray("POST") << "/auth/login" << "INVALID_CREDENTIALS" << "" << false;
-    QTest::newRow("refresh") << QByteArray("POST") << "/auth/refresh" << "SESSION_REVOKED" << "" << false;
+    QTest::newRow("wrong password") << QByteArray("POST") << "/auth/login"
+                                    << "INVALID_CREDENTIALS"
+                                    << "" << false;
+    QTest::newRow("refresh") << QByteArray("POST") << "/auth/refresh"
+                             << "SESSION_REVOKED"
+                             << "" << false;
     QTest::newRow("google") << QByteArray("POST") << "/auth/google" << unauthorized << "" << false;
     QTest::newRow("apple") << QByteArray("POST") << "/auth/apple" << unauthorized << "" << false;
     QTest::newRow("oauth start") << QByteArray("POST") << "/auth/oauth/start" << unauthorized << "" << false;
-    QTest::newRow("oauth sign-up") << QByteArray("POST") << "/auth/register-worker/oauth" << unauthorized << "" << false;
-    QTest::newRow("biometric sign-in") << QByteArray("POST") << "/auth/sinh-trac/dang-nhap" << unauthorized << "" << false;
+    QTest::newRow("oauth sign-up") << QByteArray("POST") << "/auth/register-worker/oauth" << unauthorized << ""
+                                   << false;
+    QTest::newRow("biometric sign-in") << QByteArray("POST") << "/auth/sinh-trac/dang-nhap" << unauthorized << ""
+                                       << false;
     QTest::newRow("biometric revoke") << QByteArray("POST") << "/auth/sinh-trac/huy" << unauthorized << "" << false;
     QTest::newRow("account deletion") << QByteArray("DELETE") << "/me/account" << unauthorized << "" << false;
-    QTest::newRow("re-authentication code") << QByteArray("POST") << "/me/password" << "REAUTH_WRONG_PASSWORD" << ""
-                                            << false;
+    QTest::newRow("re-authentication code") << QByteArray("POST") << "/me/password"
+                                            << "REAUTH_WRONG_PASSWORD"
+                                            << "" << false;
     QTest::newRow("already replayed") << QByteArray("GET") << "/me/tasks" << unauthorized << "retried" << false;
     QTest::newRow("an earlier sign-in") << QByteArray("GET") << "/me/tasks" << unauthorized << "stale" << false;
     QTest::newRow("signed out") << QByteArray("GET") << "/me/tasks" << unauthorized << "signed-out" << false;
-    QTest::newRow("exempt paths match exactly") << QByteArray("POST") << "/auth/login/extra" << unauthorized << ""
-                                                << true;
-    QTest::newRow("restoring, nobody signed in yet") << QByteArray("GET") << "/me/tasks" << unauthorized << "restoring"
-                                                     << true;
+    QTest::newRow("exempt paths match exactly")
+        << QByteArray("POST") << "/auth/login/extra" << unauthorized << "" << true;
+    QTest::newRow("restoring, nobody signed in yet")
+        << QByteArray("GET") << "/me/tasks" << unauthorized << "restoring" << true;
   }
 
   void unauthorizedRepliesThatMustNotRefresh() {
@@ -265,7 +271,8 @@ class AuthInterceptorTest : public QObject {
   void aReplayThatFailsIsNotRefreshedAgain() {
     session_->accessToken = QStringLiteral("expired");
     session_->onRefreshed = [this] { session_->accessToken = QStringLiteral("still-not-valid"); };
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\\[net\\] replay-after-refresh failed: badReply: ")));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral("^\\[net\\] replay-after-refresh failed: badReply: ")));
     const std::optional<HttpError> error = failureOf(api().get(QStringLiteral("/auth/me")));
     QVERIFY(error);
     QCOMPARE(error->status(), 401);
@@ -296,13 +303,15 @@ class AuthInterceptorTest : public QObject {
     const ApiClient client = api();
     IdempotencyKey key;
     const QString first = key.key();
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\\[net\\] replay-after-refresh failed: badReply: ")));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral("^\\[net\\] replay-after-refresh failed: badReply: ")));
     const std::optional<HttpError> error = failureOf(key.runWithKey([&client, &path](QString id) {
       return client.post(path, nlohmann::json{{"client_request_id", id.toStdString()}});
     }));
     QVERIFY(error);
     QCOMPARE(error->status(), 409);
-    QCOMPARE(serverErrorCode(error->response()->body), std::optional<QString>(QStringLiteral("REFUND_EXCEEDS_PAYMENT")));
+    QCOMPARE(serverErrorCode(error->response()->body),
+             std::optional<QString>(QStringLiteral("REFUND_EXCEEDS_PAYMENT")));
     QVERIFY(key.key() != first);
     const QList<Request> seen = requests("POST", path);
     QCOMPARE(seen.size(), 2);
@@ -451,12 +460,18 @@ class AuthInterceptorTest : public QObject {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("profileRefreshes");
     QTest::addColumn<bool>("flag");
-    QTest::newRow("store gone") << "/stores/s1/orders" << "" << 1 << true;
-    QTest::newRow("store still there") << "/stores/s1/orders" << "store-stays" << 1 << false;
-    QTest::newRow("refresh fails") << "/stores/s1/orders" << "profile-fails" << 1 << false;
-    QTest::newRow("on /auth/me itself") << "/auth/me" << "" << 0 << false;
-    QTest::newRow("an earlier sign-in") << "/stores/s1/orders" << "stale" << 0 << false;
-    QTest::newRow("no store before") << "/stores/s1/orders" << "no-store" << 0 << false;
+    QTest::newRow("store gone") << "/stores/s1/orders"
+                                << "" << 1 << true;
+    QTest::newRow("store still there") << "/stores/s1/orders"
+                                       << "store-stays" << 1 << false;
+    QTest::newRow("refresh fails") << "/stores/s1/orders"
+                                   << "profile-fails" << 1 << false;
+    QTest::newRow("on /auth/me itself") << "/auth/me"
+                                        << "" << 0 << false;
+    QTest::newRow("an earlier sign-in") << "/stores/s1/orders"
+                                        << "stale" << 0 << false;
+    QTest::newRow("no store before") << "/stores/s1/orders"
+                                     << "no-store" << 0 << false;
   }
 
   void noStoreJoined() {

@@ -78,7 +78,8 @@ class IdempotencyKeyTest : public QObject {
     Phase phase = Phase::down;
     standIn->route("POST", path, [&phase](const Request&) {
       if (phase == Phase::down) return Reply::drop();
-      if (phase == Phase::conflict) return Reply::error(409, QStringLiteral("REFUND_EXCEEDS_PAYMENT"), QStringLiteral("too much"));
+      if (phase == Phase::conflict)
+        return Reply::error(409, QStringLiteral("REFUND_EXCEEDS_PAYMENT"), QStringLiteral("too much"));
       return Reply::json({{"refunded", true}});
     });
 
@@ -133,7 +134,8 @@ class IdempotencyKeyTest : public QObject {
     QCOMPARE(seen, QStringLiteral("key-1"));
     QCOMPARE(key.key(), QStringLiteral("key-1"));
 
-    QVERIFY_THROWS_EXCEPTION(HttpError, runTask(key.runWithKey([&seen](QString id) { return failLater(id, &seen, true); })));
+    QVERIFY_THROWS_EXCEPTION(HttpError,
+                             runTask(key.runWithKey([&seen](QString id) { return failLater(id, &seen, true); })));
     QCOMPARE(seen, QStringLiteral("key-1"));
     QCOMPARE(key.key(), QStringLiteral("key-2"));
 

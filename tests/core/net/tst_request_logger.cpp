@@ -29,7 +29,8 @@ class RequestLoggerTest : public QObject {
     auto session = std::make_shared<corvel::test::FakeAuthSession>();
     session->accessToken = QStringLiteral("bearer-SECRET-1");
     standIn->route("POST", QStringLiteral("/auth/login"), [](const Request&) {
-      return Reply::json({{"access_token", "SECRET-2"}, {"refresh_token", "SECRET-3"},
+      return Reply::json({{"access_token", "SECRET-2"},
+                          {"refresh_token", "SECRET-3"},
                           {"staff", {{"name", "Lan"}, {"id_token", "SECRET-4"}}}});
     });
     standIn->route("POST", QStringLiteral("/auth/sinh-trac/huy"), [](const Request&) {
@@ -54,10 +55,12 @@ class RequestLoggerTest : public QObject {
     MultipartForm form;
     form.addField(QStringLiteral("password"), QStringLiteral("SECRET-12"));
     form.addField(QStringLiteral("caption"), QStringLiteral("ảnh hồ sơ"));
-    form.addFile(QStringLiteral("file"), QByteArray("SECRET-13 inside the bytes"), QStringLiteral("me.jpg"), "image/jpeg");
+    form.addFile(QStringLiteral("file"), QByteArray("SECRET-13 inside the bytes"), QStringLiteral("me.jpg"),
+                 "image/jpeg");
     runTask(api.post(QStringLiteral("/me/photo"), form));
-    runTask(api.get(QStringLiteral("/auth/google/desktop/token"),
-                    {{QStringLiteral("code"), QStringLiteral("SECRET-14")}, {QStringLiteral("state"), QStringLiteral("s1")}}));
+    runTask(api.get(
+        QStringLiteral("/auth/google/desktop/token"),
+        {{QStringLiteral("code"), QStringLiteral("SECRET-14")}, {QStringLiteral("state"), QStringLiteral("s1")}}));
 
     const QString all = lines.join(QLatin1Char('\n'));
     QVERIFY2(!all.contains(QStringLiteral("SECRET")), qPrintable(all));

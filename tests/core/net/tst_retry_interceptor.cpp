@@ -14,10 +14,10 @@ using namespace corvel;
 using namespace std::chrono_literals;
 using corvel::devservice::Reply;
 using corvel::devservice::Request;
-using corvel::test::FakeAuthSession;
-using corvel::test::StandIn;
 using corvel::test::failureOf;
+using corvel::test::FakeAuthSession;
 using corvel::test::runTask;
+using corvel::test::StandIn;
 using platform::http::HttpError;
 using platform::http::HttpErrorType;
 using platform::http::HttpHeaders;
@@ -100,8 +100,9 @@ class RetryInterceptorTest : public QObject {
   // Every interceptor runs again for a retry: it carries the token current at that moment.
   void aReadThatFailsWith503ThenSucceedsGetsTheSuccessAfter300ms() {
     const QString path = QStringLiteral("/me/shifts");
-    script("GET", path, {Reply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("busy")),
-                         Reply::json({{"shifts", nlohmann::json::array()}})});
+    script("GET", path,
+           {Reply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("busy")),
+            Reply::json({{"shifts", nlohmann::json::array()}})});
     const auto sent = [&] { return int(standIn_->service().requestsTo("GET", path).size()); };
     auto call = corvel::test::start(api().get(path));
     QTRY_COMPARE(sent(), 1);
@@ -120,8 +121,9 @@ class RetryInterceptorTest : public QObject {
   void aReadIsSentAtMostThreeTimes() {
     const QString path = QStringLiteral("/me/shifts");
     const Reply busy = Reply::error(502, QStringLiteral("BAD_GATEWAY"), QStringLiteral("down"));
-    script("GET", path, {busy, busy, Reply::error(504, QStringLiteral("TIMEOUT"), QStringLiteral("slow")),
-                         Reply::json("never reached")});
+    script("GET", path,
+           {busy, busy, Reply::error(504, QStringLiteral("TIMEOUT"), QStringLiteral("slow")),
+            Reply::json("never reached")});
     const auto sent = [&] { return int(standIn_->service().requestsTo("GET", path).size()); };
     auto call = corvel::test::start(api().get(path));
     expectRetryAfter(300ms, sent);

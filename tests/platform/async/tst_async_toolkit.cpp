@@ -67,9 +67,8 @@ QCoro::Task<> awaitThenTouch(Completer<int> gate, QObject* object, std::shared_p
 class ErrorLog {
  public:
   ErrorLog() {
-    previous_ = setUncaughtErrorHandler([this](const QString& tag, std::exception_ptr error) {
-      entries.append(tag + describeError(error));
-    });
+    previous_ = setUncaughtErrorHandler(
+        [this](const QString& tag, std::exception_ptr error) { entries.append(tag + describeError(error)); });
   }
   ~ErrorLog() { setUncaughtErrorHandler(previous_); }
   QStringList entries;
@@ -173,8 +172,7 @@ class AsyncToolkitTest : public QObject {
     Completer<int> lateFailure;
     auto outcomes = std::make_shared<QStringList>();
     collect(withTimeLimit(awaitGate(late), 8000ms, scheduler), outcomes);
-    collect(withTimeLimit(awaitGate(lateFailure), 8000ms, scheduler, QStringLiteral("[auth] ")),
-            outcomes);
+    collect(withTimeLimit(awaitGate(lateFailure), 8000ms, scheduler, QStringLiteral("[auth] ")), outcomes);
     scheduler.advance(8000ms);
     QCOMPARE(*outcomes, (QStringList{"no result within 8000 ms", "no result within 8000 ms"}));
     QCOMPARE(late.waiting(), 1);  // still awaited: the work goes on
@@ -187,7 +185,8 @@ class AsyncToolkitTest : public QObject {
   void virtualTimeFiresDueTimersInOrder() {
     VirtualScheduler scheduler(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
     QStringList fired;
-    auto poll = scheduler.periodic(30s, [&] { fired.append(QStringLiteral("poll@%1").arg(scheduler.elapsed().count())); });
+    auto poll =
+        scheduler.periodic(30s, [&] { fired.append(QStringLiteral("poll@%1").arg(scheduler.elapsed().count())); });
     auto once = scheduler.singleShot(60s, [&] {
       fired.append(QStringLiteral("once@%1").arg(scheduler.elapsed().count()));
       // A timer set by a callback fires in the same advance when it falls due before its end.
@@ -198,10 +197,11 @@ class AsyncToolkitTest : public QObject {
     });
     auto cancelled = scheduler.singleShot(10s, [&] { fired.append("cancelled"); });
     cancelled.cancel();
-    { auto dropped = scheduler.singleShot(1s, [&] { fired.append("dropped"); }); }
+    {
+      auto dropped = scheduler.singleShot(1s, [&] { fired.append("dropped"); });
+    }
     scheduler.advance(90s);
-    QCOMPARE(fired, (QStringList{"poll@30000", "poll@60000", "once@60000", "chained@65000",
-                                 "poll@90000"}));
+    QCOMPARE(fired, (QStringList{"poll@30000", "poll@60000", "once@60000", "chained@65000", "poll@90000"}));
     QCOMPARE(scheduler.now(), QDateTime(QDate(2025, 3, 1), QTime(9, 1, 30)));
     QVERIFY(!once.isActive());
     QVERIFY(poll.isActive());

@@ -15,8 +15,8 @@
 using namespace corvel::platform::http;
 using corvel::devservice::Reply;
 using corvel::devservice::Request;
-using corvel::test::StandIn;
 using corvel::test::runTask;
+using corvel::test::StandIn;
 using namespace std::chrono_literals;
 
 namespace {
@@ -122,7 +122,8 @@ class HttpClientTest : public QObject {
                                                 {{"Content-Type", "application/json"}, {"X-Client", "corvel"}},
                                                 10s});
     HttpRequest request = requestTo("POST", QStringLiteral("/orders/a%2Fb"));
-    request.query = {{QStringLiteral("q"), QStringLiteral("a b&c=d+e#f")}, {QStringLiteral("tag"), QStringLiteral("x")},
+    request.query = {{QStringLiteral("q"), QStringLiteral("a b&c=d+e#f")},
+                     {QStringLiteral("tag"), QStringLiteral("x")},
                      {QStringLiteral("tag"), QStringLiteral("phở")}};
     request.headers.set("x-client", "override");
     request.extras.insert(QStringLiteral("__secret_extra"), QStringLiteral("never-sent"));
@@ -136,7 +137,8 @@ class HttpClientTest : public QObject {
     const QList<Request> seen = standIn_->service().requestsTo("POST", QStringLiteral("/api/orders/a%2Fb"));
     QCOMPARE(seen.size(), 1);
     const Request& sent = seen.first();
-    QCOMPARE(sent.query.allQueryItemValues(QStringLiteral("q"), QUrl::FullyDecoded), QStringList{QStringLiteral("a b&c=d+e#f")});
+    QCOMPARE(sent.query.allQueryItemValues(QStringLiteral("q"), QUrl::FullyDecoded),
+             QStringList{QStringLiteral("a b&c=d+e#f")});
     QCOMPARE(sent.query.allQueryItemValues(QStringLiteral("tag"), QUrl::FullyDecoded),
              (QStringList{QStringLiteral("x"), QStringLiteral("phở")}));
     QCOMPARE(sent.header("X-Client"), QByteArray("override"));
@@ -163,13 +165,15 @@ class HttpClientTest : public QObject {
     QTest::newRow("invalid UTF-8 in a string")
         << QByteArray("{\"error\":{\"code\":\"X\",\"message\":\"h\x80\xFEng \xC3\"}}") << 422
         << QStringLiteral("{\"error\":{\"code\":\"X\",\"message\":\"h\uFFFD\uFFFDng \uFFFD\"}}");
-    QTest::newRow("2^63 reaches the readers") << QByteArray(R"({"n":9223372036854775808})") << 200
-                                              << QStringLiteral(R"({"n":9223372036854775808})");
-    QTest::newRow("1e300 reaches the readers") << QByteArray(R"({"n":1e300})") << 200 << QStringLiteral(R"({"n":1e+300})");
+    QTest::newRow("2^63 reaches the readers")
+        << QByteArray(R"({"n":9223372036854775808})") << 200 << QStringLiteral(R"({"n":9223372036854775808})");
+    QTest::newRow("1e300 reaches the readers")
+        << QByteArray(R"({"n":1e300})") << 200 << QStringLiteral(R"({"n":1e+300})");
     QTest::newRow("nested 128 deep") << QByteArray(128, '[') + QByteArray(128, ']') << 200
                                      << QString(QString(128, QLatin1Char('[')) + QString(128, QLatin1Char(']')));
-    QTest::newRow("brackets inside a string do not nest") << "[\"" + QByteArray(500, '[') + "\"]" << 200
-                                                          << QString(QStringLiteral("[\"") + QString(500, QLatin1Char('[')) + QStringLiteral("\"]"));
+    QTest::newRow("brackets inside a string do not nest")
+        << "[\"" + QByteArray(500, '[') + "\"]" << 200
+        << QString(QStringLiteral("[\"") + QString(500, QLatin1Char('[')) + QStringLiteral("\"]"));
   }
 
   void decodesReplyBodies() {
@@ -291,8 +295,9 @@ class HttpClientTest : public QObject {
   // reply or the error keeps (providers keep errors in their states).
   void theBearerHeaderIsNotKeptWithTheReply() {
     standIn_->service().route("GET", QStringLiteral("/ok"), [](const Request&) { return Reply::json("ok"); });
-    standIn_->service().route("GET", QStringLiteral("/fail"),
-                              [](const Request&) { return Reply::error(409, QStringLiteral("NO"), QStringLiteral("no")); });
+    standIn_->service().route("GET", QStringLiteral("/fail"), [](const Request&) {
+      return Reply::error(409, QStringLiteral("NO"), QStringLiteral("no"));
+    });
     HttpClient http = client();
     QStringList log;
     auto seen = std::make_shared<Scripted>(QStringLiteral("a"), &log);
@@ -344,7 +349,8 @@ class HttpClientTest : public QObject {
 
   void aReplyOtherThan2xxIsABadReplyThatCarriesIt() {
     standIn_->service().route("GET", QStringLiteral("/orders/7"), [](const Request&) {
-      return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("gone")).withHeader("Retry-After", "5");
+      return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("gone"))
+          .withHeader("Retry-After", "5");
     });
     HttpRequest request = requestTo("GET", QStringLiteral("/orders/7"));
     request.extras.insert(QStringLiteral("mark"), 7);
@@ -399,9 +405,8 @@ class HttpClientTest : public QObject {
 
   // The connect time-out ends once the connection is up: a reply that takes longer still arrives.
   void theConnectTimeOutDoesNotLimitTheReply() {
-    standIn_->service().route("GET", QStringLiteral("/slow"), [](const Request&) {
-      return Reply::json("late").after(700ms);
-    });
+    standIn_->service().route("GET", QStringLiteral("/slow"),
+                              [](const Request&) { return Reply::json("late").after(700ms); });
     const HttpResponse response = runTask(client(200ms).get(QStringLiteral("/slow")));
     QCOMPARE(response.body, nlohmann::json("late"));
   }
@@ -428,7 +433,8 @@ class HttpClientTest : public QObject {
     const QList<Request> seen = standIn_->service().requestsTo("POST", QStringLiteral("/upload"));
     QCOMPARE(seen.size(), 2);
     for (const Request& sent : seen) {
-      QVERIFY2(sent.header("Content-Type").startsWith("multipart/form-data; boundary="), sent.header("Content-Type").constData());
+      QVERIFY2(sent.header("Content-Type").startsWith("multipart/form-data; boundary="),
+               sent.header("Content-Type").constData());
       QVERIFY(sent.body.contains(QStringLiteral("Content-Disposition: form-data; name=\"kind\"\r\n\r\nmón").toUtf8()));
       QVERIFY(sent.body.contains(QStringLiteral("name=\"file\"; filename=\"ảnh %221%22.jpg\"").toUtf8()));
       QVERIFY(sent.body.contains("Content-Type: image/jpeg"));
@@ -476,16 +482,15 @@ class HttpClientTest : public QObject {
 
   void aStepCanResolveOrRejectAndEndTheChain_data() {
     QTest::addColumn<QString>("scenario");
-    QTest::addColumn<int>("status");       // of the outcome; 0 for an error without reply
+    QTest::addColumn<int>("status");  // of the outcome; 0 for an error without reply
     QTest::addColumn<bool>("succeeds");
-    QTest::addColumn<int>("sends");        // requests that reach the stand-in
+    QTest::addColumn<int>("sends");  // requests that reach the stand-in
     QTest::addColumn<QStringList>("log");
     QTest::newRow("request resolved") << QStringLiteral("request-resolve") << 299 << true << 0
                                       << QStringList{"a:request"};
     QTest::newRow("request rejected") << QStringLiteral("request-reject") << 0 << false << 0
                                       << QStringList{"a:request"};
-    QTest::newRow("request throws") << QStringLiteral("request-throw") << 0 << false << 0
-                                    << QStringList{"a:request"};
+    QTest::newRow("request throws") << QStringLiteral("request-throw") << 0 << false << 0 << QStringList{"a:request"};
     QTest::newRow("reply rejected") << QStringLiteral("reply-reject") << 0 << false << 1
                                     << QStringList{"a:request", "b:request", "a:reply"};
     QTest::newRow("error resolved") << QStringLiteral("error-resolve") << 299 << true << 1
@@ -501,8 +506,9 @@ class HttpClientTest : public QObject {
     QFETCH(int, sends);
     QFETCH(QStringList, log);
     standIn_->service().route("GET", QStringLiteral("/x"), [scenario](const Request&) {
-      return scenario.startsWith(QLatin1String("error")) ? Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("busy"))
-                                                         : Reply::json({{"real", true}});
+      return scenario.startsWith(QLatin1String("error"))
+                 ? Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("busy"))
+                 : Reply::json({{"real", true}});
     });
     QStringList steps;
     auto first = std::make_shared<Scripted>(QStringLiteral("a"), &steps);

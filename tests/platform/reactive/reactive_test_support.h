@@ -38,9 +38,7 @@ class ManualLoads {
   }
   // Settles the oldest unsettled load.
   void finish(T value) { oldest().setValue(std::move(value)); }
-  void fail(const char* message) {
-    oldest().setError(std::make_exception_ptr(std::runtime_error(message)));
-  }
+  void fail(const char* message) { oldest().setError(std::make_exception_ptr(std::runtime_error(message))); }
 
  private:
   [[nodiscard]] static QCoro::Task<T> await(platform::Completer<T> load) { co_return co_await load.wait(); }
@@ -60,11 +58,10 @@ class ManualLoads {
 class UncaughtErrors {
  public:
   UncaughtErrors() {
-    previous_ = platform::setUncaughtErrorHandler(
-        [this](const QString& tag, std::exception_ptr error) {
-          tags.append(tag);
-          messages.append(platform::describeError(error));
-        });
+    previous_ = platform::setUncaughtErrorHandler([this](const QString& tag, std::exception_ptr error) {
+      tags.append(tag);
+      messages.append(platform::describeError(error));
+    });
   }
   ~UncaughtErrors() { platform::setUncaughtErrorHandler(previous_); }
 

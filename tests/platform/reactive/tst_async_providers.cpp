@@ -91,8 +91,7 @@ class AsyncProvidersTest : public QObject {
     ProviderContainer container;
     QStringList seen;
     auto subscription = container.listen(
-        count, [&seen](const auto&, const AsyncValue<int>& next) { seen.append(describe(next)); },
-        true);
+        count, [&seen](const auto&, const AsyncValue<int>& next) { seen.append(describe(next)); }, true);
     loads.finish(12);
     QCOMPARE(seen, (QStringList{"loading", "settled value=12"}));
     QCOMPARE(container.read(count).value(), 12);
@@ -104,8 +103,8 @@ class AsyncProvidersTest : public QObject {
     const FutureProvider<int> orders{[&loads](Ref) { return loads.next(); }};
     ProviderContainer container;
     QStringList seen;
-    auto subscription = container.listen(
-        orders, [&seen](const auto&, const AsyncValue<int>& next) { seen.append(describe(next)); });
+    auto subscription =
+        container.listen(orders, [&seen](const auto&, const AsyncValue<int>& next) { seen.append(describe(next)); });
     loads.finish(1);
     container.refresh(orders);
     endTurn();
@@ -115,8 +114,8 @@ class AsyncProvidersTest : public QObject {
     endTurn();
     QCOMPARE(describe(container.read(orders)), QStringLiteral("loading"));
     loads.finish(3);
-    QCOMPARE(seen, (QStringList{"settled value=1", "loading value=1", "settled value=2", "loading",
-                                "settled value=3"}));
+    QCOMPARE(seen,
+             (QStringList{"settled value=1", "loading value=1", "settled value=2", "loading", "settled value=3"}));
   }
 
   void aFailedReloadKeepsTheValueAndARetryKeepsTheError() {
@@ -233,9 +232,8 @@ class AsyncProvidersTest : public QObject {
     const NotifierProvider<CartNotifier> cart{{.name = "cartProvider"}};
     ProviderContainer container;
     QStringList sizes;
-    auto subscription = container.listen(cart, [&sizes](const auto&, const QStringList& next) {
-      sizes.append(QString::number(next.size()));
-    });
+    auto subscription = container.listen(
+        cart, [&sizes](const auto&, const QStringList& next) { sizes.append(QString::number(next.size())); });
     container.notifier(cart).add("phở");
     container.notifier(cart).add("trà đá");
     QCOMPARE(container.read(cart), (QStringList{"phở", "trà đá"}));
@@ -263,13 +261,11 @@ class AsyncProvidersTest : public QObject {
 
   void anAsyncNotifierLoadsAndReloads() {
     ManualLoads<int> loads;
-    const AsyncNotifierProvider<TablesNotifier> tables{
-        [&loads] { return std::make_unique<TablesNotifier>(&loads); }};
+    const AsyncNotifierProvider<TablesNotifier> tables{[&loads] { return std::make_unique<TablesNotifier>(&loads); }};
     ProviderContainer container;
     QStringList seen;
     auto subscription = container.listen(
-        tables, [&seen](const auto&, const AsyncValue<int>& next) { seen.append(describe(next)); },
-        true);
+        tables, [&seen](const auto&, const AsyncValue<int>& next) { seen.append(describe(next)); }, true);
     loads.finish(3);
     auto outcomes = std::make_shared<QStringList>();
     collect(container.future(tables), outcomes);
@@ -282,14 +278,13 @@ class AsyncProvidersTest : public QObject {
 
   void aReloadOfAReplacedAsyncNotifierChangesNothing() {
     ManualLoads<int> loads;
-    const AsyncNotifierProvider<TablesNotifier> tables{
-        [&loads] { return std::make_unique<TablesNotifier>(&loads); }};
+    const AsyncNotifierProvider<TablesNotifier> tables{[&loads] { return std::make_unique<TablesNotifier>(&loads); }};
     ProviderContainer container;
     auto subscription = container.listen(tables, [](const auto&, const auto&) {});
     loads.finish(1);
     auto reload = container.notifier(tables).reload();
     container.invalidate(tables);
-    endTurn();  // rebuilt with a new notifier; the old one is destroyed
+    endTurn();        // rebuilt with a new notifier; the old one is destroyed
     loads.finish(2);  // the old notifier's reload ends: its guard stops it
     QVERIFY(reload.isReady());
     loads.finish(3);
@@ -301,8 +296,8 @@ class AsyncProvidersTest : public QObject {
     const EventProvider<QString> events{[&sink](Ref, EventSink<QString> opened) { sink = opened; }};
     ProviderContainer container;
     QStringList seen;
-    auto subscription = container.listen(
-        events, [&seen](const auto&, const AsyncValue<QString>& next) { seen.append(next.value()); });
+    auto subscription =
+        container.listen(events, [&seen](const auto&, const AsyncValue<QString>& next) { seen.append(next.value()); });
     QVERIFY(container.read(events).isLoading());
     sink->add("NEW_ORDER");
     sink->add("NEW_ORDER");
@@ -316,8 +311,7 @@ class AsyncProvidersTest : public QObject {
 
   void asyncFamiliesAreKeyedByValue() {
     ManualLoads<int> loads;
-    const FutureProviderFamily<int, QString> orderTotal{
-        [&loads](Ref, QString) { return loads.next(); }};
+    const FutureProviderFamily<int, QString> orderTotal{[&loads](Ref, QString) { return loads.next(); }};
     ProviderContainer container;
     auto a = container.listen(orderTotal("a"), [](const auto&, const auto&) {});
     auto b = container.listen(orderTotal("b"), [](const auto&, const auto&) {});

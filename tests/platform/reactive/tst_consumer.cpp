@@ -21,12 +21,11 @@ const StateProvider<QString> selectedOrder{[](Ref) { return QStringLiteral("a");
 
 // Members are auto-dispose, so a test sees which ones a view still holds.
 int orderBuilds = 0;
-const ProviderFamily<QString, QString> orderTitle{
-    [](Ref, QString id) -> QString {
-      ++orderBuilds;
-      return QStringLiteral("Đơn ") + id;
-    },
-    {.name = "orderTitle", .autoDispose = true}};
+const ProviderFamily<QString, QString> orderTitle{[](Ref, QString id) -> QString {
+                                                    ++orderBuilds;
+                                                    return QStringLiteral("Đơn ") + id;
+                                                  },
+                                                  {.name = "orderTitle", .autoDispose = true}};
 
 // A view as features write them: the consumer is its last member.
 class TablesView : public QWidget {

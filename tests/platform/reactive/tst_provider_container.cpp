@@ -7,9 +7,9 @@
 
 #include <QTest>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 using namespace corvel::platform;
@@ -46,9 +46,7 @@ void keepFor(Ref ref, const ProviderOf<Kind>& provider, KeptProviders& kept) {
 
 // A listener that records (previous, next).
 auto recordInto(Pairs& pairs) {
-  return [&pairs](const std::optional<int>& previous, const int& next) {
-    pairs.emplace_back(previous, next);
-  };
+  return [&pairs](const std::optional<int>& previous, const int& next) { pairs.emplace_back(previous, next); };
 }
 
 }  // namespace
@@ -114,8 +112,8 @@ class ProviderContainerTest : public QObject {
     const StateProvider<bool> flag{[](Ref) { return false; }};
     ProviderContainer container;
     std::vector<bool> seen;
-    auto subscription = container.listen(
-        flag, [&seen](const std::optional<bool>&, const bool& next) { seen.push_back(next); });
+    auto subscription =
+        container.listen(flag, [&seen](const std::optional<bool>&, const bool& next) { seen.push_back(next); });
     container.notifier(flag).set(true);
     container.invalidate(flag);          // the resets
     container.notifier(flag).set(true);  // and the flag set again after them
@@ -153,9 +151,8 @@ class ProviderContainerTest : public QObject {
     const StateProvider<int> number{[](Ref) { return 0; }};
     ProviderContainer container;
     Pairs pairs;
-    auto failing = container.listen(number, [](const std::optional<int>&, const int&) {
-      throw std::runtime_error("listener broke");
-    });
+    auto failing = container.listen(
+        number, [](const std::optional<int>&, const int&) { throw std::runtime_error("listener broke"); });
     auto recording = container.listen(number, recordInto(pairs));
     container.notifier(number).set(4);
     QCOMPARE(pairs, (Pairs{{0, 4}}));
@@ -170,7 +167,7 @@ class ProviderContainerTest : public QObject {
     ProviderSubscription<int> self;
     self = container.listen(number, [&](const std::optional<int>&, const int& next) {
       if (next == 1) container.notifier(number).set(2);  // a change inside a notification
-      self.close();                                       // and a listener that leaves
+      self.close();                                      // and a listener that leaves
     });
     auto recording = container.listen(number, recordInto(later));
     container.notifier(number).set(1);
@@ -194,8 +191,8 @@ class ProviderContainerTest : public QObject {
     }};
     ProviderContainer container;
     QStringList labels;
-    auto subscription = container.listen(
-        label, [&labels](const std::optional<QString>&, const QString& next) { labels.append(next); });
+    auto subscription =
+        container.listen(label, [&labels](const std::optional<QString>&, const QString& next) { labels.append(next); });
     container.notifier(number).set(5);  // still odd
     endTurn();
     QCOMPARE(parityBuilds, 2);
@@ -322,11 +319,11 @@ class ProviderContainerTest : public QObject {
   void autoDisposeWaitsForTheLastUserAndTheEndOfTheTurn() {
     QStringList events;
     const Provider<int> screenData{[&events](Ref ref) {
-                                      events.append("build");
-                                      ref.onDispose([&events] { events.append("dispose"); });
-                                      return 1;
-                                    },
-                                    {.name = "screenData", .autoDispose = true}};
+                                     events.append("build");
+                                     ref.onDispose([&events] { events.append("dispose"); });
+                                     return 1;
+                                   },
+                                   {.name = "screenData", .autoDispose = true}};
     ProviderContainer container;
     auto first = container.listen(screenData, [](const auto&, const auto&) {});
     auto second = container.listen(screenData, [](const auto&, const auto&) {});
@@ -365,8 +362,7 @@ class ProviderContainerTest : public QObject {
 
   void aDisposedProvidersDependenciesGoToo() {
     const Provider<int> base{[](Ref) { return 2; }, {.autoDispose = true}};
-    const Provider<int> derived{[&base](Ref ref) { return ref.watch(base) * 3; },
-                                {.autoDispose = true}};
+    const Provider<int> derived{[&base](Ref ref) { return ref.watch(base) * 3; }, {.autoDispose = true}};
     ProviderContainer container;
     auto subscription = container.listen(derived, [](const auto&, const auto&) {});
     QCOMPARE(subscription.read(), 6);

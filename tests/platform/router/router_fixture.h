@@ -43,7 +43,9 @@ class RouteTable {
     all.push_back(page(QStringLiteral("/login"), detail));
     all.push_back(page(QStringLiteral("/no-store"), tab));
     all.push_back(platform::shellRoute(
-        [this](const platform::RouterState&, QWidget* navigator, QWidget* parent) { return buildShell(navigator, parent); },
+        [this](const platform::RouterState&, QWidget* navigator, QWidget* parent) {
+          return buildShell(navigator, parent);
+        },
         {page(QStringLiteral("/home"), tab), page(QStringLiteral("/orders"), tab),
          page(QStringLiteral("/me"), tab,
               {page(QStringLiteral("profile"), detail), page(QStringLiteral("account/delete"), detail)})}));

@@ -27,8 +27,7 @@ class RouteMatchingTest : public QObject {
     QTest::newRow("child of two segments") << "/me/account/delete" << QStringList{"/me", "/me/account/delete"}
                                            << QStringList{"/me", "/me/account/delete"} << true << P{};
     QTest::newRow("backs out of the shell tab to the detail route")
-        << "/orders/7" << QStringList{"/orders/:orderId"} << QStringList{"/orders/7"} << false
-        << P{{"orderId", "7"}};
+        << "/orders/7" << QStringList{"/orders/:orderId"} << QStringList{"/orders/7"} << false << P{{"orderId", "7"}};
     QTest::newRow("parameter in the middle")
         << "/payments/p-9/confirm?orderId=42" << QStringList{"/payments/:paymentId/confirm"}
         << QStringList{"/payments/p-9/confirm"} << false << P{{"paymentId", "p-9"}};
@@ -97,7 +96,9 @@ class RouteMatchingTest : public QObject {
     std::vector<Route> routes;
     switch (fault) {
       case 0: routes.push_back(table.page(QStringLiteral("home"))); break;
-      case 1: routes.push_back(table.page(QStringLiteral("/me"), {}, {table.page(QStringLiteral("/me/profile"))})); break;
+      case 1:
+        routes.push_back(table.page(QStringLiteral("/me"), {}, {table.page(QStringLiteral("/me/profile"))}));
+        break;
       case 2: routes.push_back(Route{QStringLiteral("/home"), {}, {}, {}, {}}); break;
       case 3: {
         Route parent = table.page(QStringLiteral("/me"));
@@ -116,12 +117,18 @@ class RouteMatchingTest : public QObject {
   void encodesQueryComponents_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("refused location") << "/inventory" << "%2Finventory";
-    QTest::newRow("query characters") << "a=b&c?d#e" << "a%3Db%26c%3Fd%23e";
-    QTest::newRow("spaces and plus") << "a b+c" << "a%20b%2Bc";
-    QTest::newRow("unreserved kept") << "Az09-._~" << "Az09-._~";
-    QTest::newRow("Vietnamese as UTF-8") << "Bàn 3" << "B%C3%A0n%203";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("refused location") << "/inventory"
+                                      << "%2Finventory";
+    QTest::newRow("query characters") << "a=b&c?d#e"
+                                      << "a%3Db%26c%3Fd%23e";
+    QTest::newRow("spaces and plus") << "a b+c"
+                                     << "a%20b%2Bc";
+    QTest::newRow("unreserved kept") << "Az09-._~"
+                                     << "Az09-._~";
+    QTest::newRow("Vietnamese as UTF-8") << "Bàn 3"
+                                         << "B%C3%A0n%203";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void encodesQueryComponents() {
     QFETCH(QString, text);

@@ -260,8 +260,8 @@ class RouterNavigationTest : public QObject {
     QCOMPARE(Router::of(router.topPage()), &router);
     QCOMPARE(Router::of(shell), &router);
 
-    for (const QString& tab : {QStringLiteral("/orders"), QStringLiteral("/me"), QStringLiteral("/home"),
-                               QStringLiteral("/me/profile")}) {
+    for (const QString& tab :
+         {QStringLiteral("/orders"), QStringLiteral("/me"), QStringLiteral("/home"), QStringLiteral("/me/profile")}) {
       router.go(tab);
       QCOMPARE(router.state().path, tab);
       QVERIFY(shell->isAncestorOf(router.topPage()));
@@ -473,7 +473,9 @@ class RouterNavigationTest : public QObject {
     RouteTable table;
     RouterConfig config = table.config(QStringLiteral("/orders"));
     config.routes.push_back(table.page(QStringLiteral("/broken")));
-    config.routes.back().builder = [](const RouterState&, QWidget*) -> QWidget* { throw std::runtime_error("no data"); };
+    config.routes.back().builder = [](const RouterState&, QWidget*) -> QWidget* {
+      throw std::runtime_error("no data");
+    };
     config.routes.push_back(table.page(QStringLiteral("/empty")));
     config.routes.back().builder = [](const RouterState&, QWidget*) -> QWidget* { return nullptr; };
     config.redirect = [](const RouterState& state) -> std::optional<QString> {

@@ -76,8 +76,8 @@ class RouterTransitionsTest : public QObject {
 
   void disabledAnimationsChangePagesAtOnce() {
     RouteTable table;
-    Router router(table.config(QStringLiteral("/home"), transition(PageKind::fadeThroughPage),
-                               transition(PageKind::zoomPage)));
+    Router router(
+        table.config(QStringLiteral("/home"), transition(PageKind::fadeThroughPage), transition(PageKind::zoomPage)));
     show(router, 1280);
     router.setAnimationsEnabled(false);
     router.go(QStringLiteral("/orders"));
@@ -134,8 +134,8 @@ class RouterTransitionsTest : public QObject {
 
   void hiddenRouterDoesNotAnimate() {
     RouteTable table;
-    Router router(table.config(QStringLiteral("/home"), transition(PageKind::fadeThroughPage),
-                               transition(PageKind::zoomPage)));
+    Router router(
+        table.config(QStringLiteral("/home"), transition(PageKind::fadeThroughPage), transition(PageKind::zoomPage)));
     router.go(QStringLiteral("/orders"));
     QVERIFY(!router.isAnimating());
     auto task = router.push(QStringLiteral("/orders/7"));

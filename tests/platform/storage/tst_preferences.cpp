@@ -19,18 +19,17 @@ class PreferencesTest : public QObject {
   void keepsTextValuesAsTheyAre_data() {
     QTest::addColumn<QString>("implementation");
     QTest::addColumn<QString>("value");
-    const QList<std::pair<const char*, QString>> values{
-        {"plain", QStringLiteral("vi")},
-        {"empty", QString()},
-        {"list-like", QStringLiteral("a, b,c")},
-        {"variant-like", QStringLiteral("@Variant(\\0\\0\\0\\x7f)")},
-        {"number-like", QStringLiteral("12000.0")},
-        {"boolean-like", QStringLiteral("true")},
-        {"spaces around", QStringLiteral("  x  ")},
-        {"quotes and semicolons", QStringLiteral("\"a\";b=c")},
-        {"lines", QStringLiteral("one\ntwo\r\n")},
-        {"Vietnamese", QStringLiteral("Thoát hẳn")},
-        {"JSON", QStringLiteral(R"({"code":"A1","hidden":[1,2]})")}};
+    const QList<std::pair<const char*, QString>> values{{"plain", QStringLiteral("vi")},
+                                                        {"empty", QString()},
+                                                        {"list-like", QStringLiteral("a, b,c")},
+                                                        {"variant-like", QStringLiteral("@Variant(\\0\\0\\0\\x7f)")},
+                                                        {"number-like", QStringLiteral("12000.0")},
+                                                        {"boolean-like", QStringLiteral("true")},
+                                                        {"spaces around", QStringLiteral("  x  ")},
+                                                        {"quotes and semicolons", QStringLiteral("\"a\";b=c")},
+                                                        {"lines", QStringLiteral("one\ntwo\r\n")},
+                                                        {"Vietnamese", QStringLiteral("Thoát hẳn")},
+                                                        {"JSON", QStringLiteral(R"({"code":"A1","hidden":[1,2]})")}};
     for (const char* implementation : {"memory", "settings"}) {
       for (const auto& [name, value] : values) {
         QTest::addRow("%s: %s", implementation, name) << QString::fromLatin1(implementation) << value;

@@ -122,15 +122,9 @@ class SecureStoreTest : public QObject {
 
     std::exception_ptr error;
     switch (operation) {
-      case SecureStoreOperation::read:
-        error = readNow(store, "access_token")->error;
-        break;
-      case SecureStoreOperation::write:
-        error = writeNow(store, "access_token", "new")->error;
-        break;
-      case SecureStoreOperation::remove:
-        error = removeNow(store, "access_token")->error;
-        break;
+      case SecureStoreOperation::read: error = readNow(store, "access_token")->error; break;
+      case SecureStoreOperation::write: error = writeNow(store, "access_token", "new")->error; break;
+      case SecureStoreOperation::remove: error = removeNow(store, "access_token")->error; break;
     }
     QVERIFY(threw<SecureStoreUnavailable>(error, operation, "access_token"));
     QCOMPARE(store.entries().value("access_token"), QStringLiteral("old"));
@@ -159,17 +153,15 @@ class SecureStoreTest : public QObject {
     QTest::addColumn<SecureStoreOperation>("operation");
     QTest::addColumn<QKeychain::Error>("error");
     QTest::addColumn<KeychainOutcome>("outcome");
-    const QList<std::pair<const char*, SecureStoreOperation>> operations{
-        {"read", SecureStoreOperation::read},
-        {"write", SecureStoreOperation::write},
-        {"delete", SecureStoreOperation::remove}};
-    const QList<std::pair<const char*, QKeychain::Error>> failures{
-        {"could not delete", QKeychain::CouldNotDeleteEntry},
-        {"denied by user", QKeychain::AccessDeniedByUser},
-        {"denied", QKeychain::AccessDenied},
-        {"no back-end", QKeychain::NoBackendAvailable},
-        {"not implemented", QKeychain::NotImplemented},
-        {"other", QKeychain::OtherError}};
+    const QList<std::pair<const char*, SecureStoreOperation>> operations{{"read", SecureStoreOperation::read},
+                                                                         {"write", SecureStoreOperation::write},
+                                                                         {"delete", SecureStoreOperation::remove}};
+    const QList<std::pair<const char*, QKeychain::Error>> failures{{"could not delete", QKeychain::CouldNotDeleteEntry},
+                                                                   {"denied by user", QKeychain::AccessDeniedByUser},
+                                                                   {"denied", QKeychain::AccessDenied},
+                                                                   {"no back-end", QKeychain::NoBackendAvailable},
+                                                                   {"not implemented", QKeychain::NotImplemented},
+                                                                   {"other", QKeychain::OtherError}};
     for (const auto& [name, operation] : operations) {
       QTest::addRow("%s: no error", name) << operation << QKeychain::NoError << KeychainOutcome::done;
       for (const auto& [failureName, failure] : failures) {

@@ -34,29 +34,17 @@ void registerFakePlatformServices(platform::PlatformRegistry& registry) {
 
 FakePlatform::FakePlatform() { registerFakePlatformServices(registry_); }
 
-FakeAudioPlayer& FakePlatform::audio() {
-  return fakeOf<FakeAudioPlayer, platform::AudioPlayer>(registry_);
-}
-FakeConnectivity& FakePlatform::connectivity() {
-  return fakeOf<FakeConnectivity, platform::Connectivity>(registry_);
-}
-FakeFileSelector& FakePlatform::fileSelector() {
-  return fakeOf<FakeFileSelector, platform::FileSelector>(registry_);
-}
+FakeAudioPlayer& FakePlatform::audio() { return fakeOf<FakeAudioPlayer, platform::AudioPlayer>(registry_); }
+FakeConnectivity& FakePlatform::connectivity() { return fakeOf<FakeConnectivity, platform::Connectivity>(registry_); }
+FakeFileSelector& FakePlatform::fileSelector() { return fakeOf<FakeFileSelector, platform::FileSelector>(registry_); }
 platform::InMemorySecureStore& FakePlatform::secureStore() {
   return fakeOf<platform::InMemorySecureStore, platform::SecureStore>(registry_);
 }
-FakeGeolocation& FakePlatform::geolocation() {
-  return fakeOf<FakeGeolocation, platform::Geolocation>(registry_);
-}
-FakeScreenInfo& FakePlatform::screenInfo() {
-  return fakeOf<FakeScreenInfo, platform::ScreenInfo>(registry_);
-}
+FakeGeolocation& FakePlatform::geolocation() { return fakeOf<FakeGeolocation, platform::Geolocation>(registry_); }
+FakeScreenInfo& FakePlatform::screenInfo() { return fakeOf<FakeScreenInfo, platform::ScreenInfo>(registry_); }
 FakeSharing& FakePlatform::sharing() { return fakeOf<FakeSharing, platform::Sharing>(registry_); }
 FakeTray& FakePlatform::tray() { return fakeOf<FakeTray, platform::Tray>(registry_); }
-FakeLinkOpener& FakePlatform::linkOpener() {
-  return fakeOf<FakeLinkOpener, platform::LinkOpener>(registry_);
-}
+FakeLinkOpener& FakePlatform::linkOpener() { return fakeOf<FakeLinkOpener, platform::LinkOpener>(registry_); }
 FakeWindowManager& FakePlatform::windowManager() {
   return fakeOf<FakeWindowManager, platform::WindowManager>(registry_);
 }

@@ -38,7 +38,8 @@ class FakeConnectivity final : public platform::Connectivity {
 class FakeFileSelector final : public platform::FileSelector {
  public:
   // Answers the next picks with nextFile (nothing: the user cancels).
-  [[nodiscard]] QCoro::Task<std::optional<platform::SelectedFile>> openFile(QString title, QStringList nameFilters) override {
+  [[nodiscard]] QCoro::Task<std::optional<platform::SelectedFile>> openFile(QString title,
+                                                                            QStringList nameFilters) override {
     requests.append(nameFilters);
     co_return nextFile;
   }

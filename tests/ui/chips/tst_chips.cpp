@@ -22,19 +22,32 @@ class ChipsTest : public QObject {
     QTest::addColumn<ChipTone>("tone");
     QTest::addColumn<QString>("vi");
     QTest::addColumn<QString>("en");
-    QTest::newRow("PENDING") << "PENDING" << ChipTone::warning << "Chờ nhận" << "To accept";
-    QTest::newRow("lower-case pending") << "pending" << ChipTone::warning << "Chờ nhận" << "To accept";
-    QTest::newRow("PREPARING") << "PREPARING" << ChipTone::info << "Đang làm" << "Preparing";
-    QTest::newRow("READY") << "READY" << ChipTone::success << "Sẵn sàng" << "Ready";
-    QTest::newRow("COMPLETED") << "Completed" << ChipTone::success << "Hoàn thành" << "Completed";
-    QTest::newRow("CANCELLED") << "CANCELLED" << ChipTone::destructive << "Đã huỷ" << "Cancelled";
-    QTest::newRow("PAID") << "PAID" << ChipTone::success << "Đã thanh toán" << "Paid";
-    QTest::newRow("REFUNDED") << "REFUNDED" << ChipTone::neutral << "Đã hoàn tiền" << "Refunded";
-    QTest::newRow("FAILED") << "FAILED" << ChipTone::destructive << "Thất bại" << "Failed";
-    QTest::newRow("AVAILABLE") << "available" << ChipTone::success << "Trống" << "Available";
-    QTest::newRow("OCCUPIED") << "OCCUPIED" << ChipTone::warning << "Đang dùng" << "Occupied";
-    QTest::newRow("unknown kept as given") << "on_hold" << ChipTone::neutral << "on_hold" << "on_hold";
-    QTest::newRow("empty") << "" << ChipTone::neutral << "" << "";
+    QTest::newRow("PENDING") << "PENDING" << ChipTone::warning << "Chờ nhận"
+                             << "To accept";
+    QTest::newRow("lower-case pending") << "pending" << ChipTone::warning << "Chờ nhận"
+                                        << "To accept";
+    QTest::newRow("PREPARING") << "PREPARING" << ChipTone::info << "Đang làm"
+                               << "Preparing";
+    QTest::newRow("READY") << "READY" << ChipTone::success << "Sẵn sàng"
+                           << "Ready";
+    QTest::newRow("COMPLETED") << "Completed" << ChipTone::success << "Hoàn thành"
+                               << "Completed";
+    QTest::newRow("CANCELLED") << "CANCELLED" << ChipTone::destructive << "Đã huỷ"
+                               << "Cancelled";
+    QTest::newRow("PAID") << "PAID" << ChipTone::success << "Đã thanh toán"
+                          << "Paid";
+    QTest::newRow("REFUNDED") << "REFUNDED" << ChipTone::neutral << "Đã hoàn tiền"
+                              << "Refunded";
+    QTest::newRow("FAILED") << "FAILED" << ChipTone::destructive << "Thất bại"
+                            << "Failed";
+    QTest::newRow("AVAILABLE") << "available" << ChipTone::success << "Trống"
+                               << "Available";
+    QTest::newRow("OCCUPIED") << "OCCUPIED" << ChipTone::warning << "Đang dùng"
+                              << "Occupied";
+    QTest::newRow("unknown kept as given") << "on_hold" << ChipTone::neutral << "on_hold"
+                                           << "on_hold";
+    QTest::newRow("empty") << "" << ChipTone::neutral << ""
+                           << "";
   }
   void orderLabels() {
     QFETCH(QString, status);
@@ -50,12 +63,18 @@ class ChipsTest : public QObject {
     QTest::addColumn<ChipTone>("tone");
     QTest::addColumn<QString>("vi");
     QTest::addColumn<QString>("en");
-    QTest::newRow("PAID") << "paid" << ChipTone::success << "Đã thu" << "Collected";
-    QTest::newRow("REFUNDED") << "REFUNDED" << ChipTone::neutral << "Đã hoàn tiền" << "Refunded";
-    QTest::newRow("FAILED") << "Failed" << ChipTone::destructive << "Thất bại" << "Failed";
-    QTest::newRow("PENDING is unpaid") << "PENDING" << ChipTone::warning << "Chưa thu" << "Unpaid";
-    QTest::newRow("unknown is unpaid") << "whatever" << ChipTone::warning << "Chưa thu" << "Unpaid";
-    QTest::newRow("empty is unpaid") << "" << ChipTone::warning << "Chưa thu" << "Unpaid";
+    QTest::newRow("PAID") << "paid" << ChipTone::success << "Đã thu"
+                          << "Collected";
+    QTest::newRow("REFUNDED") << "REFUNDED" << ChipTone::neutral << "Đã hoàn tiền"
+                              << "Refunded";
+    QTest::newRow("FAILED") << "Failed" << ChipTone::destructive << "Thất bại"
+                            << "Failed";
+    QTest::newRow("PENDING is unpaid") << "PENDING" << ChipTone::warning << "Chưa thu"
+                                       << "Unpaid";
+    QTest::newRow("unknown is unpaid") << "whatever" << ChipTone::warning << "Chưa thu"
+                                       << "Unpaid";
+    QTest::newRow("empty is unpaid") << "" << ChipTone::warning << "Chưa thu"
+                                     << "Unpaid";
   }
   void paymentLabels() {
     QFETCH(QString, status);

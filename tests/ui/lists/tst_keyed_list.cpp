@@ -3,13 +3,13 @@
 #include "app/ui/motion/staggered_fade_in.h"
 #include "tests/support/test_main.h"
 
-#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 using namespace corvel;
@@ -35,7 +35,8 @@ void updateRow(QWidget* child, const Row& row, int index) {
 }
 
 void show(KeyedList& list, const QList<Row>& rows) {
-  setKeyedValues(list, rows, [](const Row& row) { return row.id; }, makeRow, updateRow);
+  setKeyedValues(
+      list, rows, [](const Row& row) { return row.id; }, makeRow, updateRow);
 }
 
 QLineEdit* editOf(const KeyedList& list, const QString& key) {
@@ -165,9 +166,8 @@ class KeyedListTest : public QObject {
     list.show();
     const auto make = [&list](int index) -> QWidget* {
       auto* button = new QPushButton(QString::number(index));
-      QObject::connect(button, &QPushButton::clicked, &list, [&list] {
-        list.setItems({"other"}, [](int) { return new QPushButton; });
-      });
+      QObject::connect(button, &QPushButton::clicked, &list,
+                       [&list] { list.setItems({"other"}, [](int) { return new QPushButton; }); });
       return button;
     };
     list.setItems({"self"}, make);

@@ -386,7 +386,8 @@ class MotionTest : public QObject {
     QCOMPARE(easeInCubicEasing().valueForProgress(0.3), easeInCubicCurve.transform(0.3));
     QCOMPARE(easeOutEasing().valueForProgress(0.3), easeOutCurve.transform(0.3));
     // Not Qt's own OutCubic (1 - (1 - t)³), which is a different curve.
-    QVERIFY(std::abs(easeOutCubicEasing().valueForProgress(0.3) - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(0.3)) > 0.01);
+    QVERIFY(std::abs(easeOutCubicEasing().valueForProgress(0.3) -
+                     QEasingCurve(QEasingCurve::OutCubic).valueForProgress(0.3)) > 0.01);
   }
 
   void motionComponentsFollowTheViewsReducedMotion() {

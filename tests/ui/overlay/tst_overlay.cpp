@@ -61,8 +61,12 @@ QWidget* twoButtonDialog(ModalRoute* route) {
   auto* two = new PrimaryButton(QStringLiteral("Two"));
   two->setObjectName(QStringLiteral("two"));
   QPointer<ModalRoute> guard(route);
-  one->setOnPressed([guard] { if (guard) guard->pop(1); });
-  two->setOnPressed([guard] { if (guard) guard->pop(2); });
+  one->setOnPressed([guard] {
+    if (guard) guard->pop(1);
+  });
+  two->setOnPressed([guard] {
+    if (guard) guard->pop(2);
+  });
   dialog->setActions({one, two});
   return dialog;
 }
@@ -537,8 +541,8 @@ class OverlayTest : public QObject {
                                      << QStringList{"result-dialog-continue"};
     QTest::newRow("failure default") << false << false << QString() << "Something went wrong. Please try again."
                                      << QStringList{"result-dialog-close"};
-    QTest::newRow("failure with retry") << false << true << "No network" << "No network"
-                                        << QStringList{"result-dialog-close", "result-dialog-retry"};
+    QTest::newRow("failure with retry") << false << true << "No network"
+                                        << "No network" << QStringList{"result-dialog-close", "result-dialog-retry"};
   }
   void resultDialogs() {
     QFETCH(bool, success);
@@ -584,7 +588,8 @@ class OverlayTest : public QObject {
     QTest::addColumn<QString>("details");
     QTest::addColumn<QString>("text");
     QTest::newRow("no details") << QString() << "Failed";
-    QTest::newRow("details") << "code 42" << "Failed\n\ncode 42";
+    QTest::newRow("details") << "code 42"
+                             << "Failed\n\ncode 42";
   }
   void errorDialogText() {
     QFETCH(QString, details);

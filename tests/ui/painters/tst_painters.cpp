@@ -20,12 +20,8 @@ QString describe(const QPainterPath& path) {
   for (int i = 0; i < path.elementCount(); ++i) {
     const QPainterPath::Element e = path.elementAt(i);
     switch (e.type) {
-      case QPainterPath::MoveToElement:
-        parts << QStringLiteral("M %1 %2").arg(num(e.x), num(e.y));
-        break;
-      case QPainterPath::LineToElement:
-        parts << QStringLiteral("L %1 %2").arg(num(e.x), num(e.y));
-        break;
+      case QPainterPath::MoveToElement: parts << QStringLiteral("M %1 %2").arg(num(e.x), num(e.y)); break;
+      case QPainterPath::LineToElement: parts << QStringLiteral("L %1 %2").arg(num(e.x), num(e.y)); break;
       case QPainterPath::CurveToElement: {
         const QPainterPath::Element c2 = path.elementAt(i + 1);
         const QPainterPath::Element end = path.elementAt(i + 2);
@@ -34,8 +30,7 @@ QString describe(const QPainterPath& path) {
         i += 2;
         break;
       }
-      case QPainterPath::CurveToDataElement:
-        break;
+      case QPainterPath::CurveToDataElement: break;
     }
   }
   return parts.join(QLatin1Char(','));
@@ -57,14 +52,20 @@ class PaintersTest : public QObject {
   void readsPathData_data() {
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("elements");
-    QTest::newRow("repeated pair after L, closed") << "M0 0L10 0 10 10Z" << "M 0 0,L 10 0,L 10 10,L 0 0";
-    QTest::newRow("pairs after M draw lines") << "M1 1 2 2 3 3" << "M 1 1,L 2 2,L 3 3";
-    QTest::newRow("commas, signs, fractions, exponents")
-        << "M-.5,-1e1H3V4.25" << "M -0.5 -10,L 3 -10,L 3 4.25";
-    QTest::newRow("numbers run together") << "M1-2L.5.5" << "M 1 -2,L 0.5 0.5";
-    QTest::newRow("cubic, repeated") << "M0 0C1 2 3 4 5 6 7 8 9 10 11 12" << "M 0 0,C 1 2 3 4 5 6,C 7 8 9 10 11 12";
-    QTest::newRow("H and V keep the other coordinate") << "M2 3H7V9H1" << "M 2 3,L 7 3,L 7 9,L 1 9";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("repeated pair after L, closed") << "M0 0L10 0 10 10Z"
+                                                   << "M 0 0,L 10 0,L 10 10,L 0 0";
+    QTest::newRow("pairs after M draw lines") << "M1 1 2 2 3 3"
+                                              << "M 1 1,L 2 2,L 3 3";
+    QTest::newRow("commas, signs, fractions, exponents") << "M-.5,-1e1H3V4.25"
+                                                         << "M -0.5 -10,L 3 -10,L 3 4.25";
+    QTest::newRow("numbers run together") << "M1-2L.5.5"
+                                          << "M 1 -2,L 0.5 0.5";
+    QTest::newRow("cubic, repeated") << "M0 0C1 2 3 4 5 6 7 8 9 10 11 12"
+                                     << "M 0 0,C 1 2 3 4 5 6,C 7 8 9 10 11 12";
+    QTest::newRow("H and V keep the other coordinate") << "M2 3H7V9H1"
+                                                       << "M 2 3,L 7 3,L 7 9,L 1 9";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void readsPathData() {
     QFETCH(QString, data);
@@ -111,7 +112,8 @@ class PaintersTest : public QObject {
     const qreal perimeter = lengthOf(outline);
     const int count = static_cast<int>(dashes.toSubpathPolygons().size());
     QCOMPARE(count, static_cast<int>(std::ceil(perimeter / 9)));
-    QVERIFY(std::abs(lengthOf(dashes) - (std::floor(perimeter / 9) * 5 + std::min(5.0, std::fmod(perimeter, 9.0)))) < 0.5);
+    QVERIFY(std::abs(lengthOf(dashes) - (std::floor(perimeter / 9) * 5 + std::min(5.0, std::fmod(perimeter, 9.0)))) <
+            0.5);
     // A pill: ends rounded by half the height, the stroke kept inside the box.
     QVERIFY(QRectF(QPointF(0, 0), pill).contains(outline.boundingRect()));
     QVERIFY(!outline.contains(QPointF(1.2, 1.2)));

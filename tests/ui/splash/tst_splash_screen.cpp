@@ -1,7 +1,7 @@
-#include "app/ui/splash/bouncing_dots.h"
 #include "app/ui/motion/motion_seam.h"
 #include "app/ui/painters/brand_mark.h"
 #include "app/ui/painters/brand_wordmark.h"
+#include "app/ui/splash/bouncing_dots.h"
 #include "app/ui/splash/splash_screen.h"
 #include "tests/support/test_main.h"
 
@@ -60,8 +60,7 @@ class SplashScreenTest : public QObject {
                        static_cast<QWidget*>(subtitle), loader}) {
       QVERIFY2(qAbs(w->geometry().center().x() - centre) <= 1, qPrintable(w->objectName()));
     }
-    QCOMPARE(splash->findChild<QWidget*>("splash-wordmark")->geometry().top() - mark->geometry().bottom() - 1,
-             18);
+    QCOMPARE(splash->findChild<QWidget*>("splash-wordmark")->geometry().top() - mark->geometry().bottom() - 1, 18);
     QCOMPARE(loader->geometry().top() - subtitle->geometry().bottom() - 1, 28);
     QVERIFY(mark->geometry().top() > 0);  // centred vertically, not at the top
     QVERIFY(!splash->grab().isNull());

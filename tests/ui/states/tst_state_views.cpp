@@ -25,8 +25,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <stdexcept>
 
 using namespace corvel;
@@ -88,8 +88,9 @@ class StateViewsTest : public QObject {
     QFETCH(AsyncPhase, phase);
     const auto data = AsyncValue<int>::data(3);
     const auto failed = AsyncValue<int>::failure(boom());
-    const AsyncValue<int> values[] = {data, failed.copyWithPrevious(data), loadingAfter(data),
-                                      AsyncValue<int>::loading(), loadingAfter(failed), failed};
+    const AsyncValue<int> values[] = {
+        data,  failed.copyWithPrevious(data), loadingAfter(data), AsyncValue<int>::loading(), loadingAfter(failed),
+        failed};
     QCOMPARE(phaseOf(values[row]), phase);
   }
 
@@ -166,7 +167,8 @@ class StateViewsTest : public QObject {
     auto* button = view->findChild<SecondaryButton*>("error-retry-action");
     QCOMPARE(button != nullptr, withAction);
     if (button) QCOMPARE(button->text(), label);
-    auto* given = new ErrorRetryView(QStringLiteral("Failed"), [] {}, QStringLiteral("Load again"), &w.root);
+    auto* given = new ErrorRetryView(
+        QStringLiteral("Failed"), [] {}, QStringLiteral("Load again"), &w.root);
     QCOMPARE(given->findChild<SecondaryButton*>("error-retry-action")->text(), QStringLiteral("Load again"));
   }
 
@@ -177,8 +179,8 @@ class StateViewsTest : public QObject {
     QVERIFY(!plain->findChild<QLabel*>("empty-state-body"));
     QVERIFY(plain->list());  // scrolls inside its list padding
     QCOMPARE(plain->panel()->minimumHeight(), 240);
-    auto* full = new EmptyStateView(QStringLiteral("No orders"), QStringLiteral("inbox"), QStringLiteral("Later"),
-                                    true, &w.root);
+    auto* full = new EmptyStateView(QStringLiteral("No orders"), QStringLiteral("inbox"), QStringLiteral("Later"), true,
+                                    &w.root);
     QVERIFY(full->findChild<QWidget*>("empty-state-icon"));
     QCOMPARE(full->findChild<QLabel*>("empty-state-body")->maximumWidth(), 280);
     QVERIFY(!full->list());
@@ -188,8 +190,8 @@ class StateViewsTest : public QObject {
   void staleBannerRunsItsAction() {
     Window w;
     int runs = 0;
-    auto* banner = new StaleDataBanner(QStringLiteral("Connection lost."), [&] { ++runs; }, QStringLiteral("Retry"),
-                                       &w.root);
+    auto* banner = new StaleDataBanner(
+        QStringLiteral("Connection lost."), [&] { ++runs; }, QStringLiteral("Retry"), &w.root);
     w.column->addWidget(banner);
     w.root.show();
     QCOMPARE(banner->objectName(), QStringLiteral("stale-banner"));
@@ -269,8 +271,9 @@ class StateViewsTest : public QObject {
     const QPoint start(50, 20);
     // A short pull springs back without refreshing.
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    QMouseEvent moveShort(QEvent::MouseMove, QPointF(start + QPoint(0, 20)), viewport->mapToGlobal(QPointF(start + QPoint(0, 20))),
-                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent moveShort(QEvent::MouseMove, QPointF(start + QPoint(0, 20)),
+                          viewport->mapToGlobal(QPointF(start + QPoint(0, 20))), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(viewport, &moveShort);
     QVERIFY(scroll->pullDistance() > 0);
     QVERIFY(scroll->indicator()->isVisible());
@@ -280,8 +283,9 @@ class StateViewsTest : public QObject {
     // A long pull refreshes; the indicator spins until the refresh completes.
     const int far = int(scroll->triggerDistance()) + 10;
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    QMouseEvent moveFar(QEvent::MouseMove, QPointF(start + QPoint(0, far)), viewport->mapToGlobal(QPointF(start + QPoint(0, far))),
-                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent moveFar(QEvent::MouseMove, QPointF(start + QPoint(0, far)),
+                        viewport->mapToGlobal(QPointF(start + QPoint(0, far))), Qt::NoButton, Qt::LeftButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(viewport, &moveFar);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, far));
     QCOMPARE(refreshRuns, 1);

@@ -16,7 +16,8 @@ class TilesTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void groupOfOneHasBothCornersAndNoDivider() {
-    SettingsGroup group(QStringLiteral("Account"), {SettingsItem{.icon = QStringLiteral("person"), .title = QStringLiteral("Profile")}});
+    SettingsGroup group(QStringLiteral("Account"),
+                        {SettingsItem{.icon = QStringLiteral("person"), .title = QStringLiteral("Profile")}});
     QCOMPARE(group.tiles().size(), 1);
     QVERIFY(group.tiles()[0]->isFirst() && group.tiles()[0]->isLast());
     QCOMPARE(group.dividerCount(), 0);
@@ -26,9 +27,15 @@ class TilesTest : public QObject {
   void tilesShowTheirMarks() {
     int taps = 0;
     SettingsGroup group(QStringLiteral("Account"),
-                        {SettingsItem{.icon = QStringLiteral("person"), .title = QStringLiteral("Profile"), .onTap = [&] { ++taps; }, .dot = true},
+                        {SettingsItem{.icon = QStringLiteral("person"),
+                                      .title = QStringLiteral("Profile"),
+                                      .onTap = [&] { ++taps; },
+                                      .dot = true},
                          SettingsItem{.icon = QStringLiteral("inbox"), .title = QStringLiteral("Requests"), .count = 3},
-                         SettingsItem{.icon = QStringLiteral("logout"), .title = QStringLiteral("Sign out"), .onTap = [] {}, .destructive = true}});
+                         SettingsItem{.icon = QStringLiteral("logout"),
+                                      .title = QStringLiteral("Sign out"),
+                                      .onTap = [] {},
+                                      .destructive = true}});
     group.show();
     const auto tiles = group.tiles();
     QCOMPARE(tiles.size(), 3);
@@ -45,7 +52,7 @@ class TilesTest : public QObject {
     QVERIFY(count->isDense());
     QVERIFY(tiles[0]->findChild<QWidget*>("settings-tile-chevron"));
     QVERIFY(!tiles[2]->findChild<QWidget*>("settings-tile-chevron"));  // destructive: no chevron
-    QVERIFY(!tiles[1]->isInteractive());  // no action
+    QVERIFY(!tiles[1]->isInteractive());                               // no action
     QTest::mouseClick(tiles[0], Qt::LeftButton);
     QCOMPARE(taps, 1);
   }
@@ -59,7 +66,8 @@ class TilesTest : public QObject {
 
   void switchTile() {
     std::optional<bool> reported;
-    SwitchTile on(true, [&](bool v) { reported = v; }, QStringLiteral("Accept orders"));
+    SwitchTile on(
+        true, [&](bool v) { reported = v; }, QStringLiteral("Accept orders"));
     on.show();
     QVERIFY(on.value());
     QCOMPARE(on.toggle()->accessibleName(), QStringLiteral("Accept orders"));

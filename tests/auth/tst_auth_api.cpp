@@ -6,7 +6,7 @@
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace corvel;
 using corvel::devservice::Reply;

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace corvel;
 using corvel::test::runTask;

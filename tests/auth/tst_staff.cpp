@@ -3,7 +3,7 @@
 #include "tests/support/json_metatype.h"
 #include "tests/support/test_main.h"
 
-#include <QtTest>
+#include <QTest>
 
 using corvel::JsonFormatError;
 using corvel::LoginResult;

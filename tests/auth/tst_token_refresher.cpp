@@ -12,7 +12,7 @@
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
-#include <QtTest>
+#include <QTest>
 
 using namespace corvel;
 using corvel::devservice::Reply;

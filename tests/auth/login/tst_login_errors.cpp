@@ -3,7 +3,7 @@
 #include "tests/auth/session_fixture.h"
 #include "tests/support/test_main.h"
 
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 using namespace corvel;

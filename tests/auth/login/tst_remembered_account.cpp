@@ -8,7 +8,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/test_main.h"
 
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 using namespace corvel;

@@ -1,7 +1,7 @@
 #include "app/core/json/json_reader.h"
 #include "tests/support/test_main.h"
 
-#include <QtTest>
+#include <QTest>
 
 using corvel::JsonFormatError;
 using corvel::JsonReader;

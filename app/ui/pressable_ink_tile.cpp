@@ -83,7 +83,7 @@ void PressableInkTile::setPressScaleEnabled(bool enabled) {
 void PressableInkTile::setContent(QWidget* content) {
   if (content_ == content) return;
   if (!layout()) {
-    auto* box = makeColumn(this);
+    makeColumn(this);
   }
   if (content_) {
     layout()->removeWidget(content_);

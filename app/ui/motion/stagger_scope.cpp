@@ -8,7 +8,7 @@
 namespace corvel {
 
 StaggerScope::StaggerScope(QWidget* content, QWidget* parent) : QWidget(parent) {
-  auto* layout = makeColumn(this);
+  makeColumn(this);
   setContent(content);
 }
 

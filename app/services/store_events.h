@@ -1,0 +1,42 @@
+#pragma once
+// What the store event socket publishes: the store's events (new orders, status changes, staff
+// calls, …) and the state of its connection.
+
+#include "app/services/ws_connection_state.h"
+#include "app/services/ws_event_type.h"
+#include "platform/reactive/provider.h"
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+namespace corvel {
+
+// One event of the store: its type and the whole JSON object of its frame ("type" included).
+struct WsEvent {
+  WsEventType type = WsEventType::unknown;
+  nlohmann::json data = nlohmann::json::object();
+
+  // The value of `key` when it is a text.
+  std::optional<QString> text(std::string_view key) const {
+    const auto found = data.find(key);
+    if (found == data.end() || !found->is_string()) return std::nullopt;
+    return QString::fromStdString(found->get<std::string>());
+  }
+  friend bool operator==(const WsEvent&, const WsEvent&) = default;
+};
+
+// The store's events, each as its own value; a listener hears every one.
+extern const platform::EventProvider<WsEvent> storeEventsProvider;
+
+// The state of the store socket's connection, disconnected at first. Only the socket's starters
+// write it (through the state callback they give the socket).
+class StoreSocketStateNotifier : public platform::Notifier<WsConnectionState> {
+ public:
+  WsConnectionState build() override { return WsConnectionState::disconnected; }
+  void set(WsConnectionState state) { setState(state); }
+};
+extern const platform::NotifierProvider<StoreSocketStateNotifier> storeSocketStateProvider;
+
+}  // namespace corvel

@@ -1,6 +1,11 @@
 #include "runner/platform_services.h"
 
 #include "platform/desktop/qt_tray.h"
+#ifdef Q_OS_WIN
+#include "platform/desktop/tray_desktop_notifier.h"
+#else
+#include "platform/desktop/dbus_desktop_notifier_linux.h"
+#endif
 #include "platform/desktop/qt_window_manager.h"
 #include "platform/services/platform_registry.h"
 #include "platform/services/qt_audio_player.h"
@@ -27,6 +32,12 @@ void registerPlatformServices(platform::PlatformRegistry& registry, QWidget* mai
   registry.add<ScreenInfo>([] { return std::make_unique<QtScreenInfo>(); });
   registry.add<Sharing>([] { return std::make_unique<QtSharing>(); });
   registry.add<Tray>([] { return std::make_unique<QtTray>(); });
+#ifdef Q_OS_WIN
+  // Made after the tray it shows its messages through, so it goes first.
+  registry.add<DesktopNotifier>([&registry] { return std::make_unique<TrayDesktopNotifier>(registry.get<Tray>()); });
+#else
+  registry.add<DesktopNotifier>([] { return std::make_unique<DbusDesktopNotifier>(); });
+#endif
   registry.add<LinkOpener>([] { return std::make_unique<QtLinkOpener>(); });
   registry.add<WindowManager>(
       [window = QPointer<QWidget>(mainWindow)] { return std::make_unique<QtWindowManager>(window); });

@@ -10,8 +10,9 @@ class PlatformRegistry;
 namespace corvel::runner {
 
 // Registers, in this order: audio playback, connectivity, file selection, secure storage, geolocation,
-// screen information, sharing, tray, link opening, window management (of mainWindow), then the
-// preferences store. Nothing is made until the app asks for it.
+// screen information, sharing, tray, desktop notifications (through the tray on Windows, the
+// session bus elsewhere), link opening, window management (of mainWindow), then the preferences
+// store. Nothing is made until the app asks for it.
 void registerPlatformServices(platform::PlatformRegistry& registry, QWidget* mainWindow);
 
 }  // namespace corvel::runner

@@ -13,6 +13,7 @@
 #include "app/core/l10n/platform_locale_stores.h"
 #include "app/core/l10n/saved_locale.h"
 #include "app/core/log/debug_log.h"
+#include "app/core/platform_services/platform_registry_provider.h"
 #include "app/desktop/desktop_shell.h"
 #include "app/root/root_init.h"
 #include "app/root/staff_app.h"
@@ -116,6 +117,7 @@ QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch) {
   std::vector<platform::Override> overrides =
       sessionOverrides(makeSessionStores(services.get<platform::SecureStore>(), services.get<platform::Preferences>()));
   overrides.push_back(initialLocaleProvider.overrideWithValue(savedLocale));
+  overrides.push_back(platformRegistryProvider.overrideWithValue(&services));
   overrides.push_back(localePreferencesProvider.overrideWithValue(static_cast<LocalePreferences*>(preferences.get())));
   auto container = std::make_unique<platform::ProviderContainer>(std::move(overrides));
 

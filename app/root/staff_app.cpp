@@ -4,6 +4,7 @@
 #include "app/auth/session_controller.h"
 #include "app/auth/session_gate.h"
 #include "app/auth/session_state.h"
+#include "app/auth/workplace_link.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/log/debug_log.h"
@@ -15,6 +16,8 @@
 #include "app/services/bell_player.h"
 #include "app/services/local_notification_service.h"
 #include "app/services/push_service.h"
+#include "app/services/store_event_notices.h"
+#include "app/services/store_events.h"
 #include "app/services/system_status.h"
 #include "app/shell/welcome_tour_gate.h"
 #include "app/ui/app_theme.h"
@@ -26,6 +29,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -76,6 +80,13 @@ QCoro::Task<> resumeSession(std::shared_ptr<SessionController> controller, QPoin
   co_await controller->onAppResumed(root);
 }
 
+// A notification's route, through the workplace link it may carry; the root goes there when it is
+// still there by then.
+QCoro::Task<> openNotificationRoute(QPointer<StaffApp> root, std::optional<QString> currentStoreId, QString route) {
+  const QString target = co_await resolveWorkplaceLink(std::move(currentStoreId), std::move(route));
+  if (root) root->goLocation(target);
+}
+
 }  // namespace
 
 QString appTitle(const QWidget* view) { return l10nOf(view).text(appTitleText); }
@@ -104,6 +115,10 @@ StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
   layout->addWidget(appBuilder(this, pageArea_));
 
   updateView();
+  keepSubscription(container_.listen(storeEventsProvider, [this](const std::optional<platform::AsyncValue<WsEvent>>&,
+                                                                 const platform::AsyncValue<WsEvent>& next) {
+    if (next.isData()) onStoreEvent(container_, &l10nOf(this), next.value());
+  }));
   connect(new AppResumedSource(this), &AppResumedSource::resumed, this, &StaffApp::resumeSession);
   // Not a paint: with "--hidden" nothing is painted, and the services must start all the same.
   QMetaObject::invokeMethod(this, &StaffApp::startBootstrap, Qt::QueuedConnection);
@@ -133,7 +148,7 @@ void StaffApp::goLocation(const QString& location) {
 
 void StaffApp::startOverdueOrderBell() {
   if (overdueBell_) return;
-  overdueBell_ = std::make_unique<OverdueOrderBell>();
+  overdueBell_ = std::make_unique<OverdueOrderBell>(container_);
   overdueBell_->start();
 }
 
@@ -200,10 +215,14 @@ QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root) {
 
   const QPointer<StaffApp> view = root;
   const OpenOrderCallback openOrder = [view](const QString& orderId) {
-    if (view) view->pushLocation(QStringLiteral("/orders/") + orderId);
+    // The id from outside is one path segment, whatever it holds.
+    if (view) view->pushLocation(QStringLiteral("/orders/") + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
   };
   const OpenRouteCallback openRoute = [view](const QString& route) {
-    if (view) view->goLocation(route);
+    if (!view) return;
+    const std::optional<Staff> staff = view->container().read(currentStaffProvider).staff;
+    platform::spawn(openNotificationRoute(view, staff ? staff->storeId : std::nullopt, route),
+                    QStringLiteral("[notification] "));
   };
   const std::shared_ptr<LocalNotificationService> notifications = container.read(localNotificationServiceProvider);
   notifications->setTapCallbacks(openOrder, openRoute);

@@ -15,6 +15,9 @@ class PushService : public NotificationTaps {
   virtual ~PushService() = default;
   // Without a push back-end (the desktop build) it returns at once.
   [[nodiscard]] virtual QCoro::Task<> init();
+  // Whether a push or desk channel delivers the order messages by itself; while it does, the store
+  // socket's new-order events raise no notification. Neither exists yet.
+  virtual bool isPushChannelActive() const { return false; }
 };
 
 extern const platform::Provider<std::shared_ptr<PushService>> pushServiceProvider;

@@ -15,6 +15,7 @@ QSystemTrayIcon& QtTray::icon() {
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
       if (reason == QSystemTrayIcon::Trigger) Q_EMIT clicked();
     });
+    connect(icon_.get(), &QSystemTrayIcon::messageClicked, this, &Tray::messageClicked);
   }
   return *icon_;
 }
@@ -34,6 +35,10 @@ void QtTray::setContextMenu(const QList<TrayMenuItem>& items) {
   }
   icon().setContextMenu(menu.get());
   menu_ = std::move(menu);
+}
+
+void QtTray::showMessage(const QString& title, const QString& body) {
+  icon().showMessage(title, body, QSystemTrayIcon::Information);
 }
 
 void QtTray::destroy() {

@@ -19,6 +19,7 @@ class QtTray final : public Tray {
   void setIcon(const QString& iconPath) override;
   void setToolTip(const QString& text) override;
   void setContextMenu(const QList<TrayMenuItem>& items) override;
+  void showMessage(const QString& title, const QString& body) override;
   void destroy() override;
 
  private:

@@ -22,6 +22,8 @@ class Tray : public QObject {
   virtual void setIcon(const QString& iconPath) = 0;
   virtual void setToolTip(const QString& text) = 0;
   virtual void setContextMenu(const QList<TrayMenuItem>& items) = 0;
+  // Shows a message balloon (a toast on Windows) by the icon.
+  virtual void showMessage(const QString& title, const QString& body) = 0;
   // Removes the icon and its menu from the tray.
   virtual void destroy() = 0;
 
@@ -29,6 +31,8 @@ class Tray : public QObject {
   // The icon was clicked (the primary button).
   void clicked();
   void menuItemClicked(const QString& key);
+  // The message last shown was clicked (the system does not say which one).
+  void messageClicked();
 };
 
 }  // namespace corvel::platform

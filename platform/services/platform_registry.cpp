@@ -27,6 +27,7 @@ QString serviceKindName(ServiceKind kind) {
     case ServiceKind::screenInfo: return QStringLiteral("screen information");
     case ServiceKind::sharing: return QStringLiteral("sharing");
     case ServiceKind::tray: return QStringLiteral("tray");
+    case ServiceKind::desktopNotifications: return QStringLiteral("desktop notifications");
     case ServiceKind::linkOpening: return QStringLiteral("link opening");
     case ServiceKind::windowManagement: return QStringLiteral("window management");
     case ServiceKind::preferences: return QStringLiteral("preferences");

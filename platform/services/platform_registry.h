@@ -16,6 +16,7 @@ namespace corvel::platform {
 
 class AudioPlayer;
 class Connectivity;
+class DesktopNotifier;
 class FileSelector;
 class SecureStore;
 class Geolocation;
@@ -35,6 +36,7 @@ enum class ServiceKind {
   screenInfo,
   sharing,
   tray,
+  desktopNotifications,
   linkOpening,
   windowManagement,
   preferences,
@@ -75,6 +77,10 @@ struct ServiceKindOf<Sharing> {
 template <>
 struct ServiceKindOf<Tray> {
   static constexpr ServiceKind value = ServiceKind::tray;
+};
+template <>
+struct ServiceKindOf<DesktopNotifier> {
+  static constexpr ServiceKind value = ServiceKind::desktopNotifications;
 };
 template <>
 struct ServiceKindOf<LinkOpener> {

@@ -15,8 +15,11 @@ class QtAudioPlayer final : public AudioPlayer {
   QtAudioPlayer();
   ~QtAudioPlayer() override;
   void play(const QUrl& source) override;
+  void preload(const QUrl& source) override;
 
  private:
+  QSoundEffect& effectOf(const QUrl& source);
+
   QHash<QUrl, std::shared_ptr<QSoundEffect>> effects_;
 };
 

@@ -1,5 +1,7 @@
 #include "tests/auth/session_fixture.h"
 
+#include "app/core/platform_services/platform_registry_provider.h"
+
 #include "app/auth/session_state.h"
 #include "app/auth/staff.h"
 #include "app/core/enums/enum_text.h"
@@ -122,6 +124,7 @@ SessionFixture::~SessionFixture() {
 void SessionFixture::makeContainer(std::optional<RefreshClientSetup> refreshClient) {
   // The session's own list first: a test's override of the same provider comes later and wins.
   std::vector<platform::Override> all = sessionOverrides(stores);
+  all.push_back(platformRegistryProvider.overrideWithValue(&platform.registry()));
   for (platform::Override& extra : overrides) all.push_back(std::move(extra));
   overrides.clear();
   if (fakeApi) all.push_back(authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(api)));

@@ -13,6 +13,7 @@
 #include "platform/reactive/provider_container.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"
+#include "tests/support/fakes/fake_platform.h"
 
 #include <QStringList>
 #include <exception>
@@ -129,6 +130,8 @@ struct SessionFixture {
   std::shared_ptr<FakeAuthApi> api = std::make_shared<FakeAuthApi>(log);
   std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>(log);
   platform::VirtualScheduler scheduler;
+  // The platform services the providers reach (platformRegistryProvider).
+  FakePlatform platform;
   std::unique_ptr<platform::ProviderContainer> container;
   // Extra overrides given before the container is made (makeContainer).
   std::vector<platform::Override> overrides;

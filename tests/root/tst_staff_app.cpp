@@ -5,6 +5,8 @@
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
 #include "app/core/l10n/locale_provider.h"
+#include "app/core/platform_services/platform_registry_provider.h"
+#include "app/desktop/desktop_shell.h"
 #include "app/features/attendance/presence_heartbeat.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/overdue_order_bell.h"
@@ -18,6 +20,8 @@
 #include "platform/reactive/provider_container.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"
+#include "tests/support/fakes/fake_platform.h"
+#include "tests/support/run_task.h"
 #include "tests/support/test_main.h"
 
 #include <QApplication>
@@ -56,7 +60,8 @@ class RecordingHeartbeat final : public PresenceHeartbeat {
 
 class RecordingNotifications final : public LocalNotificationService {
  public:
-  explicit RecordingNotifications(Record* record) : record_(record) {}
+  RecordingNotifications(Record* record, platform::DesktopNotifier& notifier)
+      : LocalNotificationService(notifier, QStringLiteral("Mở")), record_(record) {}
   QCoro::Task<> ensureInitialized() override {
     record_->steps << "notifications init";
     if (fail) throw std::runtime_error("toast set-up refused");
@@ -84,7 +89,7 @@ class RecordingPush final : public PushService {
 
 class RecordingBell final : public BellPlayer {
  public:
-  explicit RecordingBell(Record* record) : record_(record) {}
+  RecordingBell(Record* record, platform::AudioPlayer& player) : BellPlayer(player), record_(record) {}
   QCoro::Task<> preloadBell() override {
     record_->steps << "bell preload";
     co_return;
@@ -170,7 +175,9 @@ std::vector<platform::Override> withSession(platform::SecureStore& secureStore, 
 // A container whose services record into `record`.
 struct Services {
   Record record;
-  std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>(&record);
+  test::FakePlatform platform;
+  std::shared_ptr<RecordingNotifications> notifications =
+      std::make_shared<RecordingNotifications>(&record, platform.desktopNotifier());
   std::shared_ptr<RecordingPush> push = std::make_shared<RecordingPush>(&record);
   std::shared_ptr<RecordingSessionServices> session = std::make_shared<RecordingSessionServices>();
   platform::InMemorySecureStore secureStore;
@@ -182,6 +189,7 @@ struct Services {
             secureStore, preferences,
             {
                 initialLocaleProvider.overrideWithValue(initial),
+                platformRegistryProvider.overrideWithValue(&platform.registry()),
                 routerProvider.overrideWith(testRouter),
                 systemStatusProvider.overrideWith([this] { return std::make_unique<RecordingSystemStatus>(&record); }),
                 presenceHeartbeatProvider.overrideWith(
@@ -190,7 +198,7 @@ struct Services {
                     std::shared_ptr<LocalNotificationService>(notifications)),
                 pushServiceProvider.overrideWithValue(std::shared_ptr<PushService>(push)),
                 bellPlayerProvider.overrideWithValue(
-                    std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
+                    std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record, platform.audio()))),
                 liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
                 sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
                 authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(std::make_shared<QuietAuthApi>())),
@@ -379,6 +387,44 @@ class StaffAppTest : public QObject {
     openRoute("/tables");
     QTRY_COMPARE(router.location(), "/tables");
     QVERIFY(!router.canPop());  // gone there
+  }
+
+  // A tap on a desktop notification, from the notifier through the service to the router: the
+  // window comes to the front first, then a route is gone to and an order id pushed as one segment.
+  void aTappedNotificationOpensItsScreen_data() {
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("orderId");
+    QTest::addColumn<bool>("pushed");
+    QTest::newRow("route") << "/tables"
+                           << "/tables" << QString() << false;
+    QTest::newRow("order id") << "42"
+                              << "/orders/42"
+                              << "42" << true;
+    QTest::newRow("order id holding a slash") << "a/b?c"
+                                              << "/orders/a%2Fb%3Fc"
+                                              << "a/b?c" << true;
+    QTest::newRow("empty") << ""
+                           << "/splash" << QString() << false;
+  }
+  void aTappedNotificationOpensItsScreen() {
+    QFETCH(QString, payload);
+    QFETCH(QString, location);
+    QFETCH(QString, orderId);
+    QFETCH(bool, pushed);
+    Services services;
+    const std::unique_ptr<DesktopShell> shell = test::runTask(
+        setUpDesktopShell(services.platform.registry(), {}, QStringLiteral("Mở"), QStringLiteral("Thoát")));
+    StaffApp root(services.container);
+    QTRY_VERIFY(root.bootstrapStarted() && services.record.steps.size() == bootstrapOrder.size());
+    platform::Router& router = *services.container.read(routerProvider);
+    router.setAnimationsEnabled(false);
+
+    services.platform.desktopNotifier().tap(payload);
+    QCOMPARE(services.platform.windowManager().focusCount, 1);  // at once, whatever the payload
+    QTRY_COMPARE(router.location(), location);
+    QCOMPARE(router.state().pathParameter(QStringLiteral("orderId")), orderId);
+    QCOMPARE(router.canPop(), pushed);
   }
 
   void theRoutedPageSitsInsideTheLayers() {

@@ -4,6 +4,7 @@
 
 #include "app/auth/session_state.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/core/platform_services/platform_registry_provider.h"
 #include "app/root/root_init.h"
 #include "app/router/router_provider.h"
 #include "platform/async/spawn.h"
@@ -31,19 +32,24 @@ inline Staff staffMember(bool withStore = true) {
   return staff;
 }
 
-// Binds the route table and the feature rooms as main does, before the container exists.
-inline std::vector<platform::Override> withRoomsBound(std::vector<platform::Override> overrides) {
+// Binds the route table and the feature rooms as main does, before the container exists; the
+// providers reach the fake platform services (a test's own overrides come after and win).
+inline std::vector<platform::Override> withRoomsBound(FakePlatform& platform,
+                                                      std::vector<platform::Override> overrides) {
   initRoot();
-  return overrides;
+  std::vector<platform::Override> all{platformRegistryProvider.overrideWithValue(&platform.registry())};
+  for (platform::Override& entry : overrides) all.push_back(std::move(entry));
+  return all;
 }
 
 struct AppRouterFixture {
+  FakePlatform platform;
   platform::ProviderContainer container;
   std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
   std::shared_ptr<platform::Router> router;
 
   explicit AppRouterFixture(std::vector<platform::Override> overrides = {}, int width = 1280)
-      : container(withRoomsBound(std::move(overrides))) {
+      : container(withRoomsBound(platform, std::move(overrides))) {
     platform::setProviderScope(root.get(), container);
     setLocalizationScope(root.get(), QLocale(QStringLiteral("vi")));
     router = container.read(routerProvider);

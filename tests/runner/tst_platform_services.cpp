@@ -22,6 +22,7 @@ class CountingTray final : public platform::Tray {
   void setIcon(const QString&) override {}
   void setToolTip(const QString&) override {}
   void setContextMenu(const QList<platform::TrayMenuItem>&) override {}
+  void showMessage(const QString&, const QString&) override {}
   void destroy() override {}
 
  private:
@@ -47,10 +48,18 @@ class PlatformServicesTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void runnerRegistersEveryServiceInOrderAndMakesNone() {
-    const QList<ServiceKind> order{ServiceKind::audioPlayback,    ServiceKind::connectivity, ServiceKind::fileSelection,
-                                   ServiceKind::secureStorage,    ServiceKind::geolocation,  ServiceKind::screenInfo,
-                                   ServiceKind::sharing,          ServiceKind::tray,         ServiceKind::linkOpening,
-                                   ServiceKind::windowManagement, ServiceKind::preferences};
+    const QList<ServiceKind> order{ServiceKind::audioPlayback,
+                                   ServiceKind::connectivity,
+                                   ServiceKind::fileSelection,
+                                   ServiceKind::secureStorage,
+                                   ServiceKind::geolocation,
+                                   ServiceKind::screenInfo,
+                                   ServiceKind::sharing,
+                                   ServiceKind::tray,
+                                   ServiceKind::desktopNotifications,
+                                   ServiceKind::linkOpening,
+                                   ServiceKind::windowManagement,
+                                   ServiceKind::preferences};
     QWidget window;
     platform::PlatformRegistry registry;
     runner::registerPlatformServices(registry, &window);

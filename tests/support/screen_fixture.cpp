@@ -6,6 +6,7 @@
 #include "app/auth/token_store.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/net/api_client_provider.h"
+#include "app/core/platform_services/platform_registry_provider.h"
 #include "app/root/root_init.h"
 #include "app/router/router_provider.h"
 #include "platform/async/spawn.h"
@@ -22,11 +23,13 @@ namespace corvel::test {
 namespace {
 
 // What the program puts into its container: the session's own list on the fixture's in-memory
-// stores, the stand-in's address, then the test's own overrides (later ones win).
+// stores, the fake platform services, the stand-in's address, then the test's own overrides (later
+// ones win).
 std::vector<platform::Override> screenOverrides(ScreenFixture& fixture, std::vector<platform::Override> extra) {
   const SessionStores stores = makeSessionStores(fixture.secureStore, fixture.preferences);
   fixture.tokens = stores.tokens;
   std::vector<platform::Override> all = sessionOverrides(stores);
+  all.push_back(platformRegistryProvider.overrideWithValue(&fixture.platform.registry()));
   ApiClientSettings settings;
   settings.apiBaseUrl = fixture.standIn.apiBaseUrl();
   all.push_back(apiClientSettingsProvider.overrideWithValue(settings));

@@ -16,6 +16,7 @@
 #include "platform/reactive/provider_container.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"
+#include "tests/support/fakes/fake_platform.h"
 #include "tests/support/stand_in.h"
 
 #include <QLocale>
@@ -96,6 +97,8 @@ class ScreenFixture {
   void resize(const QSize& size);
 
   StandIn standIn;
+  // The platform services the providers reach (platformRegistryProvider).
+  FakePlatform platform;
   platform::InMemorySecureStore secureStore;
   platform::InMemoryPreferences preferences;
   std::shared_ptr<TokenStore> tokens;

@@ -27,6 +27,7 @@ void registerFakePlatformServices(platform::PlatformRegistry& registry) {
   registry.add<ScreenInfo>([] { return std::make_unique<FakeScreenInfo>(); });
   registry.add<Sharing>([] { return std::make_unique<FakeSharing>(); });
   registry.add<Tray>([] { return std::make_unique<FakeTray>(); });
+  registry.add<DesktopNotifier>([] { return std::make_unique<FakeDesktopNotifier>(); });
   registry.add<LinkOpener>([] { return std::make_unique<FakeLinkOpener>(); });
   registry.add<WindowManager>([] { return std::make_unique<FakeWindowManager>(); });
   registry.add<Preferences>([] { return std::make_unique<InMemoryPreferences>(); });
@@ -44,6 +45,9 @@ FakeGeolocation& FakePlatform::geolocation() { return fakeOf<FakeGeolocation, pl
 FakeScreenInfo& FakePlatform::screenInfo() { return fakeOf<FakeScreenInfo, platform::ScreenInfo>(registry_); }
 FakeSharing& FakePlatform::sharing() { return fakeOf<FakeSharing, platform::Sharing>(registry_); }
 FakeTray& FakePlatform::tray() { return fakeOf<FakeTray, platform::Tray>(registry_); }
+FakeDesktopNotifier& FakePlatform::desktopNotifier() {
+  return fakeOf<FakeDesktopNotifier, platform::DesktopNotifier>(registry_);
+}
 FakeLinkOpener& FakePlatform::linkOpener() { return fakeOf<FakeLinkOpener, platform::LinkOpener>(registry_); }
 FakeWindowManager& FakePlatform::windowManager() {
   return fakeOf<FakeWindowManager, platform::WindowManager>(registry_);

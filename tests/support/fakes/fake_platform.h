@@ -10,6 +10,7 @@
 #include "platform/services/platform_registry.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"
+#include "tests/support/fakes/fake_desktop_notifier.h"
 #include "tests/support/fakes/fake_services.h"
 #include "tests/support/fakes/fake_tray.h"
 #include "tests/support/fakes/fake_window_manager.h"
@@ -30,6 +31,7 @@ class FakePlatform {
   FakeScreenInfo& screenInfo();
   FakeSharing& sharing();
   FakeTray& tray();
+  FakeDesktopNotifier& desktopNotifier();
   FakeLinkOpener& linkOpener();
   FakeWindowManager& windowManager();
   platform::InMemoryPreferences& preferences();

@@ -19,7 +19,9 @@ namespace corvel::test {
 class FakeAudioPlayer final : public platform::AudioPlayer {
  public:
   void play(const QUrl& source) override { played.append(source); }
+  void preload(const QUrl& source) override { preloaded.append(source); }
   QList<QUrl> played;
+  QList<QUrl> preloaded;
 };
 
 class FakeConnectivity final : public platform::Connectivity {

@@ -14,6 +14,7 @@ class FakeTray final : public platform::Tray {
   }
   void setToolTip(const QString& text) override { toolTip = text; }
   void setContextMenu(const QList<platform::TrayMenuItem>& items) override { menu = items; }
+  void showMessage(const QString& title, const QString& body) override { messages.append({title, body}); }
   void destroy() override {
     shown = false;
     destroyed = true;
@@ -22,10 +23,17 @@ class FakeTray final : public platform::Tray {
 
   void click() { Q_EMIT clicked(); }
   void clickMenuItem(const QString& key) { Q_EMIT menuItemClicked(key); }
+  void clickMessage() { Q_EMIT messageClicked(); }
+
+  struct Message {
+    QString title;
+    QString body;
+  };
 
   QString iconPath;
   QString toolTip;
   QList<platform::TrayMenuItem> menu;
+  QList<Message> messages;
   bool shown = false;
   bool destroyed = false;
 };

@@ -15,6 +15,7 @@
 #include "app/services/bell_player.h"
 #include "app/services/local_notification_service.h"
 #include "app/services/push_service.h"
+#include "app/services/store_events.h"
 #include "app/services/system_status.h"
 #include "app/ui/splash/splash_screen.h"
 #include "platform/reactive/provider_container.h"
@@ -126,6 +127,13 @@ QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {
 
 QWidget* plainPage(const platform::RouterState&, QWidget* parent) { return new QWidget(parent); }
 
+// The store's events as a test sends them: the sink of the container built last.
+std::optional<platform::EventSink<WsEvent>>& storeEventSink() {
+  static std::optional<platform::EventSink<WsEvent>> sink;
+  return sink;
+}
+void connectTestStoreEvents(platform::Ref, platform::EventSink<WsEvent> sink) { storeEventSink() = std::move(sink); }
+
 // A page that reaches the text object and the container while it is constructed, as every screen
 // may: it records what it found.
 class ProbePage final : public QLabel {
@@ -190,6 +198,7 @@ struct Services {
             {
                 initialLocaleProvider.overrideWithValue(initial),
                 platformRegistryProvider.overrideWithValue(&platform.registry()),
+                storeEventsProvider.overrideWith(connectTestStoreEvents),
                 routerProvider.overrideWith(testRouter),
                 systemStatusProvider.overrideWith([this] { return std::make_unique<RecordingSystemStatus>(&record); }),
                 presenceHeartbeatProvider.overrideWith(
@@ -387,6 +396,27 @@ class StaffAppTest : public QObject {
     openRoute("/tables");
     QTRY_COMPARE(router.location(), "/tables");
     QVERIFY(!router.canPop());  // gone there
+  }
+
+  // The root hears the store's events for as long as it lives: a new order becomes a desktop
+  // notification in the root's language.
+  void theRootTurnsStoreEventsIntoNotifications() {
+    Services services;
+    test::FakeDesktopNotifier& notifier = services.platform.desktopNotifier();
+    {
+      StaffApp root(services.container);
+      QVERIFY(storeEventSink() && storeEventSink()->isOpen());
+      storeEventSink()->add(WsEvent{WsEventType::newOrder, {{"type", "new_order"}, {"order_id", "o-9"}}});
+      QTRY_COMPARE(notifier.shown.size(), 1);
+      QCOMPARE(notifier.shown[0].title, "Corvel Nhân viên");
+      QCOMPARE(notifier.shown[0].payload, "o-9");
+      QVERIFY(notifier.shown[0].urgent);
+    }
+    if (storeEventSink()->isOpen()) {
+      storeEventSink()->add(WsEvent{WsEventType::newOrder, {{"type", "new_order"}, {"order_id", "o-10"}}});
+    }
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCOMPARE(notifier.shown.size(), 1);
   }
 
   // A tap on a desktop notification, from the notifier through the service to the router: the

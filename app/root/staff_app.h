@@ -2,7 +2,8 @@
 // The root view of the app. It carries the app's provider scope and its localization scope (in the
 // language of localeProvider, Vietnamese while none was chosen), so every view below finds both,
 // and so does its window, over which dialogs, sheets and toasts open;
-// it wraps the routed page in appBuilder's layers; on the event-loop turn after it was built it
+// it wraps the routed page in appBuilder's layers; for as long as it lives it hears the store's
+// events and turns them into notices (onStoreEvent); on the event-loop turn after it was built it
 // starts the long-lived services (bootstrapAfterFirstFrame), once; and when the app becomes active
 // again after being inactive or hidden it tells the session controller (onAppResumed).
 
@@ -54,7 +55,9 @@ class StaffApp final : public QWidget {
   QWidget* routedPage() const { return routedPage_; }
 
   // Navigation for notification taps, through the router: lay a location on top of the current
-  // page (Back returns), or go to one (replacing the stack).
+  // page (Back returns), or go to one (replacing the stack). A tapped order opens its
+  // "/orders/" page, its id one percent-encoded segment; a tapped route goes through its workplace
+  // link first.
   void pushLocation(const QString& location);
   void goLocation(const QString& location);
 

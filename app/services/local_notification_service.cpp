@@ -1,5 +1,6 @@
 #include "app/services/local_notification_service.h"
 
+#include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/platform_services/platform_registry_provider.h"

@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <optional>
 
-class QLabel;
-
 namespace corvel {
 
 class PlainLabel;

@@ -1,6 +1,7 @@
 #include "app/core/json/json_reader.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/attendance_status.h"
+#include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -14,6 +15,8 @@ using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
 using corvel::test::SignedInStandIn;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
 using nlohmann::json;
 
 // The attendance status and records as the service sends them.
@@ -76,16 +79,10 @@ class AttendanceModelTest : public QObject {
     QFETCH(json, value);
     QFETCH(QString, model);
     QFETCH(QString, key);
-    try {
-      if (status)
-        (void)AttendanceStatus::fromJson(value);
-      else
-        (void)AttendanceRecord::fromJson(value);
-      QFAIL("the value was read");
-    } catch (const JsonFormatError& error) {
-      QCOMPARE(error.model(), model);
-      QCOMPARE(error.key(), key);
-    }
+    if (status)
+      verifyFormatError([&] { return AttendanceStatus::fromJson(value); }, model, key);
+    else
+      verifyFormatError([&] { return AttendanceRecord::fromJson(value); }, model, key);
   }
 };
 
@@ -143,14 +140,10 @@ class AttendanceRepositoryTest : public QObject {
     QFETCH(json, reply);
     QFETCH(int, count);
     fx->service().queueReplies("GET", QStringLiteral("/attendance/history"), {Reply::json(reply)});
-    try {
-      const QList<AttendanceRecord> records =
-          runTask(fx->container->read(attendanceRepositoryProvider)
-                      ->fetchHistory(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31")));
-      QCOMPARE(records.size(), count);
-    } catch (const JsonFormatError&) {
-      QCOMPARE(count, -1);
-    }
+    const std::shared_ptr<AttendanceRepository> repository = fx->container->read(attendanceRepositoryProvider);
+    verifyListCount(
+        [&] { return runTask(repository->fetchHistory(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"))); },
+        count);
   }
 };
 

@@ -2,6 +2,7 @@
 #include "app/features/inventory/inventory_item.h"
 #include "app/features/inventory/inventory_items_provider.h"
 #include "app/features/inventory/inventory_repository.h"
+#include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -14,6 +15,8 @@ using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
 using corvel::test::SignedInStandIn;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
 using nlohmann::json;
 
 // One stock item as the service sends it.
@@ -55,13 +58,7 @@ class InventoryItemTest : public QObject {
   void aWrongKindFails() {
     QFETCH(json, value);
     QFETCH(QString, key);
-    try {
-      (void)InventoryItem::fromJson(value);
-      QFAIL("the item was read");
-    } catch (const JsonFormatError& error) {
-      QCOMPARE(error.model(), QStringLiteral("InventoryItem"));
-      QCOMPARE(error.key(), key);
-    }
+    verifyFormatError([&] { return InventoryItem::fromJson(value); }, QStringLiteral("InventoryItem"), key);
   }
 };
 
@@ -108,13 +105,8 @@ class InventoryRepositoryTest : public QObject {
     QFETCH(json, reply);
     QFETCH(int, count);
     fx->service().queueReplies("GET", QStringLiteral("/stores/store-demo/inventory/items"), {Reply::json(reply)});
-    try {
-      const QList<InventoryItem> items =
-          runTask(fx->container->read(inventoryRepositoryProvider)->fetchInventoryItems(QStringLiteral("store-demo")));
-      QCOMPARE(items.size(), count);
-    } catch (const JsonFormatError&) {
-      QCOMPARE(count, -1);
-    }
+    const std::shared_ptr<InventoryRepository> repository = fx->container->read(inventoryRepositoryProvider);
+    verifyListCount([&] { return runTask(repository->fetchInventoryItems(QStringLiteral("store-demo"))); }, count);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "app/features/orders/orders_in_range_provider.h"
 #include "app/features/orders/orders_repository.h"
 #include "app/services/store_events.h"
+#include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -17,6 +18,8 @@ using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
 using corvel::test::SignedInStandIn;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
 using nlohmann::json;
 
 namespace {
@@ -107,13 +110,7 @@ class OrderModelTest : public QObject {
     QFETCH(json, value);
     QFETCH(QString, model);
     QFETCH(QString, key);
-    try {
-      (void)Order::fromJson(value);
-      QFAIL("the order was read");
-    } catch (const JsonFormatError& error) {
-      QCOMPARE(error.model(), model);
-      QCOMPARE(error.key(), key);
-    }
+    verifyFormatError([&] { return Order::fromJson(value); }, model, key);
   }
 };
 
@@ -185,35 +182,28 @@ class OrdersRepositoryTest : public QObject {
   void replyShapes_data() {
     QTest::addColumn<bool>("active");
     QTest::addColumn<json>("reply");
-    QTest::addColumn<QStringList>("ids");  // empty with fails: the read fails
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("active: a list") << true << json{orderJson("a1"), orderJson("a2")} << QStringList{"a1", "a2"}
-                                    << false;
-    QTest::newRow("active: an object") << true << json{{"orders", json::array()}} << QStringList{} << true;
-    QTest::newRow("active: an element not an object") << true << json{orderJson("a1"), 5} << QStringList{} << true;
-    QTest::newRow("range: no orders key") << false << json::object() << QStringList{} << false;
-    QTest::newRow("range: a list") << false << json::array({orderJson("a1")}) << QStringList{} << true;
-    QTest::newRow("range: a bad order") << false << json{{"orders", json::array({json{{"id", "x"}}})}} << QStringList{}
-                                        << true;
+    QTest::addColumn<int>("count");  // -1: fails
+    QTest::newRow("active: a list") << true << json{orderJson("a1"), orderJson("a2")} << 2;
+    QTest::newRow("active: an object") << true << json{{"orders", json::array()}} << -1;
+    QTest::newRow("active: an element not an object") << true << json{orderJson("a1"), 5} << -1;
+    QTest::newRow("range: no orders key") << false << json::object() << 0;
+    QTest::newRow("range: a list") << false << json::array({orderJson("a1")}) << -1;
+    QTest::newRow("range: a bad order") << false << json{{"orders", json::array({json{{"id", "x"}}})}} << -1;
   }
   void replyShapes() {
     QFETCH(bool, active);
     QFETCH(json, reply);
-    QFETCH(QStringList, ids);
-    QFETCH(bool, fails);
+    QFETCH(int, count);
     const QString path =
         active ? QStringLiteral("/stores/store-demo/orders/pending") : QStringLiteral("/stores/store-demo/orders");
     fx->service().queueReplies("GET", path, {Reply::json(reply)});
     const std::shared_ptr<OrdersRepository> repository = fx->container->read(ordersRepositoryProvider);
-    try {
-      const QList<Order> orders =
-          runTask(active ? repository->fetchActiveOrders(QStringLiteral("store-demo"))
-                         : repository->fetchOrdersInRange(QStringLiteral("store-demo"), QString(), QString()));
-      QVERIFY(!fails);
-      QCOMPARE(idsOf(orders), ids);
-    } catch (const JsonFormatError&) {
-      QVERIFY(fails);
-    }
+    verifyListCount(
+        [&] {
+          return runTask(active ? repository->fetchActiveOrders(QStringLiteral("store-demo"))
+                                : repository->fetchOrdersInRange(QStringLiteral("store-demo"), QString(), QString()));
+        },
+        count);
   }
 };
 

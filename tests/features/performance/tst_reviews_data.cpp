@@ -1,6 +1,7 @@
 #include "app/core/json/json_reader.h"
 #include "app/features/performance/review.h"
 #include "app/features/performance/review_repository.h"
+#include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -13,6 +14,8 @@ using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
 using corvel::test::SignedInStandIn;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
 using nlohmann::json;
 
 // The staff member's reviews as the service sends them, on the stand-in.
@@ -48,13 +51,7 @@ class ReviewsTest : public QObject {
   void aWrongKindFails() {
     QFETCH(json, value);
     QFETCH(QString, key);
-    try {
-      (void)Review::fromJson(value);
-      QFAIL("the review was read");
-    } catch (const JsonFormatError& error) {
-      QCOMPARE(error.model(), QStringLiteral("Review"));
-      QCOMPARE(error.key(), key);
-    }
+    verifyFormatError([&] { return Review::fromJson(value); }, QStringLiteral("Review"), key);
   }
 
   void fetchReviewsReadsTheStaffMembersList() {
@@ -76,11 +73,8 @@ class ReviewsTest : public QObject {
     QFETCH(json, reply);
     QFETCH(int, count);
     fx->service().queueReplies("GET", QStringLiteral("/me/reviews"), {Reply::json(reply)});
-    try {
-      QCOMPARE(runTask(fx->container->read(reviewRepositoryProvider)->fetchReviews()).size(), count);
-    } catch (const JsonFormatError&) {
-      QCOMPARE(count, -1);
-    }
+    const std::shared_ptr<ReviewRepository> repository = fx->container->read(reviewRepositoryProvider);
+    verifyListCount([&] { return runTask(repository->fetchReviews()); }, count);
   }
 };
 

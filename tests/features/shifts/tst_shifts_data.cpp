@@ -4,6 +4,7 @@
 #include "app/features/shifts/today_shift_slot.h"
 #include "app/features/shifts/upcoming_assignments_provider.h"
 #include "platform/async/clock.h"
+#include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -20,6 +21,8 @@ using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
 using corvel::test::SignedInStandIn;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
 using nlohmann::json;
 
 namespace {
@@ -288,13 +291,9 @@ class ShiftRepositoryTest : public QObject {
     QFETCH(json, reply);
     QFETCH(int, count);
     fx->service().queueReplies("GET", QStringLiteral("/me/assignments"), {Reply::json(reply)});
-    try {
-      const Assignments assignments = runTask(
-          fx->container->read(shiftRepositoryProvider)->fetchAssignments(QStringLiteral("2024-05-01"), std::nullopt));
-      QCOMPARE(assignments.size(), count);
-    } catch (const JsonFormatError&) {
-      QCOMPARE(count, -1);
-    }
+    const std::shared_ptr<ShiftRepository> repository = fx->container->read(shiftRepositoryProvider);
+    verifyListCount([&] { return runTask(repository->fetchAssignments(QStringLiteral("2024-05-01"), std::nullopt)); },
+                    count);
   }
 
   // From the day of now minus 24 hours, without an end; the stand-in's seed has today's shift.

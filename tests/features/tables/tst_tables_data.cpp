@@ -2,6 +2,7 @@
 #include "app/features/tables/table_status.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
+#include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -14,6 +15,8 @@ using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
 using corvel::test::SignedInStandIn;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
 using nlohmann::json;
 
 // One table of the board as the service sends it.
@@ -57,13 +60,7 @@ class TableStatusTest : public QObject {
   void aWrongKindFails() {
     QFETCH(json, value);
     QFETCH(QString, key);
-    try {
-      (void)TableStatus::fromJson(value);
-      QFAIL("the table was read");
-    } catch (const JsonFormatError& error) {
-      QCOMPARE(error.model(), QStringLiteral("TableStatus"));
-      QCOMPARE(error.key(), key);
-    }
+    verifyFormatError([&] { return TableStatus::fromJson(value); }, QStringLiteral("TableStatus"), key);
   }
 };
 
@@ -104,13 +101,8 @@ class TablesRepositoryTest : public QObject {
     QFETCH(json, reply);
     QFETCH(int, count);
     fx->service().queueReplies("GET", QStringLiteral("/stores/store-demo/tables/status"), {Reply::json(reply)});
-    try {
-      const QList<TableStatus> tables =
-          runTask(fx->container->read(tablesRepositoryProvider)->fetchTableStatuses(QStringLiteral("store-demo")));
-      QCOMPARE(tables.size(), count);
-    } catch (const JsonFormatError&) {
-      QCOMPARE(count, -1);
-    }
+    const std::shared_ptr<TablesRepository> repository = fx->container->read(tablesRepositoryProvider);
+    verifyListCount([&] { return runTask(repository->fetchTableStatuses(QStringLiteral("store-demo"))); }, count);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "app/auth/token_store.h"
 #include "app/core/net/api_client_provider.h"
 #include "tests/support/run_task.h"
+#include "tests/support/test_ca.h"
 
 namespace corvel::test {
 
@@ -52,5 +53,7 @@ void SignedInStandIn::signInAtStore(const QString& storeId) {
 void SignedInStandIn::setCurrentStaff(std::optional<Staff> staff) {
   container->notifier(currentStaffProvider).setCurrentStaff(std::move(staff));
 }
+
+void SignedInStandInTest::initTestCase() { trustTestCa(); }
 
 }  // namespace corvel::test

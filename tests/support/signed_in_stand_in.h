@@ -11,6 +11,7 @@
 #include "platform/storage/in_memory_secure_store.h"
 #include "tests/support/stand_in.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -42,6 +43,19 @@ class SignedInStandIn {
   platform::InMemoryPreferences preferences;
   SessionStores stores;
   std::unique_ptr<platform::ProviderContainer> container;
+};
+
+// A test class whose every test function starts with a fresh SignedInStandIn in fx.
+class SignedInStandInTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<SignedInStandIn> fx;
+
+ private Q_SLOTS:
+  void initTestCase();
+  void init() { fx = std::make_unique<SignedInStandIn>(); }
+  void cleanup() { fx.reset(); }
 };
 
 }  // namespace corvel::test

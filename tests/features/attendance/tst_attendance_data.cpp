@@ -5,7 +5,6 @@
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
-#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -14,7 +13,6 @@
 using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
-using corvel::test::SignedInStandIn;
 using corvel::test::verifyFormatError;
 using corvel::test::verifyListCount;
 using nlohmann::json;
@@ -87,15 +85,10 @@ class AttendanceModelTest : public QObject {
 };
 
 // The attendance status and history on the stand-in.
-class AttendanceRepositoryTest : public QObject {
+class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
-  std::unique_ptr<SignedInStandIn> fx;
-
  private Q_SLOTS:
-  void initTestCase() { corvel::test::trustTestCa(); }
-  void init() { fx = std::make_unique<SignedInStandIn>(); }
-  void cleanup() { fx.reset(); }
 
   // The seed's demo staff member is clocked in today.
   void theStatusCarriesTheOpenRecord() {

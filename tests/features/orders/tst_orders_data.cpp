@@ -8,7 +8,6 @@
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
-#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QSignalSpy>
@@ -17,7 +16,6 @@
 using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
-using corvel::test::SignedInStandIn;
 using corvel::test::verifyFormatError;
 using corvel::test::verifyListCount;
 using nlohmann::json;
@@ -115,15 +113,10 @@ class OrderModelTest : public QObject {
 };
 
 // The order lists on the stand-in: their paths and queries, and their replies' shapes.
-class OrdersRepositoryTest : public QObject {
+class OrdersRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
-  std::unique_ptr<SignedInStandIn> fx;
-
  private Q_SLOTS:
-  void initTestCase() { corvel::test::trustTestCa(); }
-  void init() { fx = std::make_unique<SignedInStandIn>(); }
-  void cleanup() { fx.reset(); }
 
   void activeOrdersAreTheStoresOpenOnes() {
     const QList<Order> orders =
@@ -209,19 +202,14 @@ class OrdersRepositoryTest : public QObject {
 
 // The live order list: empty without a staff member, loaded again when the socket connects, and
 // kept through a reload that fails.
-class LiveOrdersTest : public QObject {
+class LiveOrdersTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
-
-  std::unique_ptr<SignedInStandIn> fx;
   const QString pendingPath = QStringLiteral("/stores/store-demo/orders/pending");
 
   int pendingRequests() const { return fx->service().requestsTo("GET", pendingPath).size(); }
   void setSocket(WsConnectionState state) { fx->container->notifier(storeSocketStateProvider).set(state); }
 
  private Q_SLOTS:
-  void initTestCase() { corvel::test::trustTestCa(); }
-  void init() { fx = std::make_unique<SignedInStandIn>(); }
-  void cleanup() { fx.reset(); }
 
   void emptyAndQuietWithoutAStaffMember() {
     fx->setCurrentStaff(std::nullopt);

@@ -5,7 +5,6 @@
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
-#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -13,21 +12,15 @@
 using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
-using corvel::test::SignedInStandIn;
 using corvel::test::verifyFormatError;
 using corvel::test::verifyListCount;
 using nlohmann::json;
 
 // The staff member's reviews as the service sends them, on the stand-in.
-class ReviewsTest : public QObject {
+class ReviewsTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
-  std::unique_ptr<SignedInStandIn> fx;
-
  private Q_SLOTS:
-  void initTestCase() { corvel::test::trustTestCa(); }
-  void init() { fx = std::make_unique<SignedInStandIn>(); }
-  void cleanup() { fx.reset(); }
 
   void readsAReview() {
     const Review review = Review::fromJson(

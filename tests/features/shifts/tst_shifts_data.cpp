@@ -8,7 +8,6 @@
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
-#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -20,7 +19,6 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 using namespace corvel;
 using corvel::devservice::Reply;
 using corvel::test::runTask;
-using corvel::test::SignedInStandIn;
 using corvel::test::verifyFormatError;
 using corvel::test::verifyListCount;
 using nlohmann::json;
@@ -251,15 +249,10 @@ class ShiftTimesTest : public QObject {
 };
 
 // The assignments on the stand-in.
-class ShiftRepositoryTest : public QObject {
+class ShiftRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
-  std::unique_ptr<SignedInStandIn> fx;
-
  private Q_SLOTS:
-  void initTestCase() { corvel::test::trustTestCa(); }
-  void init() { fx = std::make_unique<SignedInStandIn>(); }
-  void cleanup() { fx.reset(); }
 
   void fetchAssignmentsSendsTheRange_data() {
     QTest::addColumn<std::optional<QString>>("to");

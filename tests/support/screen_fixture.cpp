@@ -85,6 +85,9 @@ ScreenFixture::~ScreenFixture() {
   window.reset();
   router.reset();
   container.reset();
+  // The requests that the container's loads had in flight end on the next turn (their network
+  // manager went with the container): let them end here, not in the next test or never.
+  QCoreApplication::sendPostedEvents();
 }
 
 void ScreenFixture::signIn(const PermissionSet& permissions, bool withStore) {

@@ -30,7 +30,7 @@ class TableStatusTest : public QObject {
     QCOMPARE(free.sessionId, std::nullopt);
     QCOMPARE(free.unpaidAmount, 0);
     const TableStatus busy = TableStatus::fromJson({{"table_id", "t2"},
-                                                    {"id", "ignored"},
+                                                    {"id", 7},
                                                     {"table_number", "A3"},
                                                     {"status", "OCCUPIED"},
                                                     {"session_id", "s1"},

@@ -419,6 +419,9 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<State> state, HttpRequ
     co_return std::move(*response);
   }
 
+  // Without its network manager the client is gone with whatever owned it: its interceptors may
+  // belong to what is gone too, so the failure goes to the caller as it is.
+  if (!state->network) throw *failure;
   for (const std::shared_ptr<Interceptor>& interceptor : interceptors) {
     ErrorStep step = co_await errorStep(interceptor, std::move(*failure), client);
     if (auto* next = std::get_if<PassOn<HttpError>>(&step)) {

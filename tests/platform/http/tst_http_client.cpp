@@ -326,13 +326,16 @@ class HttpClientTest : public QObject {
     }
   }
 
-  // The manager goes away while a request waits for its reply: the request ends, with an error.
+  // The manager goes away while a request waits for its reply: the request ends, with an error,
+  // and the interceptors of the client that is gone are not asked.
   void aRequestEndsWhenItsNetworkManagerIsDestroyed() {
     std::optional<corvel::devservice::Responder> held;
     standIn_->service().routeAsync("GET", QStringLiteral("/held"),
                                    [&held](const Request&, corvel::devservice::Responder r) { held = r; });
     auto network = std::make_unique<QNetworkAccessManager>();
-    const HttpClient http(network.get(), BaseOptions{standIn_->apiBaseUrl(), {}, 10s});
+    HttpClient http(network.get(), BaseOptions{standIn_->apiBaseUrl(), {}, 10s});
+    QStringList log;
+    http.addInterceptor(std::make_shared<Scripted>(QStringLiteral("a"), &log));
     auto outcome = std::make_shared<std::optional<HttpErrorType>>();
     auto task = [](HttpClient client, std::shared_ptr<std::optional<HttpErrorType>> out) -> QCoro::Task<> {
       try {
@@ -345,6 +348,7 @@ class HttpClientTest : public QObject {
     network.reset();
     QTRY_VERIFY(outcome->has_value());
     QCOMPARE(**outcome, HttpErrorType::cancelled);
+    QCOMPARE(log, QStringList{QStringLiteral("a:request")});
   }
 
   void aReplyOtherThan2xxIsABadReplyThatCarriesIt() {

@@ -6,6 +6,7 @@
 #include "app/ui/pressable_ink_tile.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
+#include "platform/reactive/consumer.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -62,7 +63,7 @@ QCoro::Task<void> RefreshButton::runRefresh() {
   setRefreshing(true);
   ExtraRefresh extra = extra_;
   try {
-    co_await refreshDataGroups(this, std::move(extra));
+    co_await refreshDataGroups(platform::providerContainerOf(this), std::move(extra));
   } catch (...) {
     // Nobody above a button can catch it: it goes to the app's handler, and the button comes back.
     platform::reportUncaughtError(QStringLiteral("[ui] "), std::current_exception());

@@ -1,28 +1,36 @@
 #include "app/ui/refresh_data_groups.h"
 
-#include "platform/reactive/consumer.h"
+#include "app/core/data_groups/data_groups.h"
+#include "app/core/log/debug_log.h"
 #include "platform/reactive/provider_container.h"
 
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <typeinfo>
+#include <variant>
+
 namespace corvel {
-namespace {
 
-QCoro::Task<void> awaitExtraOnly(ExtraRefresh extra) {
-  if (extra) co_await extra();
-}
-
-}  // namespace
-
-QCoro::Task<void> refreshDataGroups(const QWidget* view, ExtraRefresh extra) {
-  platform::ProviderContainer* container = platform::providerContainerOf(view);
-  const RefreshDataGroupsFunction function = container ? container->read(refreshDataGroupsProvider) : nullptr;
-  if (function) {
-    co_await function(std::move(extra));
-  } else {
-    co_await awaitExtraOnly(std::move(extra));
+QCoro::Task<void> refreshDataGroups(platform::ProviderContainer* container, ExtraRefresh extra) {
+  if (container) {
+    invalidateGroups([container](const platform::AnyProvider& provider) { container->refresh(provider); },
+                     allDataGroups());
+  }
+  if (!extra) co_return;
+  try {
+    co_await extra();
+  } catch (const std::logic_error&) {
+    throw;
+  } catch (const std::bad_cast&) {
+    throw;
+  } catch (const std::bad_variant_access&) {
+    throw;
+  } catch (const std::bad_optional_access&) {
+    throw;
+  } catch (const std::exception& error) {
+    debugLog("[ui] ", QStringLiteral("làm mới thêm hỏng: ") + QString::fromUtf8(error.what()));
   }
 }
-
-const platform::Provider<RefreshDataGroupsFunction> refreshDataGroupsProvider{
-    [](platform::Ref) { return RefreshDataGroupsFunction(); }, {.name = QStringLiteral("refreshDataGroupsProvider")}};
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 #include "app/ui/pressable_ink_tile.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/refresh_button.h"
-#include "app/ui/refresh_data_groups.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/text_link_button.h"
 #include "app/ui/toggle_switch.h"
@@ -65,37 +64,36 @@ struct Window {
     QApplication::setActiveWindow(&root);
     return QTest::qWaitForWindowActive(&root);
   }
-  // Makes `refresh` the section refresh of this window's provider scope.
-  void bindRefresh(RefreshDataGroupsFunction refresh) {
-    container = std::make_unique<platform::ProviderContainer>(
-        std::vector<platform::Override>{refreshDataGroupsProvider.overrideWithValue(std::move(refresh))});
+  // Gives the window a provider scope, which the refresh button reloads.
+  void useContainer() {
+    container = std::make_unique<platform::ProviderContainer>();
     platform::setProviderScope(&root, *container);
   }
   std::unique_ptr<platform::ProviderContainer> container;
 };
 
-// Refresh stand-ins for the section refresh.
-int refreshRuns = 0;
+// Extra refreshes of the refresh button.
 int extraRuns = 0;
 
-QCoro::Task<void> slowFailingRefresh(ExtraRefresh extra) {
-  ++refreshRuns;
+// Fails after 30 ms with a recoverable error or a programming error.
+bool extraFailsAsProgrammingError = false;
+QCoro::Task<void> slowFailingExtra() {
+  ++extraRuns;
   QTimer timer;
   timer.setSingleShot(true);
   timer.start(30ms);
   co_await timer;
-  if (extra) co_await extra();
+  if (extraFailsAsProgrammingError) throw std::logic_error("sai trạng thái");
   throw std::runtime_error("mất kết nối");
 }
 
-// The refresh that waits 30 ms of virtual time on `refreshClock`.
+// The extra refresh that waits 30 ms of virtual time on `refreshClock`.
 platform::VirtualScheduler* refreshClock = nullptr;
 int refreshEnds = 0;
 
-QCoro::Task<void> slowRefresh(ExtraRefresh extra) {
-  ++refreshRuns;
+QCoro::Task<void> slowExtra() {
+  ++extraRuns;
   co_await refreshClock->sleepFor(30ms);
-  if (extra) co_await extra();
   ++refreshEnds;
 }
 
@@ -105,11 +103,6 @@ bool noAnimationRuns(const QWidget* widget) {
     if (animation->state() != QAbstractAnimation::Stopped) return false;
   }
   return true;
-}
-
-QCoro::Task<void> countingExtra() {
-  ++extraRuns;
-  co_return;
 }
 
 }  // namespace
@@ -416,16 +409,25 @@ class ButtonsTest : public QObject {
     QCOMPARE(button->minimumHeight(), 44);
   }
 
+  void refreshButtonIsEnabledAgainWhenTheRefreshFails_data() {
+    QTest::addColumn<bool>("programmingError");
+    QTest::addColumn<QStringList>("expectedReports");
+    QTest::newRow("a network failure is swallowed") << false << QStringList{};
+    QTest::newRow("a programming error reaches the handler")
+        << true << QStringList{QStringLiteral("[ui] sai trạng thái")};
+  }
   void refreshButtonIsEnabledAgainWhenTheRefreshFails() {
+    QFETCH(bool, programmingError);
+    QFETCH(QStringList, expectedReports);
     Window window;
-    refreshRuns = 0;
     extraRuns = 0;
-    window.bindRefresh(&slowFailingRefresh);
+    extraFailsAsProgrammingError = programmingError;
+    window.useContainer();
     QStringList reported;
     const auto previous = platform::setUncaughtErrorHandler([&reported](const QString& tag, std::exception_ptr error) {
       reported << tag + platform::describeError(error);
     });
-    auto* button = new RefreshButton(&window.root, &countingExtra);
+    auto* button = new RefreshButton(&window.root, &slowFailingExtra);
     window.column->addWidget(button);
     QVERIFY(window.show());
     QCOMPARE(button->toolTip(), QStringLiteral("Làm mới"));
@@ -436,11 +438,10 @@ class ButtonsTest : public QObject {
     QCOMPARE(button->tile()->states(), S({InteractionState::disabled}));
     QTest::mouseClick(button->tile(), Qt::LeftButton, {}, QPoint(20, 20));  // ignored while refreshing
     QTRY_VERIFY(!button->isRefreshing());
-    QCOMPARE(refreshRuns, 1);
     QCOMPARE(extraRuns, 1);
     QVERIFY(button->tile()->isInteractive());
     QCOMPARE(refreshing.size(), 2);
-    QCOMPARE(reported, QStringList{QStringLiteral("[ui] mất kết nối")});
+    QCOMPARE(reported, expectedReports);
     platform::setUncaughtErrorHandler(previous);
 
     setLocalizationScope(&window.root, QLocale(QLocale::English));
@@ -451,10 +452,10 @@ class ButtonsTest : public QObject {
     Window window;
     platform::VirtualScheduler clock;
     refreshClock = &clock;
-    refreshRuns = 0;
+    extraRuns = 0;
     refreshEnds = 0;
-    window.bindRefresh(&slowRefresh);
-    QPointer<RefreshButton> button = new RefreshButton(&window.root);
+    window.useContainer();
+    QPointer<RefreshButton> button = new RefreshButton(&window.root, &slowExtra);
     window.column->addWidget(button);
     QVERIFY(window.show());
     QTest::mouseClick(button->tile(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -462,7 +463,7 @@ class ButtonsTest : public QObject {
     delete button.data();
     clock.advance(30ms);  // the refresh ends after the button is gone
     QCOMPARE(refreshEnds, 1);
-    QCOMPARE(refreshRuns, 1);
+    QCOMPARE(extraRuns, 1);
   }
 
   // The link button: its text as written, the accent by state, a ring for keyboard focus only.

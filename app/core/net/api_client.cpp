@@ -3,6 +3,7 @@
 #include "app/core/config/base_urls.h"
 #include "app/core/net/auth_interceptor.h"
 #include "app/core/net/data_group_interceptor.h"
+#include "app/core/net/request_extras.h"
 #include "app/core/net/request_logger.h"
 #include "app/core/net/retry_interceptor.h"
 
@@ -18,10 +19,13 @@ platform::http::BaseOptions apiBaseOptions(const ApiClientSettings& settings) {
 }
 
 ApiClient makeApiClient(QNetworkAccessManager* network, std::shared_ptr<AuthSession> session,
-                        ApiClientSettings settings) {
+                        ApiClientSettings settings, MarkDataGroupsDirty markDirty) {
   platform::http::HttpClient http(network, apiBaseOptions(settings));
+  IsSameGeneration sameGeneration = [session](const platform::http::HttpRequest& request) {
+    return isSameGeneration(request, *session);
+  };
   http.addInterceptor(std::make_shared<AuthInterceptor>(std::move(session), std::move(settings.clearIpv6Cache)));
-  http.addInterceptor(std::make_shared<DataGroupInterceptor>());
+  http.addInterceptor(std::make_shared<DataGroupInterceptor>(std::move(markDirty), std::move(sameGeneration)));
   platform::Scheduler& scheduler = settings.scheduler ? *settings.scheduler : platform::systemScheduler();
   http.addInterceptor(std::make_shared<RetryInterceptor>(scheduler));
 #ifndef CORVEL_RELEASE

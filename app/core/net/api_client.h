@@ -4,6 +4,7 @@
 // DataGroupInterceptor, RetryInterceptor and (in debug builds) the request logger, in that order.
 
 #include "app/core/net/auth_session.h"
+#include "app/core/net/data_group_interceptor.h"
 #include "app/core/net/tunnel_headers.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
@@ -72,8 +73,9 @@ class ApiClient {
   platform::http::HttpClient http_;
 };
 
-// The app's ApiClient over the one long-lived network manager.
+// The app's ApiClient over the one long-lived network manager. Completed writes mark their data
+// groups through `markDirty` (nothing is marked without it).
 ApiClient makeApiClient(QNetworkAccessManager* network, std::shared_ptr<AuthSession> session,
-                        ApiClientSettings settings);
+                        ApiClientSettings settings, MarkDataGroupsDirty markDirty = {});
 
 }  // namespace corvel

@@ -1,6 +1,7 @@
 #include "app/core/net/api_client_provider.h"
 
 #include "app/core/config/base_urls.h"
+#include "app/core/data_groups/data_group_refresher.h"
 
 namespace corvel {
 std::shared_ptr<QNetworkAccessManager> buildNetworkAccessManager(platform::Ref) {
@@ -16,8 +17,11 @@ ApiClientSettings buildApiClientSettings(platform::Ref) {
 
 std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref) {
   const std::shared_ptr<QNetworkAccessManager> network = ref.watch(networkAccessManagerProvider);
-  return std::make_shared<ApiClient>(
-      makeApiClient(network.get(), ref.watch(authSessionProvider), ref.watch(apiClientSettingsProvider)));
+  MarkDataGroupsDirty markDirty = [refresher = ref.read(dataGroupRefresherProvider)](const QList<NhomDuLieu>& groups) {
+    refresher->markDirty(groups);
+  };
+  return std::make_shared<ApiClient>(makeApiClient(network.get(), ref.watch(authSessionProvider),
+                                                   ref.watch(apiClientSettingsProvider), std::move(markDirty)));
 }
 
 void clearIpv6Cache() {}

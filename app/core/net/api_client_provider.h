@@ -26,7 +26,8 @@ extern const platform::Provider<ApiClientSettings> apiClientSettingsProvider;
 // The session that ApiClient's interceptors ask; the session room supplies it.
 extern const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvider;
 
-// The one ApiClient of the app, never disposed; every repository reads it.
+// The one ApiClient of the app, never disposed; every repository reads it. Its completed writes
+// mark their data groups in the one DataGroupRefresher.
 std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref);
 extern const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider;
 

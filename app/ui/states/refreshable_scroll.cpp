@@ -4,6 +4,7 @@
 #include "app/ui/progress_ring.h"
 #include "app/ui/scroll/drag_scroll_area.h"
 #include "platform/async/spawn.h"
+#include "platform/reactive/consumer.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
@@ -119,7 +120,7 @@ QCoro::Task<> RefreshableScroll::refresh() {
   ExtraRefresh extra = extra_;
   std::exception_ptr failure;
   try {
-    co_await refreshDataGroups(this, extra);
+    co_await refreshDataGroups(platform::providerContainerOf(this), extra);
   } catch (...) {
     failure = std::current_exception();
   }

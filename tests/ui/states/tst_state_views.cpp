@@ -5,7 +5,6 @@
 #include "app/ui/motion_duration.h"
 #include "app/ui/pressable_ink_tile.h"
 #include "app/ui/progress_ring.h"
-#include "app/ui/refresh_data_groups.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/splash/bouncing_dots.h"
 #include "app/ui/states/async_state_view.h"
@@ -50,19 +49,18 @@ struct Window {
     column = new QVBoxLayout(&root);
     root.resize(400, 500);
   }
-  // Makes `refresh` the section refresh of this window's provider scope.
-  void bindRefresh(RefreshDataGroupsFunction refresh) {
-    container = std::make_unique<platform::ProviderContainer>(
-        std::vector<platform::Override>{refreshDataGroupsProvider.overrideWithValue(std::move(refresh))});
+  // Gives the window a provider scope, which pull-to-refresh reloads.
+  void useContainer() {
+    container = std::make_unique<platform::ProviderContainer>();
     platform::setProviderScope(&root, *container);
   }
   std::unique_ptr<platform::ProviderContainer> container;
 };
 
-// The section refresh, held open until the test lets it finish.
+// The extra refresh of pull-to-refresh, held open until the test lets it finish.
 platform::Completer<void>* pendingRefresh = nullptr;
 int refreshRuns = 0;
-QCoro::Task<void> heldRefresh(ExtraRefresh) {
+QCoro::Task<void> heldRefresh() {
   ++refreshRuns;
   platform::Completer<void> done = *pendingRefresh;
   co_await done.wait();
@@ -261,10 +259,10 @@ class StateViewsTest : public QObject {
     pendingRefresh = &done;
     refreshRuns = 0;
     Window w;
-    w.bindRefresh(heldRefresh);
+    w.useContainer();
     auto* list = new QListWidget;
     for (int i = 0; i < 50; ++i) list->addItem(QStringLiteral("row %1").arg(i));
-    auto* scroll = new RefreshableScroll(list, {}, &w.root);
+    auto* scroll = new RefreshableScroll(list, heldRefresh, &w.root);
     w.column->addWidget(scroll);
     w.root.show();
     QWidget* viewport = list->viewport();

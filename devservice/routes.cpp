@@ -5,6 +5,7 @@ namespace corvel::devservice {
 void installRoutes(DevService& service) {
   addAuthRoutes(service);
   addSystemRoutes(service);
+  addSocketRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

@@ -11,6 +11,7 @@ void installRoutes(DevService& service);
 
 void addAuthRoutes(DevService& service);    // /auth/...
 void addSystemRoutes(DevService& service);  // /system/...
+void addSocketRoutes(DevService& service);  // /ws/... (websockets)
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.

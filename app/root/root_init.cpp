@@ -4,6 +4,7 @@
 #include "app/features/orders/orders_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
+#include "app/root/staff_session_services.h"
 #include "app/router/router_provider.h"
 
 namespace corvel {
@@ -13,6 +14,7 @@ void initRoot() {
   if (done) return;
   done = true;
   bindRouteTable(appRoutes);
+  bindSessionServices(buildStaffSessionServices);
   initOrders();
   initTables();
   initAccount();

@@ -253,24 +253,25 @@ QCoro::Task<> signOutByForce(std::shared_ptr<SessionController> controller) { co
 }  // namespace
 
 std::shared_ptr<StoreEventSocket> buildStoreEventSocket(platform::Ref ref) {
+  // The session's parts are read when the socket uses them: the session controller is built on
+  // the session's services, which reach this socket, and a container that only listens to the
+  // store's events needs no session until a starter starts the socket.
   platform::ProviderContainer& container = ref.container();
-  const std::shared_ptr<TokenStore> tokens = ref.read(tokenStoreProvider);
-  const std::shared_ptr<TokenRefresher> refresher = ref.read(tokenRefresherProvider);
-  platform::Scheduler* scheduler = ref.read(sessionSchedulerProvider);
   WebSocketOptions options;
-  options.scheduler = scheduler;
+  options.scheduler = ref.read(sessionSchedulerProvider);
   auto socket = std::make_shared<StoreEventSocket>(StoreEventSocketParts{
-      .readToken = [tokens] { return tokens->readAccessToken(); },
-      .refreshToken = [refresher] { return refresher->refreshOnce(); },
-      .needsRefresh = [tokens] { return tokens->isAccessTokenExpiringWithin(storeSocketRefreshMargin); },
-      // Read when needed: the session controller is built on the session's services, which reach
-      // this socket.
+      .readToken = [&container] { return container.read(tokenStoreProvider)->readAccessToken(); },
+      .refreshToken = [&container] { return container.read(tokenRefresherProvider)->refreshOnce(); },
+      .needsRefresh =
+          [&container] {
+            return container.read(tokenStoreProvider)->isAccessTokenExpiringWithin(storeSocketRefreshMargin);
+          },
       .onAuthLost = [&container] { platform::spawn(signOutByForce(container.read(sessionControllerProvider)), wsTag); },
       .opener = [options](const QUrl& url,
                           const std::optional<QString>& token) { return openWebSocket(url, token, options); },
       .shouldStop =
           [&container] { return container.read(mustChangePasswordProvider) || container.read(termsRequiredProvider); },
-      .scheduler = scheduler,
+      .scheduler = options.scheduler,
   });
   const std::weak_ptr<StoreEventSocket> weak = socket;
   ref.listen(mustChangePasswordProvider, [weak](const std::optional<bool>& previous, bool next) {

@@ -1,10 +1,21 @@
 #include "devservice/routes.h"
 
+#include "devservice/seed_dates.h"
+
+#include <QDateTime>
+
 namespace corvel::devservice {
 
 void installRoutes(DevService& service) {
+  resolveSeedDates(service.state().data(), QDateTime::currentDateTime());
   addAuthRoutes(service);
   addSystemRoutes(service);
+  addOrdersRoutes(service);
+  addTablesRoutes(service);
+  addInventoryRoutes(service);
+  addReviewsRoutes(service);
+  addShiftsRoutes(service);
+  addAttendanceRoutes(service);
   addSocketRoutes(service);
 }
 
@@ -24,6 +35,37 @@ DevService::Handler protectedRoute(const DevService& service, StaffHandler handl
     if (!staff) return unauthorized();
     return handler(request, *staff);
   };
+}
+
+DevService::Handler storeRoute(const DevService& service, StoreHandler handler) {
+  return protectedRoute(service, [handler = std::move(handler)](const Request& request, const nlohmann::json& staff) {
+    const QString storeId = request.param(QStringLiteral("storeId"));
+    if (storeId.isEmpty() || QString::fromStdString(staff.value("store_id", "")) != storeId) {
+      return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not a staff member of this store"));
+    }
+    return handler(request, staff, storeId);
+  });
+}
+
+nlohmann::json entriesWhere(const nlohmann::json& section, const char* key, const QString& value) {
+  nlohmann::json out = nlohmann::json::array();
+  if (!section.is_array()) return out;
+  const std::string wanted = value.toStdString();
+  for (const nlohmann::json& entry : section) {
+    const auto it = entry.find(key);
+    if (it != entry.end() && it->is_string() && it->get_ref<const std::string&>() == wanted) out.push_back(entry);
+  }
+  return out;
+}
+
+bool dayInRange(const nlohmann::json& text, const QString& from, const QString& to) {
+  if (!text.is_string()) return false;
+  const QString value = QString::fromStdString(text.get<std::string>());
+  const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
+  const QDate day = time.isValid() ? time.toLocalTime().date() : QDate::fromString(value, Qt::ISODate);
+  if (!day.isValid()) return false;
+  const QString key = day.toString(Qt::ISODate);
+  return (from.isEmpty() || key >= from) && (to.isEmpty() || key <= to);
 }
 
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff) {

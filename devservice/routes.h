@@ -9,9 +9,15 @@ namespace corvel::devservice {
 // Every route group below.
 void installRoutes(DevService& service);
 
-void addAuthRoutes(DevService& service);    // /auth/...
-void addSystemRoutes(DevService& service);  // /system/...
-void addSocketRoutes(DevService& service);  // /ws/... (websockets)
+void addAuthRoutes(DevService& service);        // /auth/...
+void addSystemRoutes(DevService& service);      // /system/...
+void addOrdersRoutes(DevService& service);      // /stores/:storeId/orders...
+void addTablesRoutes(DevService& service);      // /stores/:storeId/tables...
+void addInventoryRoutes(DevService& service);   // /stores/:storeId/inventory...
+void addReviewsRoutes(DevService& service);     // /me/reviews
+void addShiftsRoutes(DevService& service);      // /me/assignments
+void addAttendanceRoutes(DevService& service);  // /attendance/...
+void addSocketRoutes(DevService& service);      // /ws/... (websockets)
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.
@@ -23,6 +29,15 @@ Reply unauthorized();
 // staff entry behind it.
 using StaffHandler = std::function<Reply(const Request&, const nlohmann::json& staff)>;
 DevService::Handler protectedRoute(const DevService& service, StaffHandler handler);
+// A route of one store for its staff: protectedRoute, then 403 "FORBIDDEN" unless the path's
+// :storeId is the staff member's store; the handler gets the store id.
+using StoreHandler = std::function<Reply(const Request&, const nlohmann::json& staff, const QString& storeId)>;
+DevService::Handler storeRoute(const DevService& service, StoreHandler handler);
+// The entries of a seed section (a list) whose `key` holds the text `value`, in order.
+nlohmann::json entriesWhere(const nlohmann::json& section, const char* key, const QString& value);
+// Whether the day of a date or date-time text (its local day) lies from `from` to `to`; an empty
+// bound is open. A text that is no date lies in no range.
+bool dayInRange(const nlohmann::json& text, const QString& from, const QString& to);
 // A staff entry as the service sends it: without its password, with its store's name.
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
 

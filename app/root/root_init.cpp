@@ -1,7 +1,10 @@
 #include "app/root/root_init.h"
 
 #include "app/features/account/account_init.h"
+#include "app/features/attendance/attendance_init.h"
+#include "app/features/inventory/inventory_init.h"
 #include "app/features/orders/orders_init.h"
+#include "app/features/shifts/shifts_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
 #include "app/root/staff_session_services.h"
@@ -18,6 +21,9 @@ void initRoot() {
   initOrders();
   initTables();
   initAccount();
+  initAttendance();
+  initShifts();
+  initInventory();
 }
 
 }  // namespace corvel

@@ -1,8 +1,10 @@
 #include "app/root/staff_session_services.h"
 
+#include "app/features/attendance/attendance_repository.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/services/store_event_socket.h"
 #include "app/services/store_events.h"
+#include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {
@@ -21,11 +23,11 @@ bool StaffSessionServices::storeSocketConnected() const {
   return container_.read(storeSocketStateProvider) == WsConnectionState::connected;
 }
 
-void StaffSessionServices::reloadLiveOrders() { container_.refresh(liveOrdersProvider); }
-
-void StaffSessionServices::invalidateAttendanceStatus() {
-  // The attendance status provider of the attendance room goes here once it exists.
+void StaffSessionServices::reloadLiveOrders() {
+  platform::spawn(container_.notifier(liveOrdersProvider).reloadLiveOrders(), QStringLiteral("[orders] "));
 }
+
+void StaffSessionServices::invalidateAttendanceStatus() { container_.invalidate(attendanceStatusProvider); }
 
 std::shared_ptr<SessionServices> buildStaffSessionServices(platform::Ref ref) {
   return std::make_shared<StaffSessionServices>(ref.container());

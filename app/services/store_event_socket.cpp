@@ -7,6 +7,7 @@
 #include "app/auth/token_store.h"
 #include "app/core/config/base_urls.h"
 #include "app/core/log/debug_log.h"
+#include "app/core/net/path_segment.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
@@ -34,8 +35,7 @@ WebSocketFailure startFailureOf(const std::exception_ptr& error) {
 }  // namespace
 
 QUrl storeSocketUrl(const QString& storeId) {
-  const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(storeId));
-  return QUrl(wsBaseUrl() + QStringLiteral("/ws/") + segment, QUrl::StrictMode);
+  return QUrl(wsBaseUrl() + QStringLiteral("/ws/") + pathSegment(storeId), QUrl::StrictMode);
 }
 
 StoreEventSocket::StoreEventSocket(StoreEventSocketParts parts, QObject* parent)

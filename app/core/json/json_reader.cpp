@@ -90,6 +90,25 @@ qint64 JsonReader::truncatedInteger(const char* key, qint64 fallback) const {
   return static_cast<qint64>(truncated);
 }
 
+std::optional<double> JsonReader::optionalReal(const char* key) const {
+  const nlohmann::json* value = find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_number()) fail(key, QStringLiteral("is not a number"));
+  return value->get<double>();
+}
+
+std::optional<QDateTime> JsonReader::tolerantDateTime(const char* key) const {
+  const std::optional<QString> text = optionalText(key);
+  return text ? tryParseDateTime(*text) : std::nullopt;
+}
+
+QString JsonReader::textForm(const char* key) const {
+  const nlohmann::json* value = find(key);
+  if (!value) return {};
+  if (value->is_string()) return QString::fromStdString(value->get_ref<const std::string&>());
+  return QString::fromStdString(value->dump());
+}
+
 std::optional<QDateTime> JsonReader::optionalDateTime(const char* key) const {
   const std::optional<QString> text = optionalText(key);
   if (!text) return std::nullopt;

@@ -58,9 +58,20 @@ class JsonReader {
   // An amount of whole đồng: an integer as integer() reads it (12000.0 fails).
   qint64 money(const char* key, qint64 fallback = 0) const { return integer(key, fallback); }
 
+  // Any JSON number as a double (12 and 12.5 alike).
+  std::optional<double> optionalReal(const char* key) const;
+  double real(const char* key, double fallback = 0) const { return optionalReal(key).value_or(fallback); }
+
   // An ISO 8601 text as tryParseDateTime reads it; a text it cannot read fails.
   QDateTime requiredDateTime(const char* key) const;
   std::optional<QDateTime> optionalDateTime(const char* key) const;
+  // A text as tryParseDateTime reads it; a text it cannot read gives none (a value that is not a
+  // text still fails).
+  std::optional<QDateTime> tolerantDateTime(const char* key) const;
+
+  // The text form of any value: a text as it is, a number in its digits, a boolean as true or
+  // false; the empty text when missing.
+  QString textForm(const char* key) const;
 
   // A list whose every item is a text; missing gives the empty list.
   QStringList texts(const char* key) const;
@@ -84,5 +95,19 @@ class JsonReader {
   const nlohmann::json& json_;
   QString model_;
 };
+
+// A reply body that is a list of models, each item read by `read`, whose failure fails the read;
+// null gives the empty list when nullIsEmpty, anything else that is not a list fails with a
+// JsonFormatError of `model`.
+template <typename Read>
+auto readModelList(const nlohmann::json& body, const QString& model, Read read, bool nullIsEmpty)
+    -> QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> {
+  QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> items;
+  if (body.is_null() && nullIsEmpty) return items;
+  if (!body.is_array()) throw JsonFormatError(model, QString(), QStringLiteral("is not a list"));
+  items.reserve(static_cast<qsizetype>(body.size()));
+  for (const nlohmann::json& item : body) items.push_back(read(item));
+  return items;
+}
 
 }  // namespace corvel

@@ -1,5 +1,6 @@
 #include "app/features/account/account_init.h"
 
+#include "app/core/data_groups/data_groups.h"
 #include "app/features/account/employee_record_provider.h"
 #include "app/shell/shell_sources.h"
 
@@ -13,6 +14,9 @@ QString positionOf(platform::Consumer& consumer) {
 
 }  // namespace
 
-void initAccount() { shellSources().positionName = positionOf; }
+void initAccount() {
+  shellSources().positionName = positionOf;
+  bindDataGroupProvider(employeeRecordProvider);
+}
 
 }  // namespace corvel

@@ -1,7 +1,10 @@
 #include "app/features/orders/orders_init.h"
 
+#include "app/auth/session_resets.h"
+#include "app/core/data_groups/data_groups.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/new_order_alert_overlay.h"
+#include "app/features/orders/orders_in_range_provider.h"
 #include "app/shell/shell_sources.h"
 #include "platform/reactive/provider_container.h"
 
@@ -24,6 +27,11 @@ void initOrders() {
   ShellSources& shell = shellSources();
   shell.ordersWaiting = anyOrderWaiting;
   shell.newOrderAlert = makeNewOrderAlert;
+  bindSessionReset(liveOrdersProvider);
+  bindSessionReset(ordersInRangeProvider);
+  bindPreSwitchSettle(liveOrdersProvider);
+  bindDataGroupProvider(liveOrdersProvider);
+  bindDataGroupProvider(ordersInRangeProvider);
 }
 
 }  // namespace corvel

@@ -1,5 +1,7 @@
 #include "app/features/tables/tables_init.h"
 
+#include "app/auth/session_resets.h"
+#include "app/core/data_groups/data_groups.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/shell/shell_sources.h"
 #include "platform/reactive/provider_container.h"
@@ -17,6 +19,11 @@ bool anyTableUnpaid(platform::Ref& ref) {
 
 }  // namespace
 
-void initTables() { shellSources().tableUnpaid = anyTableUnpaid; }
+void initTables() {
+  shellSources().tableUnpaid = anyTableUnpaid;
+  bindSessionReset(tablesStatusProvider);
+  bindPreSwitchSettle(tablesStatusProvider);
+  bindDataGroupProvider(tablesStatusProvider);
+}
 
 }  // namespace corvel

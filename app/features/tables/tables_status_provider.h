@@ -1,6 +1,8 @@
 #pragma once
-// What is still unpaid at each table of the store, in its least form: no tables yet.
+// The tables of the store, in their least form: the board as the service lists it, loaded once
+// (store events and reconnects do not reload it yet).
 
+#include "app/features/tables/table_status.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
@@ -8,12 +10,7 @@
 
 namespace corvel {
 
-// One table of the store with what is still unpaid at it.
-struct TableStatus {
-  qint64 unpaidAmount = 0;
-  friend bool operator==(const TableStatus&, const TableStatus&) = default;
-};
-
+// Empty while nobody is signed in; NoStoreJoinedException without a store.
 [[nodiscard]] QCoro::Task<QList<TableStatus>> loadTablesStatus(platform::Ref ref);
 extern const platform::FutureProvider<QList<TableStatus>> tablesStatusProvider;
 

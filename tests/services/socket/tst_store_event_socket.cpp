@@ -7,6 +7,8 @@
 #include "app/core/config/base_urls.h"
 #include "app/core/enums/enum_text.h"
 #include "app/core/net/api_client_provider.h"
+#include "app/features/attendance/attendance_repository.h"
+#include "app/features/orders/live_orders_provider.h"
 #include "app/root/root_init.h"
 #include "app/root/staff_session_services.h"
 #include "app/services/open_web_socket.h"
@@ -472,6 +474,24 @@ class StoreEventSocketTest : public QObject {
     QCOMPARE(rig.states.last(), disconnected);
     QVERIFY(!services->storeSocketConnected());
     QTRY_VERIFY(service().sockets(storePath).isEmpty());
+  }
+
+  void sessionServicesReloadTheOrdersAndDropTheAttendanceStatus() {
+    SessionRig rig(*standIn_);
+    rig.signIn(standIn_->issueToken(), QStringLiteral("refresh-unknown"));
+    std::shared_ptr<SessionServices> services = rig.container->read(sessionServicesProvider);
+    const QString orders = QStringLiteral("/stores/store-demo/orders/pending");
+    const QString attendance = QStringLiteral("/attendance/me");
+    (void)test::runTask(rig.container->future(liveOrdersProvider));
+    (void)test::runTask(rig.container->future(attendanceStatusProvider));
+    QCOMPARE(service().requestsTo("GET", orders).size(), 1);
+    QCOMPARE(service().requestsTo("GET", attendance).size(), 1);
+
+    services->reloadLiveOrders();
+    QCOMPARE(standIn_->waitForRequests("GET", orders, 2).size(), 2);
+    services->invalidateAttendanceStatus();
+    (void)test::runTask(rig.container->future(attendanceStatusProvider));
+    QCOMPARE(service().requestsTo("GET", attendance).size(), 2);
   }
 
   void mustChangePasswordHoldsTheSocketUntilItClears() {

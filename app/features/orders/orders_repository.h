@@ -1,0 +1,48 @@
+#pragma once
+// The client of the store's order lists. OrdersRepository is the interface its users hold (tests
+// put a fake in); HttpOrdersRepository sends each call as one request on the app's ApiClient. A
+// reply of the wrong shape fails the call with a JsonFormatError; no partial list is returned.
+
+#include "app/core/net/api_client.h"
+#include "app/features/orders/order.h"
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace corvel {
+
+class OrdersRepository {
+ public:
+  virtual ~OrdersRepository() = default;
+
+  // GET "/stores/{storeId}/orders/pending", no body; the reply is a list of orders.
+  [[nodiscard]] virtual QCoro::Task<QList<Order>> fetchActiveOrders(QString storeId) = 0;
+  // GET "/stores/{storeId}/orders" with the query "from" and "to", each only when not empty; the
+  // reply is {"orders": [orders]}.
+  [[nodiscard]] virtual QCoro::Task<QList<Order>> fetchOrdersInRange(QString storeId, QString from, QString to) = 0;
+};
+
+class HttpOrdersRepository final : public OrdersRepository {
+ public:
+  explicit HttpOrdersRepository(ApiClient client) : client_(std::move(client)) {}
+
+  [[nodiscard]] QCoro::Task<QList<Order>> fetchActiveOrders(QString storeId) override;
+  [[nodiscard]] QCoro::Task<QList<Order>> fetchOrdersInRange(QString storeId, QString from, QString to) override;
+
+ private:
+  ApiClient client_;
+};
+
+// The orders of an active-orders reply: the body must be a list of order objects.
+QList<Order> parseActiveOrdersReply(const nlohmann::json& body);
+// The orders of a range reply: the body must be an object; a missing "orders" is the empty list.
+QList<Order> parseOrdersInRangeReply(const nlohmann::json& body);
+
+std::shared_ptr<OrdersRepository> buildOrdersRepository(platform::Ref ref);
+extern const platform::Provider<std::shared_ptr<OrdersRepository>> ordersRepositoryProvider;
+
+}  // namespace corvel

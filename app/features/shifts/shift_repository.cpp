@@ -1,0 +1,26 @@
+#include "app/features/shifts/shift_repository.h"
+
+#include "app/core/json/json_reader.h"
+#include "app/core/net/api_client_provider.h"
+
+namespace corvel {
+
+QList<ShiftAssignment> parseAssignmentsReply(const nlohmann::json& body) {
+  return readModelList(body, QStringLiteral("assignments reply"), &ShiftAssignment::fromJson, true);
+}
+
+QCoro::Task<QList<ShiftAssignment>> HttpShiftRepository::fetchAssignments(QString from, std::optional<QString> to) {
+  platform::http::QueryItems query{{QStringLiteral("from"), from}};
+  if (to) query.push_back({QStringLiteral("to"), *to});
+  const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/me/assignments"), std::move(query));
+  co_return parseAssignmentsReply(reply.body);
+}
+
+std::shared_ptr<ShiftRepository> buildShiftRepository(platform::Ref ref) {
+  return std::make_shared<HttpShiftRepository>(*ref.watch(apiClientProvider));
+}
+
+const platform::Provider<std::shared_ptr<ShiftRepository>> shiftRepositoryProvider{
+    buildShiftRepository, {.name = QStringLiteral("shiftRepositoryProvider")}};
+
+}  // namespace corvel

@@ -1,0 +1,15 @@
+#include "app/features/shifts/shifts_init.h"
+
+#include "app/auth/session_resets.h"
+#include "app/core/data_groups/data_groups.h"
+#include "app/features/shifts/upcoming_assignments_provider.h"
+
+namespace corvel {
+
+void initShifts() {
+  bindSessionReset(upcomingAssignmentsProvider);
+  bindPreSwitchSettle(upcomingAssignmentsProvider);
+  bindDataGroupProvider(upcomingAssignmentsProvider);
+}
+
+}  // namespace corvel

@@ -136,6 +136,15 @@ class StoreEventSocketTest : public QObject {
     service().clearRequests();
   }
 
+  // No address the stand-in saw holds a token: the token travels in the Authorization header.
+  void cleanup() {
+    for (const Request& request : service().requests()) {
+      QVERIFY2(!request.path.contains(QLatin1String("token"), Qt::CaseInsensitive), qPrintable(request.path));
+      QVERIFY2(!request.query.toString().contains(QLatin1String("token"), Qt::CaseInsensitive),
+               qPrintable(request.query.toString()));
+    }
+  }
+
   void cleanupTestCase() { standIn_.reset(); }
 
   void opensWithTheBearerHeaderAndNoTokenInTheUrl() {
@@ -147,10 +156,7 @@ class StoreEventSocketTest : public QObject {
                  (QStringList{connecting, QStringLiteral("open ") + standIn_->wsBaseUrl() + storePath, connected}));
     QCOMPARE(server->request().header("Authorization"), QByteArray("Bearer ") + rig.script->token.toUtf8());
     QCOMPARE(server->request().param(QStringLiteral("storeId")), storeId);
-    for (const Request& request : service().requests()) {
-      QVERIFY2(!request.path.contains(QLatin1String("token"), Qt::CaseInsensitive), qPrintable(request.path));
-      QVERIFY(request.query.isEmpty());
-    }
+    QVERIFY(server->request().query.isEmpty());
 
     // Frames become events; a frame that is no event is dropped.
     server->sendText(QStringLiteral("not json"));
@@ -158,6 +164,16 @@ class StoreEventSocketTest : public QObject {
     server->sendJson({{"type", "NEW_ORDER"}, {"order_id", "o-1"}});
     QTRY_COMPARE(rig.count(QStringLiteral("event newOrder")), 1);
     QCOMPARE(rig.script->log.filter(QStringLiteral("event ")).size(), 1);
+  }
+
+  void storeIdReachesTheServiceAsOneSegment() {
+    SocketRig rig(standIn_->issueToken());
+    const QString id = QStringLiteral("quán 1/a?b#c");
+    rig.socket->startStoreSocket(id, {});
+    ServerSocket* server = standIn_->waitForSocket();
+    QVERIFY(server);
+    QCOMPARE(server->request().param(QStringLiteral("storeId")), id);
+    QCOMPARE(server->request().path, QStringLiteral("/ws/qu%C3%A1n%201%2Fa%3Fb%23c"));
   }
 
   void tunnelHeadersComeBeforeTheBearerToken_data() {

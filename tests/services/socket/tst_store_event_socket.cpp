@@ -1,4 +1,5 @@
 #include "app/auth/auth_providers.h"
+#include "app/auth/session_controller.h"
 #include "app/auth/session_init.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
@@ -489,6 +490,21 @@ class StoreEventSocketTest : public QObject {
     services->stopStoreSocket();
     QCOMPARE(rig.states.last(), disconnected);
     QVERIFY(!services->storeSocketConnected());
+    QTRY_VERIFY(service().sockets(storePath).isEmpty());
+  }
+
+  // A sign-in starts the socket of the staff member's store, a sign-out closes it.
+  void signInConnectsAndSignOutCloses() {
+    SessionRig rig(*standIn_);
+    const std::shared_ptr<SessionController> controller = rig.container->read(sessionControllerProvider);
+    test::runTask(controller->signInWithPassword(QStringLiteral("demo@corvel.vn"), QStringLiteral("corvel123")));
+    ServerSocket* server = standIn_->waitForSocket(storePath);
+    QVERIFY(server);
+    QTRY_COMPARE(rig.states, (QStringList{connecting, connected}));
+    QCOMPARE(server->request().bearerToken(), test::runTask(rig.tokens->readAccessToken()).value_or(QString()));
+
+    test::runTask(controller->logout());
+    QCOMPARE(rig.states.last(), disconnected);
     QTRY_VERIFY(service().sockets(storePath).isEmpty());
   }
 

@@ -67,12 +67,6 @@ WebSocketChannel::~WebSocketChannel() {
   handshakeTimer_.cancel();
 }
 
-bool WebSocketChannel::sendText(const QString& text) {
-  if (!isOpen()) return false;
-  socket_->sendTextMessage(text);
-  return true;
-}
-
 void WebSocketChannel::close(QWebSocketProtocol::CloseCode code, const QString& reason) {
   if (ended_) return;
   ended_ = true;

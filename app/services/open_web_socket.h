@@ -36,7 +36,7 @@ class WebSocketFailure : public std::runtime_error {
   QAbstractSocket::SocketError kind() const { return kind_; }
   // The name of the kind ("ConnectionRefusedError", …) for debug lines.
   QString kindName() const;
-  QString message() const { return QString::fromStdString(what()); }
+  QString message() const { return QString::fromUtf8(what()); }
   bool duringHandshake() const { return duringHandshake_; }
   // The status of a refused upgrade; none when the server never answered with one.
   std::optional<int> httpStatus() const { return httpStatus_; }
@@ -57,8 +57,8 @@ QString handshakeStatusSuffix(const WebSocketFailure& failure);
 
 class WebSocketChannel;
 
-// Destroys a channel once control is back in the event loop: a channel may be dropped from inside
-// one of its own signals.
+// Closes a dropped channel at once and destroys it once control is back in the event loop: a
+// channel may be dropped from inside one of its own signals.
 struct DeleteChannelLater {
   void operator()(WebSocketChannel* channel) const;
 };
@@ -88,8 +88,6 @@ class WebSocketChannel final : public QObject {
   ~WebSocketChannel() override;
 
   bool isOpen() const { return opened_ && !ended_; }
-  // Sends a text frame; false when the channel is not open.
-  bool sendText(const QString& text);
   // Closes the connection with the code; the channel reports nothing from here on.
   void close(QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal, const QString& reason = {});
 

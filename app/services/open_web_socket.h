@@ -8,6 +8,7 @@
 #include "platform/async/scheduler.h"
 
 #include <QAbstractSocket>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>

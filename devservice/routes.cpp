@@ -16,6 +16,7 @@ void installRoutes(DevService& service) {
   addReviewsRoutes(service);
   addShiftsRoutes(service);
   addAttendanceRoutes(service);
+  addSocketRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

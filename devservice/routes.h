@@ -17,6 +17,7 @@ void addInventoryRoutes(DevService& service);   // /stores/:storeId/inventory...
 void addReviewsRoutes(DevService& service);     // /me/reviews
 void addShiftsRoutes(DevService& service);      // /me/assignments
 void addAttendanceRoutes(DevService& service);  // /attendance/...
+void addSocketRoutes(DevService& service);      // /ws/... (websockets)
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.

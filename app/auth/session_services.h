@@ -1,13 +1,15 @@
 #pragma once
 // What the session starts and stops around a sign-in and a sign-out, reached through one seam:
 // the store event socket, the device registration (on the desktop: the desk machine), the live
-// orders and the attendance status. Each operation has its final name; the default does nothing
-// until the room that owns it puts its own implementation in (sessionServicesProvider).
+// orders and the attendance status. Each operation has its final name; the default does nothing.
+// The rooms above the session own the real ones: the composition root binds how they are built
+// (bindSessionServices), and sessionServicesProvider builds them that way.
 
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace corvel {
@@ -31,6 +33,10 @@ class SessionServices {
   // Drops the attendance status so that it loads again.
   virtual void invalidateAttendanceStatus() {}
 };
+
+using SessionServicesFactory = std::function<std::shared_ptr<SessionServices>(platform::Ref)>;
+// Called once before the provider container exists; without it the services are the no-op ones.
+void bindSessionServices(SessionServicesFactory factory);
 
 extern const platform::Provider<std::shared_ptr<SessionServices>> sessionServicesProvider;
 

@@ -7,6 +7,7 @@
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
+#include "app/root/staff_session_services.h"
 #include "app/router/router_provider.h"
 
 namespace corvel {
@@ -16,6 +17,7 @@ void initRoot() {
   if (done) return;
   done = true;
   bindRouteTable(appRoutes);
+  bindSessionServices(buildStaffSessionServices);
   initOrders();
   initTables();
   initAccount();

@@ -27,6 +27,14 @@ struct WsEvent {
   friend bool operator==(const WsEvent&, const WsEvent&) = default;
 };
 
+// The event type of a frame's "type" text: the wire names compared exactly (letter case too);
+// unknown for any other text.
+WsEventType parseWsEventType(const QString& type);
+// The event of a text frame: a JSON object becomes its type and the whole object; anything else
+// (not JSON, JSON that is not an object) gives the empty event (unknown, empty object), which is
+// dropped.
+WsEvent parseWsEvent(const QString& text);
+
 // The store's events, each as its own value; a listener hears every one.
 extern const platform::EventProvider<WsEvent> storeEventsProvider;
 

@@ -50,7 +50,7 @@ struct NotificationRig {
     std::vector<platform::Override> all{
         platformRegistryProvider.overrideWithValue(&platform.registry()),
         pushServiceProvider.overrideWithValue(std::static_pointer_cast<PushService>(push)),
-        liveOrdersProvider.overrideWith(loadRigLiveOrders),
+        liveOrdersProvider.overrideWith([] { return std::make_unique<LiveOrdersNotifier>(loadRigLiveOrders); }),
     };
     for (platform::Override& entry : extra) all.push_back(std::move(entry));
     return all;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -84,6 +85,11 @@ ScreenFixture::~ScreenFixture() {
   // The pages go before the router and the container they watch.
   window.reset();
   router.reset();
+  // Requests still in flight end now, while the container their loads report to still exists.
+  if (const std::shared_ptr<QNetworkAccessManager> network = container->read(networkAccessManagerProvider)) {
+    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>()) reply->abort();
+  }
+  settle();
   container.reset();
 }
 

@@ -1,7 +1,10 @@
+#include "app/auth/session_resets.h"
+#include "app/core/data_groups/data_groups.h"
 #include "app/features/home/home_format.h"
 #include "app/features/home/home_greeting_header.h"
 #include "app/features/home/home_providers.h"
 #include "app/features/home/home_summary.h"
+#include "app/root/root_init.h"
 #include "platform/async/clock.h"
 #include "platform/reactive/consumer.h"
 #include "tests/support/json_metatype.h"
@@ -152,6 +155,19 @@ class HomeValuesTest : public QObject {
     QFETCH(QString, en);
     QCOMPARE(workedTimeText(AppLocalizationsVi(), minutes), vi);
     QCOMPARE(workedTimeText(AppLocalizationsEn(), minutes), en);
+  }
+
+  // The init function binds all five to the session resets and the loaded three to their groups.
+  void theProvidersAreBound() {
+    initRoot();
+    const QStringList unbound = unboundSessionResets();
+    for (const char* name : {"homeTodayShiftProvider", "homeOrdersTodayProvider", "averageReviewScoreProvider",
+                             "homeSummaryProvider", "homeMinutesWorkedProvider"}) {
+      QVERIFY2(!unbound.contains(QString::fromLatin1(name)), name);
+    }
+    QVERIFY(providersForGroup(NhomDuLieu::ca).contains(platform::AnyProvider(homeTodayShiftProvider)));
+    QVERIFY(providersForGroup(NhomDuLieu::don).contains(platform::AnyProvider(homeOrdersTodayProvider)));
+    QVERIFY(providersForGroup(NhomDuLieu::danhGia).contains(platform::AnyProvider(averageReviewScoreProvider)));
   }
 
   // The header reads the hour from the app's clock.

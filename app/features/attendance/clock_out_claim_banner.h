@@ -2,17 +2,15 @@
 // The prompt to claim the real leaving time of a shift that the server closed, in its least form:
 // it shows nothing and takes no room.
 
-#include <QWidget>
+#include "app/ui/empty_view.h"
 
 namespace corvel {
 
-class ClockOutClaimBanner final : public QWidget {
+class ClockOutClaimBanner final : public EmptyView {
   Q_OBJECT
  public:
-  explicit ClockOutClaimBanner(QWidget* parent = nullptr) : QWidget(parent) {
-    setObjectName(QStringLiteral("clock-out-claim-banner"));
-    hide();
-  }
+  explicit ClockOutClaimBanner(QWidget* parent = nullptr)
+      : EmptyView(QStringLiteral("clock-out-claim-banner"), parent) {}
 };
 
 }  // namespace corvel

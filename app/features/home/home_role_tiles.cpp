@@ -71,11 +71,7 @@ class RoleIconBox final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(color_, 0.12));
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
-    paintIcon(p, QRectF(rect()), icon_, color_, 20);
+    paintIconOnBadge(p, QRectF(rect()), 12, withOpacity(color_, 0.12), icon_, color_, 20);
   }
 
  private:

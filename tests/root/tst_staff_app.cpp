@@ -191,7 +191,10 @@ struct Services {
                 pushServiceProvider.overrideWithValue(std::shared_ptr<PushService>(push)),
                 bellPlayerProvider.overrideWithValue(
                     std::shared_ptr<BellPlayer>(std::make_shared<RecordingBell>(&record))),
-                liveOrdersProvider.overrideWith([this](platform::Ref) { return recordLiveOrders(&record); }),
+                liveOrdersProvider.overrideWith([this] {
+                  return std::make_unique<LiveOrdersNotifier>(
+                      [this](platform::Ref) { return recordLiveOrders(&record); });
+                }),
                 sessionServicesProvider.overrideWithValue(std::shared_ptr<SessionServices>(session)),
                 authApiProvider.overrideWithValue(std::static_pointer_cast<AuthApi>(std::make_shared<QuietAuthApi>())),
             })) {}

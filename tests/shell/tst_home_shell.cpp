@@ -79,7 +79,7 @@ qint64 unpaidAtTable = 0;
 
 QCoro::Task<QList<TableStatus>> countedTables(platform::Ref) {
   ++tablesLoads;
-  co_return QList<TableStatus>{TableStatus{0}, TableStatus{unpaidAtTable}};
+  co_return QList<TableStatus>{TableStatus{.unpaidAmount = 0}, TableStatus{.unpaidAmount = unpaidAtTable}};
 }
 
 QCoro::Task<std::optional<EmployeeRecord>> cashierRecord(platform::Ref) {
@@ -352,7 +352,9 @@ class HomeShellTest : public QObject {
     QFETCH(bool, tablesLoaded);
     tablesLoads = 0;
     unpaidAtTable = unpaid;
-    AppRouterFixture app({liveOrdersProvider.overrideWith(pending ? onePendingOrder : oneReadyOrder),
+    AppRouterFixture app({liveOrdersProvider.overrideWith([pending] {
+                            return std::make_unique<LiveOrdersNotifier>(pending ? onePendingOrder : oneReadyOrder);
+                          }),
                           tablesStatusProvider.overrideWith(countedTables)},
                          1280);
     app.signIn(permissions);
@@ -369,7 +371,8 @@ class HomeShellTest : public QObject {
   }
 
   void flaggedEntriesSayTheyHavePendingWork() {
-    AppRouterFixture app({liveOrdersProvider.overrideWith(onePendingOrder)}, 390);
+    AppRouterFixture app(
+        {liveOrdersProvider.overrideWith([] { return std::make_unique<LiveOrdersNotifier>(onePendingOrder); })}, 390);
     app.signIn({"orders"});
     BottomTabItem* orders = nullptr;
     QTRY_VERIFY((orders = shellOf(app)->bottomTabBar()->items().value(1)) && orders->data().flagged);

@@ -12,7 +12,9 @@
 namespace corvel {
 
 QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref) {
-  const std::optional<QString> storeId = storeIdOf(ref.read(currentStaffProvider));
+  const CurrentStaff current = ref.watch(currentStaffProvider);
+  if (!ref.watch(currentStaffIdProvider)) co_return QList<Order>{};
+  const std::optional<QString> storeId = storeIdOf(current);
   if (!storeId) co_return QList<Order>{};
   const std::shared_ptr<OrdersRepository> repository = ref.read(ordersRepositoryProvider);
   co_return co_await repository->fetchActiveOrders(*storeId);
@@ -21,15 +23,13 @@ QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref) {
 QCoro::Task<QList<Order>> LiveOrdersNotifier::build() {
   const platform::Ref ref = this->ref();
   keepForSession(ref, liveOrdersProvider);
-  (void)ref.watch(currentStaffProvider);
   ref.listen(storeSocketStateProvider,
              [this](const std::optional<WsConnectionState>& previous, const WsConnectionState& next) {
                if (next == WsConnectionState::connected && previous != WsConnectionState::connected) {
                  platform::spawn(reloadLiveOrders(), QStringLiteral("[orders] "));
                }
              });
-  if (!ref.watch(currentStaffIdProvider)) co_return QList<Order>{};
-  co_return co_await loadLiveOrders(ref);
+  co_return co_await load_(ref);
 }
 
 QCoro::Task<> LiveOrdersNotifier::reloadLiveOrders() {
@@ -38,7 +38,7 @@ QCoro::Task<> LiveOrdersNotifier::reloadLiveOrders() {
   if (!held) setState(platform::AsyncValue<QList<Order>>::loading());
   platform::AsyncValue<QList<Order>> result = platform::AsyncValue<QList<Order>>::loading();
   try {
-    QList<Order> orders = co_await loadLiveOrders(ref());
+    QList<Order> orders = co_await load_(ref());
     result = platform::AsyncValue<QList<Order>>::data(std::move(orders));
   } catch (...) {
     result = platform::AsyncValue<QList<Order>>::failure(std::current_exception());

@@ -1,0 +1,146 @@
+#include "app/core/json/json_reader.h"
+#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_status.h"
+#include "tests/support/json_format_checks.h"
+#include "tests/support/json_metatype.h"
+#include "tests/support/run_task.h"
+#include "tests/support/signed_in_stand_in.h"
+#include "tests/support/test_main.h"
+
+#include <QTest>
+#include <stdexcept>
+
+using namespace corvel;
+using corvel::devservice::Reply;
+using corvel::test::runTask;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
+using nlohmann::json;
+
+// The attendance status and records as the service sends them.
+class AttendanceModelTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void readsTheStatus() {
+    const AttendanceStatus empty = AttendanceStatus::fromJson(json::object());
+    QCOMPARE(empty, notSignedInAttendance);
+    const AttendanceStatus noRecord = AttendanceStatus::fromJson({{"on_shift", true}, {"open", nullptr}});
+    QVERIFY(noRecord.onShift);
+    QCOMPARE(noRecord.openRecord, std::nullopt);
+    const AttendanceStatus open = AttendanceStatus::fromJson(
+        {{"on_shift", true},
+         {"open",
+          {{"id", "r1"}, {"clock_in_at", "2024-05-01T01:00:00Z"}, {"minutes_worked", 90.7}, {"distance_m", 12.5}}}});
+    QVERIFY(open.openRecord);
+    QCOMPARE(open.openRecord->id, QStringLiteral("r1"));
+    QCOMPARE(open.openRecord->minutesWorked, 90);
+    QCOMPARE(open.openRecord->clockInAt, std::optional<QDateTime>(QDateTime(QDate(2024, 5, 1), QTime(1, 0), Qt::UTC)));
+    QCOMPARE(open.openRecord->clockInAt->timeSpec(), Qt::LocalTime);
+  }
+
+  void readsARecord() {
+    const AttendanceRecord record = AttendanceRecord::fromJson({{"id", "r1"},
+                                                                {"work_date", "2024-05-01"},
+                                                                {"clock_in_at", "2024-05-01T08:00:00"},
+                                                                {"clock_out_at", "never"},
+                                                                {"minutes_worked", 240}});
+    QCOMPARE(record.workDate, QStringLiteral("2024-05-01"));
+    QCOMPARE(record.clockInAt, std::optional<QDateTime>(QDateTime(QDate(2024, 5, 1), QTime(8, 0))));
+    QCOMPARE(record.clockOutAt, std::nullopt);  // a text that is no time: none
+    QCOMPARE(record.minutesWorked, 240);
+    QCOMPARE(AttendanceRecord::fromJson(json::object()), AttendanceRecord{});
+  }
+
+  void aWrongKindFails_data() {
+    QTest::addColumn<bool>("status");  // else a record
+    QTest::addColumn<json>("value");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("on_shift a text") << true << json{{"on_shift", "yes"}} << "AttendanceStatus"
+                                     << "on_shift";
+    QTest::newRow("open a list") << true << json{{"open", json::array()}} << "AttendanceStatus"
+                                 << "open";
+    QTest::newRow("open record id a number") << true << json{{"open", {{"id", 7}}}} << "ClockRecord"
+                                             << "id";
+    QTest::newRow("open clock_out_at a number") << true << json{{"open", {{"clock_out_at", 7}}}} << "ClockRecord"
+                                                << "clock_out_at";
+    QTest::newRow("open distance a text") << true << json{{"open", {{"distance_m", "far"}}}} << "ClockRecord"
+                                          << "distance_m";
+    QTest::newRow("record minutes a text") << false << json{{"minutes_worked", "90"}} << "AttendanceRecord"
+                                           << "minutes_worked";
+    QTest::newRow("record clock_in_at a number") << false << json{{"clock_in_at", 1}} << "AttendanceRecord"
+                                                 << "clock_in_at";
+  }
+  void aWrongKindFails() {
+    QFETCH(bool, status);
+    QFETCH(json, value);
+    QFETCH(QString, model);
+    QFETCH(QString, key);
+    if (status)
+      verifyFormatError([&] { return AttendanceStatus::fromJson(value); }, model, key);
+    else
+      verifyFormatError([&] { return AttendanceRecord::fromJson(value); }, model, key);
+  }
+};
+
+// The attendance status and history on the stand-in.
+class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
+  Q_OBJECT
+
+ private Q_SLOTS:
+
+  // The seed's demo staff member is clocked in today.
+  void theStatusCarriesTheOpenRecord() {
+    const AttendanceStatus status = runTask(fx->container->future(attendanceStatusProvider));
+    QVERIFY(status.onShift);
+    QVERIFY(status.openRecord && status.openRecord->clockInAt);
+    QCOMPARE(status.openRecord->id, QStringLiteral("attendance-today"));
+    QCOMPARE(fx->service().requests().last().path, QStringLiteral("/attendance/me"));
+  }
+
+  void theStatusWithoutAStaffMemberSendsNothing() {
+    fx->setCurrentStaff(std::nullopt);
+    QCOMPARE(runTask(fx->container->future(attendanceStatusProvider)), notSignedInAttendance);
+    QVERIFY(fx->service().requestsTo("GET", QStringLiteral("/attendance/me")).isEmpty());
+  }
+
+  void theHistoryKeyGivesTheRange() {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QList<AttendanceRecord> records =
+        runTask(fx->container->future(attendanceHistoryProvider(today + '|' + today)));
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].clockOutAt, std::nullopt);
+    const QList<devservice::Request> sent = fx->service().requestsTo("GET", QStringLiteral("/attendance/history"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].query.toString(), QStringLiteral("from=%1&to=%1").arg(today));
+  }
+
+  void aHistoryKeyWithoutABarFails() {
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             runTask(fx->container->future(attendanceHistoryProvider(QStringLiteral("2024-05-01")))));
+  }
+
+  void historyReplyShapes_data() {
+    QTest::addColumn<json>("reply");
+    QTest::addColumn<int>("count");  // -1: fails
+    QTest::newRow("null") << json() << 0;
+    QTest::newRow("a list") << json::array({{{"id", "r1"}}, {{"id", "r2"}}}) << 2;
+    QTest::newRow("an object") << json::object() << -1;
+    QTest::newRow("an element not an object") << json::array({5}) << -1;
+  }
+  void historyReplyShapes() {
+    QFETCH(json, reply);
+    QFETCH(int, count);
+    fx->service().queueReplies("GET", QStringLiteral("/attendance/history"), {Reply::json(reply)});
+    const std::shared_ptr<AttendanceRepository> repository = fx->container->read(attendanceRepositoryProvider);
+    verifyListCount(
+        [&] { return runTask(repository->fetchHistory(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"))); },
+        count);
+  }
+};
+
+CORVEL_TEST(AttendanceModelTest);
+CORVEL_TEST(AttendanceRepositoryTest);
+
+#include "tst_attendance_data.moc"

@@ -1,3 +1,4 @@
+#include "app/auth/session_state.h"
 #include "app/core/format/date_format.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/home/home_date_line.h"
@@ -11,6 +12,8 @@
 #include "app/features/shifts/shift_repository.h"
 #include "app/ui/elided_label.h"
 #include "platform/async/clock.h"
+#include "platform/async/completer.h"
+#include "platform/async/spawn.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -52,6 +55,15 @@ class FakeAttendanceRepository final : public AttendanceRepository {
     co_return history;
   }
 };
+
+QCoro::Task<AttendanceStatus> heldStatus(platform::Completer<AttendanceStatus> release) {
+  co_return co_await release.wait();
+}
+
+QCoro::Task<> markDone(QCoro::Task<> task, std::shared_ptr<bool> done) {
+  co_await std::move(task);
+  *done = true;
+}
 
 QDateTime todayAt(int hour, int minute) { return QDateTime(QDate::currentDate(), QTime(hour, minute)); }
 
@@ -169,6 +181,12 @@ class HomeScreenTest : public QObject {
     app.resize(QSize(1600, 900));
     QVERIFY(screen->isWideLayout());
     QVERIFY(!shown(app, "home-greeting-header"));
+    // A change of values updates the tiles in place.
+    app.container->notifier(permissionsProvider).set({"orders", "tables"});
+    app.settle();
+    QCOMPARE(tileKeys(app.find<HomeRoleTiles>(QStringLiteral("home-role-tiles"))), (QStringList{"orders", "tables"}));
+    QCOMPARE(app.find(QStringLiteral("home-role-tile-orders")), tile);
+    QCOMPARE(app.find(QStringLiteral("home-today-stats")), stats);
   }
 
   // A night shift from 22:00 yesterday to 06:00 is today's shift at 01:00.
@@ -261,6 +279,20 @@ class HomeScreenTest : public QObject {
     bool isNumber = false;
     QVERIFY(orders->value().toInt(&isNumber) >= 0 && isNumber);
     QCOMPARE(orders->label(), QStringLiteral("orders handled"));
+  }
+
+  // The pull's extra step ends only when the attendance status has loaded again.
+  void thePullEndsWhenTheAttendanceStatusHasLoaded() {
+    platform::Completer<AttendanceStatus> release;
+    platform::ProviderContainer container(
+        {attendanceStatusProvider.overrideWith([release](platform::Ref) { return heldStatus(release); })});
+    auto done = std::make_shared<bool>(false);
+    platform::spawn(markDone(awaitAttendanceStatusReload(&container), done), QStringLiteral("[test] "));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QVERIFY(!*done);
+    release.setValue(AttendanceStatus{.onShift = true});
+    QTRY_VERIFY(*done);
+    QVERIFY(container.read(attendanceStatusProvider).value().onShift);
   }
 
   void aChangeOfLanguageRetranslatesThePage() {

@@ -217,7 +217,7 @@ void HomeRoleTiles::updateView() {
   placeTiles();
 }
 
-QSize HomeRoleTiles::sizeHint() const { return {2 * twoColumnsFrom, heightForWidth(2 * twoColumnsFrom)}; }
+QSize HomeRoleTiles::sizeHint() const { return {twoColumnsFrom, heightForWidth(twoColumnsFrom)}; }
 
 QSize HomeRoleTiles::minimumSizeHint() const { return {0, 0}; }
 

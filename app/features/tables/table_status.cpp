@@ -7,7 +7,9 @@ namespace corvel {
 TableStatus TableStatus::fromJson(const nlohmann::json& json) {
   const JsonReader in(json, QStringLiteral("TableStatus"));
   TableStatus table;
-  table.tableId = in.optionalText("table_id").value_or(in.text("id"));
+  // "id" is read only when "table_id" is missing.
+  const std::optional<QString> tableId = in.optionalText("table_id");
+  table.tableId = tableId ? *tableId : in.text("id");
   table.tableNumber = in.textForm("table_number");
   table.status = in.text("status", table.status);
   table.sessionId = in.optionalText("session_id");

@@ -89,7 +89,6 @@ class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
  private Q_SLOTS:
-
   // The seed's demo staff member is clocked in today.
   void theStatusCarriesTheOpenRecord() {
     const AttendanceStatus status = runTask(fx->container->future(attendanceStatusProvider));

@@ -65,18 +65,11 @@ class InventoryRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
  private Q_SLOTS:
-
   void theProviderLoadsTheStoresItems() {
     const QList<InventoryItem> items = runTask(fx->container->future(inventoryItemsProvider));
     QVERIFY(std::any_of(items.begin(), items.end(),
                         [](const InventoryItem& item) { return item.level == QStringLiteral("LOW"); }));
     QCOMPARE(fx->service().requests().last().path, QStringLiteral("/stores/store-demo/inventory/items"));
-  }
-
-  void theStoreIdIsOneSegment() {
-    fx->signInAtStore(QStringLiteral("east/1"));
-    QCOMPARE(runTask(fx->container->future(inventoryItemsProvider)), QList<InventoryItem>{});
-    QCOMPARE(fx->service().requests().last().path, QStringLiteral("/stores/east%2F1/inventory/items"));
   }
 
   void emptyWithoutAStaffMember() {

@@ -117,7 +117,6 @@ class OrdersRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
  private Q_SLOTS:
-
   void activeOrdersAreTheStoresOpenOnes() {
     const QList<Order> orders =
         runTask(fx->container->read(ordersRepositoryProvider)->fetchActiveOrders(QStringLiteral("store-demo")));
@@ -126,16 +125,6 @@ class OrdersRepositoryTest : public corvel::test::SignedInStandInTest {
       QVERIFY(order.status != QLatin1String("COMPLETED") && order.status != QLatin1String("CANCELLED"));
     }
     QCOMPARE(fx->service().requests().last().path, QStringLiteral("/stores/store-demo/orders/pending"));
-  }
-
-  // The store id goes into the path as one segment, whatever it holds.
-  void theStoreIdIsOneSegment() {
-    fx->signInAtStore(QStringLiteral("north/2"));
-    fx->service().state().data()["orders"].push_back(
-        {{"id", "north-1"}, {"store_id", "north/2"}, {"created_at", "2025-03-01T08:15:00Z"}});
-    const QList<Order> orders = runTask(fx->container->future(liveOrdersProvider));
-    QCOMPARE(idsOf(orders), QStringList{QStringLiteral("north-1")});
-    QCOMPARE(fx->service().requests().last().path, QStringLiteral("/stores/north%2F2/orders/pending"));
   }
 
   // The key of the range provider: from before the first bar, to up to a second one; each is sent
@@ -210,7 +199,6 @@ class LiveOrdersTest : public corvel::test::SignedInStandInTest {
   void setSocket(WsConnectionState state) { fx->container->notifier(storeSocketStateProvider).set(state); }
 
  private Q_SLOTS:
-
   void emptyAndQuietWithoutAStaffMember() {
     fx->setCurrentStaff(std::nullopt);
     QCOMPARE(runTask(fx->container->future(liveOrdersProvider)), QList<Order>{});

@@ -21,7 +21,6 @@ class ReviewsTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
  private Q_SLOTS:
-
   void readsAReview() {
     const Review review = Review::fromJson(
         {{"id", "r1"}, {"reviewer_name", "Lan"}, {"overall", 4}, {"published_at", "2024-05-01T08:00:00Z"}});

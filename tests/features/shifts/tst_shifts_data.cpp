@@ -253,7 +253,6 @@ class ShiftRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
  private Q_SLOTS:
-
   void fetchAssignmentsSendsTheRange_data() {
     QTest::addColumn<std::optional<QString>>("to");
     QTest::addColumn<QString>("query");

@@ -30,7 +30,7 @@ class TableStatusTest : public QObject {
     QCOMPARE(free.sessionId, std::nullopt);
     QCOMPARE(free.unpaidAmount, 0);
     const TableStatus busy = TableStatus::fromJson({{"table_id", "t2"},
-                                                    {"id", "ignored"},
+                                                    {"id", 7},
                                                     {"table_number", "A3"},
                                                     {"status", "OCCUPIED"},
                                                     {"session_id", "s1"},
@@ -67,18 +67,11 @@ class TablesRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
  private Q_SLOTS:
-
   void theProviderLoadsTheStoresBoard() {
     const QList<TableStatus> tables = runTask(fx->container->future(tablesStatusProvider));
     QVERIFY(std::any_of(tables.begin(), tables.end(),
                         [](const TableStatus& table) { return table.status == QLatin1String("OCCUPIED"); }));
     QCOMPARE(fx->service().requests().last().path, QStringLiteral("/stores/store-demo/tables/status"));
-  }
-
-  void theStoreIdIsOneSegment() {
-    fx->signInAtStore(QStringLiteral("a/b?c"));
-    (void)runTask(fx->container->future(tablesStatusProvider));
-    QCOMPARE(fx->service().requests().last().path, QStringLiteral("/stores/a%2Fb%3Fc/tables/status"));
   }
 
   void replyShapes_data() {

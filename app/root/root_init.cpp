@@ -2,6 +2,7 @@
 
 #include "app/features/account/account_init.h"
 #include "app/features/attendance/attendance_init.h"
+#include "app/features/home/home_init.h"
 #include "app/features/inventory/inventory_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/shifts/shifts_init.h"
@@ -24,6 +25,7 @@ void initRoot() {
   initAttendance();
   initShifts();
   initInventory();
+  initHome();
 }
 
 }  // namespace corvel

@@ -66,6 +66,17 @@ void paintIcon(QPainter& painter, const QRectF& box, QStringView name, const QCo
   painter.restore();
 }
 
+void paintIconOnBadge(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill, QStringView name,
+                      const QColor& color, qreal pixelSize) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(box, radius, radius);
+  painter.restore();
+  paintIcon(painter, box, name, color, pixelSize);
+}
+
 QPixmap iconPixmap(QStringView name, qreal pixelSize, const QColor& color, qreal devicePixelRatio) {
   const int side = static_cast<int>(std::ceil(pixelSize * devicePixelRatio));
   QPixmap pixmap(side, side);

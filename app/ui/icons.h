@@ -25,6 +25,9 @@ QFont iconFont(qreal pixelSize);
 
 // Draws the named icon centred in `box`. Draws nothing for an unknown name.
 void paintIcon(QPainter& painter, const QRectF& box, QStringView name, const QColor& color, qreal pixelSize);
+// The icon centred on a rounded box of `fill` (the badge behind the icons of tiles).
+void paintIconOnBadge(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill, QStringView name,
+                      const QColor& color, qreal pixelSize);
 
 // The named icon as a square pixmap of `pixelSize` logical pixels at `devicePixelRatio`.
 QPixmap iconPixmap(QStringView name, qreal pixelSize, const QColor& color, qreal devicePixelRatio = 1.0);

@@ -1,5 +1,6 @@
 #include "app/auth/nav_entry.h"
 #include "app/features/account/employee_record_provider.h"
+#include "app/features/home/home_summary.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/shell/attention_sections_provider.h"
@@ -168,6 +169,12 @@ class HomeShellTest : public QObject {
       const QString path = item->data().path;
       QTest::mouseClick(item, Qt::LeftButton);
       QCOMPARE(app.location(), path);
+      if (path == QLatin1String("/home")) {
+        // The dashboard is built; every other entry's page is still a placeholder.
+        QCOMPARE(app.router->topPage()->objectName(), QStringLiteral("home-screen"));
+        settle();
+        continue;
+      }
       auto* page = qobject_cast<PlaceholderScreen*>(app.router->topPage());
       QVERIFY2(page, qPrintable(path));
       QVERIFY(page->isVisible());
@@ -355,7 +362,9 @@ class HomeShellTest : public QObject {
     AppRouterFixture app({liveOrdersProvider.overrideWith([pending] {
                             return std::make_unique<LiveOrdersNotifier>(pending ? onePendingOrder : oneReadyOrder);
                           }),
-                          tablesStatusProvider.overrideWith(countedTables)},
+                          tablesStatusProvider.overrideWith(countedTables),
+                          // The dashboard under the shell counts the tables whatever the permissions.
+                          homeSummaryProvider.overrideWithValue(HomeSummary{})},
                          1280);
     app.signIn(permissions);
     QTRY_VERIFY(app.container.read(liveOrdersProvider).isData());

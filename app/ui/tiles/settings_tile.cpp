@@ -31,13 +31,10 @@ class TileIcon final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(destructive_ ? withOpacity(settingsTileColors.danger, 0.10)
-                            : QColor::fromRgb(settingsTileColors.iconBadge));
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
-    paintIcon(p, QRectF(rect()), icon_,
-              QColor::fromRgb(destructive_ ? settingsTileColors.dangerText : settingsTileColors.icon), 18);
+    paintIconOnBadge(
+        p, QRectF(rect()), 12,
+        destructive_ ? withOpacity(settingsTileColors.danger, 0.10) : QColor::fromRgb(settingsTileColors.iconBadge),
+        icon_, QColor::fromRgb(destructive_ ? settingsTileColors.dangerText : settingsTileColors.icon), 18);
   }
 
  private:

@@ -3,13 +3,12 @@
 #include "app/auth/nav_entry.h"
 #include "app/ui/column.h"
 #include "app/ui/curves.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/painters/brand_mark.h"
-#include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -287,8 +286,9 @@ class SurfaceTile final : public PressableInkTile {
   qreal radius_;
 };
 
-QLabel* oneLine(int pixelSize, int weight, QRgb color) {
-  auto* label = new PlainLabel;
+// One line that ends in "…" when it does not fit.
+ElidedLabel* oneLine(int pixelSize, int weight, QRgb color) {
+  auto* label = new ElidedLabel;
   QFont font = label->font();
   font.setPixelSize(pixelSize);
   font.setWeight(static_cast<QFont::Weight>(weight));

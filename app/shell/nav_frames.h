@@ -14,11 +14,11 @@
 
 class QVariantAnimation;
 class QVBoxLayout;
-class QLabel;
 
 namespace corvel {
 
 class BrandMark;
+class ElidedLabel;
 
 // What the frames show, built on every update of the shell.
 struct ShellModel {
@@ -125,8 +125,8 @@ class SideMenuAccount final : public QWidget {
  private:
   PressableInkTile* accountButton_;
   InitialsAvatar* avatar_;
-  QLabel* name_;
-  QLabel* position_;
+  ElidedLabel* name_;
+  ElidedLabel* position_;
   PressableInkTile* logoutButton_;
 };
 

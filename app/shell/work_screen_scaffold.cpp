@@ -61,15 +61,16 @@ class ConnectionDot final : public QWidget {
 
 WorkScreenScaffold::WorkScreenScaffold(const QString& title, QWidget* body, const QList<QWidget*>& actions,
                                        QWidget* parent)
-    : QWidget(parent),
-      back_(new QToolButton),
-      title_(new QLabel(title)),
-      dot_(new ConnectionDot),
-      toggle_(new StoreOpenToggle),
-      bodyBox_(new QWidget),
-      body_(body) {
+    : QWidget(parent), body_(body) {
+  // The children watch providers from their construction on: each is made inside this view.
   setObjectName(QStringLiteral("work-screen-scaffold"));
-  auto* header = new QWidget;
+  auto* header = new QWidget(this);
+  back_ = new QToolButton(header);
+  title_ = new QLabel(title, header);
+  dot_ = new ConnectionDot;
+  dot_->setParent(header);
+  toggle_ = new StoreOpenToggle(header);
+  bodyBox_ = new QWidget(this);
   header->setObjectName(QStringLiteral("work-screen-header"));
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(16, 8, 16, 8);
@@ -97,13 +98,13 @@ WorkScreenScaffold::WorkScreenScaffold(const QString& title, QWidget* body, cons
   row->addWidget(toggle_, 0, Qt::AlignVCenter);
   for (QWidget* action : actions) row->addWidget(action, 0, Qt::AlignVCenter);
 
-  pulse_ = new PulseFade(header, {}, std::chrono::milliseconds(pulseDelayMs));
+  pulse_ = new PulseFade(header, {}, std::chrono::milliseconds(pulseDelayMs), this);
   pulse_->setObjectName(QStringLiteral("work-screen-pulse"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(pulse_);
-  column->addWidget(new PermissionsFailedBanner);
+  column->addWidget(new PermissionsFailedBanner(this));
   auto* bodyColumn = new QVBoxLayout(bodyBox_);
   bodyColumn->setContentsMargins(0, 0, 0, 0);
   bodyBox_->setObjectName(QStringLiteral("work-screen-body"));

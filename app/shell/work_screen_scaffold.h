@@ -24,7 +24,8 @@ class WorkScreenScaffold final : public QWidget {
   static constexpr int pulseDelayMs = 140;
   static constexpr int dotSize = 10;
 
-  // Takes ownership of body and actions.
+  // Takes ownership of body and actions. Made inside the view that shows it: its children watch
+  // providers from their construction on.
   WorkScreenScaffold(const QString& title, QWidget* body, const QList<QWidget*>& actions = {},
                      QWidget* parent = nullptr);
 

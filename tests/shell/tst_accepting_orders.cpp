@@ -9,6 +9,7 @@
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
@@ -34,8 +35,8 @@ ScreenOptions englishScreen(PermissionSet permissions = corvel::test::everyPermi
 
 // The scaffold over a plain body, shown in the fixture's window.
 WorkScreenScaffold* showScaffold(ScreenFixture& app) {
-  auto* scaffold = new WorkScreenScaffold(QStringLiteral("Orders"), new QLabel(QStringLiteral("body")));
-  scaffold->setParent(app.window.get());
+  auto* scaffold =
+      new WorkScreenScaffold(QStringLiteral("Orders"), new QLabel(QStringLiteral("body")), {}, app.window.get());
   scaffold->setGeometry(app.window->rect());
   scaffold->show();
   scaffold->raise();
@@ -51,6 +52,11 @@ QStringList toastsOf(const ScreenFixture& app, InfoBarSeverity severity) {
   return texts;
 }
 
+bool shown(const ScreenFixture& app, const QString& key) {
+  const QWidget* widget = app.find(key);
+  return widget && widget->isVisible();
+}
+
 std::optional<bool> readFlag(ScreenFixture& app) {
   return corvel::test::runTask(app.container->future(acceptingOrdersProvider));
 }
@@ -60,7 +66,8 @@ std::optional<bool> readFlag(ScreenFixture& app) {
 class AcceptingOrdersTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
   // What the read gives for the service's replies.
   void readsTheFlag_data() {
     QTest::addColumn<nlohmann::json>("reply");
@@ -87,7 +94,7 @@ class AcceptingOrdersTest : public QObject {
     ScreenOptions options = englishScreen();
     options.signedIn = false;
     ScreenFixture app(options);
-    QCOMPARE(readFlag(app), std::nullopt);
+    QVERIFY(!readFlag(app).has_value());
   }
 
   // The toggle's outcome and the flag after it, for the PATCH's replies (the store is open).
@@ -141,7 +148,7 @@ class AcceptingOrdersTest : public QObject {
     QTRY_COMPARE(app.container->read(acceptingOrdersProvider).isData(), true);
     app.settle();
     QVERIFY(app.click(QStringLiteral("store-open-switch")));
-    QTRY_VERIFY(app.find(QStringLiteral("store-open-confirm-button")));
+    QTRY_VERIFY(shown(app, QStringLiteral("store-open-confirm-button")));
     QCOMPARE(app.find<AppDialog>(QStringLiteral("store-open-confirm"))->titleLabel()->text(),
              open ? QStringLiteral("Close the store?") : QStringLiteral("Open the store?"));
     QVERIFY(app.click(QStringLiteral("store-open-confirm-button")));
@@ -157,7 +164,7 @@ class AcceptingOrdersTest : public QObject {
     QTRY_COMPARE(app.container->read(acceptingOrdersProvider).isData(), true);
     app.settle();
     QVERIFY(app.click(QStringLiteral("store-open-switch")));
-    QTRY_VERIFY(app.find(QStringLiteral("store-open-cancel")));
+    QTRY_VERIFY(shown(app, QStringLiteral("store-open-cancel")));
     QVERIFY(app.click(QStringLiteral("store-open-cancel")));
     app.settle();
     QVERIFY(app.standIn->requestsTo("PATCH", acceptingPath).isEmpty());
@@ -175,7 +182,7 @@ class AcceptingOrdersTest : public QObject {
     QTRY_COMPARE(app.container->read(acceptingOrdersProvider).isData(), true);
     app.settle();
     QVERIFY(app.click(QStringLiteral("store-open-switch")));
-    QTRY_VERIFY(app.find(QStringLiteral("store-open-confirm-button")));
+    QTRY_VERIFY(shown(app, QStringLiteral("store-open-confirm-button")));
     QVERIFY(app.click(QStringLiteral("store-open-confirm-button")));
     QTRY_VERIFY(held.has_value());
     platform::spawn(refreshDataGroups(app.container.get()), QStringLiteral("[test] "));
@@ -194,6 +201,6 @@ class AcceptingOrdersTest : public QObject {
   }
 };
 
-CORVEL_TEST(AcceptingOrdersTest)
+CORVEL_TEST(AcceptingOrdersTest);
 
 #include "tst_accepting_orders.moc"

@@ -11,7 +11,14 @@ namespace corvel {
 namespace {
 
 void watchConnectivity(platform::Ref ref, platform::EventSink<bool> sink) {
-  platform::Connectivity& connectivity = ref.watch(platformRegistryProvider)->get<platform::Connectivity>();
+  platform::Connectivity* service = nullptr;
+  try {
+    service = &ref.watch(platformRegistryProvider)->get<platform::Connectivity>();
+  } catch (...) {
+    sink.addError(std::current_exception());
+    return;
+  }
+  platform::Connectivity& connectivity = *service;
   const QMetaObject::Connection changes = QObject::connect(&connectivity, &platform::Connectivity::onlineChanged,
                                                            [sink](bool online) { sink.add(online); });
   ref.onDispose([changes] { QObject::disconnect(changes); });

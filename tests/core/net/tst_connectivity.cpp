@@ -45,7 +45,7 @@ QCoro::Task<> recordPreference(QString host, platform::VirtualScheduler* schedul
 class ConnectivityTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void init() {
     clearIpv6Cache();
     lookups_ = 0;
@@ -126,7 +126,10 @@ class ConnectivityTest : public QObject {
     QCOMPARE(*result, ipv6 ? std::optional<QHostAddress>(ipv6Address) : std::nullopt);
     QCOMPARE(lookups_, 1);
     QCOMPARE(probes_, probes);
-    if (probes) QCOMPARE(lastProbe_, (std::pair<QHostAddress, quint16>{ipv6Address, 443}));
+    if (probes) {
+      QCOMPARE(lastProbe_.first, ipv6Address);
+      QCOMPARE(lastProbe_.second, quint16(443));
+    }
     const std::optional<Ipv6CacheEntry> entry = ipv6CacheEntry(ipv6Host);
     QVERIFY(entry);
     QCOMPARE(entry->address, *result);
@@ -170,6 +173,6 @@ class ConnectivityTest : public QObject {
   platform::Completer<> hold_;
 };
 
-CORVEL_TEST(ConnectivityTest)
+CORVEL_TEST(ConnectivityTest);
 
 #include "tst_connectivity.moc"

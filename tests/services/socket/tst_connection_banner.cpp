@@ -4,6 +4,7 @@
 #include "app/services/store_events.h"
 #include "platform/async/uncaught_error.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
@@ -53,7 +54,8 @@ struct BannerScreen {
 class ConnectionBannerTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
   void showsTheConnection_data() {
     QTest::addColumn<bool>("online");
     QTest::addColumn<WsConnectionState>("socket");
@@ -136,6 +138,6 @@ class ConnectionBannerTest : public QObject {
   }
 };
 
-CORVEL_TEST(ConnectionBannerTest)
+CORVEL_TEST(ConnectionBannerTest);
 
 #include "tst_connection_banner.moc"

@@ -5,6 +5,7 @@
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/refresh_data_groups.h"
+#include "app/ui/toggle_switch.h"
 #include "platform/async/spawn.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
@@ -147,8 +148,11 @@ class AcceptingOrdersTest : public QObject {
     WorkScreenScaffold* scaffold = showScaffold(app);
     QTRY_COMPARE(app.container->read(acceptingOrdersProvider).isData(), true);
     app.settle();
+    auto* toggle = app.find<ToggleSwitch>(QStringLiteral("store-open-switch"));
+    QCOMPARE(toggle->isChecked(), open);
     QVERIFY(app.click(QStringLiteral("store-open-switch")));
     QTRY_VERIFY(shown(app, QStringLiteral("store-open-confirm-button")));
+    QCOMPARE(toggle->isChecked(), open);  // it follows the flag, not the click
     QCOMPARE(app.find<AppDialog>(QStringLiteral("store-open-confirm"))->titleLabel()->text(),
              open ? QStringLiteral("Close the store?") : QStringLiteral("Open the store?"));
     QVERIFY(app.click(QStringLiteral("store-open-confirm-button")));
@@ -156,6 +160,7 @@ class AcceptingOrdersTest : public QObject {
     QCOMPARE(app.container->read(storeClosedCountProvider), closings);
     QCOMPARE(scaffold->header()->trigger(), QVariant(closings));
     QCOMPARE(app.container->read(acceptingOrdersProvider).value(), std::optional<bool>(!open));
+    QTRY_COMPARE(toggle->isChecked(), !open);
   }
 
   void cancelChangesNothing() {

@@ -1,3 +1,5 @@
+#include "app/auth/session_resets.h"
+#include "app/core/data_groups/data_groups.h"
 #include "app/shell/accepting_orders.h"
 #include "app/shell/work_screen_scaffold.h"
 #include "app/ui/dialogs/app_dialog.h"
@@ -89,6 +91,17 @@ class AcceptingOrdersTest : public QObject {
     } else {
       QCOMPARE(readFlag(app), std::optional<bool>(expected == 1));
     }
+  }
+
+  // The shell's init binds the flag to the session resets and the store's data group.
+  void boundToTheSessionAndTheStoreGroup() {
+    ScreenFixture app(englishScreen());
+    QVERIFY(!unboundSessionResets().contains(QStringLiteral("acceptingOrdersProvider")));
+    QVERIFY(!unboundSessionResets().contains(QStringLiteral("storeClosedCountProvider")));
+    QVERIFY(providersForGroup(NhomDuLieu::quan).contains(platform::AnyProvider(acceptingOrdersProvider)));
+    app.container->notifier(storeClosedCountProvider).bumpStoreClosedCount();
+    runSessionResets(*app.container);
+    QCOMPARE(app.container->read(storeClosedCountProvider), 0);
   }
 
   void signedOutHasNoFlag() {

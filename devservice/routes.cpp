@@ -16,6 +16,7 @@ void installRoutes(DevService& service) {
   addReviewsRoutes(service);
   addShiftsRoutes(service);
   addAttendanceRoutes(service);
+  addStoreSettingsRoutes(service);
   addSocketRoutes(service);
 }
 

@@ -10,6 +10,7 @@
 #include "app/root/app_routes.h"
 #include "app/root/staff_session_services.h"
 #include "app/router/router_provider.h"
+#include "app/shell/shell_init.h"
 
 namespace corvel {
 
@@ -19,6 +20,7 @@ void initRoot() {
   done = true;
   bindRouteTable(appRoutes);
   bindSessionServices(buildStaffSessionServices);
+  initShell();
   initOrders();
   initTables();
   initAccount();

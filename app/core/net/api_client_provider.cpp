@@ -24,8 +24,6 @@ std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref) {
                                                    ref.watch(apiClientSettingsProvider), std::move(markDirty)));
 }
 
-void clearIpv6Cache() {}
-
 const platform::Provider<std::shared_ptr<QNetworkAccessManager>> networkAccessManagerProvider{
     buildNetworkAccessManager, {.name = QStringLiteral("networkAccessManagerProvider")}};
 

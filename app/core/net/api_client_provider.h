@@ -31,8 +31,8 @@ extern const platform::Provider<std::shared_ptr<AuthSession>> authSessionProvide
 std::shared_ptr<ApiClient> buildApiClient(platform::Ref ref);
 extern const platform::Provider<std::shared_ptr<ApiClient>> apiClientProvider;
 
-// Forgets which hosts answered over IPv6, so that the next connection tests IPv6 again. Does
-// nothing yet: the IPv6-first connection factory is not in place.
+// Forgets which hosts answered over IPv6 (ipv6_preference.h), so that the next check tests IPv6
+// again.
 void clearIpv6Cache();
 
 }  // namespace corvel

@@ -9,6 +9,9 @@
 #ifndef CORVEL_DEFAULT_API_BASE_URL
 #define CORVEL_DEFAULT_API_BASE_URL "https://api.corvel.vn"
 #endif
+#ifndef CORVEL_DEFAULT_SITE_URL
+#define CORVEL_DEFAULT_SITE_URL "https://corvel.vn"
+#endif
 #ifndef CORVEL_DEFAULT_WS_BASE_URL
 #define CORVEL_DEFAULT_WS_BASE_URL "wss://api.corvel.vn"
 #endif
@@ -25,7 +28,8 @@ QString withoutTrailingSlashes(QString url) {
 
 AppSettings builtInSettings() {
   return AppSettings{withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_API_BASE_URL)),
-                     withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_WS_BASE_URL)), QString()};
+                     withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_WS_BASE_URL)), QString(),
+                     QStringLiteral(CORVEL_DEFAULT_SITE_URL)};
 }
 
 AppSettings readAppSettings(const EnvironmentLookup& environment) {
@@ -39,6 +43,7 @@ AppSettings readAppSettings(const EnvironmentLookup& environment) {
     settings.wsBaseUrl = withoutTrailingSlashes(ws);
   }
   settings.caFile = lookup(caFileVariable);
+  if (const QString site = lookup(siteUrlVariable).trimmed(); !site.isEmpty()) settings.siteUrl = site;
   return settings;
 }
 

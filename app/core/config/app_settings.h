@@ -4,6 +4,7 @@
 //   CORVEL_API_BASE_URL   the REST API, for example "https://api.example.vn"
 //   CORVEL_WS_BASE_URL    the websockets, "wss://" and the same host
 //   CORVEL_CA_FILE        a PEM file of certificate authorities trusted beside the system's own
+//   CORVEL_SITE_URL       the maker's web site, which the links of system notices must lead to
 // An empty variable counts as unset. The schemes are checked by configureBaseUrls either way.
 
 #include <QString>
@@ -14,11 +15,13 @@ namespace corvel {
 inline constexpr char apiBaseUrlVariable[] = "CORVEL_API_BASE_URL";
 inline constexpr char wsBaseUrlVariable[] = "CORVEL_WS_BASE_URL";
 inline constexpr char caFileVariable[] = "CORVEL_CA_FILE";
+inline constexpr char siteUrlVariable[] = "CORVEL_SITE_URL";
 
 struct AppSettings {
   QString apiBaseUrl;  // no trailing slash
   QString wsBaseUrl;   // no trailing slash
   QString caFile;      // empty: the system's CAs only
+  QString siteUrl;     // the maker's web site, as the build or the environment gives it
 };
 
 // The value of an environment variable; empty when unset.

@@ -3,6 +3,7 @@
 #include "app/auth/current_store.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
+#include "app/core/l10n/app_localizations.h"
 #include "app/core/net/connectivity_providers.h"
 #include "app/services/store_events.h"
 #include "app/ui/icons.h"

@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include <QDateTime>
+
 namespace corvel::devservice {
 namespace {
 

@@ -34,6 +34,26 @@ void addAttendanceRoutes(DevService& service) {
                   }
                   return Reply::json(records);
                 }));
+
+  // Closes the open record: its "clock_out_at" becomes now; 409 "NOT_ON_SHIFT" without one.
+  service.route(
+      "POST", QStringLiteral("/attendance/clock-out"),
+      protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
+        nlohmann::json& records = service.state().data()["attendance_records"];
+        const std::string staffId = staff.value("id", "");
+        for (nlohmann::json& record : records) {
+          if (record.value("staff_id", "") != staffId || !record.value("clock_out_at", nlohmann::json()).is_null()) {
+            continue;
+          }
+          const QDateTime now = QDateTime::currentDateTimeUtc();
+          const QDateTime in =
+              QDateTime::fromString(QString::fromStdString(record.value("clock_in_at", "")), Qt::ISODate);
+          record["clock_out_at"] = now.toString(Qt::ISODate).toStdString();
+          record["minutes_worked"] = in.isValid() ? in.secsTo(now) / 60 : 0;
+          return Reply::json(record);
+        }
+        return Reply::error(409, QStringLiteral("NOT_ON_SHIFT"), QStringLiteral("no open attendance record"));
+      }));
 }
 
 }  // namespace corvel::devservice

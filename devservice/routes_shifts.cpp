@@ -1,6 +1,29 @@
 #include "devservice/routes.h"
 
+#include <QDateTime>
+#include <algorithm>
+
 namespace corvel::devservice {
+namespace {
+
+// The local date-time of an assignment's day and wall time; invalid when either does not parse.
+QDateTime assignmentTime(const nlohmann::json& assignment, const char* key) {
+  const QDate day = QDate::fromString(QString::fromStdString(assignment.value("work_date", "")), Qt::ISODate);
+  const QTime time =
+      QTime::fromString(QString::fromStdString(assignment.value(key, "")).left(5), QStringLiteral("HH:mm"));
+  if (!day.isValid() || !time.isValid()) return {};
+  return QDateTime(day, time);
+}
+
+QString storeNameOf(const DevService& service, const QString& storeId) {
+  for (const nlohmann::json& store :
+       entriesWhere(service.state().data().value("stores", nlohmann::json()), "id", storeId)) {
+    return QString::fromStdString(store.value("name", ""));
+  }
+  return {};
+}
+
+}  // namespace
 
 // The seed's "assignments": shift assignments, each with its "staff_id".
 void addShiftsRoutes(DevService& service) {
@@ -20,6 +43,38 @@ void addShiftsRoutes(DevService& service) {
                     }
                   }
                   return Reply::json(assignments);
+                }));
+
+  // The staff member's shifts that have not ended, by start: those of the current workplace.
+  service.route("GET", QStringLiteral("/me/next-shifts"),
+                protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
+                  const QDateTime now = QDateTime::currentDateTime();
+                  const QString storeId = QString::fromStdString(staff.value("store_id", ""));
+                  std::vector<std::pair<QDateTime, nlohmann::json>> upcoming;
+                  for (const nlohmann::json& assignment :
+                       entriesWhere(service.state().data().value("assignments", nlohmann::json()), "staff_id",
+                                    QString::fromStdString(staff.value("id", "")))) {
+                    if (assignment.value("status", "") == "CANCELLED") continue;
+                    const QDateTime start = assignmentTime(assignment, "start_time");
+                    QDateTime end = assignmentTime(assignment, "end_time");
+                    if (!start.isValid() || !end.isValid()) continue;
+                    if (end <= start) end = end.addDays(1);
+                    if (end <= now) continue;
+                    upcoming.push_back({start,
+                                        {{"assignment_id", assignment.value("id", "")},
+                                         {"store_id", storeId.toStdString()},
+                                         {"store_name", storeNameOf(service, storeId).toStdString()},
+                                         {"shift_name", assignment.value("shift_name", "")},
+                                         {"starts_at", start.toUTC().toString(Qt::ISODate).toStdString()},
+                                         {"ends_at", end.toUTC().toString(Qt::ISODate).toStdString()},
+                                         {"in_progress", start <= now && now < end},
+                                         {"is_current_workplace", true}}});
+                  }
+                  std::stable_sort(upcoming.begin(), upcoming.end(),
+                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+                  nlohmann::json shifts = nlohmann::json::array();
+                  for (const auto& item : upcoming) shifts.push_back(item.second);
+                  return Reply::json({{"shifts", shifts}});
                 }));
 }
 

@@ -8,6 +8,7 @@
 #include "app/ui/curves.h"
 #include "app/ui/initials_of.h"
 #include "app/ui/motion_duration.h"
+#include "platform/async/spawn.h"
 #include "platform/router/router.h"
 
 #include <QKeyEvent>
@@ -130,7 +131,7 @@ void HomeShell::openAccount(bool fromMenu) {
 
 void HomeShell::logout() {
   if (platform::ProviderContainer* container = platform::providerContainerOf(this)) {
-    confirmLogout(this, *container, false);
+    platform::spawn(confirmLogout(this, container, false), QStringLiteral("[auth] "));
   }
 }
 

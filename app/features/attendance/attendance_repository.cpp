@@ -26,6 +26,13 @@ QCoro::Task<QList<AttendanceRecord>> HttpAttendanceRepository::fetchHistory(QStr
   co_return parseAttendanceHistoryReply(reply.body);
 }
 
+QCoro::Task<ClockRecord> HttpAttendanceRepository::clockOut(QString note) {
+  nlohmann::json body{{"note", note.toStdString()}};
+  const platform::http::HttpResponse reply =
+      co_await client_.post(QStringLiteral("/attendance/clock-out"), std::move(body));
+  co_return ClockRecord::fromJson(reply.body);
+}
+
 std::shared_ptr<AttendanceRepository> buildAttendanceRepository(platform::Ref ref) {
   return std::make_shared<HttpAttendanceRepository>(*ref.watch(apiClientProvider));
 }

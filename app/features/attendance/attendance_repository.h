@@ -24,6 +24,8 @@ class AttendanceRepository {
   // GET "/attendance/history" with the query "from" and "to" (days "yyyy-MM-dd"); the reply is a
   // list of records or null.
   [[nodiscard]] virtual QCoro::Task<QList<AttendanceRecord>> fetchHistory(QString from, QString to) = 0;
+  // POST "/attendance/clock-out" with {"note": note}; the reply is the closing ClockRecord.
+  [[nodiscard]] virtual QCoro::Task<ClockRecord> clockOut(QString note) = 0;
 };
 
 class HttpAttendanceRepository final : public AttendanceRepository {
@@ -32,6 +34,7 @@ class HttpAttendanceRepository final : public AttendanceRepository {
 
   [[nodiscard]] QCoro::Task<AttendanceStatus> fetchStatus() override;
   [[nodiscard]] QCoro::Task<QList<AttendanceRecord>> fetchHistory(QString from, QString to) override;
+  [[nodiscard]] QCoro::Task<ClockRecord> clockOut(QString note) override;
 
  private:
   ApiClient client_;

@@ -16,6 +16,11 @@ QCoro::Task<QList<ShiftAssignment>> HttpShiftRepository::fetchAssignments(QStrin
   co_return parseAssignmentsReply(reply.body);
 }
 
+QCoro::Task<QList<NextShift>> HttpShiftRepository::fetchNextShifts() {
+  const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/me/next-shifts"));
+  co_return parseNextShiftsReply(reply.body);
+}
+
 std::shared_ptr<ShiftRepository> buildShiftRepository(platform::Ref ref) {
   return std::make_shared<HttpShiftRepository>(*ref.watch(apiClientProvider));
 }

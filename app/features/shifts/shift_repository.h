@@ -4,6 +4,7 @@
 // ApiClient.
 
 #include "app/core/net/api_client.h"
+#include "app/features/shifts/next_shift.h"
 #include "app/features/shifts/shift_assignment.h"
 #include "platform/reactive/provider.h"
 
@@ -24,6 +25,8 @@ class ShiftRepository {
   // reply is a list of assignments or null.
   [[nodiscard]] virtual QCoro::Task<QList<ShiftAssignment>> fetchAssignments(QString from,
                                                                              std::optional<QString> to) = 0;
+  // GET "/me/next-shifts", no query; the reply is an object with the list "shifts".
+  [[nodiscard]] virtual QCoro::Task<QList<NextShift>> fetchNextShifts() = 0;
 };
 
 class HttpShiftRepository final : public ShiftRepository {
@@ -31,6 +34,7 @@ class HttpShiftRepository final : public ShiftRepository {
   explicit HttpShiftRepository(ApiClient client) : client_(std::move(client)) {}
 
   [[nodiscard]] QCoro::Task<QList<ShiftAssignment>> fetchAssignments(QString from, std::optional<QString> to) override;
+  [[nodiscard]] QCoro::Task<QList<NextShift>> fetchNextShifts() override;
 
  private:
   ApiClient client_;

@@ -2,6 +2,7 @@
 
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
+#include "app/features/shifts/next_shifts_provider.h"
 #include "app/features/shifts/upcoming_assignments_provider.h"
 
 namespace corvel {
@@ -10,6 +11,8 @@ void initShifts() {
   bindSessionReset(upcomingAssignmentsProvider);
   bindPreSwitchSettle(upcomingAssignmentsProvider);
   bindDataGroupProvider(upcomingAssignmentsProvider);
+  bindSessionReset(nextShiftsProvider);
+  bindDataGroupProvider(nextShiftsProvider);
 }
 
 }  // namespace corvel

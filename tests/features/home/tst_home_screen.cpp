@@ -35,6 +35,7 @@ class FakeShiftRepository final : public ShiftRepository {
     asked.push_back({from, to});
     co_return assignments;
   }
+  QCoro::Task<QList<NextShift>> fetchNextShifts() override { co_return QList<NextShift>{}; }
 };
 
 class FakeReviewRepository final : public ReviewRepository {
@@ -54,6 +55,7 @@ class FakeAttendanceRepository final : public AttendanceRepository {
     historyRanges.push_back(from + QLatin1Char('|') + to);
     co_return history;
   }
+  QCoro::Task<ClockRecord> clockOut(QString) override { co_return ClockRecord{}; }
 };
 
 QCoro::Task<AttendanceStatus> heldStatus(platform::Completer<AttendanceStatus> release) {

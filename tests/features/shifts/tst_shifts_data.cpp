@@ -1,4 +1,6 @@
 #include "app/features/shifts/current_shift.h"
+#include "app/features/shifts/next_shift.h"
+#include "app/features/shifts/next_shifts_provider.h"
 #include "app/features/shifts/shift_assignment.h"
 #include "app/features/shifts/shift_repository.h"
 #include "app/features/shifts/today_shift_slot.h"
@@ -296,6 +298,91 @@ class ShiftRepositoryTest : public corvel::test::SignedInStandInTest {
     const QString yesterday = clock.now().addSecs(-24 * 60 * 60).date().toString(Qt::ISODate);
     QCOMPARE(fx->service().requests().last().query.toString(), QStringLiteral("from=") + yesterday);
     QVERIFY(corvel::pickTodayShiftSlot(assignments, clock.now()).has_value());
+  }
+
+  void nextShiftsReplies_data() {
+    QTest::addColumn<json>("reply");
+    QTest::addColumn<int>("count");  // -1: the whole reply fails
+    const json valid{
+        {"store_id", "store-2"}, {"starts_at", "2024-05-01T08:00:00Z"}, {"ends_at", "2024-05-01T14:00:00Z"}};
+    const auto with = [&valid](const char* key, const json& value) {
+      json item = valid;
+      item[key] = value;
+      return item;
+    };
+    const auto without = [&valid](const char* key) {
+      json item = valid;
+      item.erase(key);
+      return item;
+    };
+    QTest::newRow("one valid item") << json{{"shifts", {valid}}} << 1;
+    QTest::newRow("an item without store_id is dropped") << json{{"shifts", {without("store_id"), valid}}} << 1;
+    QTest::newRow("an empty store_id is dropped") << json{{"shifts", {with("store_id", "")}}} << 0;
+    QTest::newRow("without starts_at is dropped") << json{{"shifts", {without("starts_at")}}} << 0;
+    QTest::newRow("without ends_at is dropped") << json{{"shifts", {without("ends_at")}}} << 0;
+    QTest::newRow("an end that does not parse is dropped") << json{{"shifts", {with("ends_at", "soon")}}} << 0;
+    QTest::newRow("elements not objects are skipped") << json{{"shifts", {1, "x", nullptr, valid}}} << 1;
+    QTest::newRow("a bare list") << json::array({valid}) << 0;
+    QTest::newRow("null") << json() << 0;
+    QTest::newRow("shifts null") << json{{"shifts", nullptr}} << 0;
+    QTest::newRow("no shifts key") << json::object() << 0;
+    QTest::newRow("shifts not a list") << json{{"shifts", valid}} << -1;
+    QTest::newRow("store_name a number") << json{{"shifts", {with("store_name", 7)}}} << -1;
+    QTest::newRow("shift_name a number") << json{{"shifts", {with("shift_name", 7)}}} << -1;
+    QTest::newRow("store_id a number") << json{{"shifts", {with("store_id", 2)}}} << -1;
+    QTest::newRow("starts_at a number") << json{{"shifts", {with("starts_at", 1714550400)}}} << -1;
+    QTest::newRow("in_progress a text") << json{{"shifts", {with("in_progress", "true")}}} << -1;
+    QTest::newRow("is_current_workplace a number") << json{{"shifts", {with("is_current_workplace", 1)}}} << -1;
+    QTest::newRow("assignment_id a number") << json{{"shifts", {with("assignment_id", 5)}}} << -1;
+    QTest::newRow("assignment_id a text") << json{{"shifts", {with("assignment_id", "a5")}}} << 1;
+    QTest::newRow("a bad type fails a dropped item too")
+        << json{{"shifts", {valid, json{{"store_id", ""}, {"in_progress", 1}}}}} << -1;
+  }
+  void nextShiftsReplies() {
+    QFETCH(json, reply);
+    QFETCH(int, count);
+    fx->service().queueReplies("GET", QStringLiteral("/me/next-shifts"), {Reply::json(reply)});
+    const std::shared_ptr<ShiftRepository> repository = fx->container->read(shiftRepositoryProvider);
+    verifyListCount([&] { return runTask(repository->fetchNextShifts()); }, count);
+  }
+
+  void nextShiftFields() {
+    const std::optional<NextShift> full = NextShift::fromJson({{"store_id", "store-2"},
+                                                               {"store_name", "Quán Hai"},
+                                                               {"shift_name", "Ca sáng"},
+                                                               {"starts_at", "2024-05-01T08:00:00Z"},
+                                                               {"ends_at", "2024-05-01T14:00:00+07:00"},
+                                                               {"in_progress", true},
+                                                               {"is_current_workplace", true}});
+    QVERIFY(full);
+    QCOMPARE(full->storeName, QStringLiteral("Quán Hai"));
+    QCOMPARE(full->shiftName, QStringLiteral("Ca sáng"));
+    QCOMPARE(full->startsAt, QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC));
+    QCOMPARE(full->startsAt.timeSpec(), Qt::LocalTime);
+    QCOMPARE(full->endsAt, QDateTime(QDate(2024, 5, 1), QTime(7, 0), Qt::UTC));
+    QVERIFY(full->inProgress && full->isCurrentWorkplace);
+    const std::optional<NextShift> least = NextShift::fromJson(
+        {{"store_id", "s"}, {"starts_at", "2024-05-01T08:00:00Z"}, {"ends_at", "2024-05-01T14:00:00Z"}});
+    QVERIFY(least);
+    QVERIFY(least->storeName.isEmpty() && least->shiftName.isEmpty());
+    QVERIFY(!least->inProgress && !least->isCurrentWorkplace);
+  }
+
+  // The stand-in lists the seeded shifts that have not ended, first by start, at this workplace.
+  void nextShiftsFromTheStandIn() {
+    const QList<NextShift> shifts = runTask(fx->container->future(nextShiftsProvider));
+    QVERIFY(!shifts.isEmpty());
+    QCOMPARE(fx->service().requestsTo("GET", QStringLiteral("/me/next-shifts")).size(), 1);
+    for (const NextShift& shift : shifts) {
+      QVERIFY(shift.isCurrentWorkplace);
+      QVERIFY(shift.endsAt > QDateTime::currentDateTime());
+    }
+  }
+
+  void nextShiftsAreEmptyWithoutAStaffMember() {
+    fx->setCurrentStaff(std::nullopt);
+    QCOMPARE(runTask(fx->container->future(nextShiftsProvider)), QList<NextShift>{});
+    QVERIFY(fx->service().requestsTo("GET", QStringLiteral("/me/next-shifts")).isEmpty());
   }
 
   void upcomingIsEmptyWithoutAStaffMember() {

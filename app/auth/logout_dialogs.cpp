@@ -1,11 +1,13 @@
 #include "app/auth/logout_dialogs.h"
 
 #include "app/ui/app_fonts.h"
+#include "app/ui/column.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <any>
 
@@ -46,12 +48,35 @@ const AppLocalizations& setUpDialog(AppDialog* dialog, ModalRoute* route, const 
   dialog->setConstraints(AppDialog::confirmMaxWidth, AppDialog::confirmMaxHeight);
   dialog->setFit(AppDialogFit::auto_);
   const AppLocalizations& l = l10nOf(route);
-  auto* label = new PlainLabel(l.text(message));
+  auto* content = new QWidget;
+  auto* label = new PlainLabel(l.text(message), content);
   label->setObjectName(key + QStringLiteral("-message"));
   label->setWordWrap(true);
   label->setFont(appFont(14, 500));
-  dialog->setContent(label);
+  makeColumn(content)->addWidget(label);
+  dialog->setContent(content);
   return l;
+}
+
+// Cancel at its own width, the confirming button taking the rest of the row, so that neither
+// text is cut.
+QWidget* actionRow(PillButton* cancel, PillButton* confirm) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(AppDialog::actionGap);
+  cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  layout->addWidget(cancel);
+  layout->addWidget(confirm, 1);
+  return row;
+}
+
+// Three choices do not fit side by side in a dialog this narrow: they stack, in their order.
+QWidget* actionColumn(const QList<PillButton*>& buttons) {
+  auto* column = new QWidget;
+  auto* layout = makeColumn(column, AppDialog::actionGap);
+  for (PillButton* button : buttons) layout->addWidget(button);
+  return column;
 }
 
 }  // namespace
@@ -60,31 +85,32 @@ LogoutConfirmDialog::LogoutConfirmDialog(ModalRoute* route) {
   const AppLocalizations& l =
       setUpDialog(this, route, QStringLiteral("logout-confirm-dialog"), logout_texts::logoutMessage);
   setTitle(l.text(logout_texts::logoutTitle));
-  setActions(
-      {resultButton(route, QStringLiteral("logout-confirm-cancel"), l.text(logout_texts::cancel), Kind::secondary,
-                    false),
-       resultButton(route, QStringLiteral("logout-confirm"), l.text(logout_texts::logout), Kind::destructive, true)});
+  setActions({actionRow(
+      resultButton(route, QStringLiteral("logout-confirm-cancel"), l.text(logout_texts::cancel), Kind::secondary,
+                   false),
+      resultButton(route, QStringLiteral("logout-confirm"), l.text(logout_texts::logout), Kind::destructive, true))});
 }
 
 LogoutAllConfirmDialog::LogoutAllConfirmDialog(ModalRoute* route) {
   const AppLocalizations& l =
       setUpDialog(this, route, QStringLiteral("logout-all-confirm-dialog"), logout_texts::logoutAllMessage);
   setTitle(l.text(logout_texts::logoutAllTitle));
-  setActions(
-      {resultButton(route, QStringLiteral("logout-all-cancel"), l.text(logout_texts::cancel), Kind::secondary, false),
-       resultButton(route, QStringLiteral("logout-all-confirm"), l.text(logout_texts::logoutAll), Kind::destructive,
-                    true)});
+  setActions({actionRow(
+      resultButton(route, QStringLiteral("logout-all-cancel"), l.text(logout_texts::cancel), Kind::secondary, false),
+      resultButton(route, QStringLiteral("logout-all-confirm"), l.text(logout_texts::logoutAll), Kind::destructive,
+                   true))});
 }
 
 OnShiftLogoutDialog::OnShiftLogoutDialog(ModalRoute* route) {
   const AppLocalizations& l =
       setUpDialog(this, route, QStringLiteral("on-shift-logout-dialog"), logout_texts::onShiftMessage);
-  setActions({resultButton(route, QStringLiteral("on-shift-logout-cancel"), l.text(logout_texts::cancel),
-                           Kind::secondary, QStringLiteral("cancel")),
-              resultButton(route, QStringLiteral("on-shift-logout-anyway"), l.text(logout_texts::logoutAnyway),
-                           Kind::secondary, QStringLiteral("logout")),
-              resultButton(route, QStringLiteral("on-shift-clock-out"), l.text(logout_texts::clockOutThenLogout),
-                           Kind::primary, QStringLiteral("clockout"))});
+  setActions(
+      {actionColumn({resultButton(route, QStringLiteral("on-shift-logout-cancel"), l.text(logout_texts::cancel),
+                                  Kind::secondary, QStringLiteral("cancel")),
+                     resultButton(route, QStringLiteral("on-shift-logout-anyway"), l.text(logout_texts::logoutAnyway),
+                                  Kind::secondary, QStringLiteral("logout")),
+                     resultButton(route, QStringLiteral("on-shift-clock-out"), l.text(logout_texts::clockOutThenLogout),
+                                  Kind::primary, QStringLiteral("clockout"))})});
 }
 
 QCoro::Task<std::optional<bool>> showLogoutConfirmDialog(QWidget* context) {

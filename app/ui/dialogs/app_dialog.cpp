@@ -40,8 +40,8 @@ DialogBody::DialogBody(QWidget* content, AppDialogFit fit, QWidget* parent) : QS
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
   if (!content) content = new QWidget;
-  content->setAutoFillBackground(false);
   setWidget(content);
+  content->setAutoFillBackground(false);  // setWidget turns it on: the dialog's surface shows through
 }
 
 QSize DialogBody::sizeHint() const {

@@ -1,4 +1,5 @@
 #include "app/core/json/json_reader.h"
+#include "app/features/attendance/attendance_controller.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/attendance_status.h"
 #include "tests/support/json_format_checks.h"
@@ -136,6 +137,40 @@ class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
     verifyListCount(
         [&] { return runTask(repository->fetchHistory(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"))); },
         count);
+  }
+
+  // A clock-out closes the open record; the status and the history load again.
+  void clockOutClosesTheOpenRecord() {
+    QVERIFY(runTask(fx->container->future(attendanceStatusProvider)).onShift);
+    const std::optional<ClockRecord> record = runTask(fx->container->notifier(attendanceControllerProvider).clockOut());
+    QVERIFY(record);
+    QCOMPARE(record->id, QStringLiteral("attendance-today"));
+    const QList<devservice::Request> sent = fx->service().requestsTo("POST", QStringLiteral("/attendance/clock-out"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].json(), json({{"note", ""}}));
+    QVERIFY(!runTask(fx->container->future(attendanceStatusProvider)).onShift);
+    const platform::AsyncValue<std::optional<ClockRecord>> state = fx->container->read(attendanceControllerProvider);
+    QVERIFY(state.isData() && state.value() == record);
+  }
+
+  void clockOutFailures_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<json>("body");
+    QTest::newRow("refused") << 409 << json{{"error", {{"code", "NOT_ON_SHIFT"}, {"message", "no"}}}};
+    QTest::newRow("server error") << 500 << json{{"error", {{"code", "INTERNAL"}, {"message", "boom"}}}};
+    QTest::newRow("a reply of the wrong shape") << 200 << json{{"flagged", "yes"}};
+  }
+  // No record and no exception; the error is the controller's state, and the status loads again.
+  void clockOutFailures() {
+    QFETCH(int, status);
+    QFETCH(json, body);
+    (void)runTask(fx->container->future(attendanceStatusProvider));
+    fx->service().queueReplies("POST", QStringLiteral("/attendance/clock-out"), {Reply::json(body, status)});
+    fx->service().clearRequests();
+    QVERIFY(!runTask(fx->container->notifier(attendanceControllerProvider).clockOut()));
+    QVERIFY(fx->container->read(attendanceControllerProvider).hasError());
+    (void)runTask(fx->container->future(attendanceStatusProvider));
+    QCOMPARE(fx->service().requestsTo("GET", QStringLiteral("/attendance/me")).size(), 1);
   }
 };
 

@@ -9,6 +9,7 @@
 #include "app/ui/overlay/toast.h"
 #include "platform/async/spawn.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QPointer>
@@ -50,6 +51,8 @@ enum class Status { onShift, notOnShift, loading, failed };
 
 // Brings the attendance status the flow reads into the state of the row.
 void prepareStatus(ScreenFixture& app, Status status) {
+  // The screen's own first load ends first, so that the reply below goes to the load of the row.
+  QTRY_VERIFY(app.container->read(attendanceStatusProvider).isData());
   if (status == Status::notOnShift) clockOutInTheSeed(app);
   if (status == Status::loading) {
     app.standIn->queueReplies("GET", QStringLiteral("/attendance/me"),
@@ -87,7 +90,7 @@ void answerDialog(ScreenFixture& app, const QString& key, const QString& answer)
 
 QString toastText(ScreenFixture& app) {
   Toast* toast = app.find<Toast>(QStringLiteral("toast"));
-  return toast ? toast->bar()->message() : QString();
+  return toast ? toast->bar()->title() : QString();
 }
 
 }  // namespace
@@ -99,7 +102,10 @@ class LogoutFlowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() { initAttendance(); }
+  void initTestCase() {
+    corvel::test::trustTestCa();
+    initAttendance();
+  }
 
   void signOut_data() {
     QTest::addColumn<Status>("status");

@@ -10,6 +10,7 @@
 #include "app/ui/app_fonts.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
+#include "app/ui/palette.h"
 #include "platform/async/spawn.h"
 #include "platform/router/router.h"
 
@@ -108,7 +109,11 @@ WorkplaceHeader::WorkplaceHeader(QWidget* parent)
   switchButton_->setCursor(Qt::PointingHandCursor);
   switchButton_->setFont(appFont(14, 600));
   switchButton_->setFixedHeight(headerButtonHeight);
-  switchButton_->setStyleSheet(QStringLiteral("QPushButton { padding: 0 %1px; }").arg(headerButtonPadding));
+  switchButton_->setStyleSheet(
+      QStringLiteral("QPushButton { padding: 0 %1px; color: %2; } "
+                     "QPushButton:disabled { color: %3; }")
+          .arg(headerButtonPadding)
+          .arg(QColor::fromRgb(palette::accent).name(), QColor::fromRgb(palette::disabledText).name()));
   connect(switchButton_, &QPushButton::clicked, this, &WorkplaceHeader::switchToTarget);
   // A switch started elsewhere (a notification's link) keeps the button disabled too.
   const std::shared_ptr<SessionController> controller = consumer_.read(sessionControllerProvider);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace corvel {
 namespace {
@@ -115,14 +116,21 @@ WorkplaceHeader::WorkplaceHeader(QWidget* parent)
           .arg(headerButtonPadding)
           .arg(QColor::fromRgb(palette::accent).name(), QColor::fromRgb(palette::disabledText).name()));
   connect(switchButton_, &QPushButton::clicked, this, &WorkplaceHeader::switchToTarget);
-  // A switch started elsewhere (a notification's link) keeps the button disabled too.
-  const std::shared_ptr<SessionController> controller = consumer_.read(sessionControllerProvider);
-  changeRunning_ = controller->workplaceChangeRunning();
-  changeWatch_ =
-      connect(controller.get(), &SessionController::workplaceChangeRunningChanged, this, [this](bool running) {
-        changeRunning_ = running;
-        updateButton();
-      });
+  // A switch started elsewhere (a notification's link) keeps the button disabled too. Without a
+  // session (a container that has none) there is nothing to follow.
+  std::shared_ptr<SessionController> controller;
+  try {
+    controller = consumer_.read(sessionControllerProvider);
+  } catch (const std::exception&) {
+  }
+  if (controller) {
+    changeRunning_ = controller->workplaceChangeRunning();
+    changeWatch_ =
+        connect(controller.get(), &SessionController::workplaceChangeRunningChanged, this, [this](bool running) {
+          changeRunning_ = running;
+          updateButton();
+        });
+  }
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   updateView();
 }

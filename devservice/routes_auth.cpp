@@ -1,6 +1,7 @@
 #include "devservice/routes.h"
 
 #include <QHash>
+#include <QList>
 #include <memory>
 
 namespace corvel::devservice {
@@ -11,6 +12,40 @@ struct RefreshRecord {
   QString refreshToken;
   nlohmann::json answer;
 };
+
+std::string textOf(const nlohmann::json& entry, const char* key) {
+  const auto it = entry.find(key);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The employments of the person behind the staff entry, in seed order.
+QList<const nlohmann::json*> employmentsOf(const ServiceState& state, const nlohmann::json& staff) {
+  QList<const nlohmann::json*> out;
+  const std::string person = textOf(staff, "person_id");
+  const nlohmann::json& all = state.data().at("staff");
+  for (const nlohmann::json& entry : all) {
+    const bool same =
+        person.empty() ? textOf(entry, "id") == textOf(staff, "id") : textOf(entry, "person_id") == person;
+    if (same) out.push_back(&entry);
+  }
+  return out;
+}
+
+// A workplace is switchable unless its entry says otherwise; "unswitchable_reason" gives the code.
+nlohmann::json workplaceJson(const ServiceState& state, const nlohmann::json& entry) {
+  const nlohmann::json staff = staffJson(state, entry);
+  const bool switchable = entry.value("switchable", true);
+  return {
+      {"staff_id", textOf(staff, "id")},
+      {"store_id", textOf(staff, "store_id")},
+      {"store_name", textOf(staff, "store_name")},
+      {"role", textOf(staff, "role")},
+      {"switchable", switchable},
+      {"reason", switchable ? nlohmann::json() : nlohmann::json(textOf(entry, "unswitchable_reason"))},
+      {"position_name", textOf(staff, "position_name")},
+      {"is_active", true},
+  };
+}
 
 }  // namespace
 
@@ -64,6 +99,43 @@ void addAuthRoutes(DevService& service) {
         {"permissions", staff->value("permissions", nlohmann::json::array())},
     });
   });
+
+  // The person's employments, the caller's among them.
+  service.route("GET", QStringLiteral("/auth/workplaces"),
+                protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
+                  nlohmann::json list = nlohmann::json::array();
+                  for (const nlohmann::json* entry : employmentsOf(service.state(), staff)) {
+                    list.push_back(workplaceJson(service.state(), *entry));
+                  }
+                  return Reply::json({{"workplaces", list}});
+                }));
+
+  // New tokens for another employment of the same person; "/auth/me" then answers that staff.
+  service.route("POST", QStringLiteral("/auth/switch-workplace"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const std::optional<QString> staffId = request.jsonText("staff_id");
+                  if (!staffId || staffId->isEmpty()) {
+                    return Reply::error(400, QStringLiteral("INVALID_BODY"), QStringLiteral("staff_id is required"));
+                  }
+                  const nlohmann::json* target = nullptr;
+                  for (const nlohmann::json* entry : employmentsOf(service.state(), staff)) {
+                    if (QString::fromStdString(textOf(*entry, "id")) == *staffId) target = entry;
+                  }
+                  if (!target) {
+                    return Reply::error(404, QStringLiteral("WORKPLACE_NOT_FOUND"),
+                                        QStringLiteral("No such workplace of this person"));
+                  }
+                  if (!target->value("switchable", true)) {
+                    return Reply::error(403, QStringLiteral("WORKPLACE_NOT_SWITCHABLE"),
+                                        QStringLiteral("This workplace cannot be opened"));
+                  }
+                  return Reply::json({
+                      {"access_token", service.state().issueAccessToken(*staffId).toStdString()},
+                      {"refresh_token", service.state().issueRefreshToken(*staffId).toStdString()},
+                      {"staff", staffJson(service.state(), *target)},
+                      {"permissions", target->value("permissions", nlohmann::json::array())},
+                  });
+                }));
 
   // Revokes a device's biometric sign-in key; the stand-in keeps no keys, so any key is accepted.
   service.route("POST", QStringLiteral("/auth/sinh-trac/huy"), [](const Request& request) {

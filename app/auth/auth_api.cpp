@@ -60,6 +60,17 @@ QCoro::Task<> HttpAuthApi::postBiometricRevoke(QString key) {
   (void)co_await client_.post(QStringLiteral("/auth/sinh-trac/huy"), std::move(body));
 }
 
+QCoro::Task<QList<Workplace>> HttpAuthApi::fetchWorkplaces() {
+  const HttpResponse reply = co_await client_.get(QStringLiteral("/auth/workplaces"));
+  co_return parseWorkplacesReply(reply.body);
+}
+
+QCoro::Task<LoginResult> HttpAuthApi::postSwitchWorkplace(QString staffId) {
+  nlohmann::json body = textBody({{"staff_id", staffId}});
+  const HttpResponse reply = co_await client_.post(QStringLiteral("/auth/switch-workplace"), std::move(body));
+  co_return LoginResult::fromJson(reply.body);
+}
+
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {
   return std::make_shared<HttpAuthApi>(*ref.watch(apiClientProvider));
 }

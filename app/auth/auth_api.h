@@ -5,6 +5,7 @@
 // of the wrong shape fails the call like a failed request, with a JsonFormatError.
 
 #include "app/auth/staff.h"
+#include "app/auth/workplace.h"
 #include "app/core/net/api_client.h"
 #include "platform/reactive/provider.h"
 
@@ -34,6 +35,11 @@ class AuthApi {
   // POST "/auth/sinh-trac/huy" with {"khoa_sinh_trac": key}; nothing is sent for an empty key.
   // The reply is not read.
   [[nodiscard]] virtual QCoro::Task<> postBiometricRevoke(QString key) = 0;
+  // GET "/auth/workplaces", no body; the reply is read by parseWorkplacesReply.
+  [[nodiscard]] virtual QCoro::Task<QList<Workplace>> fetchWorkplaces() = 0;
+  // POST "/auth/switch-workplace" with {"staff_id": staffId}; the reply is a LoginResult for that
+  // employment.
+  [[nodiscard]] virtual QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) = 0;
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -47,6 +53,8 @@ class HttpAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<LoginResult> postLogin(QString email, QString password) override;
   [[nodiscard]] QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
   [[nodiscard]] QCoro::Task<> postBiometricRevoke(QString key) override;
+  [[nodiscard]] QCoro::Task<QList<Workplace>> fetchWorkplaces() override;
+  [[nodiscard]] QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) override;
 
  private:
   ApiClient client_;

@@ -275,6 +275,99 @@ QCoro::Task<> SessionController::onAppResumed(QPointer<QObject> root) {
   services->invalidateAttendanceStatus();
 }
 
+// ---- workplace change ------------------------------------------------------------------------
+
+void SessionController::beginWorkplaceChange() {
+  if (workplaceChangeRunning_) throw WorkplaceChangeRunning();
+  workplaceChangeRunning_ = true;
+  Q_EMIT workplaceChangeRunningChanged(true);
+}
+
+void SessionController::endWorkplaceChange() {
+  workplaceChangeRunning_ = false;
+  Q_EMIT workplaceChangeRunningChanged(false);
+}
+
+QCoro::Task<> SessionController::switchWorkplace(QString staffId) {
+  const auto self = platform::guardOf(this);
+  beginWorkplaceChange();
+  const std::shared_ptr<AuthApi> api = parts_.api;
+  std::exception_ptr failure;
+  try {
+    const LoginResult result = co_await api->postSwitchWorkplace(staffId);
+    // The staff and permissions of the reply are not used: the reload asks the server again.
+    if (self) co_await adoptTokens(result.accessToken, result.refreshToken);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) endWorkplaceChange();
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SessionController::adoptWorkplaceTokens(QString accessToken, QString refreshToken) {
+  const auto self = platform::guardOf(this);
+  beginWorkplaceChange();
+  std::exception_ptr failure;
+  try {
+    co_await adoptTokens(std::move(accessToken), std::move(refreshToken));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) endWorkplaceChange();
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SessionController::adoptTokens(QString accessToken, QString refreshToken) {
+  const auto self = platform::guardOf(this);
+  const std::shared_ptr<SessionState> state = parts_.state;
+  parts_.services->stopStoreSocket();
+  // From here the current staff id is absent: the per-workplace providers stop loading for the
+  // old one.
+  state->setSwitchingWorkplace(true);
+  std::exception_ptr failure;
+  try {
+    co_await state->runPreSwitchSettle();
+    if (self) co_await reloadAfterWorkplaceChange(std::move(accessToken), std::move(refreshToken));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) state->setSwitchingWorkplace(false);
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SessionController::reloadAfterWorkplaceChange(QString accessToken, QString refreshToken) {
+  const auto self = platform::guardOf(this);
+  const std::shared_ptr<SessionState> state = parts_.state;
+  const std::shared_ptr<TokenStore> tokens = parts_.tokens;
+  const std::shared_ptr<AuthApi> api = parts_.api;
+  const qint64 before = generation();
+  co_await tokens->saveTokens(accessToken, refreshToken);
+  if (!stillCurrent(self, before)) co_return;
+  state->runResets();
+  state->closeKeepAlives();
+  MeResult me;
+  try {
+    me = co_await api->fetchMe();
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (!stillCurrent(self, before)) throw;
+    logFailure(QStringLiteral("tải hồ sơ sau khi đổi nơi làm hỏng"), failure);
+    // The old employment must not stay on screen with the new workplace's tokens: the session is
+    // left as after a failed restore, whose Retry restores with the stored new tokens.
+    state->setCurrentStaff(std::nullopt);
+    state->setRestoreError(RestoreFailure{failure, false});
+    state->setAuthStatus(AuthStatus::khongKhoiPhucDuoc);
+    throw;
+  }
+  if (!stillCurrent(self, before)) co_return;
+  state->setCurrentStaff(me.staff);
+  const qint64 mine = generation();
+  co_await applyPermissions(me.permissions);
+  if (!stillCurrent(self, mine)) co_return;
+  applyTermsFlag(me.staff);
+  startStoreServices(me.staff);
+}
+
 // ---- start-up --------------------------------------------------------------------------------
 
 QCoro::Task<> SessionController::startupGate() {

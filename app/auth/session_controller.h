@@ -21,6 +21,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace corvel {
 
@@ -49,6 +50,13 @@ struct SessionControllerParts {
   // The account and the biometric key that belong to this device's sign-in.
   std::shared_ptr<RememberedAccountStore> rememberedAccounts;
   std::shared_ptr<BiometricKeyStore> biometricKeys;
+};
+
+// A workplace change asked for while another one runs: refused at once, nothing sent, nothing
+// changed. Callers do not show it.
+class WorkplaceChangeRunning final : public std::runtime_error {
+ public:
+  WorkplaceChangeRunning() : std::runtime_error("a workplace change is already running") {}
 };
 
 // The codes that forceSignOut keeps as the reason shown on the login screen.
@@ -107,6 +115,19 @@ class SessionController final : public QObject {
   // is gone.
   [[nodiscard]] QCoro::Task<> onAppResumed(QPointer<QObject> root = {});
 
+  // Switches the session to another employment of the same person (POST
+  // "/auth/switch-workplace", then adoptWorkplaceTokens); fails with the request's error or the
+  // reload's.
+  [[nodiscard]] QCoro::Task<> switchWorkplace(QString staffId);
+  // Takes the tokens of another employment: stops the store socket, marks the switch, lets the
+  // busiest loads settle and reloads the session for the new staff. A reload that fails at
+  // "/auth/me" leaves the restore-failed state (the new tokens stay stored for its Retry).
+  [[nodiscard]] QCoro::Task<> adoptWorkplaceTokens(QString accessToken, QString refreshToken);
+  [[nodiscard]] QCoro::Task<> reloadAfterWorkplaceChange(QString accessToken, QString refreshToken);
+  // True from the start of switchWorkplace or adoptWorkplaceTokens to its end; a second one is
+  // refused meanwhile with WorkplaceChangeRunning.
+  bool workplaceChangeRunning() const { return workplaceChangeRunning_; }
+
   // Decides, once at start, which auth status the app begins with.
   [[nodiscard]] QCoro::Task<> startupGate();
   // restoreSession within sessionRestoreLimit, then the status of its result. The limit does not
@@ -119,14 +140,23 @@ class SessionController final : public QObject {
   // Whether the user ended up signed in.
   [[nodiscard]] QCoro::Task<bool> unlockWithBiometrics();
 
+ Q_SIGNALS:
+  void workplaceChangeRunningChanged(bool running);
+
  private:
   qint64 generation() const;
   // After a co_await of a step that set the identity `mine`: whether the controller is still
   // there and nobody signed in or out meanwhile, so the step may go on.
   bool stillCurrent(const platform::Guard<SessionController>& self, qint64 mine) const;
   void setSigningOut(bool signingOut);
+  // Takes the single-flight mark of a workplace change; throws WorkplaceChangeRunning when it is
+  // taken.
+  void beginWorkplaceChange();
+  void endWorkplaceChange();
+  [[nodiscard]] QCoro::Task<> adoptTokens(QString accessToken, QString refreshToken);
 
   SessionControllerParts parts_;
+  bool workplaceChangeRunning_ = false;
 };
 
 std::shared_ptr<SessionController> buildSessionController(platform::Ref ref);

@@ -7,6 +7,8 @@
 #include "app/auth/session_resets.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_store.h"
+#include "app/auth/workplace.h"
+#include "app/core/data_groups/data_groups.h"
 #include "app/core/net/api_client_provider.h"
 #include "app/core/session_scope/keep_for_session.h"
 
@@ -20,6 +22,8 @@ bool buildSessionSignedIn(platform::Ref ref) { return ref.watch(currentStaffProv
 void initSession() {
   initSessionResets();
   initRememberedAccount();
+  bindSessionReset(workplacesProvider);
+  bindDataGroupProvider(workplacesProvider);
 }
 
 SessionStores makeSessionStores(platform::SecureStore& secureStore, platform::Preferences& preferences) {

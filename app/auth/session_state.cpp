@@ -63,7 +63,13 @@ void SessionState::setRestoreError(std::optional<RestoreFailure> failure) {
   container_.notifier(sessionRestoreErrorProvider).set(std::move(failure));
 }
 
+void SessionState::setSwitchingWorkplace(bool switching) {
+  container_.notifier(switchingWorkplaceProvider).set(switching);
+}
+
 void SessionState::runResets() { runSessionResets(container_); }
+
+QCoro::Task<> SessionState::runPreSwitchSettle() { return corvel::runPreSwitchSettle(container_); }
 
 void SessionState::closeKeepAlives() { closeSessionKeepAlives(*container_.read(sessionKeepAliveRegistryProvider)); }
 

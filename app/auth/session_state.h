@@ -11,6 +11,7 @@
 #include "app/auth/trang_thai_nap_quyen.h"
 #include "platform/reactive/provider.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QtGlobal>
 #include <exception>
@@ -100,8 +101,12 @@ class SessionState {
   std::optional<RestoreFailure> restoreError() const;
   void setRestoreError(std::optional<RestoreFailure> failure);
 
+  void setSwitchingWorkplace(bool switching);
+
   // The session resets, in their table order.
   void runResets();
+  // The pre-switch settle steps, in their order (see runPreSwitchSettle).
+  [[nodiscard]] QCoro::Task<> runPreSwitchSettle();
   // Ends every session keep-alive.
   void closeKeepAlives();
 

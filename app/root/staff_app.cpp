@@ -1,5 +1,6 @@
 #include "app/root/staff_app.h"
 
+#include "app/auth/auth_api.h"
 #include "app/auth/must_change_password_gate.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_gate.h"
@@ -82,8 +83,16 @@ QCoro::Task<> resumeSession(std::shared_ptr<SessionController> controller, QPoin
 
 // A notification's route, through the workplace link it may carry; the root goes there when it is
 // still there by then.
-QCoro::Task<> openNotificationRoute(QPointer<StaffApp> root, std::optional<QString> currentStoreId, QString route) {
-  const QString target = co_await resolveWorkplaceLink(std::move(currentStoreId), std::move(route));
+// A refused switch (another one runs) leaves the root where it is.
+QCoro::Task<> openNotificationRoute(QPointer<StaffApp> root, std::optional<QString> currentStoreId,
+                                    WorkplaceSwitchAction switchTo, WorkplacesLoader loadWorkplaces, QString route) {
+  QString target;
+  try {
+    target = co_await resolveWorkplaceLink(std::move(currentStoreId), std::move(switchTo), std::move(loadWorkplaces),
+                                           std::move(route));
+  } catch (const WorkplaceChangeRunning&) {
+    co_return;
+  }
   if (root) root->goLocation(target);
 }
 
@@ -220,8 +229,11 @@ QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root) {
   };
   const OpenRouteCallback openRoute = [view](const QString& route) {
     if (!view) return;
-    const std::optional<Staff> staff = view->container().read(currentStaffProvider).staff;
-    platform::spawn(openNotificationRoute(view, staff ? staff->storeId : std::nullopt, route),
+    platform::ProviderContainer& container = view->container();
+    const std::optional<Staff> staff = container.read(currentStaffProvider).staff;
+    platform::spawn(openNotificationRoute(view, staff ? staff->storeId : std::nullopt,
+                                          workplaceSwitchThrough(container.read(sessionControllerProvider)),
+                                          workplacesLoaderThrough(container.read(authApiProvider)), route),
                     QStringLiteral("[notification] "));
   };
   const std::shared_ptr<LocalNotificationService> notifications = container.read(localNotificationServiceProvider);

@@ -74,6 +74,16 @@ QCoro::Task<PermissionSet> FakeAuthApi::fetchPermissions() {
   co_return *answer;
 }
 
+QCoro::Task<QList<Workplace>> FakeAuthApi::fetchWorkplaces() {
+  log_->push_back(QStringLiteral("GET /auth/workplaces"));
+  co_return QList<Workplace>{};
+}
+
+QCoro::Task<LoginResult> FakeAuthApi::postSwitchWorkplace(QString staffId) {
+  log_->push_back(QStringLiteral("POST /auth/switch-workplace ") + staffId);
+  co_return LoginResult{QStringLiteral("access-2"), QStringLiteral("refresh-2"), makeStaff(staffId), std::nullopt};
+}
+
 QCoro::Task<> FakeAuthApi::postLogout(QString refreshToken) {
   log_->push_back(QStringLiteral("POST /auth/logout ") + refreshToken);
   co_return;

@@ -86,6 +86,9 @@ class FakeAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<LoginResult> postGoogleLogin(QString idToken) override;
   // Fails with revokeFailure when one is set.
   [[nodiscard]] QCoro::Task<> postBiometricRevoke(QString key) override;
+  // No workplaces; a switch answers with the tokens "access-2" / "refresh-2".
+  [[nodiscard]] QCoro::Task<QList<Workplace>> fetchWorkplaces() override;
+  [[nodiscard]] QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) override;
 
   // Answers, used in order; without one, fetchMe fails with 503 and the others succeed.
   std::vector<std::optional<MeResult>> meAnswers;  // none: meFailure, or a 503

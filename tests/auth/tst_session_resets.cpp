@@ -40,7 +40,6 @@ const QStringList notBoundYet{
     "averageReviewScoreProvider",
     "homeSummaryProvider",
     "homeMinutesWorkedProvider",
-    "workplacesProvider",
     "menuCategoriesProvider",
     "dishesProvider",
     "dishRecipeProvider",
@@ -172,7 +171,7 @@ class SessionResetsTest : public QObject {
     container.notifier(termsRequiredProvider).set(true);
     runSessionResets(container);
     unbindSessionReset(resetPayslipsProvider);
-    unbindSessionReset(resetWorkplacesProvider);
+    initSession();  // the real workplaces entry again
     QCOMPARE(ran, (QStringList{"payslips", "workplaces"}));
     QVERIFY(!container.read(termsRequiredProvider));  // entry 18, after the throwing entry 4
   }

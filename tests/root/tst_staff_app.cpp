@@ -118,6 +118,8 @@ class QuietAuthApi final : public AuthApi {
   QCoro::Task<LoginResult> postLogin(QString, QString) override { throw std::logic_error("not asked here"); }
   QCoro::Task<LoginResult> postGoogleLogin(QString) override { throw std::logic_error("not asked here"); }
   QCoro::Task<> postBiometricRevoke(QString) override { co_return; }
+  QCoro::Task<QList<Workplace>> fetchWorkplaces() override { co_return QList<Workplace>{}; }
+  QCoro::Task<LoginResult> postSwitchWorkplace(QString) override { throw std::logic_error("not asked here"); }
 };
 
 QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {

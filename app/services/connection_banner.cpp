@@ -59,7 +59,6 @@ ConnectionBanner::ConnectionBanner(QWidget* parent)
   retry_->setObjectName(QStringLiteral("connection-banner-retry"));
   retry_->setFlat(true);
   retry_->setPalette(white);
-  retry_->setStyleSheet(QStringLiteral("color: white;"));
   row->addWidget(retry_, 0, Qt::AlignVCenter);
   connect(retry_, &QPushButton::clicked, this, [this] { platform::spawn(retry(), QStringLiteral("[ws] ")); });
   updateView();

@@ -10,7 +10,7 @@
 #include "app/ui/app_fonts.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
-#include "app/ui/palette.h"
+#include "app/ui/text_link_button.h"
 #include "platform/async/spawn.h"
 #include "platform/router/router.h"
 
@@ -42,8 +42,6 @@ constexpr int rowIconGap = 6;
 constexpr int rowTextSize = 13;
 constexpr int headerRowGap = 4;
 constexpr int headerButtonGap = 8;
-constexpr int headerButtonHeight = 36;
-constexpr int headerButtonPadding = 16;
 
 }  // namespace
 
@@ -96,7 +94,7 @@ WorkplaceHeader::WorkplaceHeader(QWidget* parent)
       layout_(new QVBoxLayout(this)),
       workplaceRow_(new WorkplaceSwitchRow(QStringLiteral("storefront"), true, QStringLiteral("dong-cho-lam"), this)),
       nextShiftRow_(new WorkplaceSwitchRow(QStringLiteral("schedule"), false, QStringLiteral("dong-ca-toi"), this)),
-      switchButton_(new QPushButton(this)),
+      switchButton_(new TextLinkButton({}, this)),
       consumer_(this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("workplace-header"));
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -106,15 +104,7 @@ WorkplaceHeader::WorkplaceHeader(QWidget* parent)
   layout_->addSpacing(headerButtonGap);
   layout_->addWidget(switchButton_, 0, Qt::AlignLeft);
   switchButton_->setObjectName(QStringLiteral("chuyen-sang-cho-lam-cua-ca"));
-  switchButton_->setFlat(true);
   switchButton_->setCursor(Qt::PointingHandCursor);
-  switchButton_->setFont(appFont(14, 600));
-  switchButton_->setFixedHeight(headerButtonHeight);
-  switchButton_->setStyleSheet(
-      QStringLiteral("QPushButton { padding: 0 %1px; color: %2; } "
-                     "QPushButton:disabled { color: %3; }")
-          .arg(headerButtonPadding)
-          .arg(QColor::fromRgb(palette::accent).name(), QColor::fromRgb(palette::disabledText).name()));
   connect(switchButton_, &QPushButton::clicked, this, &WorkplaceHeader::switchToTarget);
   // A switch started elsewhere (a notification's link) keeps the button disabled too. Without a
   // session (a container that has none) there is nothing to follow.

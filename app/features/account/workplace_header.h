@@ -15,12 +15,12 @@
 #include <optional>
 
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace corvel {
 
 class ElidedLabel;
+class TextLinkButton;
 
 // The next-shift row's text and, when that shift is at another store, the shift to switch to.
 struct NextShiftLine {
@@ -68,7 +68,7 @@ class WorkplaceHeader final : public QWidget {
   QVBoxLayout* layout_;
   WorkplaceSwitchRow* workplaceRow_;
   WorkplaceSwitchRow* nextShiftRow_;
-  QPushButton* switchButton_;
+  TextLinkButton* switchButton_;
   std::optional<NextShift> target_;
   QString currentStoreId_;
   bool busy_ = false;

@@ -9,6 +9,7 @@
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/log/debug_log.h"
+#include "app/core/net/path_segment.h"
 #include "app/features/attendance/presence_heartbeat.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/overdue_order_bell.h"
@@ -30,7 +31,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -225,7 +225,7 @@ QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root) {
   const QPointer<StaffApp> view = root;
   const OpenOrderCallback openOrder = [view](const QString& orderId) {
     // The id from outside is one path segment, whatever it holds.
-    if (view) view->pushLocation(QStringLiteral("/orders/") + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
+    if (view) view->pushLocation(QStringLiteral("/orders/") + pathSegment(orderId));
   };
   const OpenRouteCallback openRoute = [view](const QString& route) {
     if (!view) return;

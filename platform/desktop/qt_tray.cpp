@@ -2,10 +2,13 @@
 
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <stdexcept>
 
 namespace corvel::platform {
 
-QtTray::QtTray() = default;
+QtTray::QtTray() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) throw std::runtime_error("no system tray on this desktop");
+}
 
 QtTray::~QtTray() { destroy(); }
 
@@ -30,6 +33,10 @@ void QtTray::setToolTip(const QString& text) { icon().setToolTip(text); }
 void QtTray::setContextMenu(const QList<TrayMenuItem>& items) {
   auto menu = std::make_unique<QMenu>();
   for (const TrayMenuItem& item : items) {
+    if (item.type == TrayMenuItem::Type::separator) {
+      menu->addSeparator();
+      continue;
+    }
     const QString key = item.key;
     connect(menu->addAction(item.label), &QAction::triggered, this, [this, key] { Q_EMIT menuItemClicked(key); });
   }

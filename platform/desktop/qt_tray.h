@@ -1,5 +1,6 @@
 #pragma once
-// The tray icon over QSystemTrayIcon; the icon is made at the first setIcon.
+// The tray icon over QSystemTrayIcon; the icon is made at the first setIcon. Qt reports a left click
+// as activated(Trigger) when the button is released; that is when clicked() is emitted.
 
 #include "platform/desktop/tray.h"
 
@@ -13,6 +14,7 @@ namespace corvel::platform {
 class QtTray final : public Tray {
   Q_OBJECT
  public:
+  // Throws std::runtime_error when the desktop has no system tray (an offscreen or bare X server).
   QtTray();
   ~QtTray() override;
 

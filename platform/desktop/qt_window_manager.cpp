@@ -50,6 +50,12 @@ void QtWindowManager::maximize() {
   if (window_) window_->showMaximized();
 }
 
+bool QtWindowManager::isMaximized() const { return window_ && window_->isMaximized(); }
+
+void QtWindowManager::unmaximize() {
+  if (window_) window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
+}
+
 void QtWindowManager::setFullScreen(bool fullScreen) {
   if (!window_) return;
   const Qt::WindowStates state = window_->windowState();

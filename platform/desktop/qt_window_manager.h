@@ -21,6 +21,8 @@ class QtWindowManager final : public WindowManager {
   bool isMinimized() const override;
   void restore() override;
   void maximize() override;
+  bool isMaximized() const override;
+  void unmaximize() override;
   void setFullScreen(bool fullScreen) override;
   bool isFullScreen() const override;
   void setPreventClose(bool prevent) override;

@@ -7,12 +7,19 @@
 
 namespace corvel::platform {
 
+// One entry of the tray menu: a normal item, or a separator line (no key, no label).
 struct TrayMenuItem {
+  enum class Type { normal, separator };
+
   QString key;    // reported by menuItemClicked
   QString label;  // the text shown
+  Type type = Type::normal;
+
+  static TrayMenuItem separator() { return {{}, {}, Type::separator}; }
   friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
 };
 
+// An implementation that cannot show an icon (no notification area) throws from its constructor.
 class Tray : public QObject {
   Q_OBJECT
  public:

@@ -19,7 +19,11 @@ class WindowManager : public QObject {
   virtual bool isMinimized() const = 0;
   // Leaves the minimised or maximised state.
   virtual void restore() = 0;
+  // Maximises in both directions.
   virtual void maximize() = 0;
+  virtual bool isMaximized() const = 0;
+  // Leaves the maximised state only; the window manager may take a moment to follow.
+  virtual void unmaximize() = 0;
   virtual void setFullScreen(bool fullScreen) = 0;
   virtual bool isFullScreen() const = 0;
   // While set, a close request (title bar, system menu) does not close the window; closeRequested tells.

@@ -1,13 +1,20 @@
 #pragma once
-// A tray without an icon: it records what the app set and lets a test click.
+// A tray without an icon: it records what the app set and lets a test click. With `failing` set
+// before it is made it throws from its constructor, as a desktop without a notification area does.
 
 #include "platform/desktop/tray.h"
+
+#include <stdexcept>
 
 namespace corvel::test {
 
 class FakeTray final : public platform::Tray {
   Q_OBJECT
  public:
+  explicit FakeTray(bool failing = false) {
+    if (failing) throw std::runtime_error("no notification area");
+  }
+
   void setIcon(const QString& path) override {
     iconPath = path;
     shown = true;

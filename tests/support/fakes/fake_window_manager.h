@@ -29,6 +29,21 @@ class FakeWindowManager final : public platform::WindowManager {
   void maximize() override {
     maximized = true;
     visible = true;
+    ++maximizeCount;
+  }
+  // The first `maximizedLag` answers after an unmaximize still say maximised, as a slow window
+  // manager does.
+  bool isMaximized() const override {
+    ++maximizedQueries;
+    if (lagLeft_ > 0) {
+      --lagLeft_;
+      return true;
+    }
+    return maximized;
+  }
+  void unmaximize() override {
+    maximized = false;
+    lagLeft_ = maximizedLag;
   }
   void setFullScreen(bool on) override {
     fullScreen = on;
@@ -59,6 +74,12 @@ class FakeWindowManager final : public platform::WindowManager {
   bool preventClose = false;
   bool destroyed = false;
   int focusCount = 0;
+  int maximizeCount = 0;
+  int maximizedLag = 0;
+  mutable int maximizedQueries = 0;
+
+ private:
+  mutable int lagLeft_ = 0;
 };
 
 }  // namespace corvel::test

@@ -2,9 +2,11 @@
 
 #include "platform/desktop/qt_tray.h"
 #ifdef Q_OS_WIN
+#include "platform/desktop/run_value_autostart_win.h"
 #include "platform/desktop/tray_desktop_notifier.h"
 #else
 #include "platform/desktop/dbus_desktop_notifier_linux.h"
+#include "platform/desktop/xdg_autostart_linux.h"
 #endif
 #include "platform/desktop/qt_window_manager.h"
 #include "platform/services/platform_registry.h"
@@ -42,6 +44,11 @@ void registerPlatformServices(platform::PlatformRegistry& registry, QWidget* mai
   registry.add<WindowManager>(
       [window = QPointer<QWidget>(mainWindow)] { return std::make_unique<QtWindowManager>(window); });
   registry.add<Preferences>([] { return std::make_unique<SettingsPreferences>(); });
+#ifdef Q_OS_WIN
+  registry.add<Autostart>([] { return std::make_unique<RunValueAutostart>(); });
+#else
+  registry.add<Autostart>([] { return std::make_unique<XdgAutostart>(QStringLiteral("Corvel Staff")); });
+#endif
 }
 
 }  // namespace corvel::runner

@@ -11,8 +11,9 @@ namespace corvel::runner {
 
 // Registers, in this order: audio playback, connectivity, file selection, secure storage, geolocation,
 // screen information, sharing, tray, desktop notifications (through the tray on Windows, the
-// session bus elsewhere), link opening, window management (of mainWindow), then the preferences
-// store. Nothing is made until the app asks for it.
+// session bus elsewhere), link opening, window management (of mainWindow), the preferences store,
+// then autostart (the Run key on Windows, an XDG autostart entry elsewhere). Nothing is made until
+// the app asks for it.
 void registerPlatformServices(platform::PlatformRegistry& registry, QWidget* mainWindow);
 
 }  // namespace corvel::runner

@@ -31,6 +31,7 @@ QString serviceKindName(ServiceKind kind) {
     case ServiceKind::linkOpening: return QStringLiteral("link opening");
     case ServiceKind::windowManagement: return QStringLiteral("window management");
     case ServiceKind::preferences: return QStringLiteral("preferences");
+    case ServiceKind::autostart: return QStringLiteral("autostart");
   }
   return QStringLiteral("unknown");
 }

@@ -15,6 +15,7 @@
 namespace corvel::platform {
 
 class AudioPlayer;
+class Autostart;
 class Connectivity;
 class DesktopNotifier;
 class FileSelector;
@@ -40,6 +41,7 @@ enum class ServiceKind {
   linkOpening,
   windowManagement,
   preferences,
+  autostart,
 };
 QString serviceKindName(ServiceKind kind);
 
@@ -93,6 +95,11 @@ struct ServiceKindOf<WindowManager> {
 template <>
 struct ServiceKindOf<Preferences> {
   static constexpr ServiceKind value = ServiceKind::preferences;
+};
+
+template <>
+struct ServiceKindOf<Autostart> {
+  static constexpr ServiceKind value = ServiceKind::autostart;
 };
 
 class PlatformRegistry {

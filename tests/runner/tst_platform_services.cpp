@@ -59,7 +59,8 @@ class PlatformServicesTest : public QObject {
                                    ServiceKind::desktopNotifications,
                                    ServiceKind::linkOpening,
                                    ServiceKind::windowManagement,
-                                   ServiceKind::preferences};
+                                   ServiceKind::preferences,
+                                   ServiceKind::autostart};
     QWidget window;
     platform::PlatformRegistry registry;
     runner::registerPlatformServices(registry, &window);

@@ -31,6 +31,7 @@ void registerFakePlatformServices(platform::PlatformRegistry& registry) {
   registry.add<LinkOpener>([] { return std::make_unique<FakeLinkOpener>(); });
   registry.add<WindowManager>([] { return std::make_unique<FakeWindowManager>(); });
   registry.add<Preferences>([] { return std::make_unique<InMemoryPreferences>(); });
+  registry.add<Autostart>([] { return std::make_unique<FakeAutostart>(); });
 }
 
 FakePlatform::FakePlatform() { registerFakePlatformServices(registry_); }
@@ -54,6 +55,12 @@ FakeWindowManager& FakePlatform::windowManager() {
 }
 platform::InMemoryPreferences& FakePlatform::preferences() {
   return fakeOf<platform::InMemoryPreferences, platform::Preferences>(registry_);
+}
+
+FakeAutostart& FakePlatform::autostart() { return fakeOf<FakeAutostart, platform::Autostart>(registry_); }
+
+void FakePlatform::failTray() {
+  registry_.add<platform::Tray>([] { return std::make_unique<FakeTray>(true); });
 }
 
 }  // namespace corvel::test

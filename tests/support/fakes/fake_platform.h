@@ -10,6 +10,7 @@
 #include "platform/services/platform_registry.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"
+#include "tests/support/fakes/fake_autostart.h"
 #include "tests/support/fakes/fake_desktop_notifier.h"
 #include "tests/support/fakes/fake_services.h"
 #include "tests/support/fakes/fake_tray.h"
@@ -35,6 +36,9 @@ class FakePlatform {
   FakeLinkOpener& linkOpener();
   FakeWindowManager& windowManager();
   platform::InMemoryPreferences& preferences();
+  FakeAutostart& autostart();
+  // From now on the tray cannot be made (call it before the tray is first used).
+  void failTray();
 
  private:
   platform::PlatformRegistry registry_;

@@ -1,9 +1,14 @@
 #include "app/desktop/desktop_shell.h"
 
 #include "app/desktop/muc_khay.h"
+#include "platform/async/guard.h"
+#include "platform/async/spawn.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/window_manager.h"
 #include "platform/services/platform_registry.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace corvel {
 namespace {
@@ -17,8 +22,12 @@ QPointer<DesktopShell>& currentShell() {
 
 DesktopShell* desktopShell() { return currentShell(); }
 
-DesktopShell::DesktopShell(platform::PlatformRegistry& platform, QObject* parent)
-    : QObject(parent), platform_(platform) {}
+DesktopShell::DesktopShell(platform::PlatformRegistry& platform, platform::Scheduler& scheduler, QObject* parent)
+    : QObject(parent),
+      platform_(platform),
+      scheduler_(scheduler),
+      startup_(platform),
+      executablePath_(QCoreApplication::applicationFilePath()) {}
 
 DesktopShell::~DesktopShell() {
   if (tray_) tray_->disconnect(this);
@@ -55,6 +64,48 @@ void DesktopShell::quitApp() {
   window_->destroy();
 }
 
+QCoro::Task<> DesktopShell::toggleFullScreen() { return setFullScreen(!fullScreen_); }
+
+QCoro::Task<> DesktopShell::setFullScreen(bool on) {
+  // Recorded before anything waits, so that a second toggle meanwhile builds on this one.
+  fullScreen_ = on;
+  if (!on) {
+    window_->setFullScreen(false);
+    if (wasMaximized_) window_->maximize();
+    wasMaximized_ = false;
+    co_return;
+  }
+  wasMaximized_ = window_->isMaximized();
+  if (wasMaximized_) {
+    // Full screen only takes once the window has left the maximised state.
+    window_->unmaximize();
+    const auto self = platform::guardOf(this);
+    for (int poll = 0; poll < unmaximizePolls && window_->isMaximized(); ++poll) {
+      co_await scheduler_.sleepFor(unmaximizePollInterval);
+      if (!self) co_return;
+    }
+  }
+  window_->setFullScreen(true);
+}
+
+bool DesktopShell::handleShortcutKey(const QKeyEvent& event) {
+  if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return false;
+  switch (event.key()) {
+    case Qt::Key_F11: platform::spawn(toggleFullScreen(), QStringLiteral("[desktop] ")); return true;
+    case Qt::Key_Escape:
+      // The filter sees an unhandled key again for each parent it travels to; only the first
+      // sighting finds full screen on.
+      if (fullScreen_) platform::spawn(setFullScreen(false), QStringLiteral("[desktop] "));
+      return false;
+    default: return false;
+  }
+}
+
+bool DesktopShell::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) return handleShortcutKey(static_cast<const QKeyEvent&>(*event));
+  return QObject::eventFilter(watched, event);
+}
+
 void DesktopShell::setUpTray(bool startedHidden, const QString& openLabel, const QString& quitLabel) {
   try {
     buildTrayMenu(openLabel, quitLabel);
@@ -74,7 +125,9 @@ void DesktopShell::buildTrayMenu(const QString& openLabel, const QString& quitLa
   platform::Tray& tray = platform_.get<platform::Tray>();
   tray.setIcon(QString::fromLatin1(trayIconPath));
   tray.setToolTip(QString::fromLatin1(trayToolTip));
-  tray.setContextMenu({{valueName(MucKhay::mo), openLabel}, {valueName(MucKhay::thoat), quitLabel}});
+  tray.setContextMenu({{valueName(MucKhay::mo), openLabel},
+                       platform::TrayMenuItem::separator(),
+                       {valueName(MucKhay::thoat), quitLabel}});
   tray_ = &tray;
   connect(&tray, &platform::Tray::clicked, this, &DesktopShell::showMainWindow);
   connect(&tray, &platform::Tray::menuItemClicked, this, &DesktopShell::onTrayItem);
@@ -94,11 +147,12 @@ void DesktopShell::onTrayItem(const QString& key) {
 
 QCoro::Task<std::unique_ptr<DesktopShell>> setUpDesktopShell(platform::PlatformRegistry& platform,
                                                              QStringList arguments, QString openLabel,
-                                                             QString quitLabel) {
-  auto shell = std::make_unique<DesktopShell>(platform);
+                                                             QString quitLabel, platform::Scheduler& scheduler) {
+  auto shell = std::make_unique<DesktopShell>(platform, scheduler);
   shell->window_ = &platform.get<platform::WindowManager>();
   QObject::connect(shell->window_, &platform::WindowManager::closeRequested, shell.get(),
                    &DesktopShell::onWindowCloseRequested);
+  if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(shell.get());
   const bool startedHidden = arguments.contains(QStringLiteral("--hidden"));
   shell->setUpTray(startedHidden, openLabel, quitLabel);
   currentShell() = shell.get();

@@ -1,25 +1,47 @@
 #include "app/desktop/desktop_shell.h"
+#include "platform/async/virtual_scheduler.h"
+#include "platform/desktop/qt_tray.h"
 #include "platform/services/platform_registry.h"
 #include "tests/support/fakes/fake_platform.h"
 #include "tests/support/run_task.h"
 #include "tests/support/test_main.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <stdexcept>
 
 using namespace corvel;
+using namespace std::chrono_literals;
 using test::FakePlatform;
 
 namespace {
 
-std::unique_ptr<DesktopShell> setUp(FakePlatform& platform, QStringList arguments = {}) {
-  return test::runTask(setUpDesktopShell(platform.registry(), std::move(arguments), "Mở", "Thoát hẳn"));
+std::unique_ptr<DesktopShell> setUp(FakePlatform& platform, QStringList arguments = {},
+                                    platform::Scheduler& scheduler = platform::systemScheduler()) {
+  return test::runTask(setUpDesktopShell(platform.registry(), std::move(arguments), "Mở", "Thoát hẳn", scheduler));
 }
 
-void breakTray(FakePlatform& platform) {
-  platform.registry().add<platform::Tray>(
-      []() -> std::unique_ptr<platform::Tray> { throw std::runtime_error("no notification area"); });
+// A widget that takes the keys it gets, noting them.
+class KeyTaker : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QList<int> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    keys.append(event->key());
+    event->accept();
+  }
+};
+
+// A key press as the window system delivers it, through the application's event filters and, when
+// `receiver` does not take it, on to its parents.
+void press(QWidget* receiver, Qt::Key key, bool autoRepeat = false) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+  QApplication::sendEvent(receiver, &event);
 }
 
 }  // namespace
@@ -36,7 +58,7 @@ class DesktopShellTest : public QObject {
     QCOMPARE(tray.iconPath, QString::fromLatin1(trayIconPath));
     QVERIFY(!QImage(tray.iconPath).isNull());  // the icon is in the app's resources
     QCOMPARE(tray.toolTip, "Corvel Staff");
-    const QList<platform::TrayMenuItem> menu{{"mo", "Mở"}, {"thoat", "Thoát hẳn"}};
+    const QList<platform::TrayMenuItem> menu{{"mo", "Mở"}, platform::TrayMenuItem::separator(), {"thoat", "Thoát hẳn"}};
     QCOMPARE(tray.menu, menu);
     QVERIFY(platform.windowManager().preventClose);
     QVERIFY(!platform.windowManager().visible);  // the runner shows the window, not the shell
@@ -120,7 +142,7 @@ class DesktopShellTest : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(bool, shown);
     FakePlatform platform;
-    breakTray(platform);
+    platform.failTray();
     const auto shell = setUp(platform, arguments);
     QCOMPARE(desktopShell(), shell.get());
     QVERIFY(!shell->trayReady());
@@ -129,6 +151,108 @@ class DesktopShellTest : public QObject {
     QVERIFY(!window.preventClose);
     window.userCloses();
     QVERIFY(window.destroyed);  // without a tray, closing closes
+  }
+
+  // The Qt tray refuses a desktop without a notification area (offscreen has none).
+  void withoutASystemTrayAHiddenStartShowsTheWindow() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("this desktop has a system tray");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, platform::QtTray());
+    FakePlatform platform;
+    platform.registry().add<platform::Tray>([] { return std::make_unique<platform::QtTray>(); });
+    const auto shell = setUp(platform, {"--hidden"});
+    QVERIFY(!shell->trayReady());
+    QVERIFY(platform.windowManager().visible);
+    QVERIFY(!platform.windowManager().preventClose);
+  }
+
+  // F11 on a maximised window leaves the maximised state first, waiting for the window manager
+  // (at most 50 polls, 10 ms apart), then enters full screen; F11 again maximises it again.
+  void f11FromAMaximisedWindowAndBack_data() {
+    QTest::addColumn<int>("lag");
+    QTest::addColumn<int>("waitMs");
+    QTest::newRow("leaves at once") << 0 << 0;
+    QTest::newRow("leaves after three polls") << 3 << 30;
+    QTest::newRow("never seen to leave") << 1000 << 500;
+  }
+  void f11FromAMaximisedWindowAndBack() {
+    QFETCH(int, lag);
+    QFETCH(int, waitMs);
+    platform::VirtualScheduler scheduler;
+    FakePlatform platform;
+    const auto shell = setUp(platform, {}, scheduler);
+    test::FakeWindowManager& window = platform.windowManager();
+    window.maximize();
+    window.maximizedLag = lag;
+    KeyTaker view;
+
+    press(&view, Qt::Key_F11);
+    QVERIFY(view.keys.isEmpty());  // handled by the shell
+    QVERIFY(shell->isFullScreen());
+    if (waitMs > 0) {
+      scheduler.advance(std::chrono::milliseconds(waitMs - 1));
+      QVERIFY(!window.fullScreen);
+      scheduler.advance(1ms);
+    }
+    QVERIFY(window.fullScreen);
+    QVERIFY(!window.maximized);
+    QCOMPARE(window.maximizedQueries, 1 + std::min(lag + 1, unmaximizePolls));
+
+    press(&view, Qt::Key_F11);
+    QVERIFY(!shell->isFullScreen());
+    QVERIFY(!window.fullScreen);
+    QVERIFY(window.maximized);
+    QCOMPARE(scheduler.pendingTimers(), 0);
+  }
+
+  void f11OnANormalWindowNeverMaximisesIt() {
+    FakePlatform platform;
+    const auto shell = setUp(platform);
+    test::FakeWindowManager& window = platform.windowManager();
+    window.visible = true;
+    KeyTaker view;
+    press(&view, Qt::Key_F11);
+    QVERIFY(window.fullScreen);
+    press(&view, Qt::Key_F11);
+    QVERIFY(!window.fullScreen);
+    QVERIFY(!window.maximized);
+    QCOMPARE(window.maximizeCount, 0);
+  }
+
+  // Escape leaves full screen and still reaches the view, which may close a dialog with it; the
+  // filter sees the key again at each parent, and full screen ends once.
+  void escapeIsNeverConsumed_data() {
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("in full screen") << true;
+    QTest::newRow("not in full screen") << false;
+  }
+  void escapeIsNeverConsumed() {
+    QFETCH(bool, fullScreen);
+    FakePlatform platform;
+    const auto shell = setUp(platform);
+    test::FakeWindowManager& window = platform.windowManager();
+    window.maximize();
+    KeyTaker parent;
+    auto* child = new QWidget(&parent);  // passes keys on to its parent
+    if (fullScreen) test::runTask(shell->setFullScreen(true));
+    press(child, Qt::Key_Escape);
+    QCOMPARE(parent.keys, QList<int>{Qt::Key_Escape});
+    QVERIFY(!shell->isFullScreen());
+    QVERIFY(!window.fullScreen);
+    QVERIFY(window.maximized);
+    QCOMPARE(window.maximizeCount, fullScreen ? 2 : 1);
+  }
+
+  void aHeldF11TogglesOnce() {
+    FakePlatform platform;
+    const auto shell = setUp(platform);
+    KeyTaker view;
+    press(&view, Qt::Key_F11);
+    for (int i = 0; i < 5; ++i) press(&view, Qt::Key_F11, true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    QVERIFY(shell->isFullScreen());
+    QVERIFY(platform.windowManager().fullScreen);
+    QCOMPARE(view.keys, QList<int>(5, Qt::Key_F11));  // the repeats are not the shell's
   }
 
   void noWindowMeansNoShell() {

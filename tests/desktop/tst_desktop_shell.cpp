@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace corvel;

@@ -48,6 +48,11 @@ struct DialogWindow {
     return error && error->isVisibleTo(dialog);
   }
   void clickSwitch() const { QTest::mouseClick(toggle(), Qt::LeftButton); }
+  // The dialog is as tall as its content, which shows whole, without scrolling.
+  bool contentShownWhole() const {
+    const QWidget* viewport = dialog->body()->viewport();
+    return viewport->height() >= dialog->content()->heightForWidth(viewport->width());
+  }
 };
 
 }  // namespace
@@ -128,12 +133,14 @@ class StartWithWindowsTest : public QObject {
     FakePlatform platform;
     const auto shell = setUpShell(platform);
     platform.autostart().writeFails = true;
-    DialogWindow window;
+    DialogWindow window(QLocale::Vietnamese, 390);
     QTRY_VERIFY(window.toggle()->isVisible());
     QVERIFY(!window.errorShown());
+    QVERIFY(window.contentShownWhole());
     window.clickSwitch();
     QVERIFY(!window.toggle()->isChecked());
     QVERIFY(window.errorShown());
+    QTRY_VERIFY(window.contentShownWhole());  // the dialog grew by the message
     QVERIFY(window.toggle()->isInteractive());
     QCOMPARE(window.root.findChild<PlainLabel*>(QStringLiteral("desktop-khoi-dong-loi"))->text(),
              QStringLiteral("Không lưu được cài đặt khởi động. Thử lại."));

@@ -34,7 +34,7 @@ class ResumeRefresherTest : public QObject {
   void refreshesEveryGroupAtMostEvery30Seconds() {
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) tellAppState(Qt::ApplicationActive);
     platform::VirtualScheduler clock;
-    platform::ScopedAppClock appClock(clock);
+    platform::ScopedAppClock useClock(clock);
     GroupMemberStandIns members;
     platform::ProviderContainer container;
     std::vector<platform::ProviderSubscription<platform::AsyncValue<int>>> watches;

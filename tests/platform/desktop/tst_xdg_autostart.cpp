@@ -34,14 +34,14 @@ class XdgAutostartTest : public QObject {
   void roundTrip_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("execLine");
-    QTest::newRow("plain") << R"("/opt/corvel/corvel_staff_app" --hidden)"
-                           << R"(Exec="/opt/corvel/corvel_staff_app" --hidden)";
-    QTest::newRow("spaces") << R"("/home/an nguyen/Corvel Staff/corvel_staff_app" --hidden)"
-                            << R"(Exec="/home/an nguyen/Corvel Staff/corvel_staff_app" --hidden)";
-    QTest::newRow("quotes") << R"("/home/an/the "best" build/corvel_staff_app" --hidden)"
-                            << R"(Exec="/home/an/the \"best\" build/corvel_staff_app" --hidden)";
-    QTest::newRow("dollar, backtick, backslash") << R"("/tmp/$HOME/`id`/a\b/corvel_staff_app" --hidden)"
-                                                 << R"(Exec="/tmp/\$HOME/\`id\`/a\\b/corvel_staff_app" --hidden)";
+    QTest::newRow("plain") << "\"/opt/corvel/corvel_staff_app\" --hidden"
+                           << "Exec=\"/opt/corvel/corvel_staff_app\" --hidden";
+    QTest::newRow("spaces") << "\"/home/an nguyen/Corvel Staff/corvel_staff_app\" --hidden"
+                            << "Exec=\"/home/an nguyen/Corvel Staff/corvel_staff_app\" --hidden";
+    QTest::newRow("quotes") << "\"/home/an/the \"best\" build/corvel_staff_app\" --hidden"
+                            << "Exec=\"/home/an/the \\\"best\\\" build/corvel_staff_app\" --hidden";
+    QTest::newRow("dollar, backtick, backslash") << "\"/tmp/$HOME/`id`/a\\b/corvel_staff_app\" --hidden"
+                                                 << "Exec=\"/tmp/\\$HOME/\\`id\\`/a\\\\b/corvel_staff_app\" --hidden";
     QTest::newRow("non-Latin") << QStringLiteral("\"/home/bảo/Ứng dụng/corvel_staff_app\" --hidden")
                                << QStringLiteral("Exec=\"/home/bảo/Ứng dụng/corvel_staff_app\" --hidden");
   }

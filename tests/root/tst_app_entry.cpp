@@ -52,7 +52,9 @@ class ScopedVariable {
 
 QStringList labelsOf(const QList<platform::TrayMenuItem>& menu) {
   QStringList labels;
-  for (const platform::TrayMenuItem& item : menu) labels << item.label;
+  for (const platform::TrayMenuItem& item : menu) {
+    if (item.type == platform::TrayMenuItem::Type::normal) labels << item.label;
+  }
   return labels;
 }
 

@@ -1,6 +1,8 @@
 #include "app/services/open_web_socket.h"
 
+#include "app/core/log/debug_log.h"
 #include "app/core/net/tunnel_headers.h"
+#include "platform/async/uncaught_error.h"
 
 #include <QMetaEnum>
 #include <QNetworkRequest>
@@ -36,6 +38,22 @@ bool isAuthHandshakeFailure(const WebSocketFailure& failure) {
 QString handshakeStatusSuffix(const WebSocketFailure& failure) {
   if (!failure.httpStatus()) return {};
   return QStringLiteral(" (HTTP %1)").arg(*failure.httpStatus());
+}
+
+void logHandshakeFailure(const WebSocketFailure& failure) {
+  if (!failure.duringHandshake()) return;
+  debugLog("[ws] ", QStringLiteral("bắt tay hỏng: ") + failure.kindName() + handshakeStatusSuffix(failure) +
+                        QStringLiteral(": ") + failure.message());
+}
+
+WebSocketFailure startFailureOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const WebSocketFailure& failure) {
+    return failure;
+  } catch (...) {
+    return WebSocketFailure(QAbstractSocket::UnknownSocketError, platform::describeError(error), true);
+  }
 }
 
 void DeleteChannelLater::operator()(WebSocketChannel* channel) const {

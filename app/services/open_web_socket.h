@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QWebSocketProtocol>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,10 @@ class WebSocketFailure : public std::runtime_error {
   std::optional<int> httpStatus_;
 };
 
+// The close codes the service ends its sockets with: the token expired, access is forbidden.
+inline constexpr int tokenExpiredCloseCode = 4001;
+inline constexpr int forbiddenCloseCode = 4003;
+
 // The three digits after "HTTP status code: " (any letter case) in a socket error's text, which is
 // how the socket library reports the status of a refused upgrade; none when the text has none.
 std::optional<int> handshakeHttpStatus(const QString& errorText);
@@ -55,6 +60,11 @@ std::optional<int> handshakeHttpStatus(const QString& errorText);
 bool isAuthHandshakeFailure(const WebSocketFailure& failure);
 // " (HTTP 401)" for a failure that carries a status; empty otherwise.
 QString handshakeStatusSuffix(const WebSocketFailure& failure);
+// The debug line of a failure during the handshake; nothing for other failures.
+void logHandshakeFailure(const WebSocketFailure& failure);
+// What a failed start of openWebSocket threw, as a failure of the handshake: the opener's own
+// failure as it is, any other error with its description.
+WebSocketFailure startFailureOf(const std::exception_ptr& error);
 
 class WebSocketChannel;
 

@@ -6,11 +6,9 @@
 #include "app/auth/token_refresher.h"
 #include "app/auth/token_store.h"
 #include "app/core/config/base_urls.h"
-#include "app/core/log/debug_log.h"
 #include "app/core/net/path_segment.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
-#include "platform/async/uncaught_error.h"
 #include "platform/reactive/provider_container.h"
 
 #include <algorithm>
@@ -20,17 +18,6 @@ namespace corvel {
 namespace {
 
 const QString wsTag = QStringLiteral("[ws] ");
-
-// The opener's own failure, or any other error of a failed start, as one failure of the handshake.
-WebSocketFailure startFailureOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const WebSocketFailure& failure) {
-    return failure;
-  } catch (...) {
-    return WebSocketFailure(QAbstractSocket::UnknownSocketError, platform::describeError(error), true);
-  }
-}
 
 }  // namespace
 
@@ -171,10 +158,7 @@ void StoreEventSocket::handleStoreSocketClose(qint64 attempt, const WebSocketFai
                                               std::optional<int> closeCode) {
   if (disposed_ || attempt != generation_ || attempt == lastHandledGeneration_) return;
   lastHandledGeneration_ = attempt;
-  if (failure && failure->duringHandshake()) {
-    debugLog("[ws] ", QStringLiteral("bắt tay hỏng: ") + failure->kindName() + handshakeStatusSuffix(*failure) +
-                          QStringLiteral(": ") + failure->message());
-  }
+  if (failure) logHandshakeFailure(*failure);
   if (closeCode == forbiddenCloseCode) {
     platform::spawn(stopOnForbiddenClose(attempt), wsTag);
     return;

@@ -32,7 +32,8 @@ void logRegistrationFailure(const std::exception_ptr& error) {
 }  // namespace
 
 bool isMachineCode(const std::optional<QString>& code) {
-  static const QRegularExpression pattern(QString::fromLatin1(machineCodePattern));
+  // Anchored to the whole text: "$" alone also matches before a final line break.
+  static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QString::fromLatin1(machineCodePattern)));
   return code && pattern.match(*code).hasMatch();
 }
 

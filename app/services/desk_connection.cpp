@@ -125,7 +125,9 @@ void DeskConnection::scheduleRetry() {
 }
 
 QCoro::Task<> DeskConnection::unregisterDesk() {
+  const auto self = platform::guardOf(this);
   co_await closeDeskConnection();
+  if (!self) co_return;
   failures_ = 0;
   LocalePreferences* preferences = parts_.preferences();
   const std::optional<QString> code = preferences ? readStoredMachineCode(*preferences) : std::nullopt;

@@ -5,7 +5,6 @@
 #include "platform/async/spawn.h"
 
 #include <algorithm>
-#include <exception>
 #include <nlohmann/json.hpp>
 
 namespace corvel {
@@ -76,20 +75,13 @@ QCoro::Task<> DeskSocket::connectDeskSocket() {
     co_return;
   }
   const qint64 attempt = ++generation_;
-  WebSocketChannelPtr channel;
-  std::exception_ptr startFailure;
-  try {
-    channel = parts_.opener(deskSocketUri(parts_.baseUrl, parts_.machineCode), token);
-  } catch (...) {
-    startFailure = std::current_exception();
-  }
-  if (startFailure) {
-    const WebSocketFailure failure = startFailureOf(startFailure);
-    onDeskSocketClosed(attempt, &failure, std::nullopt);
+  OpenedWebSocket opened = openThrough(parts_.opener, deskSocketUri(parts_.baseUrl, parts_.machineCode), token);
+  if (opened.failure) {
+    onDeskSocketClosed(attempt, &*opened.failure, std::nullopt);
     co_return;
   }
   dropChannel();
-  channel_ = std::move(channel);
+  channel_ = std::move(opened.channel);
   subscribe(attempt);
 }
 

@@ -46,16 +46,6 @@ void logHandshakeFailure(const WebSocketFailure& failure) {
                         QStringLiteral(": ") + failure.message());
 }
 
-WebSocketFailure startFailureOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const WebSocketFailure& failure) {
-    return failure;
-  } catch (...) {
-    return WebSocketFailure(QAbstractSocket::UnknownSocketError, platform::describeError(error), true);
-  }
-}
-
 void DeleteChannelLater::operator()(WebSocketChannel* channel) const {
   if (!channel) return;
   channel->close();
@@ -166,6 +156,17 @@ WebSocketChannelPtr openWebSocket(const QUrl& url, const std::optional<QString>&
   WebSocketChannelPtr channel(new WebSocketChannel(scheduler, options.handshakeLimit));
   channel->socket_->open(request);
   return channel;
+}
+
+OpenedWebSocket openThrough(const WebSocketOpener& opener, const QUrl& url, const std::optional<QString>& token) {
+  try {
+    return {opener(url, token), std::nullopt};
+  } catch (const WebSocketFailure& failure) {
+    return {nullptr, failure};
+  } catch (...) {
+    return {nullptr, WebSocketFailure(QAbstractSocket::UnknownSocketError,
+                                      platform::describeError(std::current_exception()), true)};
+  }
 }
 
 }  // namespace corvel

@@ -15,7 +15,6 @@
 #include <QUrl>
 #include <QWebSocketProtocol>
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,9 +61,6 @@ bool isAuthHandshakeFailure(const WebSocketFailure& failure);
 QString handshakeStatusSuffix(const WebSocketFailure& failure);
 // The debug line of a failure during the handshake; nothing for other failures.
 void logHandshakeFailure(const WebSocketFailure& failure);
-// What a failed start of openWebSocket threw, as a failure of the handshake: the opener's own
-// failure as it is, any other error with its description.
-WebSocketFailure startFailureOf(const std::exception_ptr& error);
 
 class WebSocketChannel;
 
@@ -137,5 +133,14 @@ class WebSocketChannel final : public QObject {
 
 // The opener as the sockets take it, so that tests can bind its options.
 using WebSocketOpener = std::function<WebSocketChannelPtr(const QUrl& url, const std::optional<QString>& token)>;
+
+// What an opener gave: the channel, or the failure that kept it from starting (the opener's own
+// failure as it is, any other error as a failure of the handshake with its description).
+struct OpenedWebSocket {
+  WebSocketChannelPtr channel;
+  std::optional<WebSocketFailure> failure;
+};
+// Calls the opener; what it throws comes back as the failure.
+OpenedWebSocket openThrough(const WebSocketOpener& opener, const QUrl& url, const std::optional<QString>& token);
 
 }  // namespace corvel

@@ -12,7 +12,6 @@
 #include "platform/reactive/provider_container.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace corvel {
 namespace {
@@ -105,19 +104,12 @@ QCoro::Task<> StoreEventSocket::runAttempt(qint64 attempt) {
   }
   const std::optional<QString> token = co_await parts_.readToken();
   if (!self || !isCurrent(attempt)) co_return;
-  WebSocketChannelPtr channel;
-  std::exception_ptr startFailure;
-  try {
-    channel = parts_.opener(storeSocketUrl(*storeId_), token);
-  } catch (...) {
-    startFailure = std::current_exception();
-  }
-  if (startFailure) {
-    const WebSocketFailure failure = startFailureOf(startFailure);
-    handleStoreSocketClose(attempt, &failure, std::nullopt);
+  OpenedWebSocket opened = openThrough(parts_.opener, storeSocketUrl(*storeId_), token);
+  if (opened.failure) {
+    handleStoreSocketClose(attempt, &*opened.failure, std::nullopt);
     co_return;
   }
-  keepChannel(attempt, std::move(channel));
+  keepChannel(attempt, std::move(opened.channel));
 }
 
 void StoreEventSocket::keepChannel(qint64 attempt, WebSocketChannelPtr channel) {

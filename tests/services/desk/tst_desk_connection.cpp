@@ -61,7 +61,7 @@ QCoro::Task<> scriptedAutostart(std::shared_ptr<AutostartScript> script) {
 // The app's desk machine on the stand-in: the session's real services, the preferences, fake
 // desktop notifications, virtual time.
 struct DeskRig {
-  explicit DeskRig(StandIn& standIn) {
+  explicit DeskRig(StandIn& standIn) : standIn(standIn) {
     std::vector<platform::Override> overrides = sessionOverrides(stores);
     ApiClientSettings settings;
     settings.apiBaseUrl = standIn.apiBaseUrl();
@@ -75,7 +75,12 @@ struct DeskRig {
     container = std::make_unique<platform::ProviderContainer>(std::move(overrides));
   }
 
-  void signIn(const QString& access, const QString& refreshToken) {
+  // Signed in with a fresh access token and a refresh token the stand-in accepts or rejects.
+  void signIn(bool validRefresh = false) {
+    const QString access = standIn.issueToken();
+    const QString refreshToken = validRefresh
+                                     ? standIn->state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId))
+                                     : QStringLiteral("refresh-unknown");
     QVERIFY(test::runTask(stores.tokens->saveTokens(access, refreshToken)));
     const Staff staff = Staff::fromJson({{"id", StandIn::demoStaffId}, {"role", "staff"}, {"store_id", "store-demo"}});
     test::setSignedInState(*container, staff, test::everyPermission);
@@ -86,6 +91,7 @@ struct DeskRig {
   QString socketPath() const { return QStringLiteral("/ws/desk/") + code(); }
   const QList<platform::DesktopNotification>& shown() { return platform.desktopNotifier().shown; }
 
+  StandIn& standIn;
   test::FakePlatform platform;
   platform::InMemorySecureStore secureStore;
   platform::InMemoryPreferences sessionPreferences;
@@ -133,7 +139,7 @@ class DeskConnectionTest : public QObject {
   // deregisters with the token alone; the code stays for the next sign-in.
   void registersOpensAndDeregistersWithTheExactBodies() {
     DeskRig rig(*standIn_);
-    rig.signIn(standIn_->issueToken(), QStringLiteral("refresh-unknown"));
+    rig.signIn();
     const std::shared_ptr<DeskConnection> desk = rig.desk();
     test::runTask(desk->unregisterDesk());  // no valid code stored: nothing to deregister
     QVERIFY(service().requestsTo("DELETE", devicesPath).isEmpty());
@@ -193,7 +199,7 @@ class DeskConnectionTest : public QObject {
   void refusedTokenRefreshesTwiceThenBacksOff() {
     service().socketRoute(deskRoute, [](const Request&) { return Handshake::refuse(401); });
     DeskRig rig(*standIn_);
-    rig.signIn(standIn_->issueToken(), service().state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId)));
+    rig.signIn(true);
     test::runTask(rig.desk()->registerDesk());
     const QString path = rig.socketPath();
     QCOMPARE(standIn_->waitForRequests("GET", path, 3).size(), 3);
@@ -231,9 +237,7 @@ class DeskConnectionTest : public QObject {
       service().socketRoute(deskRoute, [handshake](const Request&) { return Handshake::refuse(handshake); });
     }
     DeskRig rig(*standIn_);
-    const QString access = standIn_->issueToken();
-    rig.signIn(access, validRefresh ? service().state().issueRefreshToken(QString::fromLatin1(StandIn::demoStaffId))
-                                    : QStringLiteral("refresh-unknown"));
+    rig.signIn(validRefresh);
     test::runTask(rig.desk()->registerDesk());
     const QString path = rig.socketPath();
     DeskSocket* socket = rig.desk()->socket();
@@ -258,7 +262,7 @@ class DeskConnectionTest : public QObject {
   void backoffGrowsToSixtySecondsAndOnlyAHandshakeResetsIt() {
     service().socketRoute(deskRoute, [](const Request&) { return Handshake::refuse(503); });
     DeskRig rig(*standIn_);
-    rig.signIn(standIn_->issueToken(), QStringLiteral("refresh-unknown"));
+    rig.signIn();
     test::runTask(rig.desk()->registerDesk());
     const QString path = rig.socketPath();
     DeskSocket* socket = rig.desk()->socket();
@@ -291,7 +295,7 @@ class DeskConnectionTest : public QObject {
 
   void registeringTwiceQuicklyOpensOneSocket() {
     DeskRig rig(*standIn_);
-    rig.signIn(standIn_->issueToken(), QStringLiteral("refresh-unknown"));
+    rig.signIn();
     const std::shared_ptr<DeskConnection> desk = rig.desk();
     QCoro::Task<> first = desk->registerDesk();
     QCoro::Task<> second = desk->registerDesk();
@@ -309,7 +313,7 @@ class DeskConnectionTest : public QObject {
   // A failed registration is tried again after the pause; the old socket stays meanwhile.
   void failedRegistrationIsRetriedAndKeepsTheOldSocket() {
     DeskRig rig(*standIn_);
-    rig.signIn(standIn_->issueToken(), QStringLiteral("refresh-unknown"));
+    rig.signIn();
     const std::shared_ptr<DeskConnection> desk = rig.desk();
     test::runTask(desk->registerDesk());
     QPointer<DeskSocket> old = desk->socket();
@@ -340,7 +344,7 @@ class DeskConnectionTest : public QObject {
   void failingAutostartDefaultKeepsTheSocket() {
     DeskRig rig(*standIn_);
     rig.autostart->fail = true;
-    rig.signIn(standIn_->issueToken(), QStringLiteral("refresh-unknown"));
+    rig.signIn();
     const std::shared_ptr<DeskConnection> desk = rig.desk();
     QTest::ignoreMessage(QtDebugMsg, "[desk] đăng ký máy lỗi: autostart entry not writable");
     test::runTask(desk->registerDesk());
@@ -365,7 +369,7 @@ class DeskConnectionTest : public QObject {
   // socket's new order raises no second notification.
   void deskMessagesNotifyAndSilenceTheStoreSocketsNewOrder() {
     DeskRig rig(*standIn_);
-    rig.signIn(standIn_->issueToken(), QStringLiteral("refresh-unknown"));
+    rig.signIn();
     const std::shared_ptr<DeskConnection> desk = rig.desk();
     test::runTask(desk->registerDesk());
     ServerSocket* server = standIn_->waitForSocket(rig.socketPath());

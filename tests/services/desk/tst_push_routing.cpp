@@ -57,6 +57,11 @@ class ChannelPush final : public PushService {
   bool channelActive = false;
 };
 
+QCoro::Task<bool> answerBackend(int* checks) {
+  ++*checks;
+  co_return false;
+}
+
 }  // namespace
 
 class PushRoutingTest : public QObject {
@@ -229,6 +234,24 @@ class PushRoutingTest : public QObject {
     QCOMPARE(seen, effects);
     QCOMPARE(notifier.shown.size(), shown.isEmpty() ? 0 : 1);
     if (!shown.isEmpty()) QCOMPARE(shownEntry(notifier.shown.first(), idKey), shown);
+  }
+
+  // Once per run, and without a back-end it stops at the check: nothing else is reached.
+  void initStopsAfterTheBackendCheck() {
+    int checks = 0;
+    int reached = 0;
+    PushService push(PushServiceParts{
+        .backendAvailable = [&checks] { return answerBackend(&checks); },
+        .deskConnection = [&reached]() -> std::shared_ptr<DeskConnection> {
+          ++reached;
+          return nullptr;
+        },
+    });
+    test::runTask(push.init());
+    test::runTask(push.init());
+    QVERIFY(push.started());
+    QCOMPARE(checks, 1);
+    QCOMPARE(reached, 0);
   }
 
   void backoffs_data() {

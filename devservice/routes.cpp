@@ -18,6 +18,7 @@ void installRoutes(DevService& service) {
   addAttendanceRoutes(service);
   addStoreSettingsRoutes(service);
   addSocketRoutes(service);
+  addDevicesRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

@@ -19,6 +19,7 @@ void addShiftsRoutes(DevService& service);         // /me/assignments
 void addAttendanceRoutes(DevService& service);     // /attendance/...
 void addStoreSettingsRoutes(DevService& service);  // /stores/:storeId/settings/...
 void addSocketRoutes(DevService& service);         // /ws/... (websockets)
+void addDevicesRoutes(DevService& service);        // /devices/register
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.

@@ -2,6 +2,7 @@
 
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/orders/live_orders_provider.h"
+#include "app/services/push_service.h"
 #include "app/services/store_event_socket.h"
 #include "app/services/store_events.h"
 #include "platform/async/spawn.h"
@@ -21,6 +22,16 @@ void StaffSessionServices::restartStoreSocket() { container_.read(storeEventSock
 
 bool StaffSessionServices::storeSocketConnected() const {
   return container_.read(storeSocketStateProvider) == WsConnectionState::connected;
+}
+
+QCoro::Task<> StaffSessionServices::registerDevice() {
+  const std::shared_ptr<PushService> push = container_.read(pushServiceProvider);
+  co_await push->registerDevice();
+}
+
+QCoro::Task<> StaffSessionServices::unregisterDevice() {
+  const std::shared_ptr<PushService> push = container_.read(pushServiceProvider);
+  co_await push->unregisterDevice();
 }
 
 void StaffSessionServices::reloadLiveOrders() {

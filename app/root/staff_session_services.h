@@ -1,6 +1,7 @@
 #pragma once
 // What the session starts and stops, as the app runs it: the store event socket (its state into
-// storeSocketStateProvider), the live orders and the attendance status of the feature rooms.
+// storeSocketStateProvider), the device registration (the push service's, on the desktop the desk
+// machine's), the live orders and the attendance status of the feature rooms.
 // initRoot binds it to sessionServicesProvider.
 
 #include "app/auth/session_services.h"
@@ -19,6 +20,8 @@ class StaffSessionServices final : public SessionServices {
   void stopStoreSocket() override;
   void restartStoreSocket() override;
   bool storeSocketConnected() const override;
+  [[nodiscard]] QCoro::Task<> registerDevice() override;
+  [[nodiscard]] QCoro::Task<> unregisterDevice() override;
   void reloadLiveOrders() override;
   void invalidateAttendanceStatus() override;
 

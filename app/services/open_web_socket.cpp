@@ -1,6 +1,8 @@
 #include "app/services/open_web_socket.h"
 
+#include "app/core/log/debug_log.h"
 #include "app/core/net/tunnel_headers.h"
+#include "platform/async/uncaught_error.h"
 
 #include <QMetaEnum>
 #include <QNetworkRequest>
@@ -36,6 +38,12 @@ bool isAuthHandshakeFailure(const WebSocketFailure& failure) {
 QString handshakeStatusSuffix(const WebSocketFailure& failure) {
   if (!failure.httpStatus()) return {};
   return QStringLiteral(" (HTTP %1)").arg(*failure.httpStatus());
+}
+
+void logHandshakeFailure(const WebSocketFailure& failure) {
+  if (!failure.duringHandshake()) return;
+  debugLog("[ws] ", QStringLiteral("bắt tay hỏng: ") + failure.kindName() + handshakeStatusSuffix(failure) +
+                        QStringLiteral(": ") + failure.message());
 }
 
 void DeleteChannelLater::operator()(WebSocketChannel* channel) const {
@@ -148,6 +156,17 @@ WebSocketChannelPtr openWebSocket(const QUrl& url, const std::optional<QString>&
   WebSocketChannelPtr channel(new WebSocketChannel(scheduler, options.handshakeLimit));
   channel->socket_->open(request);
   return channel;
+}
+
+OpenedWebSocket openThrough(const WebSocketOpener& opener, const QUrl& url, const std::optional<QString>& token) {
+  try {
+    return {opener(url, token), std::nullopt};
+  } catch (const WebSocketFailure& failure) {
+    return {nullptr, failure};
+  } catch (...) {
+    return {nullptr, WebSocketFailure(QAbstractSocket::UnknownSocketError,
+                                      platform::describeError(std::current_exception()), true)};
+  }
 }
 
 }  // namespace corvel

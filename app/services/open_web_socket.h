@@ -48,6 +48,10 @@ class WebSocketFailure : public std::runtime_error {
   std::optional<int> httpStatus_;
 };
 
+// The close codes the service ends its sockets with: the token expired, access is forbidden.
+inline constexpr int tokenExpiredCloseCode = 4001;
+inline constexpr int forbiddenCloseCode = 4003;
+
 // The three digits after "HTTP status code: " (any letter case) in a socket error's text, which is
 // how the socket library reports the status of a refused upgrade; none when the text has none.
 std::optional<int> handshakeHttpStatus(const QString& errorText);
@@ -55,6 +59,8 @@ std::optional<int> handshakeHttpStatus(const QString& errorText);
 bool isAuthHandshakeFailure(const WebSocketFailure& failure);
 // " (HTTP 401)" for a failure that carries a status; empty otherwise.
 QString handshakeStatusSuffix(const WebSocketFailure& failure);
+// The debug line of a failure during the handshake; nothing for other failures.
+void logHandshakeFailure(const WebSocketFailure& failure);
 
 class WebSocketChannel;
 
@@ -127,5 +133,14 @@ class WebSocketChannel final : public QObject {
 
 // The opener as the sockets take it, so that tests can bind its options.
 using WebSocketOpener = std::function<WebSocketChannelPtr(const QUrl& url, const std::optional<QString>& token)>;
+
+// What an opener gave: the channel, or the failure that kept it from starting (the opener's own
+// failure as it is, any other error as a failure of the handshake with its description).
+struct OpenedWebSocket {
+  WebSocketChannelPtr channel;
+  std::optional<WebSocketFailure> failure;
+};
+// Calls the opener; what it throws comes back as the failure.
+OpenedWebSocket openThrough(const WebSocketOpener& opener, const QUrl& url, const std::optional<QString>& token);
 
 }  // namespace corvel

@@ -6,31 +6,17 @@
 #include "app/auth/token_refresher.h"
 #include "app/auth/token_store.h"
 #include "app/core/config/base_urls.h"
-#include "app/core/log/debug_log.h"
 #include "app/core/net/path_segment.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
-#include "platform/async/uncaught_error.h"
 #include "platform/reactive/provider_container.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace corvel {
 namespace {
 
 const QString wsTag = QStringLiteral("[ws] ");
-
-// The opener's own failure, or any other error of a failed start, as one failure of the handshake.
-WebSocketFailure startFailureOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const WebSocketFailure& failure) {
-    return failure;
-  } catch (...) {
-    return WebSocketFailure(QAbstractSocket::UnknownSocketError, platform::describeError(error), true);
-  }
-}
 
 }  // namespace
 
@@ -118,19 +104,12 @@ QCoro::Task<> StoreEventSocket::runAttempt(qint64 attempt) {
   }
   const std::optional<QString> token = co_await parts_.readToken();
   if (!self || !isCurrent(attempt)) co_return;
-  WebSocketChannelPtr channel;
-  std::exception_ptr startFailure;
-  try {
-    channel = parts_.opener(storeSocketUrl(*storeId_), token);
-  } catch (...) {
-    startFailure = std::current_exception();
-  }
-  if (startFailure) {
-    const WebSocketFailure failure = startFailureOf(startFailure);
-    handleStoreSocketClose(attempt, &failure, std::nullopt);
+  OpenedWebSocket opened = openThrough(parts_.opener, storeSocketUrl(*storeId_), token);
+  if (opened.failure) {
+    handleStoreSocketClose(attempt, &*opened.failure, std::nullopt);
     co_return;
   }
-  keepChannel(attempt, std::move(channel));
+  keepChannel(attempt, std::move(opened.channel));
 }
 
 void StoreEventSocket::keepChannel(qint64 attempt, WebSocketChannelPtr channel) {
@@ -171,10 +150,7 @@ void StoreEventSocket::handleStoreSocketClose(qint64 attempt, const WebSocketFai
                                               std::optional<int> closeCode) {
   if (disposed_ || attempt != generation_ || attempt == lastHandledGeneration_) return;
   lastHandledGeneration_ = attempt;
-  if (failure && failure->duringHandshake()) {
-    debugLog("[ws] ", QStringLiteral("bắt tay hỏng: ") + failure->kindName() + handshakeStatusSuffix(*failure) +
-                          QStringLiteral(": ") + failure->message());
-  }
+  if (failure) logHandshakeFailure(*failure);
   if (closeCode == forbiddenCloseCode) {
     platform::spawn(stopOnForbiddenClose(attempt), wsTag);
     return;

@@ -37,9 +37,6 @@ inline constexpr std::chrono::milliseconds storeSocketRefreshMargin{60000};
 inline constexpr int storeSocketMaxBackoffSeconds = 30;
 // Refresh-and-reconnect rounds in a row before a rejected token falls back to the pause.
 inline constexpr int storeSocketMaxAuthRetries = 2;
-// The close codes the service ends the socket with: the token expired, access is forbidden.
-inline constexpr int tokenExpiredCloseCode = 4001;
-inline constexpr int forbiddenCloseCode = 4003;
 
 // The store's socket address: the websocket base URL, "/ws/" and the store id as one
 // percent-encoded path segment. The token is not part of it.

@@ -10,6 +10,8 @@
 #include "app/core/net/api_client.h"
 #include "app/core/net/api_client_provider.h"
 #include "app/core/net/new_uuid_v4.h"
+#include "app/desktop/desktop_shell.h"
+#include "app/desktop/start_with_windows.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
@@ -154,12 +156,15 @@ QCoro::Task<> DeskConnection::closeDeskConnection() {
 
 namespace {
 
-QCoro::Task<> noDefaultAutostart() { co_return; }
+// The desktop shell's default of starting with the system; without a shell nothing is written.
+QCoro::Task<> shellDefaultAutostart() {
+  if (DesktopShell* shell = desktopShell()) co_await ensureDefaultAutostart(*shell);
+}
 
 }  // namespace
 
 const platform::Provider<DeskDefaultAutostart> deskDefaultAutostartProvider{
-    [](platform::Ref) { return DeskDefaultAutostart(noDefaultAutostart); },
+    [](platform::Ref) { return DeskDefaultAutostart(shellDefaultAutostart); },
     {.name = QStringLiteral("deskDefaultAutostartProvider")}};
 
 namespace {

@@ -93,8 +93,8 @@ class DeskConnection final : public QObject {
   qint64 generation_ = 0;
 };
 
-// What registerDesk runs last: applying the default of starting with the system. Nothing here; the
-// desktop shell's default goes in.
+// What registerDesk runs last: applying the default of starting with the system (the desktop
+// shell's, when there is a shell). Tests put their own in.
 using DeskDefaultAutostart = std::function<QCoro::Task<>()>;
 extern const platform::Provider<DeskDefaultAutostart> deskDefaultAutostartProvider;
 

@@ -121,6 +121,25 @@ void PushService::refreshNoticesOnSystemPush(const PushData& data) {
   }
 }
 
+void PushService::openFromNotification(const PushData& data, const InvalidateNamedProvider& invalidate) {
+  refreshNoticesOnSystemPush(data);
+  const QString type = pushText(data, "type");
+  if (const std::optional<QString> route = routeForPushType(type, pushValue(data, QStringLiteral("support_scope")))) {
+    refreshForRoute(*route, invalidate);
+    if (openRouteCallback()) openRouteCallback()(withWorkplaceParam(type, *route, data));
+    return;
+  }
+  if (type == QLatin1String("STAFF_CALL")) {
+    if (openRouteCallback()) openRouteCallback()(QStringLiteral("/tables"));
+    return;
+  }
+  if (isOrderPushType(type)) {
+    // The order id, or the reference id only when the message has no order id at all.
+    const QString id = pushValue(data, QStringLiteral("order_id")).value_or(pushText(data, "ref_id"));
+    if (!id.isEmpty() && openOrderCallback()) openOrderCallback()(id);
+  }
+}
+
 QCoro::Task<> PushService::handlePushMessage(PushData data, std::optional<QString> body, std::optional<QString> title) {
   refreshNoticesOnSystemPush(data);
   const QString type = pushText(data, "type");

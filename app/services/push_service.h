@@ -6,6 +6,7 @@
 // form to handlePushMessage. The device registration is the desk machine's. Virtual where tests
 // put a recording stand-in in.
 
+#include "app/services/notification_opening.h"
 #include "app/services/notification_taps.h"
 #include "platform/reactive/provider.h"
 
@@ -112,6 +113,10 @@ class PushService : public NotificationTaps {
                                                 std::optional<QString> title);
   // "SYSTEM_NOTICE": the system notices refresh, not awaited.
   void refreshNoticesOnSystemPush(const PushData& data);
+  // A message the user opened: the data behind its route is refreshed first, then the route opens
+  // through the tap callbacks (each may be unset); a staff call opens the tables and an order
+  // message the order.
+  void openFromNotification(const PushData& data, const InvalidateNamedProvider& invalidate);
 
   bool started() const { return started_; }
   void dispose() { disposed_ = true; }

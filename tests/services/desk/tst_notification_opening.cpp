@@ -1,4 +1,4 @@
-#include "app/shell/notification_opening.h"
+#include "app/services/push_service.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -9,36 +9,14 @@ namespace {
 
 using MessageData = QMap<QString, QString>;
 
-// A few routes of the push service's table, enough to drive each branch.
-std::optional<QString> standInRouteFor(const QString& type, const std::optional<QString>& scope) {
-  if (type == QLatin1String("LEAVE_DECISION")) return QStringLiteral("/me/leave");
-  if (type == QLatin1String("ATTENDANCE_DECISION")) return QStringLiteral("/me/attendance");
-  if (type == QLatin1String("INVENTORY_LOW")) return QStringLiteral("/inventory");
-  if (type == QLatin1String("SHIFT_START_REMINDER")) return QStringLiteral("/home");
-  if (type == QLatin1String("SUPPORT_REPLY") && (!scope || *scope == QLatin1String("worker")))
-    return QStringLiteral("/me/support");
-  return std::nullopt;
-}
-
 // Everything the opening does, in order.
 struct Recorder {
   QStringList log;
-  PushRouting routing;
-  NotificationTaps taps;
+  PushService service;
 
-  Recorder() {
-    routing.refreshNoticesOnSystemPush = [this](const MessageData& data) {
-      if (data.value(QStringLiteral("type")) == QLatin1String("SYSTEM_NOTICE")) log << QStringLiteral("notices");
-    };
-    routing.routeForPushType = standInRouteFor;
-    routing.withWorkplaceParam = [](const QString& type, const QString& route, const MessageData& data) {
-      return type == QLatin1String("SHIFT_START_REMINDER") ? route + "?cho_lam=" + data.value("store_id") : route;
-    };
-    routing.isOrderPushType = [](const QString& type) {
-      return type.isEmpty() || type == QLatin1String("NEW_ORDER") || type == QLatin1String("OVERDUE_ORDER");
-    };
-    taps.setTapCallbacks([this](const QString& id) { log << "order " + id; },
-                         [this](const QString& route) { log << "route " + route; });
+  Recorder() : service(PushServiceParts{.refreshSystemStatus = [this] { log << QStringLiteral("notices"); }}) {
+    service.setTapCallbacks([this](const QString& id) { log << "order " + id; },
+                            [this](const QString& route) { log << "route " + route; });
   }
   InvalidateNamedProvider invalidate() {
     return [this](const QString& provider) { log << "invalidate " + provider; };
@@ -106,16 +84,16 @@ class NotificationOpeningTest : public QObject {
     QFETCH(MessageData, data);
     QFETCH(QStringList, log);
     Recorder recorder;
-    corvel::openFromNotification(data, recorder.routing, recorder.taps, recorder.invalidate());
+    recorder.service.openFromNotification(data, recorder.invalidate());
     QCOMPARE(recorder.log, log);
   }
 
   // Without callbacks the data is still refreshed and nothing fails.
   void withoutTapCallbacksOnlyTheRefreshRuns() {
     Recorder recorder;
-    recorder.taps.setTapCallbacks({}, {});
-    corvel::openFromNotification({{"type", "LEAVE_DECISION"}}, recorder.routing, recorder.taps, recorder.invalidate());
-    corvel::openFromNotification({{"order_id", "1"}}, recorder.routing, recorder.taps, recorder.invalidate());
+    recorder.service.setTapCallbacks({}, {});
+    recorder.service.openFromNotification({{"type", "LEAVE_DECISION"}}, recorder.invalidate());
+    recorder.service.openFromNotification({{"order_id", "1"}}, recorder.invalidate());
     QCOMPARE(recorder.log, (QStringList{"invalidate leaveRequestsProvider", "invalidate leaveBalancesProvider"}));
   }
 };

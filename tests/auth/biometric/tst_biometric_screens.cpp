@@ -78,13 +78,14 @@ struct SettingsRig {
   ~SettingsRig() { app.reset(); }
 
   // Places the profile's button in the window and opens the dialog with it; true once the dialog
-  // has read the flag.
+  // is shown and has read the flag.
   bool open() {
     auto* button = new BiometricSettingsButton(app->window.get());
     button->setGeometry(16, 16, 320, 48);
     if (!QTest::qWaitFor([button] { return button->isVisible(); })) return false;
     if (!app->click(QStringLiteral("profile-sinh-trac"))) return false;
-    return QTest::qWaitFor([this] { return dialog() && dialog()->value().has_value(); });
+    // The live dialog shows once its opening has finished.
+    return QTest::qWaitFor([this] { return dialog() && dialog()->isVisible() && dialog()->value().has_value(); });
   }
   BiometricSettingsDialog* dialog() const {
     return app->find<BiometricSettingsDialog>(QStringLiteral("sinh-trac-dialog"));
@@ -295,7 +296,6 @@ class BiometricScreensTest : public QObject {
     QVERIFY(rig.service->prompts.isEmpty());
     QCOMPARE(runTask(rig.tokens->readBiometricFlag()), std::optional<QString>());
 
-    QTRY_VERIFY(rig.app->find(QStringLiteral("sinh-trac-dong"))->isVisible());
     QVERIFY(rig.app->click(QStringLiteral("sinh-trac-dong")));
     QTRY_VERIFY(!rig.dialog());
   }

@@ -2,12 +2,14 @@
 
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_providers.h"
+#include "app/auth/biometric/biometric_service.h"
 #include "app/auth/login/biometric_key_store.h"
 #include "app/auth/login/remembered_account.h"
 #include "app/auth/session_services.h"
 #include "app/auth/session_state.h"
 #include "app/auth/token_refresher.h"
 #include "app/auth/token_store.h"
+#include "app/core/l10n/locale_provider.h"
 #include "app/core/log/debug_log.h"
 #include "platform/async/spawn.h"
 #include "platform/async/time_limit.h"
@@ -440,7 +442,13 @@ QCoro::Task<KetQuaKhoiPhuc> SessionController::restoreSession() {
   co_return KetQuaKhoiPhuc::hong;
 }
 
-QCoro::Task<MoKhoa> SessionController::checkAppLock() { co_return MoKhoa::khongCanHoi; }
+QCoro::Task<MoKhoa> SessionController::checkAppLock() {
+  const std::shared_ptr<BiometricService> biometrics = parts_.biometrics;
+  const std::optional<QLocale> locale = parts_.savedLocale ? parts_.savedLocale() : std::nullopt;
+  QCoro::Task<MoKhoa> asking = biometrics->checkAppLock(biometricPromptTexts(false, locale));
+  const MoKhoa lock = co_await std::move(asking);
+  co_return lock;
+}
 
 QCoro::Task<bool> SessionController::unlockWithBiometrics() {
   const auto self = platform::guardOf(this);
@@ -467,6 +475,8 @@ std::shared_ptr<SessionController> buildSessionController(platform::Ref ref) {
       .scheduler = ref.read(sessionSchedulerProvider),
       .rememberedAccounts = ref.read(rememberedAccountStoreProvider),
       .biometricKeys = ref.read(biometricKeyStoreProvider),
+      .biometrics = ref.read(biometricServiceProvider),
+      .savedLocale = [&container = ref.container()] { return container.read(localeProvider); },
   });
 }
 

@@ -7,6 +7,8 @@
 // A reply that was asked for under an earlier identity (the staff generation changed while it was
 // under way) changes nothing.
 
+#include "app/auth/ket_qua_cap_khoa_sinh_trac.h"
+#include "app/auth/ket_qua_dang_nhap_sinh_trac.h"
 #include "app/auth/ket_qua_khoi_phuc.h"
 #include "app/auth/mo_khoa.h"
 #include "app/auth/staff.h"
@@ -15,10 +17,12 @@
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +36,7 @@ inline constexpr std::chrono::milliseconds resumeRefreshMargin{120000};
 
 class AuthApi;
 class BiometricKeyStore;
+class BiometricService;
 class RememberedAccountStore;
 class SessionServices;
 class SessionState;
@@ -50,6 +55,9 @@ struct SessionControllerParts {
   // The account and the biometric key that belong to this device's sign-in.
   std::shared_ptr<RememberedAccountStore> rememberedAccounts;
   std::shared_ptr<BiometricKeyStore> biometricKeys;
+  // The device's biometrics, and the app's saved language for their prompts.
+  std::shared_ptr<BiometricService> biometrics;
+  std::function<std::optional<QLocale>()> savedLocale;
 };
 
 // A workplace change asked for while another one runs: refused at once, nothing sent, nothing
@@ -135,8 +143,14 @@ class SessionController final : public QObject {
   [[nodiscard]] QCoro::Task<> restoreSessionWithTimeout();
   // Restores the stored session from the server; does not set the auth status.
   [[nodiscard]] QCoro::Task<KetQuaKhoiPhuc> restoreSession();
-  // The app lock; the desktop has none.
+  // The app lock: the biometric service's answer, asked with the prompt texts for opening the app.
   [[nodiscard]] QCoro::Task<MoKhoa> checkAppLock();
+  // Signs in with the device's stored biometric key. This build keeps no key: khongCoKhoa, nothing
+  // sent.
+  [[nodiscard]] QCoro::Task<KetQuaDangNhapSinhTrac> signInWithBiometrics();
+  // Obtains the biometric sign-in key for the signed-in account. This build obtains none: chuaCap,
+  // nothing sent.
+  [[nodiscard]] QCoro::Task<KetQuaCapKhoaSinhTrac> provisionBiometricKey();
   // Whether the user ended up signed in.
   [[nodiscard]] QCoro::Task<bool> unlockWithBiometrics();
 

@@ -7,9 +7,12 @@
 // earlier install left in the secure store, since the secure store outlives an uninstall.
 //
 // Reads are cached for the life of the object. No operation reports a storage failure to its caller
-// (except clearBiometricFlag and clearTokens for failures that are not the store's): failed reads give
-// "absent" or readFailed, failed writes and deletes are logged and skipped.
+// (except clearBiometricFlag and clearTokens for failures that are not the store's, and the reads and
+// writes of the biometric flag): failed reads give "absent" or readFailed, failed writes and deletes
+// are logged and skipped.
 
+#include "app/auth/biometric/biometric_prompt_texts.h"
+#include "app/auth/ket_qua_bat_sinh_trac.h"
 #include "platform/async/clock.h"
 
 #include <QCoroTask>
@@ -25,6 +28,7 @@ namespace platform {
 class Preferences;
 class SecureStore;
 }  // namespace platform
+class BiometricService;
 class TokenMigrationRun;
 
 inline constexpr char accessTokenKey[] = "access_token";
@@ -80,6 +84,18 @@ class TokenStore final : public QObject {
   // Forgets the biometric flag. A failure of the store is logged and makes the next read go to the
   // store again; any other failure is thrown.
   [[nodiscard]] QCoro::Task<void> clearBiometricFlag();
+
+  // The e-mail of the account that turned biometric sign-in on on this device; none when it is off.
+  // Cached once read; throws the store's error (nothing cached then).
+  [[nodiscard]] QCoro::Task<std::optional<QString>> readBiometricFlag();
+  // Stores the flag and reads it back. Throws std::invalid_argument for an empty e-mail, the store's
+  // error, or SinhTracGhiHong when it reads back differently; after a failure the next read asks the
+  // store again.
+  [[nodiscard]] QCoro::Task<void> writeBiometricFlag(QString email);
+  // Turns biometric sign-in on for `email` after one local prompt with `texts`. Every outcome comes
+  // back as a value; only a failure that is neither the store's nor the read-back's is thrown.
+  [[nodiscard]] QCoro::Task<KetQuaBatSinhTrac> enableBiometricSignIn(QString email, BiometricPromptTexts texts,
+                                                                     std::shared_ptr<BiometricService> service);
 
   // Runs the install-marker rule and the move of legacy tokens, once per object; every caller waits
   // for the same run. Never fails.

@@ -196,6 +196,22 @@ void ContainerCore::retire(std::unique_ptr<QObject> object) {
   scheduleFlush();
 }
 
+bool ContainerCore::retries(const NodeBase* node, const std::exception_ptr& error) const {
+  if (disposing_ || !error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::logic_error&) {
+    return false;
+  } catch (const NotRetried&) {
+    return false;
+  } catch (...) {
+  }
+  // The same exception object held by another provider: it came from there.
+  return std::none_of(nodes_.begin(), nodes_.end(), [node, &error](const auto& entry) {
+    return entry.second.get() != node && entry.second->heldError() == error;
+  });
+}
+
 void ContainerCore::defer(std::function<void()> task) { scheduleMicrotask(std::move(task), &owner_); }
 
 void ContainerCore::scheduleFlush() {
@@ -355,6 +371,8 @@ void ProviderContainer::invalidate(const AnyProvider& provider) {
 void ProviderContainer::refresh(const AnyProvider& provider) {
   core_->invalidateTarget(provider.key(), provider.isFamily(), detail::Invalidation::refresh);
 }
+
+void ProviderContainer::setScheduler(Scheduler& scheduler) { core_->setScheduler(scheduler); }
 
 bool ProviderContainer::exists(const AnyProvider& provider) const {
   return core_->exists(provider.key(), provider.isFamily());

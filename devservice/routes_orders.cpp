@@ -27,10 +27,14 @@ nlohmann::json* storeOrder(DevService& service, const nlohmann::json& staff, con
 
 Reply orderNotFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Order not found")); }
 
-// Sends a store event to every open socket of the staff member's store.
-void sendStoreEvent(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
-  const QString path = QStringLiteral("/ws/") + QString::fromStdString(staff.value("store_id", ""));
+// Sends a store event to every open socket of the store.
+void sendEventToStore(DevService& service, const std::string& storeId, const nlohmann::json& event) {
+  const QString path = QStringLiteral("/ws/") + QString::fromStdString(storeId);
   for (ServerSocket* socket : service.sockets(path)) socket->sendJson(event);
+}
+
+void sendStoreEvent(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
+  sendEventToStore(service, staff.value("store_id", ""), event);
 }
 
 std::optional<std::string> bodyStatus(const Request& request) {
@@ -40,6 +44,24 @@ std::optional<std::string> bodyStatus(const Request& request) {
 }
 
 }  // namespace
+
+void addStoreOrder(DevService& service, const nlohmann::json& order) {
+  service.state().data()["orders"].push_back(order);
+  sendEventToStore(service, order.value("store_id", ""), {{"type", "NEW_ORDER"}, {"order_id", order.value("id", "")}});
+}
+
+bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QString& paymentStatus) {
+  for (nlohmann::json& order : service.state().data()["orders"]) {
+    if (order.value("id", "") != orderId.toStdString()) continue;
+    order["payment_status"] = paymentStatus.toStdString();
+    sendEventToStore(service, order.value("store_id", ""),
+                     {{"type", "PAYMENT_STATUS_UPDATED"},
+                      {"order_id", order["id"]},
+                      {"payment_status", paymentStatus.toStdString()}});
+    return true;
+  }
+  return false;
+}
 
 // The seed's "orders": order objects as the service sends them, each with its "store_id".
 void addOrdersRoutes(DevService& service) {

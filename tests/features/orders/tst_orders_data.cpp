@@ -6,6 +6,7 @@
 #include "app/features/orders/orders_in_range_provider.h"
 #include "app/features/orders/orders_repository.h"
 #include "app/services/store_events.h"
+#include "devservice/routes.h"
 #include "platform/async/spawn.h"
 #include "platform/http/http_error.h"
 #include "tests/support/json_format_checks.h"
@@ -16,8 +17,10 @@
 
 #include "platform/async/virtual_scheduler.h"
 
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebSocket>
 #include <chrono>
 
 using namespace corvel;
@@ -36,6 +39,14 @@ QStringList idsOf(const QList<Order>& orders) {
 }
 
 json orderJson(const char* id) { return {{"id", id}, {"created_at", "2025-03-01T08:15:00Z"}}; }
+
+json liveOrderJson(const char* id, const char* status, json items) {
+  json order = orderJson(id);
+  order["store_id"] = "store-demo";
+  order["status"] = status;
+  order["items"] = std::move(items);
+  return order;
+}
 
 }  // namespace
 
@@ -419,6 +430,39 @@ class OrderWritesTest : public corvel::test::SignedInStandInTest {
     QVERIFY(!sent.body.contains("client_request_id"));
   }
 
+  void eachChangeIsFollowedByItsStoreEvent() {
+    QWebSocket client;
+    QSignalSpy messages(&client, &QWebSocket::textMessageReceived);
+    QNetworkRequest request(fx->standIn.wsUrl(QStringLiteral("/ws/store-demo")));
+    request.setRawHeader("Authorization", "Bearer " + fx->standIn.issueToken().toUtf8());
+    client.open(request);
+    QVERIFY(fx->standIn.waitForSocket(QStringLiteral("/ws/store-demo")));
+    QTRY_COMPARE(client.state(), QAbstractSocket::ConnectedState);
+
+    const std::shared_ptr<OrdersRepository> orders = repository();
+    runTask(orders->updateOrderStatus(QStringLiteral("order-1042"), QStringLiteral("PREPARING")));
+    runTask(orders->updateOrderStatus(QStringLiteral("order-1042"), QStringLiteral("COMPLETED")));
+    runTask(orders->updateOrderItemStatus(QStringLiteral("item-1041-1"), QStringLiteral("READY")));
+    runTask(orders->cancelOrder(QStringLiteral("order-1041"), {OrderCancelReasonCode::storeClosed, QString()}));
+    devservice::addStoreOrder(fx->service(), liveOrderJson("o9", "PENDING", json::array()));
+    QVERIFY(devservice::setOrderPaymentStatus(fx->service(), QStringLiteral("o9"), QStringLiteral("PAID")));
+    const QStringList expected{
+        R"({"item_status":"PREPARING","order_id":"order-1042","status":"PREPARING","type":"ORDER_STATUS_UPDATED"})",
+        R"({"order_id":"order-1042","status":"COMPLETED","type":"ORDER_STATUS_UPDATED"})",
+        R"({"order_id":"order-1041","order_item_id":"item-1041-1","status":"READY","type":"ORDER_ITEM_STATUS_UPDATED"})",
+        R"({"order_id":"order-1041","type":"ORDER_CANCELLED"})",
+        R"({"order_id":"o9","type":"NEW_ORDER"})",
+        R"({"order_id":"o9","payment_status":"PAID","type":"PAYMENT_STATUS_UPDATED"})"};
+    QTRY_COMPARE(messages.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      QCOMPARE(QString::fromStdString(json::parse(messages.at(i).first().toString().toStdString()).dump()),
+               expected[i]);
+    }
+    const Order cancelled = runTask(orders->fetchOrder(QStringLiteral("order-1041")));
+    QCOMPARE(cancelled.cancelReasonCode, QStringLiteral("STORE_CLOSED"));
+    QCOMPARE(cancelled.items[0].status, QStringLiteral("READY"));
+  }
+
   void anErrorReplyReachesTheCaller() {
     QVERIFY_THROWS_EXCEPTION(platform::http::HttpError, runTask(repository()->updateOrderStatus(
                                                             QStringLiteral("missing"), QStringLiteral("READY"))));
@@ -571,14 +615,6 @@ QStringList describeOrders(const QList<Order>& orders) {
   return lines;
 }
 
-json liveOrderJson(const char* id, const char* status, json items) {
-  json order = orderJson(id);
-  order["store_id"] = "store-demo";
-  order["status"] = status;
-  order["items"] = std::move(items);
-  return order;
-}
-
 json seededOrders() {
   return json::array(
       {liveOrderJson("o1", "PENDING",
@@ -587,6 +623,14 @@ json seededOrders() {
 }
 
 QCoro::Task<> noWait() { co_return; }
+
+// The sink of the store events' current build, for the tests that send events themselves.
+std::optional<platform::EventSink<WsEvent>>& testEventSink() {
+  static std::optional<platform::EventSink<WsEvent>> sink;
+  return sink;
+}
+
+void captureStoreEvents(platform::Ref, platform::EventSink<WsEvent> sink) { testEventSink() = std::move(sink); }
 
 QCoro::Task<> recordWhenDone(QCoro::Task<> task, std::shared_ptr<bool> done) {
   co_await task;
@@ -673,6 +717,21 @@ class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
     QVERIFY(fx->container->read(liveOrdersProvider).isData());
   }
 
+  void storeEventsReachTheListOfTheCurrentBuildOnly() {
+    fx = std::make_unique<corvel::test::SignedInStandIn>(
+        std::vector<platform::Override>{storeEventsProvider.overrideWith(captureStoreEvents)});
+    seed();
+    auto subscription = fx->container->listen(liveOrdersProvider, [](const auto&, const auto&) {});
+    fx->container->invalidate(liveOrdersProvider);  // a rebuild: the listeners of the first build go
+    QTRY_VERIFY(fx->container->read(liveOrdersProvider).isData());
+    QVERIFY(testEventSink());
+    testEventSink()->add(event({{"type", "NEW_ORDER"}, {"order_id", "gone"}}));
+    QTRY_COMPARE(fx->service().requestsTo("GET", QStringLiteral("/orders/gone")).size(), 1);
+    QTRY_COMPARE(pendingRequests(), 3);  // seed, rebuild, and the one reload of the failed fetch
+    QCoreApplication::processEvents();
+    QCOMPARE(fx->service().requestsTo("GET", QStringLiteral("/orders/gone")).size(), 1);
+  }
+
   void anEventBeforeTheFirstLoadAppliesToNothing() {
     Reply slow = Reply::json(seededOrders());
     slow.delay = std::chrono::milliseconds(100);
@@ -694,7 +753,7 @@ class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
 
   void aNewOrderIsListedOnceAndFirst() {
     seed();
-    fx->service().state().data()["orders"].push_back(liveOrderJson("o3", "PENDING", json::array()));
+    devservice::addStoreOrder(fx->service(), liveOrderJson("o3", "PENDING", json::array()));
     const WsEvent newOrder = event({{"type", "NEW_ORDER"}, {"order_id", "o3"}});
     runTask(live().applyOrderEvent(newOrder));
     runTask(live().applyOrderEvent(newOrder));

@@ -332,13 +332,19 @@ class AsyncProvidersTest : public QObject {
 class BuildRetryTest : public QObject {
   Q_OBJECT
 
- private Q_SLOTS:
-  void aFailedLoadIsBuiltAgainWithGrowingDelaysThenIsTheError() {
+  // Loads settled by hand, on a container whose retries run on virtual time.
+  struct RetryRig {
     ManualLoads<int> loads;
-    const FutureProvider<int> tables{[&loads](Ref) { return loads.next(); }};
+    const FutureProvider<int> tables{[this](Ref) { return loads.next(); }};
     VirtualScheduler scheduler;
     ProviderContainer container;
-    container.setScheduler(scheduler);
+    RetryRig() { container.setScheduler(scheduler); }
+  };
+
+ private Q_SLOTS:
+  void aFailedLoadIsBuiltAgainWithGrowingDelaysThenIsTheError() {
+    RetryRig rig;
+    auto& [loads, tables, scheduler, container] = rig;
     auto subscription = container.listen(tables, [](const auto&, const auto&) {});
     int builds = 1;
     for (const int delay : {200, 400, 800, 1600, 3200}) {
@@ -361,11 +367,8 @@ class BuildRetryTest : public QObject {
   }
 
   void aRetryThatSucceedsGivesTheDataToEveryAwaiter() {
-    ManualLoads<int> loads;
-    const FutureProvider<int> tables{[&loads](Ref) { return loads.next(); }};
-    VirtualScheduler scheduler;
-    ProviderContainer container;
-    container.setScheduler(scheduler);
+    RetryRig rig;
+    auto& [loads, tables, scheduler, container] = rig;
     auto outcomes = std::make_shared<QStringList>();
     collect(container.future(tables), outcomes);
     QStringList seen;
@@ -382,11 +385,8 @@ class BuildRetryTest : public QObject {
   }
 
   void aRefreshedValueStaysVisibleWhileItRetries() {
-    ManualLoads<int> loads;
-    const FutureProvider<int> tables{[&loads](Ref) { return loads.next(); }};
-    VirtualScheduler scheduler;
-    ProviderContainer container;
-    container.setScheduler(scheduler);
+    RetryRig rig;
+    auto& [loads, tables, scheduler, container] = rig;
     auto subscription = container.listen(tables, [](const auto&, const auto&) {});
     loads.finish(5);
     container.refresh(tables);

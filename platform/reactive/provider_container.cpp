@@ -3,6 +3,8 @@
 #include "platform/async/microtask.h"
 #include "platform/async/uncaught_error.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 #include <unordered_set>
 
@@ -46,6 +48,10 @@ ContainerCore::~ContainerCore() {
   }
   nodes_.clear();
   retired_.clear();
+  // The awaiters of providers that were still loading (a retry pending, say) learn of the disposal
+  // now, not in a turn that may never come (the end of the program): the calls that tell them are
+  // queued on the application object.
+  if (QCoreApplication* app = QCoreApplication::instance()) QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
 }
 
 void ContainerCore::checkUsable() const {

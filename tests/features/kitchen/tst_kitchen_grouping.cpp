@@ -7,9 +7,8 @@ using namespace corvel;
 
 namespace {
 
-// An order written as "id status minute [remote] [table N]" with items "id name status qty
-// [options a|b] [note x]"; texts kept short so the table reads.
-struct ItemSpec {
+// One order line of a test order: id, dish name, status, quantity, option names and note.
+struct TestLine {
   const char* id;
   const char* name;
   const char* status = "PENDING";
@@ -18,7 +17,8 @@ struct ItemSpec {
   std::optional<QString> note = std::nullopt;
 };
 
-Order makeOrder(const char* id, const char* status, int minute, QList<ItemSpec> items, bool remote = false,
+// An order created at 08:mm UTC on one day, its order number its id upper-cased, at table 5 unless told.
+Order makeOrder(const char* id, const char* status, int minute, QList<TestLine> items, bool remote = false,
                 std::optional<QString> table = QStringLiteral("5")) {
   Order order;
   order.id = QString::fromLatin1(id);
@@ -27,14 +27,14 @@ Order makeOrder(const char* id, const char* status, int minute, QList<ItemSpec> 
   order.createdAt = QDateTime(QDate(2025, 3, 1), QTime(8, minute), Qt::UTC);
   order.isRemote = remote;
   order.tableNumber = std::move(table);
-  for (const ItemSpec& spec : items) {
+  for (const TestLine& line : items) {
     OrderItem item;
-    item.id = QString::fromLatin1(spec.id);
-    item.name = QString::fromUtf8(spec.name);
-    item.status = QString::fromLatin1(spec.status);
-    item.quantity = spec.quantity;
-    item.note = spec.note;
-    for (const QString& name : spec.options) item.options.push_back(OrderItemOption{name});
+    item.id = QString::fromLatin1(line.id);
+    item.name = QString::fromUtf8(line.name);
+    item.status = QString::fromLatin1(line.status);
+    item.quantity = line.quantity;
+    item.note = line.note;
+    for (const QString& name : line.options) item.options.push_back(OrderItemOption{name});
     order.items.push_back(item);
   }
   return order;

@@ -40,6 +40,10 @@ nlohmann::json entriesWhere(const nlohmann::json& section, const char* key, cons
 // Whether the day of a date or date-time text (its local day) lies from `from` to `to`; an empty
 // bound is open. A text that is no date lies in no range.
 bool dayInRange(const nlohmann::json& text, const QString& from, const QString& to);
+// Demo order changes that the store hears of: a new order of its store (NEW_ORDER), and an order's
+// payment status (PAYMENT_STATUS_UPDATED; false when there is no such order).
+void addStoreOrder(DevService& service, const nlohmann::json& order);
+bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QString& paymentStatus);
 // A staff entry as the service sends it: without its password, with its store's name.
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
 

@@ -1,4 +1,8 @@
 #include "devservice/routes.h"
+#include "devservice/server_socket.h"
+
+#include <optional>
+#include <string>
 
 namespace corvel::devservice {
 namespace {
@@ -9,7 +13,55 @@ bool isActiveOrder(const nlohmann::json& order) {
   return status != "COMPLETED" && status != "CANCELLED";
 }
 
+// The order `orderId` of the staff member's store in the seed; nullptr when there is none.
+nlohmann::json* storeOrder(DevService& service, const nlohmann::json& staff, const QString& orderId) {
+  nlohmann::json& orders = service.state().data()["orders"];
+  if (!orders.is_array()) return nullptr;
+  const std::string id = orderId.toStdString();
+  const std::string store = staff.value("store_id", "");
+  for (nlohmann::json& order : orders) {
+    if (order.value("id", "") == id && order.value("store_id", "") == store) return &order;
+  }
+  return nullptr;
+}
+
+Reply orderNotFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Order not found")); }
+
+// Sends a store event to every open socket of the store.
+void sendEventToStore(DevService& service, const std::string& storeId, const nlohmann::json& event) {
+  const QString path = QStringLiteral("/ws/") + QString::fromStdString(storeId);
+  for (ServerSocket* socket : service.sockets(path)) socket->sendJson(event);
+}
+
+void sendStoreEvent(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
+  sendEventToStore(service, staff.value("store_id", ""), event);
+}
+
+std::optional<std::string> bodyStatus(const Request& request) {
+  const std::optional<QString> status = request.jsonText("status");
+  if (!status || status->isEmpty()) return std::nullopt;
+  return status->toStdString();
+}
+
 }  // namespace
+
+void addStoreOrder(DevService& service, const nlohmann::json& order) {
+  service.state().data()["orders"].push_back(order);
+  sendEventToStore(service, order.value("store_id", ""), {{"type", "NEW_ORDER"}, {"order_id", order.value("id", "")}});
+}
+
+bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QString& paymentStatus) {
+  for (nlohmann::json& order : service.state().data()["orders"]) {
+    if (order.value("id", "") != orderId.toStdString()) continue;
+    order["payment_status"] = paymentStatus.toStdString();
+    sendEventToStore(service, order.value("store_id", ""),
+                     {{"type", "PAYMENT_STATUS_UPDATED"},
+                      {"order_id", order["id"]},
+                      {"payment_status", paymentStatus.toStdString()}});
+    return true;
+  }
+  return false;
+}
 
 // The seed's "orders": order objects as the service sends them, each with its "store_id".
 void addOrdersRoutes(DevService& service) {
@@ -34,6 +86,76 @@ void addOrdersRoutes(DevService& service) {
                     if (dayInRange(order.value("created_at", nlohmann::json()), from, to)) orders.push_back(order);
                   }
                   return Reply::json({{"orders", orders}});
+                }));
+
+  service.route("GET", QStringLiteral("/orders/:orderId"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
+                  return order ? Reply::json(*order) : orderNotFound();
+                }));
+
+  // Cancels with {"reason_code", "reason"?}; the store hears ORDER_CANCELLED.
+  service.route("POST", QStringLiteral("/orders/:orderId/cancel"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
+                  if (!order) return orderNotFound();
+                  const std::optional<QString> code = request.jsonText("reason_code");
+                  if (!code || code->isEmpty()) {
+                    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                        QStringLiteral("reason_code is required"));
+                  }
+                  (*order)["status"] = "CANCELLED";
+                  (*order)["cancel_reason_code"] = code->toStdString();
+                  (*order)["cancel_reason"] = request.jsonText("reason").value_or(QString()).toStdString();
+                  sendStoreEvent(service, staff, {{"type", "ORDER_CANCELLED"}, {"order_id", (*order)["id"]}});
+                  return Reply::json({{"success", true}});
+                }));
+
+  // A new order status; PREPARING and READY carry every line that is not cancelled along, and
+  // their event says so in "item_status".
+  service.route(
+      "PATCH", QStringLiteral("/orders/:orderId/status"),
+      protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+        nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
+        if (!order) return orderNotFound();
+        const std::optional<std::string> status = bodyStatus(request);
+        if (!status) {
+          return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("status is required"));
+        }
+        (*order)["status"] = *status;
+        nlohmann::json event = {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", (*order)["id"]}, {"status", *status}};
+        if (*status == "PREPARING" || *status == "READY") {
+          for (nlohmann::json& item : (*order)["items"]) {
+            if (item.value("status", "PENDING") != "CANCELLED") item["status"] = *status;
+          }
+          event["item_status"] = *status;
+        }
+        sendStoreEvent(service, staff, event);
+        return Reply::json({{"success", true}});
+      }));
+
+  service.route("PATCH", QStringLiteral("/order-items/:itemId/status"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const std::string itemId = request.param(QStringLiteral("itemId")).toStdString();
+                  const std::optional<std::string> status = bodyStatus(request);
+                  if (!status) {
+                    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("status is required"));
+                  }
+                  const std::string store = staff.value("store_id", "");
+                  for (nlohmann::json& order : service.state().data()["orders"]) {
+                    if (order.value("store_id", "") != store || !order.contains("items")) continue;
+                    for (nlohmann::json& item : order["items"]) {
+                      if (item.value("id", "") != itemId) continue;
+                      item["status"] = *status;
+                      sendStoreEvent(service, staff,
+                                     {{"type", "ORDER_ITEM_STATUS_UPDATED"},
+                                      {"order_id", order["id"]},
+                                      {"order_item_id", itemId},
+                                      {"status", *status}});
+                      return Reply::json({{"success", true}});
+                    }
+                  }
+                  return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Order item not found"));
                 }));
 }
 

@@ -158,6 +158,7 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
   int waiting() const override { return waiters_ ? waiters_->waiting() : 0; }
 
   void discard() override {
+    retryTimer_.cancel();
     if (!waiters_) return;
     Completer<T> waiters = std::move(*waiters_);
     waiters_.reset();
@@ -170,6 +171,16 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
 
   void finishLoad(std::optional<T> value, std::exception_ptr error) {
     const AsyncValue<T>& before = *this->state;
+    if (error && failedLoads_ < maxLoadRetries && this->core.retries(this, error)) {
+      // Loading again, with this error attached, until the retry has its outcome.
+      AsyncValue<T> retrying = AsyncValue<T>::failure(error).copyWithPrevious(before).asLoading();
+      const std::chrono::milliseconds delay = firstRetryDelay * (1 << failedLoads_);
+      ++failedLoads_;
+      std::weak_ptr<BuildScope> scope = this->scope;
+      retryTimer_ = this->core.scheduler().singleShot(delay, [this, scope] { retryLoad(scope); });
+      this->replaceState(std::move(retrying), false, loadTravel_);
+      return;
+    }
     AsyncValue<T> next = error ? AsyncValue<T>::failure(std::move(error)).copyWithPrevious(before)
                                : AsyncValue<T>::data(std::move(*value));
     this->replaceState(std::move(next), false, loadTravel_);
@@ -179,9 +190,18 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
   [[nodiscard]] virtual QCoro::Task<T> startLoad(Ref ref) = 0;
 
   void buildInto(Invalidation how, const std::optional<AsyncValue<T>>& previous) override {
-    loadTravel_ = how == Invalidation::refresh ? Invalidation::refresh : Invalidation::reset;
-    const AsyncValue<T> start =
-        how == Invalidation::refresh && previous ? previous->asLoading() : AsyncValue<T>::loading();
+    if (how != Invalidation::retry) {
+      // A build of its own (not a retry of the last one) starts the count again.
+      retryTimer_.cancel();
+      failedLoads_ = 0;
+      loadTravel_ = how == Invalidation::refresh ? Invalidation::refresh : Invalidation::reset;
+    }
+    AsyncValue<T> start = AsyncValue<T>::loading();
+    if (how == Invalidation::retry && previous) {
+      start = *previous;
+    } else if (how == Invalidation::refresh && previous) {
+      start = previous->asLoading();
+    }
     this->state.emplace(start);
     QCoro::Task<T> task;
     try {
@@ -226,8 +246,18 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
     }
   }
 
+  // The retry timer fired: the same build, if it is still the current one, runs again.
+  void retryLoad(const std::weak_ptr<BuildScope>& scope) {
+    const std::shared_ptr<BuildScope> current = scope.lock();
+    if (!current || !current->mounted() || this->building || this->disposed) return;
+    this->pending = strongest(this->pending, Invalidation::retry);
+    this->rebuild();
+  }
+
   std::optional<Completer<T>> waiters_;
   Invalidation loadTravel_ = Invalidation::reset;
+  int failedLoads_ = 0;
+  TimerHandle retryTimer_;
 };
 
 // Started and then dropped by its caller (it runs on by itself), so it is not [[nodiscard]].

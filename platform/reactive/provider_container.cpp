@@ -3,6 +3,8 @@
 #include "platform/async/microtask.h"
 #include "platform/async/uncaught_error.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 #include <unordered_set>
 
@@ -46,6 +48,10 @@ ContainerCore::~ContainerCore() {
   }
   nodes_.clear();
   retired_.clear();
+  // The awaiters of providers that were still loading (a retry pending, say) learn of the disposal
+  // now, not in a turn that may never come (the end of the program): the calls that tell them are
+  // queued on the application object.
+  if (QCoreApplication* app = QCoreApplication::instance()) QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
 }
 
 void ContainerCore::checkUsable() const {
@@ -194,6 +200,22 @@ void ContainerCore::released(NodeBase* node) {
 void ContainerCore::retire(std::unique_ptr<QObject> object) {
   retired_.push_back(std::move(object));
   scheduleFlush();
+}
+
+bool ContainerCore::retries(const NodeBase* node, const std::exception_ptr& error) const {
+  if (disposing_ || !error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::logic_error&) {
+    return false;
+  } catch (const NotRetried&) {
+    return false;
+  } catch (...) {
+  }
+  // The same exception object held by another provider: it came from there.
+  return std::none_of(nodes_.begin(), nodes_.end(), [node, &error](const auto& entry) {
+    return entry.second.get() != node && entry.second->heldError() == error;
+  });
 }
 
 void ContainerCore::defer(std::function<void()> task) { scheduleMicrotask(std::move(task), &owner_); }
@@ -355,6 +377,8 @@ void ProviderContainer::invalidate(const AnyProvider& provider) {
 void ProviderContainer::refresh(const AnyProvider& provider) {
   core_->invalidateTarget(provider.key(), provider.isFamily(), detail::Invalidation::refresh);
 }
+
+void ProviderContainer::setScheduler(Scheduler& scheduler) { core_->setScheduler(scheduler); }
 
 bool ProviderContainer::exists(const AnyProvider& provider) const {
   return core_->exists(provider.key(), provider.isFamily());

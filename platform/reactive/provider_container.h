@@ -99,6 +99,10 @@ class ProviderContainer : public QObject {
   void invalidate(const AnyProvider& provider);
   // Reloads the provider (or every member), keeping its value visible while it loads.
   void refresh(const AnyProvider& provider);
+  // The timers of the container (the retries of failed loads); the scheduler must outlive it.
+  // Without one, Qt's timers (systemScheduler()).
+  void setScheduler(Scheduler& scheduler);
+
   // Whether the provider (or any member of the family) is alive, without creating it.
   bool exists(const AnyProvider& provider) const;
 

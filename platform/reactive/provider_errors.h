@@ -6,6 +6,13 @@
 
 namespace corvel::platform {
 
+// Mixed into an error type that building again cannot mend (a reply of the wrong shape, say): the
+// container does not retry a build that fails with it. std::logic_error is never retried either.
+class NotRetried {
+ public:
+  virtual ~NotRetried() = default;
+};
+
 // A provider that needs itself, directly or through others (A watches B, B watches A).
 class ProviderCycleError : public std::logic_error {
  public:
@@ -15,7 +22,7 @@ class ProviderCycleError : public std::logic_error {
 
 // A provider, a reference or a container used after it was disposed; also what an awaiter of a
 // provider's value gets when the provider is disposed before its load ends.
-class ProviderDisposedError : public std::runtime_error {
+class ProviderDisposedError : public std::runtime_error, public NotRetried {
  public:
   explicit ProviderDisposedError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };

@@ -3,12 +3,14 @@
 // the scope of one build, listener records and the container core. Only platform/reactive uses
 // these; the doors of the room are provider.h, provider_container.h and consumer.h.
 
+#include "platform/async/scheduler.h"
 #include "platform/async/uncaught_error.h"
 #include "platform/reactive/provider_errors.h"
 
 #include <QHashFunctions>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <concepts>
 #include <cstddef>
 #include <deque>
@@ -132,9 +134,9 @@ class BuildScope {
 
 // ---- nodes -----------------------------------------------------------------------------------
 
-// What the next build keeps of the last value: a refresh keeps it visible while loading, a reset
-// discards it.
-enum class Invalidation { none, refresh, reset };
+// What the next build keeps of the last value: a retry (of a failed load) keeps the loading state
+// with its error, a refresh keeps the value visible while loading, a reset discards it.
+enum class Invalidation { none, retry, refresh, reset };
 
 inline Invalidation strongest(Invalidation a, Invalidation b) { return a > b ? a : b; }
 
@@ -154,6 +156,8 @@ class NodeBase {
   virtual void discard() = 0;
   // Awaiters of the current value.
   virtual int waiting() const { return 0; }
+  // The error the provider holds now (a failed build or load), null when none.
+  virtual std::exception_ptr heldError() const = 0;
 
   ContainerCore& core;
   const ProviderKey key;
@@ -217,6 +221,15 @@ class ContainerCore {
 
   quint64 nextOrder() { return ++orders_; }
 
+  // The timers of the container: the retries of failed loads. systemScheduler() unless a test set
+  // another (ProviderContainer::setScheduler).
+  Scheduler& scheduler() const { return scheduler_ ? *scheduler_ : systemScheduler(); }
+  void setScheduler(Scheduler& scheduler) { scheduler_ = &scheduler; }
+  // Whether a load of `node` that failed with `error` is built again: not for std::logic_error,
+  // not for a NotRetried error, and not for an error that another provider holds (a failed
+  // dependency retries itself, or failed for good).
+  bool retries(const NodeBase* node, const std::exception_ptr& error) const;
+
  private:
   void scheduleFlush();
   void flush();
@@ -234,7 +247,13 @@ class ContainerCore {
   bool flushScheduled_ = false;
   bool disposing_ = false;
   quint64 orders_ = 0;
+  Scheduler* scheduler_ = nullptr;
 };
+
+// A failed load is built again up to this many times, the n-th time (from 0) after
+// firstRetryDelay × 2^n: 200 ms, 400 ms, 0.8 s, 1.6 s, 3.2 s.
+inline constexpr int maxLoadRetries = 5;
+inline constexpr std::chrono::milliseconds firstRetryDelay{200};
 
 // ---- typed nodes -----------------------------------------------------------------------------
 
@@ -273,6 +292,16 @@ class TypedNode : public NodeBase {
     propagation = how == Invalidation::refresh ? Invalidation::refresh : Invalidation::reset;
     publish(previous, previousError, false);
     afterBuild();
+  }
+
+  std::exception_ptr heldError() const override {
+    if (error) return error;
+    if constexpr (requires(const State& held) {
+                    { held.error() } -> std::convertible_to<std::exception_ptr>;
+                  }) {
+      if (state) return state->error();
+    }
+    return nullptr;
   }
 
   // A new state from outside the build (a notifier's setState, a finished load, an event).

@@ -3,7 +3,10 @@
 // and a key holding null are alike: a required key fails the read, an optional one gives none or
 // its default. A value of another kind fails the read in both cases. Every failure is a
 // JsonFormatError that names the model and the key, and the request that carried the reply fails
-// as a whole.
+// as a whole; a provider whose load fails with one is not built again (reading again gives the
+// same reply).
+
+#include "platform/reactive/provider_errors.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,7 +20,7 @@
 
 namespace corvel {
 
-class JsonFormatError : public std::runtime_error {
+class JsonFormatError : public std::runtime_error, public platform::NotRetried {
  public:
   // key: empty when the value as a whole is of the wrong kind.
   JsonFormatError(QString model, QString key, const QString& problem);

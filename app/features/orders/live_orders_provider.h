@@ -1,13 +1,16 @@
 #pragma once
-// The store's live orders, in their least form: the active orders as the service lists them,
-// loaded again whenever the store socket connects after another state. Store events do not patch
-// the list yet.
+// The store's live orders: the active orders as the service lists them, kept current without
+// polling. The list loads once per build, is patched from the store's events, and loads again when
+// the store socket connects after another state or when an event cannot be applied here.
 
+#include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/order.h"
+#include "app/services/store_events.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QString>
 #include <functional>
 
 namespace corvel {
@@ -24,12 +27,28 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<QList<Order>> {
  public:
   explicit LiveOrdersNotifier(LiveOrdersLoad load = loadLiveOrders) : load_(std::move(load)) {}
 
+  // Watches the staff member, applies every store event and reloads on a connect, then loads.
   [[nodiscard]] QCoro::Task<QList<Order>> build() override;
   // Loads the list again. Loading shows only while no list is held; a failed load keeps a held list
   // (and shows no error then). Never throws.
   [[nodiscard]] QCoro::Task<> reloadLiveOrders();
+  // Applies one store event to the list; an event whose fields are not texts changes nothing.
+  // Never throws.
+  [[nodiscard]] QCoro::Task<> applyOrderEvent(WsEvent event);
+  // Sends "READY" for one order line, waits for waitForExit, then marks the line ready in the
+  // list. A failed request reaches the caller, and the list stays as it was.
+  [[nodiscard]] QCoro::Task<> markItemReady(QString itemId, std::function<QCoro::Task<>()> waitForExit);
+  // Sends an order's new status; the list follows from the store event or the data group.
+  [[nodiscard]] QCoro::Task<> setOrderStatus(QString orderId, QString status);
+  // Sends the cancellation of one order; the caller reloads.
+  [[nodiscard]] QCoro::Task<> cancelLiveOrder(QString orderId, CancelOrderChoice choice);
 
  private:
+  // The list the state holds now; empty while it holds none.
+  QList<Order> currentList() const;
+  void storeList(QList<Order> orders);
+  [[nodiscard]] QCoro::Task<> addNewOrder(QString orderId);
+
   LiveOrdersLoad load_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/core/enums/enum_text.h"
 
+#include <QString>
+
 namespace corvel {
 
 // The fixed reasons an order is cancelled for.
@@ -15,5 +17,9 @@ struct EnumText<OrderCancelReasonCode> {
       std::to_array<std::string_view>({"outOfStock", "customerRequest", "wrongOrder", "storeClosed", "other"});
   static constexpr OrderCancelReasonCode last = OrderCancelReasonCode::other;
 };
+
+// The code the service knows the reason by: "OUT_OF_STOCK", "CUSTOMER_REQUEST", "WRONG_ORDER",
+// "STORE_CLOSED", "OTHER".
+QString cancelReasonWireCode(OrderCancelReasonCode code);
 
 }  // namespace corvel

@@ -1,9 +1,12 @@
 #pragma once
-// The client of the store's order lists. OrdersRepository is the interface its users hold (tests
-// put a fake in); HttpOrdersRepository sends each call as one request on the app's ApiClient. A
-// reply of the wrong shape fails the call with a JsonFormatError; no partial list is returned.
+// The client of the store's orders. OrdersRepository is the interface its users hold (tests put a
+// fake in); HttpOrdersRepository sends each call as one request on the app's ApiClient. A reply of
+// the wrong shape fails the call with a JsonFormatError; no partial list is returned. An error
+// reply reaches the caller as the HttpError it is. Ids go into paths as one percent-encoded
+// segment each.
 
 #include "app/core/net/api_client.h"
+#include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/order.h"
 #include "platform/reactive/provider.h"
 
@@ -24,6 +27,15 @@ class OrdersRepository {
   // GET "/stores/{storeId}/orders" with the query "from" and "to", each only when not empty; the
   // reply is {"orders": [orders]}.
   [[nodiscard]] virtual QCoro::Task<QList<Order>> fetchOrdersInRange(QString storeId, QString from, QString to) = 0;
+  // GET "/orders/{orderId}"; the reply is one order object.
+  [[nodiscard]] virtual QCoro::Task<Order> fetchOrder(QString orderId) = 0;
+  // POST "/orders/{orderId}/cancel" with the choice's JSON ("reason_code", and "reason" when the
+  // trimmed note is not empty).
+  [[nodiscard]] virtual QCoro::Task<> cancelOrder(QString orderId, CancelOrderChoice choice) = 0;
+  // PATCH "/orders/{orderId}/status" with {"status": status}.
+  [[nodiscard]] virtual QCoro::Task<> updateOrderStatus(QString orderId, QString status) = 0;
+  // PATCH "/order-items/{itemId}/status" with {"status": status}.
+  [[nodiscard]] virtual QCoro::Task<> updateOrderItemStatus(QString itemId, QString status) = 0;
 };
 
 class HttpOrdersRepository final : public OrdersRepository {
@@ -32,6 +44,10 @@ class HttpOrdersRepository final : public OrdersRepository {
 
   [[nodiscard]] QCoro::Task<QList<Order>> fetchActiveOrders(QString storeId) override;
   [[nodiscard]] QCoro::Task<QList<Order>> fetchOrdersInRange(QString storeId, QString from, QString to) override;
+  [[nodiscard]] QCoro::Task<Order> fetchOrder(QString orderId) override;
+  [[nodiscard]] QCoro::Task<> cancelOrder(QString orderId, CancelOrderChoice choice) override;
+  [[nodiscard]] QCoro::Task<> updateOrderStatus(QString orderId, QString status) override;
+  [[nodiscard]] QCoro::Task<> updateOrderItemStatus(QString itemId, QString status) override;
 
  private:
   ApiClient client_;

@@ -1,17 +1,27 @@
+#include "app/auth/no_store_joined_exception.h"
 #include "app/core/json/json_reader.h"
+#include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order.h"
 #include "app/features/orders/orders_in_range_provider.h"
 #include "app/features/orders/orders_repository.h"
 #include "app/services/store_events.h"
+#include "devservice/routes.h"
+#include "platform/async/spawn.h"
+#include "platform/http/http_error.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
 #include "tests/support/test_main.h"
 
+#include "platform/async/virtual_scheduler.h"
+
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebSocket>
+#include <chrono>
 
 using namespace corvel;
 using corvel::devservice::Reply;
@@ -29,6 +39,14 @@ QStringList idsOf(const QList<Order>& orders) {
 }
 
 json orderJson(const char* id) { return {{"id", id}, {"created_at", "2025-03-01T08:15:00Z"}}; }
+
+json liveOrderJson(const char* id, const char* status, json items) {
+  json order = orderJson(id);
+  order["store_id"] = "store-demo";
+  order["status"] = status;
+  order["items"] = std::move(items);
+  return order;
+}
 
 }  // namespace
 
@@ -61,7 +79,11 @@ class OrderModelTest : public QObject {
     QVERIFY(!order.isPending());
     QCOMPARE(order.paymentStatus, QStringLiteral("PAID"));
     QCOMPARE(order.createdAt.toUTC().time(), QTime(8, 15));
-    QCOMPARE(order.items[0], (OrderItem{QStringLiteral("i1"), 3, QStringLiteral("READY")}));
+    OrderItem expected;
+    expected.id = QStringLiteral("i1");
+    expected.quantity = 3;
+    expected.status = QStringLiteral("READY");
+    QCOMPARE(order.items[0], expected);
   }
 
   void aWrongValueFailsTheRead_data() {
@@ -109,6 +131,170 @@ class OrderModelTest : public QObject {
     QFETCH(QString, model);
     QFETCH(QString, key);
     verifyFormatError([&] { return Order::fromJson(value); }, model, key);
+  }
+
+  // One key of an order (or of its first item) and what the read makes of it; "fails" when the
+  // read fails.
+  void eachKeyIsReadByItsRule_data() {
+    QTest::addColumn<json>("extra");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    auto row = [](const char* name, json extra, const char* field, const char* expected) {
+      QTest::newRow(name) << extra << QString::fromLatin1(field) << QString::fromUtf8(expected);
+    };
+    row("no order_number: the id", json::object(), "orderNumber", "o1");
+    row("order_number a number", {{"order_number", 1042}}, "orderNumber", "1042");
+    row("order_number a text", {{"order_number", "A-7"}}, "orderNumber", "A-7");
+    row("table_number a number", {{"table_number", 5}}, "tableNumber", "5");
+    row("no table_number", json::object(), "tableNumber", "none");
+    row("customer_name empty", {{"customer_name", ""}}, "customerName", "none");
+    row("customer_phone empty", {{"customer_phone", ""}}, "customerPhone", "none");
+    row("customer_name given", {{"customer_name", "Lan"}}, "customerName", "Lan");
+    row("total_amount an integer", {{"total_amount", 45000}}, "totalAmount", "45000");
+    row("total_amount 45000.0", {{"total_amount", 45000.0}}, "totalAmount", "fails");
+    row("total_amount 1e3", {{"total_amount", json::parse("1e3")}}, "totalAmount", "fails");
+    row("total_amount 2^63", {{"total_amount", json::parse("9223372036854775808")}}, "totalAmount", "fails");
+    row("subtotal 45000.9", {{"subtotal", 45000.9}}, "subtotal", "45000");
+    row("subtotal -1.5", {{"subtotal", -1.5}}, "subtotal", "-1");
+    row("subtotal 1e300", {{"subtotal", 1e300}}, "subtotal", "fails");
+    row("customer_lat an integer", {{"customer_lat", 10}}, "customerLat", "10");
+    row("created_at missing", {{"created_at", nullptr}}, "createdAt", "fails");
+    row("created_at 17", {{"created_at", 17}}, "createdAt", "fails");
+    row("created_at x", {{"created_at", "x"}}, "createdAt", "fails");
+    row("created_at in UTC", json::object(), "createdAt", "08:15");
+    row("no status", json::object(), "status", "PENDING");
+    row("lower-case pending is not pending", {{"status", "pending"}}, "isPending", "false");
+    row("an item with only name and price",
+        {{"items", json::array({{{"id", "i1"}, {"name", "Phở"}, {"price", 55000}}})}}, "item", "Phở 55000 ×1");
+    row("item_name before name",
+        {{"items",
+          json::array({{{"id", "i1"}, {"item_name", "Bún"}, {"name", "Phở"}, {"item_price", 1}, {"price", 2}}})}},
+        "item", "Bún 1 ×1");
+    row("an items element not an object", {{"items", json::array({json::array()})}}, "item", "fails");
+    row("option names",
+        {{"items", json::array({{{"id", "i1"},
+                                 {"options", json::array({{{"option_name", "Ít đá"}}, {{"name", "Thêm sữa"}}})}}})}},
+        "options", "Ít đá,Thêm sữa");
+    row("option_id a number",
+        {{"items", json::array({{{"id", "i1"}, {"options", json::array({{{"option_id", 3}}})}}})}}, "options", "fails");
+    row("id of an option a number", {{"items", json::array({{{"id", "i1"}, {"options", json::array({{{"id", 3}}})}}})}},
+        "options", "fails");
+    row("price_delta 1.5",
+        {{"items", json::array({{{"id", "i1"}, {"options", json::array({{{"price_delta", 1.5}}})}}})}}, "options",
+        "fails");
+  }
+  void eachKeyIsReadByItsRule() {
+    QFETCH(json, extra);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    json value = orderJson("o1");
+    for (const auto& [key, entry] : extra.items()) {
+      if (entry.is_null()) {
+        value.erase(key);
+      } else {
+        value[key] = entry;
+      }
+    }
+    std::optional<Order> order;
+    try {
+      order = Order::fromJson(value);
+    } catch (const JsonFormatError&) {
+    }
+    if (expected == QLatin1String("fails")) {
+      QVERIFY(!order);
+      return;
+    }
+    QVERIFY(order);
+    const auto optional = [](const std::optional<QString>& text) { return text.value_or(QStringLiteral("none")); };
+    QString actual;
+    if (field == QLatin1String("orderNumber")) actual = order->orderNumber;
+    if (field == QLatin1String("tableNumber")) actual = optional(order->tableNumber);
+    if (field == QLatin1String("customerName")) actual = optional(order->customerName);
+    if (field == QLatin1String("customerPhone")) actual = optional(order->customerPhone);
+    if (field == QLatin1String("totalAmount")) actual = QString::number(order->totalAmount);
+    if (field == QLatin1String("subtotal")) actual = QString::number(order->subtotal);
+    if (field == QLatin1String("customerLat")) actual = QString::number(order->customerLat.value_or(-1));
+    if (field == QLatin1String("createdAt")) {
+      QCOMPARE(order->createdAt.offsetFromUtc(), 0);
+      actual = order->createdAt.toUTC().time().toString(QStringLiteral("HH:mm"));
+    }
+    if (field == QLatin1String("status")) actual = order->status;
+    if (field == QLatin1String("isPending"))
+      actual = order->isPending() ? QStringLiteral("true") : QStringLiteral("false");
+    if (field == QLatin1String("item")) {
+      const OrderItem& item = order->items.at(0);
+      actual = item.name + ' ' + QString::number(item.price) + QStringLiteral(" ×") + QString::number(item.quantity);
+    }
+    if (field == QLatin1String("options")) {
+      QStringList names;
+      for (const OrderItemOption& option : order->items.at(0).options) names.push_back(option.name);
+      actual = names.join(',');
+    }
+    QCOMPARE(actual, expected);
+  }
+
+  void copyWithReplacesOnlyWhatItIsGiven() {
+    const Order order = Order::fromJson({{"id", "o1"},
+                                         {"order_number", 7},
+                                         {"payment_status", "PAID"},
+                                         {"created_at", "2025-03-01T08:15:00Z"},
+                                         {"items", json::array({{{"id", "i1"}, {"status", "PREPARING"}}})}});
+    const Order ready = order.copyWith(QStringLiteral("READY"));
+    QCOMPARE(ready.status, QStringLiteral("READY"));
+    QCOMPARE(ready.items, order.items);
+    QCOMPARE(ready.paymentStatus, QStringLiteral("PAID"));
+    QCOMPARE(ready.createdAt, order.createdAt);
+    QCOMPARE(ready.orderNumber, QStringLiteral("7"));
+    QCOMPARE(ready.copyWith(), ready);
+    QCOMPARE(order.items[0].copyWith(QStringLiteral("READY")).status, QStringLiteral("READY"));
+  }
+};
+
+// The reason and note of a cancellation, and what is sent for them.
+class CancelOrderChoiceTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void theNoteIsCheckedTrimmedAndInCodePoints_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("needsNote");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("body");
+    const auto other = static_cast<int>(OrderCancelReasonCode::other);
+    const auto stock = static_cast<int>(OrderCancelReasonCode::outOfStock);
+    QTest::newRow("other, blank") << other << "   " << 0 << true << false << R"({"reason_code":"OTHER"})";
+    QTest::newRow("other, a note") << other << " hết gas " << 7 << false << true
+                                   << R"({"reason":"hết gas","reason_code":"OTHER"})";
+    QTest::newRow("out of stock, no note") << stock << "" << 0 << false << true << R"({"reason_code":"OUT_OF_STOCK"})";
+    QTest::newRow("300 emoji") << stock << QString(" ") + QString("😀").repeated(300) << 300 << false << true
+                               << QString();
+    QTest::newRow("301 characters") << stock << QString("a").repeated(301) << 301 << false << false << QString();
+  }
+  void theNoteIsCheckedTrimmedAndInCodePoints() {
+    QFETCH(int, code);
+    QFETCH(QString, note);
+    QFETCH(int, length);
+    QFETCH(bool, needsNote);
+    QFETCH(bool, valid);
+    QFETCH(QString, body);
+    const CancelOrderChoice choice{static_cast<OrderCancelReasonCode>(code), note};
+    QCOMPARE(choice.noteLength(), length);
+    QCOMPARE(choice.needsNote(), needsNote);
+    QCOMPARE(choice.isValid(), valid);
+    QCOMPARE(choice.isNoteTooLong(), length > cancelNoteMaxLength);
+    if (!body.isEmpty()) QCOMPARE(QString::fromStdString(choice.toJson().dump()), body);
+  }
+
+  void everyReasonHasItsWireCode() {
+    QStringList codes;
+    for (const auto code :
+         {OrderCancelReasonCode::outOfStock, OrderCancelReasonCode::customerRequest, OrderCancelReasonCode::wrongOrder,
+          OrderCancelReasonCode::storeClosed, OrderCancelReasonCode::other}) {
+      codes.push_back(cancelReasonWireCode(code));
+    }
+    QCOMPARE(codes, (QStringList{"OUT_OF_STOCK", "CUSTOMER_REQUEST", "WRONG_ORDER", "STORE_CLOSED", "OTHER"}));
   }
 };
 
@@ -189,6 +375,171 @@ class OrdersRepositoryTest : public corvel::test::SignedInStandInTest {
   }
 };
 
+// One order and the writes, each one request on the stand-in with the path and body of its own.
+class OrderWritesTest : public corvel::test::SignedInStandInTest {
+  Q_OBJECT
+
+  std::shared_ptr<OrdersRepository> repository() { return fx->container->read(ordersRepositoryProvider); }
+
+ private Q_SLOTS:
+  void oneOrderIsFetchedAndAnIdStaysOneSegment() {
+    const Order order = runTask(repository()->fetchOrder(QStringLiteral("order-1042")));
+    QCOMPARE(order.orderNumber, QStringLiteral("1042"));
+    fx->service().queueReplies("GET", QStringLiteral("/orders/a%2Fb%3Fc"), {Reply::json(orderJson("a/b?c"))});
+    QCOMPARE(runTask(repository()->fetchOrder(QStringLiteral("a/b?c"))).id, QStringLiteral("a/b?c"));
+    QCOMPARE(fx->service().requests().last().path, QStringLiteral("/orders/a%2Fb%3Fc"));
+    fx->service().queueReplies("GET", QStringLiteral("/orders/x"), {Reply::json(json::array())});
+    QVERIFY_THROWS_EXCEPTION(JsonFormatError, runTask(repository()->fetchOrder(QStringLiteral("x"))));
+  }
+
+  void eachWriteSendsItsBody_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("cancel, blank note") << "cancel-blank"
+                                        << "/orders/order-1042/cancel"
+                                        << R"({"reason_code":"WRONG_ORDER"})";
+    QTest::newRow("cancel, a note") << "cancel-note"
+                                    << "/orders/order-1042/cancel"
+                                    << R"({"reason":"khách đổi ý","reason_code":"CUSTOMER_REQUEST"})";
+    QTest::newRow("order status") << "status"
+                                  << "/orders/order-1042/status"
+                                  << R"({"status":"PREPARING"})";
+    QTest::newRow("line status") << "item"
+                                 << "/order-items/item-1042-1/status"
+                                 << R"({"status":"READY"})";
+  }
+  void eachWriteSendsItsBody() {
+    QFETCH(QString, write);
+    QFETCH(QString, path);
+    QFETCH(QString, body);
+    const std::shared_ptr<OrdersRepository> orders = repository();
+    const QString id = QStringLiteral("order-1042");
+    if (write == QLatin1String("cancel-blank")) {
+      runTask(orders->cancelOrder(id, {OrderCancelReasonCode::wrongOrder, QStringLiteral("  ")}));
+    } else if (write == QLatin1String("cancel-note")) {
+      runTask(orders->cancelOrder(id, {OrderCancelReasonCode::customerRequest, QStringLiteral(" khách đổi ý ")}));
+    } else if (write == QLatin1String("status")) {
+      runTask(orders->updateOrderStatus(id, QStringLiteral("PREPARING")));
+    } else {
+      runTask(orders->updateOrderItemStatus(QStringLiteral("item-1042-1"), QStringLiteral("READY")));
+    }
+    const devservice::Request& sent = fx->service().requests().last();
+    QCOMPARE(sent.path, path);
+    QCOMPARE(QString::fromStdString(json::parse(sent.body.toStdString()).dump()), body);
+    QVERIFY(!sent.body.contains("client_request_id"));
+  }
+
+  void eachChangeIsFollowedByItsStoreEvent() {
+    QWebSocket client;
+    QSignalSpy messages(&client, &QWebSocket::textMessageReceived);
+    QNetworkRequest request(fx->standIn.wsUrl(QStringLiteral("/ws/store-demo")));
+    request.setRawHeader("Authorization", "Bearer " + fx->standIn.issueToken().toUtf8());
+    client.open(request);
+    QVERIFY(fx->standIn.waitForSocket(QStringLiteral("/ws/store-demo")));
+    QTRY_COMPARE(client.state(), QAbstractSocket::ConnectedState);
+
+    const std::shared_ptr<OrdersRepository> orders = repository();
+    runTask(orders->updateOrderStatus(QStringLiteral("order-1042"), QStringLiteral("PREPARING")));
+    runTask(orders->updateOrderStatus(QStringLiteral("order-1042"), QStringLiteral("COMPLETED")));
+    runTask(orders->updateOrderItemStatus(QStringLiteral("item-1041-1"), QStringLiteral("READY")));
+    runTask(orders->cancelOrder(QStringLiteral("order-1041"), {OrderCancelReasonCode::storeClosed, QString()}));
+    devservice::addStoreOrder(fx->service(), liveOrderJson("o9", "PENDING", json::array()));
+    QVERIFY(devservice::setOrderPaymentStatus(fx->service(), QStringLiteral("o9"), QStringLiteral("PAID")));
+    const QStringList expected{
+        R"({"item_status":"PREPARING","order_id":"order-1042","status":"PREPARING","type":"ORDER_STATUS_UPDATED"})",
+        R"({"order_id":"order-1042","status":"COMPLETED","type":"ORDER_STATUS_UPDATED"})",
+        R"({"order_id":"order-1041","order_item_id":"item-1041-1","status":"READY","type":"ORDER_ITEM_STATUS_UPDATED"})",
+        R"({"order_id":"order-1041","type":"ORDER_CANCELLED"})",
+        R"({"order_id":"o9","type":"NEW_ORDER"})",
+        R"({"order_id":"o9","payment_status":"PAID","type":"PAYMENT_STATUS_UPDATED"})"};
+    QTRY_COMPARE(messages.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      QCOMPARE(QString::fromStdString(json::parse(messages.at(i).first().toString().toStdString()).dump()),
+               expected[i]);
+    }
+    const Order cancelled = runTask(orders->fetchOrder(QStringLiteral("order-1041")));
+    QCOMPARE(cancelled.cancelReasonCode, QStringLiteral("STORE_CLOSED"));
+    QCOMPARE(cancelled.items[0].status, QStringLiteral("READY"));
+  }
+
+  void anErrorReplyReachesTheCaller() {
+    QVERIFY_THROWS_EXCEPTION(platform::http::HttpError, runTask(repository()->updateOrderStatus(
+                                                            QStringLiteral("missing"), QStringLiteral("READY"))));
+  }
+};
+
+// The range provider without a staff member or a store, and the retry of a failed range.
+class OrdersInRangeTest : public corvel::test::SignedInStandInTest {
+  Q_OBJECT
+  const QString rangePath = QStringLiteral("/stores/store-demo/orders");
+
+ private Q_SLOTS:
+  void noStaffIsEmptyAndNoStoreIsTheNoStoreError() {
+    fx->setCurrentStaff(std::nullopt);
+    QCOMPARE(runTask(fx->container->future(ordersInRangeProvider(QStringLiteral("|")))), QList<Order>{});
+    Staff staff = corvel::test::SignedInStandIn::demoStaff();
+    staff.storeId.reset();
+    fx->setCurrentStaff(staff);
+    platform::VirtualScheduler scheduler;
+    fx->container->setScheduler(scheduler);
+    auto subscription =
+        fx->container->listen(ordersInRangeProvider(QStringLiteral("|")), [](const auto&, const auto&) {});
+    QTRY_VERIFY(fx->container->read(ordersInRangeProvider(QStringLiteral("|"))).hasError());
+    QVERIFY_THROWS_EXCEPTION(
+        NoStoreJoinedException,
+        std::rethrow_exception(fx->container->read(ordersInRangeProvider(QStringLiteral("|"))).error()));
+    QVERIFY(fx->service().requests().isEmpty());
+  }
+
+  void aFailedRangeIsBuiltAgainThenIsTheError() {
+    platform::VirtualScheduler scheduler;
+    fx->container->setScheduler(scheduler);
+    const auto failure = Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"));
+    fx->service().queueReplies("GET", rangePath, QList<Reply>(6, failure));
+    const auto range = ordersInRangeProvider(QStringLiteral("|"));
+    auto subscription = fx->container->listen(range, [](const auto&, const auto&) {});
+    const auto sent = [this] { return fx->service().requestsTo("GET", rangePath).size(); };
+    for (const int delay : {200, 400, 800, 1600, 3200}) {
+      QTRY_COMPARE(scheduler.pendingTimers(), 1);  // the last try failed: its retry is set
+      QVERIFY(fx->container->read(range).isLoading());
+      QVERIFY(fx->container->read(range).hasError());
+      const qsizetype before = sent();
+      scheduler.advance(std::chrono::milliseconds(delay - 1));
+      QCoreApplication::processEvents();
+      QCOMPARE(sent(), before);
+      scheduler.advance(std::chrono::milliseconds(1));
+      QTRY_COMPARE(sent(), before + 1);
+    }
+    QTRY_VERIFY(fx->container->read(range).isSettled());
+    QVERIFY_THROWS_EXCEPTION(platform::http::HttpError, std::rethrow_exception(fx->container->read(range).error()));
+    QCOMPARE(sent(), 6);
+  }
+
+  void aRetryThatSucceedsGivesTheOrdersAndAMalformedReplyFailsAtOnce() {
+    platform::VirtualScheduler scheduler;
+    fx->container->setScheduler(scheduler);
+    const auto failure = Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"));
+    fx->service().queueReplies(
+        "GET", rangePath,
+        {failure, failure, Reply::json({{"orders", json::array({orderJson("r1")})}}), Reply::json(json::array())});
+    const auto range = ordersInRangeProvider(QStringLiteral("|"));
+    auto subscription = fx->container->listen(range, [](const auto&, const auto&) {});
+    QTRY_COMPARE(scheduler.pendingTimers(), 1);
+    scheduler.advance(std::chrono::milliseconds(200));
+    QTRY_COMPARE(scheduler.pendingTimers(), 1);
+    QCOMPARE(fx->service().requestsTo("GET", rangePath).size(), 2);
+    scheduler.advance(std::chrono::milliseconds(400));
+    QTRY_VERIFY(fx->container->read(range).isData());
+    QCOMPARE(idsOf(fx->container->read(range).value()), QStringList{QStringLiteral("r1")});
+
+    fx->container->refresh(range);
+    QTRY_VERIFY(fx->container->read(range).isSettled() && fx->container->read(range).hasError());
+    QVERIFY_THROWS_EXCEPTION(JsonFormatError, std::rethrow_exception(fx->container->read(range).error()));
+    QCOMPARE(scheduler.pendingTimers(), 0);
+  }
+};
+
 // The live order list: empty without a staff member, loaded again when the socket connects, and
 // kept through a reload that fails.
 class LiveOrdersTest : public corvel::test::SignedInStandInTest {
@@ -251,7 +602,219 @@ class LiveOrdersTest : public corvel::test::SignedInStandInTest {
   }
 };
 
+namespace {
+
+// An order of the live list in a line: "id status/payment item=status …".
+QStringList describeOrders(const QList<Order>& orders) {
+  QStringList lines;
+  for (const Order& order : orders) {
+    QString line = order.id + ' ' + order.status + '/' + order.paymentStatus;
+    for (const OrderItem& item : order.items) line += ' ' + item.id + '=' + item.status;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+json seededOrders() {
+  return json::array(
+      {liveOrderJson("o1", "PENDING",
+                     json::array({{{"id", "i1"}, {"status", "PENDING"}}, {{"id", "i2"}, {"status", "CANCELLED"}}})),
+       liveOrderJson("o2", "PREPARING", json::array({{{"id", "i3"}, {"status", "PREPARING"}}}))});
+}
+
+QCoro::Task<> noWait() { co_return; }
+
+// The sink of the store events' current build, for the tests that send events themselves.
+std::optional<platform::EventSink<WsEvent>>& testEventSink() {
+  static std::optional<platform::EventSink<WsEvent>> sink;
+  return sink;
+}
+
+void captureStoreEvents(platform::Ref, platform::EventSink<WsEvent> sink) { testEventSink() = std::move(sink); }
+
+QCoro::Task<> recordWhenDone(QCoro::Task<> task, std::shared_ptr<bool> done) {
+  co_await task;
+  *done = true;
+}
+
+}  // namespace
+
+// The live list patched by store events, the new-order fetch, the actions and a workplace switch.
+class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
+  Q_OBJECT
+  const QString pendingPath = QStringLiteral("/stores/store-demo/orders/pending");
+
+  qsizetype pendingRequests() const { return fx->service().requestsTo("GET", pendingPath).size(); }
+  LiveOrdersNotifier& live() { return fx->container->notifier(liveOrdersProvider); }
+  QStringList listed() { return describeOrders(fx->container->read(liveOrdersProvider).value()); }
+  void seed() {
+    fx->service().queueReplies("GET", pendingPath, {Reply::json(seededOrders())});
+    (void)runTask(fx->container->future(liveOrdersProvider));
+  }
+  static WsEvent event(json frame) {
+    const WsEventType type = parseWsEventType(QString::fromStdString(frame.value("type", "")));
+    return WsEvent{type, std::move(frame)};
+  }
+
+ private Q_SLOTS:
+  void eventsPatchTheList_data() {
+    QTest::addColumn<json>("frame");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("reloads");
+    const QString o1 = QStringLiteral("o1 PENDING/PENDING i1=PENDING i2=CANCELLED");
+    const QString o2 = QStringLiteral("o2 PREPARING/PENDING i3=PREPARING");
+    QTest::newRow("completed without item_status: removed, then a reload")
+        << json{{"type", "ORDER_STATUS_UPDATED"}, {"order_id", "o2"}, {"status", "COMPLETED"}}
+        << QStringList{"r1 PENDING/PENDING"} << 1;
+    QTest::newRow("item_status empty: the status only")
+        << json{{"type", "ORDER_STATUS_UPDATED"}, {"order_id", "o2"}, {"status", "READY"}, {"item_status", ""}}
+        << QStringList{o1, "o2 READY/PENDING i3=PREPARING"} << 0;
+    QTest::newRow("item_status null: the status only")
+        << json{{"type", "ORDER_STATUS_UPDATED"}, {"order_id", "o2"}, {"status", "READY"}, {"item_status", nullptr}}
+        << QStringList{o1, "o2 READY/PENDING i3=PREPARING"} << 0;
+    QTest::newRow("preparing with its lines, the cancelled one skipped")
+        << json{{"type", "ORDER_STATUS_UPDATED"},
+                {"order_id", "o1"},
+                {"status", "PREPARING"},
+                {"item_status", "PREPARING"}}
+        << QStringList{"o1 PREPARING/PENDING i1=PREPARING i2=CANCELLED", o2} << 0;
+    QTest::newRow("cancelled by status with item_status: removed, no reload") << json{{"type", "ORDER_STATUS_UPDATED"},
+                                                                                      {"order_id", "o1"},
+                                                                                      {"status", "CANCELLED"},
+                                                                                      {"item_status", "CANCELLED"}}
+                                                                              << QStringList{o2} << 0;
+    QTest::newRow("a line of a listed order")
+        << json{{"type", "ORDER_ITEM_STATUS_UPDATED"}, {"order_id", "o2"}, {"order_item_id", "i3"}, {"status", "READY"}}
+        << QStringList{o1, "o2 PREPARING/PENDING i3=READY"} << 0;
+    QTest::newRow("a line of an unlisted order")
+        << json{{"type", "ORDER_ITEM_STATUS_UPDATED"}, {"order_id", "o9"}, {"order_item_id", "i3"}, {"status", "READY"}}
+        << QStringList{o1, o2} << 0;
+    QTest::newRow("cancelled while pending")
+        << json{{"type", "ORDER_CANCELLED"}, {"order_id", "o1"}} << QStringList{o2} << 0;
+    QTest::newRow("paid") << json{{"type", "PAYMENT_STATUS_UPDATED"}, {"order_id", "o1"}, {"payment_status", "PAID"}}
+                          << QStringList{"o1 PENDING/PAID i1=PENDING i2=CANCELLED", o2} << 0;
+    QTest::newRow("a numeric order_id drops the event")
+        << json{{"type", "ORDER_CANCELLED"}, {"order_id", 1}} << QStringList{o1, o2} << 0;
+    QTest::newRow("a numeric item_status drops the event")
+        << json{{"type", "ORDER_STATUS_UPDATED"}, {"order_id", "o1"}, {"status", "READY"}, {"item_status", 3}}
+        << QStringList{o1, o2} << 0;
+    QTest::newRow("no status: nothing") << json{{"type", "ORDER_STATUS_UPDATED"}, {"order_id", "o1"}}
+                                        << QStringList{o1, o2} << 0;
+    QTest::newRow("another event: nothing")
+        << json{{"type", "STAFF_CALL"}, {"order_id", "o1"}} << QStringList{o1, o2} << 0;
+  }
+  void eventsPatchTheList() {
+    QFETCH(json, frame);
+    QFETCH(QStringList, expected);
+    QFETCH(int, reloads);
+    seed();
+    fx->service().queueReplies("GET", pendingPath,
+                               {Reply::json(json::array({liveOrderJson("r1", "PENDING", json::array())}))});
+    const qsizetype before = pendingRequests();
+    runTask(live().applyOrderEvent(event(frame)));
+    QCOMPARE(listed(), expected);
+    QCOMPARE(pendingRequests() - before, reloads);
+    QVERIFY(fx->container->read(liveOrdersProvider).isData());
+  }
+
+  void storeEventsReachTheListOfTheCurrentBuildOnly() {
+    fx = std::make_unique<corvel::test::SignedInStandIn>(
+        std::vector<platform::Override>{storeEventsProvider.overrideWith(captureStoreEvents)});
+    seed();
+    auto subscription = fx->container->listen(liveOrdersProvider, [](const auto&, const auto&) {});
+    fx->container->invalidate(liveOrdersProvider);  // a rebuild: the listeners of the first build go
+    QTRY_VERIFY(fx->container->read(liveOrdersProvider).isData());
+    QVERIFY(testEventSink());
+    testEventSink()->add(event({{"type", "NEW_ORDER"}, {"order_id", "gone"}}));
+    QTRY_COMPARE(fx->service().requestsTo("GET", QStringLiteral("/orders/gone")).size(), 1);
+    QTRY_COMPARE(pendingRequests(), 3);  // seed, rebuild, and the one reload of the failed fetch
+    QCoreApplication::processEvents();
+    QCOMPARE(fx->service().requestsTo("GET", QStringLiteral("/orders/gone")).size(), 1);
+  }
+
+  void anEventBeforeTheFirstLoadAppliesToNothing() {
+    Reply slow = Reply::json(seededOrders());
+    slow.delay = std::chrono::milliseconds(100);
+    fx->service().queueReplies("GET", pendingPath, {slow});
+    auto subscription = fx->container->listen(liveOrdersProvider, [](const auto&, const auto&) {});
+    QVERIFY(fx->container->read(liveOrdersProvider).isLoading());
+    runTask(live().applyOrderEvent(event({{"type", "ORDER_CANCELLED"}, {"order_id", "o1"}})));
+    QVERIFY(fx->container->read(liveOrdersProvider).isData());
+    QCOMPARE(listed(), QStringList{});
+  }
+
+  void aNewOrderThatCannotBeFetchedReloadsOnce() {
+    seed();
+    const qsizetype before = pendingRequests();
+    runTask(live().applyOrderEvent(event({{"type", "NEW_ORDER"}, {"order_id", "gone"}})));
+    QCOMPARE(pendingRequests() - before, 1);
+    QCOMPARE(fx->service().requestsTo("GET", QStringLiteral("/orders/gone")).size(), 1);
+  }
+
+  void aNewOrderIsListedOnceAndFirst() {
+    seed();
+    devservice::addStoreOrder(fx->service(), liveOrderJson("o3", "PENDING", json::array()));
+    const WsEvent newOrder = event({{"type", "NEW_ORDER"}, {"order_id", "o3"}});
+    runTask(live().applyOrderEvent(newOrder));
+    runTask(live().applyOrderEvent(newOrder));
+    QCOMPARE(idsOf(fx->container->read(liveOrdersProvider).value()), (QStringList{"o3", "o1", "o2"}));
+
+    // A reconnect reload that already holds it, then its fetch lands.
+    runTask(live().reloadLiveOrders());
+    runTask(live().applyOrderEvent(newOrder));
+    const QStringList ids = idsOf(fx->container->read(liveOrdersProvider).value());
+    QCOMPARE(ids.count(QStringLiteral("o3")), 1);
+    QCOMPARE(ids.first(), QStringLiteral("o3"));
+  }
+
+  void markItemReadyPatchesOnlyAfterTheExit() {
+    seed();
+    fx->service().queueReplies("PATCH", QStringLiteral("/order-items/i3/status"),
+                               {Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"))});
+    int exits = 0;
+    QStringList atExit;
+    const auto waitForExit = [&]() -> QCoro::Task<> {
+      ++exits;
+      atExit = listed();
+      return noWait();
+    };
+    QVERIFY_THROWS_EXCEPTION(platform::http::HttpError,
+                             runTask(live().markItemReady(QStringLiteral("i3"), waitForExit)));
+    QCOMPARE(exits, 0);
+    QCOMPARE(listed().last(), QStringLiteral("o2 PREPARING/PENDING i3=PREPARING"));
+
+    fx->service().queueReplies("PATCH", QStringLiteral("/order-items/i3/status"), {Reply::json({{"success", true}})});
+    runTask(live().markItemReady(QStringLiteral("i3"), waitForExit));
+    QCOMPARE(exits, 1);
+    QCOMPARE(atExit.last(), QStringLiteral("o2 PREPARING/PENDING i3=PREPARING"));
+    QCOMPARE(listed().last(), QStringLiteral("o2 PREPARING/PENDING i3=READY"));
+  }
+
+  void aWorkplaceSwitchDropsTheEarlierStoresFetches() {
+    seed();
+    Reply slow = Reply::json(seededOrders());
+    slow.delay = std::chrono::milliseconds(150);
+    fx->service().queueReplies("GET", pendingPath, {slow, slow});
+    auto subscription = fx->container->listen(liveOrdersProvider, [](const auto&, const auto&) {});
+    auto reloaded = std::make_shared<bool>(false);
+    platform::spawn(recordWhenDone(live().reloadLiveOrders(), reloaded), QStringLiteral("[test] "));
+    auto fetched = std::make_shared<bool>(false);
+    fx->service().state().data()["orders"].push_back(liveOrderJson("o3", "PENDING", json::array()));
+    platform::spawn(recordWhenDone(live().applyOrderEvent(event({{"type", "NEW_ORDER"}, {"order_id", "o3"}})), fetched),
+                    QStringLiteral("[test] "));
+    fx->signInAtStore(QStringLiteral("store-b"));
+    QTRY_VERIFY(*reloaded && *fetched);
+    QTRY_VERIFY(fx->container->read(liveOrdersProvider).isData());
+    QCoreApplication::processEvents();
+    QCOMPARE(listed(), QStringList{});
+  }
+};
+
 CORVEL_TEST(OrderModelTest);
+CORVEL_TEST(CancelOrderChoiceTest);
+CORVEL_TEST(OrderWritesTest);
+CORVEL_TEST(OrdersInRangeTest);
+CORVEL_TEST(LiveOrderEventsTest);
 CORVEL_TEST(OrdersRepositoryTest);
 CORVEL_TEST(LiveOrdersTest);
 

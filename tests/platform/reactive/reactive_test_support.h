@@ -16,6 +16,12 @@ namespace corvel::test {
 // One turn of the event loop: what was queued so far (and what that queues) runs.
 inline void endTurn() { QCoreApplication::processEvents(); }
 
+// A failure that building again cannot mend.
+class FinalFailure : public std::runtime_error, public platform::NotRetried {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Loads of an async provider that the test settles: each build takes the next pending load.
 template <typename T>
 class ManualLoads {
@@ -38,7 +44,10 @@ class ManualLoads {
   }
   // Settles the oldest unsettled load.
   void finish(T value) { oldest().setValue(std::move(value)); }
-  void fail(const char* message) { oldest().setError(std::make_exception_ptr(std::runtime_error(message))); }
+  // Fails the oldest load for good (the container does not build it again).
+  void fail(const char* message) { oldest().setError(std::make_exception_ptr(FinalFailure(message))); }
+  // Fails the oldest load with an error the container retries.
+  void failRetryable(const char* message) { oldest().setError(std::make_exception_ptr(std::runtime_error(message))); }
 
  private:
   [[nodiscard]] static QCoro::Task<T> await(platform::Completer<T> load) { co_return co_await load.wait(); }

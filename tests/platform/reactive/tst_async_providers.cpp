@@ -1,4 +1,5 @@
 #include "platform/async/guard.h"
+#include "platform/async/virtual_scheduler.h"
 #include "platform/reactive/provider_container.h"
 #include "tests/platform/reactive/reactive_test_support.h"
 #include "tests/support/run_task.h"
@@ -11,6 +12,7 @@
 
 using namespace corvel::platform;
 using corvel::test::endTurn;
+using corvel::test::FinalFailure;
 using corvel::test::ManualLoads;
 using corvel::test::runTask;
 
@@ -325,6 +327,113 @@ class AsyncProvidersTest : public QObject {
     QCOMPARE(describe(container.read(orderTotal("b"))), QStringLiteral("loading value=20"));
   }
 };
+// A failed load is built again after 200 ms × 2^n, up to five times, loading with the last error
+// meanwhile; programming errors, NotRetried errors and another provider's error are final.
+class BuildRetryTest : public QObject {
+  Q_OBJECT
+
+  // Loads settled by hand, on a container whose retries run on virtual time.
+  struct RetryRig {
+    ManualLoads<int> loads;
+    const FutureProvider<int> tables{[this](Ref) { return loads.next(); }};
+    VirtualScheduler scheduler;
+    ProviderContainer container;
+    RetryRig() { container.setScheduler(scheduler); }
+  };
+
+ private Q_SLOTS:
+  void aFailedLoadIsBuiltAgainWithGrowingDelaysThenIsTheError() {
+    RetryRig rig;
+    auto& [loads, tables, scheduler, container] = rig;
+    auto subscription = container.listen(tables, [](const auto&, const auto&) {});
+    int builds = 1;
+    for (const int delay : {200, 400, 800, 1600, 3200}) {
+      loads.failRetryable("offline");
+      QCOMPARE(describe(container.read(tables)), QStringLiteral("loading error=offline"));
+      scheduler.advance(std::chrono::milliseconds(delay - 1));
+      QCOMPARE(loads.started(), builds);
+      scheduler.advance(std::chrono::milliseconds(1));
+      QCOMPARE(loads.started(), ++builds);
+    }
+    loads.failRetryable("offline");
+    QCOMPARE(describe(container.read(tables)), QStringLiteral("settled error=offline"));
+    QCOMPARE(scheduler.pendingTimers(), 0);
+
+    container.refresh(tables);  // a build of its own counts from the start again
+    endTurn();
+    loads.failRetryable("offline");
+    QCOMPARE(describe(container.read(tables)), QStringLiteral("loading error=offline"));
+    QCOMPARE(scheduler.pendingTimers(), 1);
+  }
+
+  void aRetryThatSucceedsGivesTheDataToEveryAwaiter() {
+    RetryRig rig;
+    auto& [loads, tables, scheduler, container] = rig;
+    auto outcomes = std::make_shared<QStringList>();
+    collect(container.future(tables), outcomes);
+    QStringList seen;
+    auto subscription =
+        container.listen(tables, [&seen](const auto&, const AsyncValue<int>& next) { seen.append(describe(next)); });
+    loads.failRetryable("offline");
+    scheduler.advance(std::chrono::milliseconds(200));
+    loads.failRetryable("still offline");
+    scheduler.advance(std::chrono::milliseconds(400));
+    QVERIFY(outcomes->isEmpty());
+    loads.finish(7);
+    QCOMPARE(*outcomes, QStringList{"7"});
+    QCOMPARE(seen, (QStringList{"loading error=offline", "loading error=still offline", "settled value=7"}));
+  }
+
+  void aRefreshedValueStaysVisibleWhileItRetries() {
+    RetryRig rig;
+    auto& [loads, tables, scheduler, container] = rig;
+    auto subscription = container.listen(tables, [](const auto&, const auto&) {});
+    loads.finish(5);
+    container.refresh(tables);
+    endTurn();
+    loads.failRetryable("offline");
+    QCOMPARE(describe(container.read(tables)), QStringLiteral("loading value=5 error=offline"));
+    container.invalidate(tables);  // a reset meanwhile: the pending retry is dropped
+    endTurn();
+    QCOMPARE(loads.started(), 3);
+    scheduler.advance(std::chrono::milliseconds(200));
+    QCOMPARE(loads.started(), 3);
+  }
+
+  void someFailuresAreNotRetried_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a logic error") << "logic";
+    QTest::newRow("a NotRetried error") << "final";
+    QTest::newRow("another provider's error") << "dependency";
+  }
+  void someFailuresAreNotRetried() {
+    QFETCH(QString, kind);
+    int builds = 0;
+    const Provider<int> broken{[](Ref) -> int { throw std::runtime_error("dependency broke"); }};
+    const FutureProvider<int> tables{[&](Ref ref) -> QCoro::Task<int> {
+      ++builds;
+      if (kind == QLatin1String("logic")) throw std::logic_error("bug");
+      if (kind == QLatin1String("final")) throw FinalFailure("malformed");
+      return readBroken(ref, &broken);
+    }};
+    VirtualScheduler scheduler;
+    ProviderContainer container;
+    container.setScheduler(scheduler);
+    auto subscription = container.listen(tables, [](const auto&, const auto&) {});
+    endTurn();
+    const AsyncValue<int> state = container.read(tables);
+    QVERIFY(state.isSettled());
+    QVERIFY(state.hasError());
+    QCOMPARE(scheduler.pendingTimers(), 0);
+    scheduler.advance(std::chrono::seconds(10));
+    QCOMPARE(builds, 1);
+  }
+
+ private:
+  static QCoro::Task<int> readBroken(Ref ref, const Provider<int>* broken) { co_return ref.watch(*broken); }
+};
+
 CORVEL_TEST(AsyncProvidersTest);
+CORVEL_TEST(BuildRetryTest);
 
 #include "tst_async_providers.moc"

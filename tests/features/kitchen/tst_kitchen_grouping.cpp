@@ -1,0 +1,145 @@
+#include "app/features/kitchen/kitchen_grouping.h"
+#include "tests/support/test_main.h"
+
+#include <QTest>
+
+using namespace corvel;
+
+namespace {
+
+// One order line of a test order: id, dish name, status, quantity, option names and note.
+struct TestLine {
+  const char* id;
+  const char* name;
+  const char* status = "PENDING";
+  qint64 quantity = 1;
+  QStringList options = {};
+  std::optional<QString> note = std::nullopt;
+};
+
+// An order created at 08:mm UTC on one day, its order number its id upper-cased, at table 5 unless told.
+Order makeOrder(const char* id, const char* status, int minute, QList<TestLine> items, bool remote = false,
+                std::optional<QString> table = QStringLiteral("5")) {
+  Order order;
+  order.id = QString::fromLatin1(id);
+  order.orderNumber = order.id.toUpper();
+  order.status = QString::fromLatin1(status);
+  order.createdAt = QDateTime(QDate(2025, 3, 1), QTime(8, minute), Qt::UTC);
+  order.isRemote = remote;
+  order.tableNumber = std::move(table);
+  for (const TestLine& line : items) {
+    OrderItem item;
+    item.id = QString::fromLatin1(line.id);
+    item.name = QString::fromUtf8(line.name);
+    item.status = QString::fromLatin1(line.status);
+    item.quantity = line.quantity;
+    item.note = line.note;
+    for (const QString& name : line.options) item.options.push_back(OrderItemOption{name});
+    order.items.push_back(item);
+  }
+  return order;
+}
+
+// A line as "name [options] note: portion portion …", a portion as "item@order×qty table".
+QStringList describe(const QList<KitchenDishLine>& lines) {
+  QStringList out;
+  for (const KitchenDishLine& line : lines) {
+    QString text = line.name + " [" + line.options.join(',') + "] " + line.note + ':';
+    for (const KitchenPortion& portion : line.portions) {
+      text += ' ' + portion.itemId + '@' + portion.orderNumber + QStringLiteral("×") +
+              QString::number(portion.quantity) + ' ' + portion.tableNumber.value_or(QStringLiteral("-")) + ' ' +
+              portion.status;
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+}  // namespace
+
+class KitchenGroupingTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void ordersBecomeDishLines_data() {
+    QTest::addColumn<QList<Order>>("orders");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("waiting");
+    QTest::addColumn<int>("itemsToMake");
+    QTest::addColumn<QStringList>("preview");
+
+    QTest::newRow("nothing") << QList<Order>{} << QStringList{} << 0 << 0 << QStringList{};
+    QTest::newRow("only waiting orders") << QList<Order>{makeOrder("a", "PENDING", 1, {{"a1", "Phở"}}),
+                                                         makeOrder("b", "PENDING", 2, {{"b1", "Phở", "PENDING", 2}})}
+                                         << QStringList{} << 2 << 0
+                                         << QStringList{"Phở [] : a1@A×1 5 PENDING b1@B×2 5 PENDING"};
+    QTest::newRow("a waiting order with nothing left to cook is not counted")
+        << QList<Order>{makeOrder("a", "PENDING", 1, {{"a1", "Phở", "READY"}, {"a2", "Trà", "CANCELLED"}})}
+        << QStringList{} << 0 << 0 << QStringList{};
+    QTest::newRow("names, options and notes trimmed; option order and blanks do not matter")
+        << QList<Order>{makeOrder("a", "PREPARING", 1, {{"a1", "Phở ", "PENDING", 1, {"Tái", " Ít hành", " "}}}),
+                        makeOrder("b", "PREPARING", 2,
+                                  {{"b1", "Phở", "PREPARING", 1, {"Ít hành", "Tái"}},
+                                   {"b2", "Phở", "PENDING", 1, {"Tái", "Ít hành"}, QStringLiteral("không cay")}})}
+        << QStringList{"Phở [Tái,Ít hành] : a1@A×1 5 PENDING b1@B×1 5 PREPARING",
+                       "Phở [Tái,Ít hành] không cay: b2@B×1 5 PENDING"}
+        << 0 << 3 << QStringList{};
+    QTest::newRow("remote orders have no table; done and finished lines are left out")
+        << QList<Order>{makeOrder("a", "READY", 1, {{"a1", "Cơm", "PENDING"}, {"a2", "Cơm", "READY"}}, true),
+                        makeOrder("b", "COMPLETED", 0, {{"b1", "Cơm"}}),
+                        makeOrder("c", "CANCELLED", 0, {{"c1", "Cơm"}}),
+                        makeOrder("d", "PREPARING", 3, {{"d1", "Cơm"}}, false, QString())}
+        << QStringList{"Cơm [] : a1@A×1 - PENDING d1@D×1 - PENDING"} << 0 << 2 << QStringList{};
+    QTest::newRow("lower-case statuses: pending is grouped, preparing counts")
+        << QList<Order>{makeOrder("a", "pending", 1, {{"a1", "Bún", "preparing"}})}
+        << QStringList{"Bún [] : a1@A×1 5 PREPARING"} << 0 << 1 << QStringList{};
+    QTest::newRow("portions by time, order number, item id; lines by oldest, then key")
+        << QList<Order>{makeOrder("b", "PREPARING", 5, {{"b2", "Trà"}, {"b1", "Trà"}}),
+                        makeOrder("a", "PREPARING", 5, {{"a1", "Trà"}, {"a9", "Bánh"}}),
+                        makeOrder("c", "PREPARING", 4, {{"c1", "Trà", "PENDING", 3}})}
+        << QStringList{"Trà [] : c1@C×3 5 PENDING a1@A×1 5 PENDING b1@B×1 5 PENDING b2@B×1 5 PENDING",
+                       "Bánh [] : a9@A×1 5 PENDING"}
+        << 0 << 7 << QStringList{};
+    QTest::newRow("equal oldest times: by key")
+        << QList<Order>{makeOrder("a", "PREPARING", 1, {{"a1", "Trà"}, {"a2", "Bánh"}})}
+        << QStringList{"Bánh [] : a2@A×1 5 PENDING", "Trà [] : a1@A×1 5 PENDING"} << 0 << 2 << QStringList{};
+  }
+  void ordersBecomeDishLines() {
+    QFETCH(QList<Order>, orders);
+    QFETCH(QStringList, lines);
+    QFETCH(int, waiting);
+    QFETCH(int, itemsToMake);
+    QFETCH(QStringList, preview);
+    const KitchenBoard board = groupKitchenLines(orders);
+    QCOMPARE(describe(board.lines), lines);
+    QCOMPARE(board.waitingOrderCount, waiting);
+    QCOMPARE(board.itemsToMake(), itemsToMake);
+    QCOMPARE(board.onlyWaiting(), lines.isEmpty() && waiting > 0);
+    QCOMPARE(describe(previewPendingLines(orders)), preview);
+    for (const KitchenDishLine& line : board.lines) {
+      QCOMPARE(line.oldestOrderTime(), line.portions.first().orderCreatedAt);
+      QVERIFY(line.key.startsWith(line.name + QChar(0)));
+    }
+  }
+
+  void localStatusesKeepWhatTheyDoNotTouch() {
+    const QList<Order> orders{makeOrder("a", "PREPARING", 1, {{"a1", "Trà"}, {"a2", "Bánh"}}),
+                              makeOrder("b", "PREPARING", 2, {{"b1", "Cơm"}})};
+    const QList<Order> same = applyLocalItemStatuses(orders, {});
+    QVERIFY(same.isSharedWith(orders));
+
+    const QList<Order> patched = applyLocalItemStatuses(orders, {{QStringLiteral("a2"), QStringLiteral("READY")}});
+    QVERIFY(!patched.isSharedWith(orders));
+    QCOMPARE(patched[1], orders[1]);
+    QVERIFY(patched[1].items.isSharedWith(orders[1].items));  // untouched: its data is the same
+    QCOMPARE(patched[0].items[0], orders[0].items[0]);
+    QCOMPARE(patched[0].items[1].status, QStringLiteral("READY"));
+    QCOMPARE(patched[0].copyWith(std::nullopt, std::nullopt, orders[0].items), orders[0]);
+    QCOMPARE(describe(groupKitchenLines(patched).lines),
+             (QStringList{"Trà [] : a1@A×1 5 PENDING", "Cơm [] : b1@B×1 5 PENDING"}));
+  }
+};
+
+CORVEL_TEST(KitchenGroupingTest);
+
+#include "tst_kitchen_grouping.moc"

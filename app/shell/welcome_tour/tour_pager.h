@@ -26,7 +26,8 @@ class TourPager final : public QWidget {
   // Takes the pages in, in their order; pages no longer listed are deleted. The current page is
   // kept where it still exists.
   void setPages(const QList<QWidget*>& pages);
-  int count() const { return pages_.size(); }
+  int count() const { return static_cast<int>(pages_.size()); }
+  QWidget* page(int index) const { return pages_.value(index); }
   // The page nearest to the pages' position (the one that shows the most).
   int currentPage() const { return currentPage_; }
   // Where the pages are, in pages: 1.5 is halfway between the second and the third.

@@ -55,6 +55,19 @@ QLinearGradient tourGradient(const QRectF& box) {
   return gradient;
 }
 
+// A row that gives its middle item all the width up to the item's maximum and centres it: the
+// stretch on either side gets a share too small to show until the item is at its maximum.
+constexpr int centredStretch = 10000;
+QHBoxLayout* centredRow(QWidget* middle) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addStretch(1);
+  if (middle) row->addWidget(middle, centredStretch);
+  row->addStretch(1);
+  return row;
+}
+
 int iconSizeOf(const QWidget* view) { return pickByFormFactor(view, 112, 92, std::optional<int>(104)); }
 
 // A widget that paints its ground: the backdrop, the card, the narrow layout's ground.
@@ -214,26 +227,19 @@ WelcomeTour::WelcomeTour(std::function<void()> onDone, QWidget* parent)
   scroll->setWidget(canvas);
   canvas->setAutoFillBackground(false);
   auto* canvasColumn = makeColumn(canvas, 0, QMargins(24, 32, 24, 32));
-  auto* cardRow = new QHBoxLayout;
-  cardRow->setContentsMargins(0, 0, 0, 0);
   card_ = new Ground(Ground::Kind::card, canvas);
   card_->setObjectName(QStringLiteral("tour-card"));
   card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   makeColumn(card_, 0, QMargins(32, 14, 32, 32));
-  cardRow->addStretch(1);
-  cardRow->addWidget(card_, 100);
-  cardRow->addStretch(1);
   canvasColumn->addStretch(1);
-  canvasColumn->addLayout(cardRow);
+  canvasColumn->addLayout(centredRow(card_));
   canvasColumn->addStretch(1);
 
   // The narrow layout: the content straight on the app's ground.
   narrow_ = new Ground(Ground::Kind::plain, this);
-  auto* narrowRow = new QHBoxLayout(narrow_);
-  narrowRow->setContentsMargins(24, 0, 24, 0);
-  narrowRow->setSpacing(0);
-  narrowRow->addStretch(1);
-  narrowRow->addStretch(1);
+  narrowRow_ = centredRow(nullptr);
+  narrowRow_->setContentsMargins(24, 0, 24, 0);
+  narrow_->setLayout(narrowRow_);
 
   stack_->addWidget(backdrop_);
   stack_->addWidget(narrow_);
@@ -346,7 +352,7 @@ void WelcomeTour::applyLayout() {
       contentColumn_->setStretchFactor(pager_, 0);
       stack_->setCurrentWidget(backdrop_);
     } else {
-      static_cast<QHBoxLayout*>(narrow_->layout())->insertWidget(1, content_, 100);
+      narrowRow_->insertWidget(1, content_, centredStretch);
       content_->setMaximumWidth(narrowWidth);
       pager_->setMinimumHeight(0);
       pager_->setMaximumHeight(QWIDGETSIZE_MAX);

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QStackedLayout;
 class QVBoxLayout;
 class QPushButton;
@@ -69,6 +70,7 @@ class WelcomeTour final : public QWidget {
   QWidget* backdrop_;
   QWidget* card_;
   QWidget* narrow_;
+  QHBoxLayout* narrowRow_;
   QWidget* content_;
   QVBoxLayout* contentColumn_;
   QPushButton* skip_;

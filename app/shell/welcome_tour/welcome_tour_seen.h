@@ -47,7 +47,7 @@ extern const platform::Provider<std::shared_ptr<WelcomeTourStore>> welcomeTourSt
 // True when there is nothing to show: nobody signed in, an empty staff key, the flag set, or
 // preferences that could not be read. Built again whenever the signed-in staff member changes
 // (sign-in, sign-out, workplace switch); not one of the session resets.
-class WelcomeTourSeenNotifier final : public platform::AsyncNotifier<bool> {
+class WelcomeTourSeenNotifier : public platform::AsyncNotifier<bool> {
  public:
   [[nodiscard]] QCoro::Task<bool> build() override;
   // With a staff member signed in: stores the flag (a failure is ignored), then holds true.

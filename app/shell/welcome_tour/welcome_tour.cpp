@@ -202,8 +202,6 @@ class WelcomeTour::Page final : public QScrollArea {
     }
   }
 
-  QString title() const { return title_->text(); }
-
  private:
   QVBoxLayout* column_;
   QLabel* title_;
@@ -272,10 +270,7 @@ WelcomeTour::WelcomeTour(std::function<void()> onDone, QWidget* parent)
   contentColumn_->addWidget(next_);
   contentColumn_->addSpacing(narrowBottomGap);  // the narrow layout's; none in the wide one
 
-  connect(skip_, &QPushButton::clicked, this, [this] {
-    const std::function<void()> done = onDone_;
-    if (done) done();
-  });
+  connect(skip_, &QPushButton::clicked, this, &WelcomeTour::finish);
   next_->setOnPressed([this] { pressMain(); });
   connect(pager_, &TourPager::pageChanged, this, &WelcomeTour::pageChanged);
 
@@ -334,11 +329,16 @@ void WelcomeTour::pageChanged(int index) {
 
 void WelcomeTour::pressMain() {
   if (isLastPage()) {
-    const std::function<void()> done = onDone_;
-    if (done) done();
-    return;
+    finish();
+  } else {
+    pager_->animateToPage(pageIndex_ + 1);
   }
-  pager_->animateToPage(pageIndex_ + 1);
+}
+
+void WelcomeTour::finish() {
+  // A copy: what it runs may end this view.
+  const std::function<void()> done = onDone_;
+  if (done) done();
 }
 
 void WelcomeTour::applyLayout() {

@@ -63,6 +63,7 @@ class WelcomeTour final : public QWidget {
   void updateControls();
   void applyLayout();
   void pressMain();
+  void finish();
   void pageChanged(int index);
 
   std::function<void()> onDone_;

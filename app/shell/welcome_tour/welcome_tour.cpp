@@ -278,9 +278,7 @@ WelcomeTour::WelcomeTour(std::function<void()> onDone, QWidget* parent)
   applyLayout();
 }
 
-WelcomeTour::~WelcomeTour() {
-  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-}
+WelcomeTour::~WelcomeTour() = default;
 
 int WelcomeTour::widePageAreaHeight(int windowHeight) {
   return std::clamp(windowHeight - pageAreaAllowance, pageAreaMinHeight, pageAreaMaxHeight);
@@ -371,22 +369,8 @@ void WelcomeTour::applyLayout() {
   if (iconSizeOf(this) != iconSize_) updateTexts();  // the icon size follows the form factor
 }
 
-void WelcomeTour::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  QWidget* top = window();
-  if (top != this && top != watchedWindow_) {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = top;
-    top->installEventFilter(this);
-  }
-  applyLayout();
-}
-
-bool WelcomeTour::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_ && event->type() == QEvent::Resize) applyLayout();
-  return QWidget::eventFilter(watched, event);
-}
-
+// The tour fills the routed area, which follows the window: a change of the window's size
+// reaches it as its own resize.
 void WelcomeTour::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyLayout();

@@ -50,8 +50,6 @@ class WelcomeTour final : public QWidget {
   GradientButton* mainButton() const { return next_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -84,7 +82,6 @@ class WelcomeTour final : public QWidget {
   int iconSize_ = 0;
   bool wide_ = false;
   bool layoutKnown_ = false;
-  QPointer<QWidget> watchedWindow_;
   platform::Consumer consumer_{this, [this] { updateView(); }};
 };
 

@@ -17,6 +17,7 @@
 #include "app/desktop/desktop_shell.h"
 #include "app/root/root_init.h"
 #include "app/root/staff_app.h"
+#include "app/shell/welcome_tour/welcome_tour_seen.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
 #include "platform/reactive/provider_container.h"
@@ -118,6 +119,8 @@ QCoro::Task<std::unique_ptr<RunningApp>> appMain(AppLaunch launch) {
       sessionOverrides(makeSessionStores(services.get<platform::SecureStore>(), services.get<platform::Preferences>()));
   overrides.push_back(initialLocaleProvider.overrideWithValue(savedLocale));
   overrides.push_back(platformRegistryProvider.overrideWithValue(&services));
+  overrides.push_back(welcomeTourStoreProvider.overrideWithValue(
+      std::make_shared<WelcomeTourStore>(services.get<platform::Preferences>())));
   overrides.push_back(localePreferencesProvider.overrideWithValue(static_cast<LocalePreferences*>(preferences.get())));
   auto container = std::make_unique<platform::ProviderContainer>(std::move(overrides));
 

@@ -1,9 +1,10 @@
-// The state views of screens: loading, retrying, failed, empty, stale data, the skeleton list, and
-// the surface card and screen header they sit in.
+// The state views of screens: loading, retrying, failed, empty, stale data, the skeleton list, the
+// surface card and screen header they sit in, and the panel that stands in for a camera.
 
 #include "app/ui/app_fonts.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/scanner_fallback_view.h"
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/empty_state_view.h"
@@ -107,12 +108,30 @@ void surfaces(Sheet& sheet) {
       {}, ShotOptions{.width = 360});
 }
 
+void scannerFallbacks(Sheet& sheet) {
+  sheet.section(sheet.text("Thay cho camera (ScannerFallbackView)", "In place of the camera (ScannerFallbackView)"));
+  for (bool waitedTooLong : {false, true}) {
+    sheet.shot(
+        waitedTooLong ? QStringLiteral("scannerStartingView, waited too long") : QStringLiteral("scannerStartingView"),
+        [waitedTooLong](QWidget* host) { return sized(scannerStartingView(host, waitedTooLong), 200); }, {}, tall(320));
+  }
+  const std::pair<ScannerErrorKind, const char*> errors[] = {{ScannerErrorKind::unsupported, "unsupported"},
+                                                             {ScannerErrorKind::permissionDenied, "permissionDenied"},
+                                                             {ScannerErrorKind::other, "other"}};
+  for (const auto& [error, name] : errors) {
+    sheet.shot(
+        QStringLiteral("scannerErrorView, ") + QLatin1String(name),
+        [error](QWidget* host) { return sized(scannerErrorView(host, error), 200); }, {}, tall(320));
+  }
+}
+
 }  // namespace
 
 void statesSection(Sheet& sheet) {
   asyncStates(sheet);
   emptyAndFailed(sheet);
   surfaces(sheet);
+  scannerFallbacks(sheet);
 }
 
 }  // namespace corvel::gallery

@@ -29,10 +29,13 @@ BrowserReply sendToLoopback(quint16 port, const QByteArray& head) {
   QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
   QObject::connect(&socket, &QTcpSocket::errorOccurred, [&] { failed = true; });
   socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-  QTest::qWaitFor([&] { return failed || socket.state() == QAbstractSocket::ConnectedState; }, 5000);
-  if (socket.state() != QAbstractSocket::ConnectedState) return {};
+  if (!QTest::qWaitFor([&] { return failed || socket.state() == QAbstractSocket::ConnectedState; }, 5000) ||
+      socket.state() != QAbstractSocket::ConnectedState) {
+    return {};
+  }
   socket.write(head);
-  QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+  // A listener that never closes gives no reply.
+  if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000)) return {};
   received += socket.readAll();
   BrowserReply reply;
   const qsizetype headEnd = received.indexOf("\r\n\r\n");

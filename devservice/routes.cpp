@@ -9,6 +9,7 @@ namespace corvel::devservice {
 void installRoutes(DevService& service) {
   resolveSeedDates(service.state().data(), QDateTime::currentDateTime());
   addAuthRoutes(service);
+  addGoogleAuthRoutes(service);
   addSystemRoutes(service);
   addOrdersRoutes(service);
   addTablesRoutes(service);
@@ -80,6 +81,16 @@ nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff)
     }
   }
   return out;
+}
+
+Reply signInReply(ServiceState& state, const nlohmann::json& staff) {
+  const QString staffId = QString::fromStdString(staff.value("id", ""));
+  return Reply::json({
+      {"access_token", state.issueAccessToken(staffId).toStdString()},
+      {"refresh_token", state.issueRefreshToken(staffId).toStdString()},
+      {"staff", staffJson(state, staff)},
+      {"permissions", staff.value("permissions", nlohmann::json::array())},
+  });
 }
 
 }  // namespace corvel::devservice

@@ -91,13 +91,7 @@ void addAuthRoutes(DevService& service) {
     if (!staff || QString::fromStdString(staff->value("password", std::string())) != *password) {
       return Reply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Invalid email or password"));
     }
-    const QString staffId = QString::fromStdString(staff->value("id", ""));
-    return Reply::json({
-        {"access_token", service.state().issueAccessToken(staffId).toStdString()},
-        {"refresh_token", service.state().issueRefreshToken(staffId).toStdString()},
-        {"staff", staffJson(service.state(), *staff)},
-        {"permissions", staff->value("permissions", nlohmann::json::array())},
-    });
+    return signInReply(service.state(), *staff);
   });
 
   // The person's employments, the caller's among them.

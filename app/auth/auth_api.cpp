@@ -1,6 +1,8 @@
 #include "app/auth/auth_api.h"
 
+#include "app/auth/google/google_desktop_errors.h"
 #include "app/core/net/api_client_provider.h"
+#include "platform/http/http_error.h"
 
 namespace corvel {
 namespace {
@@ -69,6 +71,39 @@ QCoro::Task<LoginResult> HttpAuthApi::postSwitchWorkplace(QString staffId) {
   nlohmann::json body = textBody({{"staff_id", staffId}});
   const HttpResponse reply = co_await client_.post(QStringLiteral("/auth/switch-workplace"), std::move(body));
   co_return LoginResult::fromJson(reply.body);
+}
+
+// ---- Google on the desktop -----------------------------------------------------------------
+
+namespace {
+
+// The non-empty text under `key` of a JSON object reply; none otherwise.
+std::optional<QString> nonEmptyReplyText(const nlohmann::json& body, const char* key) {
+  if (!body.is_object()) return std::nullopt;
+  const auto found = body.find(key);
+  if (found == body.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) return std::nullopt;
+  return QString::fromStdString(found->get<std::string>());
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> HttpAuthApi::fetchGoogleDesktopClientId() {
+  std::optional<HttpResponse> reply;
+  try {
+    reply = co_await client_.get(QStringLiteral("/auth/google/desktop"));
+  } catch (const platform::http::HttpError& error) {
+    if (error.status() != 503) throw;
+  }
+  if (!reply) co_return std::nullopt;
+  co_return nonEmptyReplyText(reply->body, "client_id");
+}
+
+QCoro::Task<QString> HttpAuthApi::exchangeGoogleDesktopCode(QString code, QString redirectUri, QString verifier) {
+  nlohmann::json body = textBody({{"code", code}, {"code_verifier", verifier}, {"redirect_uri", redirectUri}});
+  const HttpResponse reply = co_await client_.post(QStringLiteral("/auth/google/desktop/token"), std::move(body));
+  const std::optional<QString> idToken = nonEmptyReplyText(reply.body, "id_token");
+  if (!idToken) throw GoogleDesktopLoi(QStringLiteral("missing_id_token"));
+  co_return *idToken;
 }
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {

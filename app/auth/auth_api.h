@@ -13,6 +13,7 @@
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace corvel {
 
@@ -40,6 +41,16 @@ class AuthApi {
   // POST "/auth/switch-workplace" with {"staff_id": staffId}; the reply is a LoginResult for that
   // employment.
   [[nodiscard]] virtual QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) = 0;
+
+  // Google on the desktop
+  // GET "/auth/google/desktop", no body; the reply's non-empty text "client_id", none for any
+  // other reply and for a 503 (the desktop sign-in is not offered).
+  [[nodiscard]] virtual QCoro::Task<std::optional<QString>> fetchGoogleDesktopClientId() = 0;
+  // POST "/auth/google/desktop/token" with {"code": code, "code_verifier": verifier,
+  // "redirect_uri": redirectUri}; the reply's non-empty text "id_token", else it fails with
+  // GoogleDesktopLoi "missing_id_token".
+  [[nodiscard]] virtual QCoro::Task<QString> exchangeGoogleDesktopCode(QString code, QString redirectUri,
+                                                                       QString verifier) = 0;
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -55,6 +66,11 @@ class HttpAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<> postBiometricRevoke(QString key) override;
   [[nodiscard]] QCoro::Task<QList<Workplace>> fetchWorkplaces() override;
   [[nodiscard]] QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) override;
+
+  // Google on the desktop
+  [[nodiscard]] QCoro::Task<std::optional<QString>> fetchGoogleDesktopClientId() override;
+  [[nodiscard]] QCoro::Task<QString> exchangeGoogleDesktopCode(QString code, QString redirectUri,
+                                                               QString verifier) override;
 
  private:
   ApiClient client_;

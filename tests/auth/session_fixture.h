@@ -90,6 +90,12 @@ class FakeAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<QList<Workplace>> fetchWorkplaces() override;
   [[nodiscard]] QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) override;
 
+  // Google on the desktop: no client id (no Google button); an exchange answers "google-id-token".
+  [[nodiscard]] QCoro::Task<std::optional<QString>> fetchGoogleDesktopClientId() override { co_return std::nullopt; }
+  [[nodiscard]] QCoro::Task<QString> exchangeGoogleDesktopCode(QString, QString, QString) override {
+    co_return QStringLiteral("google-id-token");
+  }
+
   // Answers, used in order; without one, fetchMe fails with 503 and the others succeed.
   std::vector<std::optional<MeResult>> meAnswers;  // none: meFailure, or a 503
   std::exception_ptr meFailure;

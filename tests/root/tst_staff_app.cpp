@@ -120,6 +120,12 @@ class QuietAuthApi final : public AuthApi {
   QCoro::Task<> postBiometricRevoke(QString) override { co_return; }
   QCoro::Task<QList<Workplace>> fetchWorkplaces() override { co_return QList<Workplace>{}; }
   QCoro::Task<LoginResult> postSwitchWorkplace(QString) override { throw std::logic_error("not asked here"); }
+
+  // Google on the desktop
+  QCoro::Task<std::optional<QString>> fetchGoogleDesktopClientId() override { co_return std::nullopt; }
+  QCoro::Task<QString> exchangeGoogleDesktopCode(QString, QString, QString) override {
+    throw std::logic_error("not asked here");
+  }
 };
 
 QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {

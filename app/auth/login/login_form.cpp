@@ -133,13 +133,13 @@ LoginForm::LoginForm(bool rememberChecked, QWidget* parent) : QWidget(parent) {
   hint_ = new SubmitHint({}, Qt::AlignHCenter, QStringLiteral("login-submit-hint"), this);
   form->addWidget(hint_);
 
-  oauth_ = new OAuthButtons(
-      {.roundButtons = true,
-       .showApple = false,
-       .showDivider = true,
-       .onGoogleIdToken = [this](QString idToken) { Q_EMIT googleIdTokenReceived(std::move(idToken)); },
-       .onError = [this](std::exception_ptr failure) { Q_EMIT failed(std::move(failure)); }},
-      this);
+  // No Apple button on the desktop. The screen signs in with the token; its busy state disables the
+  // buttons meanwhile.
+  oauth_ = new OAuthButtons({.roundStyle = true,
+                             .showDivider = true,
+                             .onIdToken = [this](QString idToken) { return emitGoogleIdToken(std::move(idToken)); },
+                             .onError = [this](std::exception_ptr failure) { Q_EMIT failed(std::move(failure)); }},
+                            this);
   form->addWidget(oauth_);
 
   biometricUnlock_ = new BiometricUnlockButton(this);
@@ -165,6 +165,11 @@ LoginForm::LoginForm(bool rememberChecked, QWidget* parent) : QWidget(parent) {
   form->addStretch();
 
   retranslate();
+}
+
+QCoro::Task<> LoginForm::emitGoogleIdToken(QString idToken) {
+  Q_EMIT googleIdTokenReceived(std::move(idToken));
+  co_return;
 }
 
 QString LoginForm::email() const { return email_->text().trimmed(); }
@@ -257,7 +262,7 @@ void LoginForm::showState(const LoginFormState& state) {
   }
   hint_->setVisible(idle && !filled);
 
-  oauth_->setEnabled(idle);
+  oauth_->setButtonsEnabled(idle);
   biometricUnlock_->setVisible(state.biometricUnlockAvailable);
   biometricSignIn_->setVisible(state.biometricSignInAvailable);
   biometricUnlock_->setEnabled(idle);

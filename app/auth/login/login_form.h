@@ -7,6 +7,7 @@
 
 #include "app/auth/login/remembered_account.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -77,6 +78,7 @@ class LoginForm final : public QWidget {
 
  private:
   void retranslate();
+  [[nodiscard]] QCoro::Task<> emitGoogleIdToken(QString idToken);
 
   bool busy_ = false;
   QLabel* title_;

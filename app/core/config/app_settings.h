@@ -22,6 +22,8 @@ struct AppSettings {
   QString wsBaseUrl;   // no trailing slash
   QString caFile;      // empty: the system's CAs only
   QString siteUrl;     // the maker's web site, as the build or the environment gives it
+  // Google's OAuth 2.0 authorization endpoint (its host; the page's path is added to it).
+  QString googleAuthEndpoint = QStringLiteral("https://accounts.google.com");
 };
 
 // The value of an environment variable; empty when unset.

@@ -1,6 +1,7 @@
 #include "tests/auth/login/login_fixture.h"
 
 #include "app/auth/login/biometric_key_store.h"
+#include "app/auth/login/oauth_buttons.h"
 #include "app/auth/login/remembered_account.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/net/api_client_provider.h"
@@ -64,6 +65,8 @@ void LoginFixture::open(int width, const QLocale& locale) {
   window->resize(width, 800);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  // The Google button's client id comes first: no test ends with its request on the way.
+  QTRY_VERIFY(find<OAuthButtons>(QStringLiteral("oauth-buttons"))->clientId().has_value());
 }
 
 void LoginFixture::resize(int width) {

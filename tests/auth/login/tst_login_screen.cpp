@@ -1,5 +1,6 @@
 #include "app/auth/auth_status.h"
 #include "app/auth/forgot_password_screen.h"
+#include "app/auth/google/google_buttons.h"
 #include "app/auth/login/auth_brand_header.h"
 #include "app/auth/login/form_error_banner.h"
 #include "app/auth/login/login_screen.h"
@@ -13,7 +14,9 @@
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/shake_x.h"
 #include "devservice/reply.h"
+#include "devservice/routes_auth_google.h"
 #include "platform/router/router.h"
+#include "tests/auth/google/google_test_support.h"
 #include "tests/auth/login/login_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/test_ca.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace corvel;
 using corvel::devservice::Reply;
@@ -77,6 +81,24 @@ class LoginScreenTest : public QObject {
     const nlohmann::json remembered = nlohmann::json::parse(
         f->session.preferences.get(QStringLiteral("tai_khoan_da_nho")).value_or(QString()).toStdString());
     QCOMPARE(remembered, (nlohmann::json{{"email", "demo@corvel.vn"}, {"ten", "Nguyễn Minh Demo"}}));
+  }
+
+  void googleSignsInThroughTheBrowser() {
+    f->open();
+    GoogleRoundButton* google = nullptr;
+    QTRY_VERIFY((google = f->find<GoogleRoundButton>(QStringLiteral("google-tron-button"))) && google->isVisible());
+    QTest::mouseClick(google, Qt::LeftButton);
+    const QList<QUrl>& opened = f->session.platform.linkOpener().opened;
+    QTRY_COMPARE(opened.size(), 1);
+    const QUrlQuery page(opened.first());
+    const QUrl redirect(page.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    const QByteArray answer = "/?state=" + QUrl::toPercentEncoding(page.queryItemValue(QStringLiteral("state"))) +
+                              "&code=" + devservice::googleSeedCode;
+    QCOMPARE(test::browse(static_cast<quint16>(redirect.port()), answer).status, 200);
+    QTRY_COMPARE(f->location(), QStringLiteral("/home"));
+    QCOMPARE(f->container().read(currentStaffProvider).staff->id, QStringLiteral("staff-demo"));
+    const nlohmann::json sent = f->standIn->requestsTo("POST", "/auth/google").first().json();
+    QCOMPARE(sent, (nlohmann::json{{"id_token", devservice::googleSeedIdToken}}));
   }
 
   void withRememberUntickedTheRememberedAccountGoes() {

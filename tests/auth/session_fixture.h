@@ -19,6 +19,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace corvel::test {
@@ -89,6 +90,23 @@ class FakeAuthApi final : public AuthApi {
   // No workplaces; a switch answers with the tokens "access-2" / "refresh-2".
   [[nodiscard]] QCoro::Task<QList<Workplace>> fetchWorkplaces() override;
   [[nodiscard]] QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) override;
+
+  // Registration: not asked of the session's tests; each fails.
+  [[nodiscard]] QCoro::Task<LoginResult> postRegisterWorker(QString, QString, QString, QString, bool, bool) override {
+    throw std::logic_error("not scripted");
+  }
+  [[nodiscard]] QCoro::Task<OAuthStartResult> postOAuthStart(OAuthProvider, QString) override {
+    throw std::logic_error("not scripted");
+  }
+  [[nodiscard]] QCoro::Task<LoginResult> postAppleLogin(QString) override { throw std::logic_error("not scripted"); }
+  [[nodiscard]] QCoro::Task<EmailVerificationResult> sendEmailVerification(QString) override {
+    throw std::logic_error("not scripted");
+  }
+  [[nodiscard]] QCoro::Task<> postVerifyEmail(QString, QString) override { throw std::logic_error("not scripted"); }
+  [[nodiscard]] QCoro::Task<LoginResult> postRegisterWorkerOAuth(QString, QString, QString, QString, bool,
+                                                                 bool) override {
+    throw std::logic_error("not scripted");
+  }
 
   // Answers, used in order; without one, fetchMe fails with 503 and the others succeed.
   std::vector<std::optional<MeResult>> meAnswers;  // none: meFailure, or a 503

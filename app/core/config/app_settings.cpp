@@ -12,6 +12,12 @@
 #ifndef CORVEL_DEFAULT_SITE_URL
 #define CORVEL_DEFAULT_SITE_URL "https://corvel.vn"
 #endif
+#ifndef CORVEL_DEFAULT_TERMS_URL
+#define CORVEL_DEFAULT_TERMS_URL CORVEL_DEFAULT_SITE_URL "/dieu-khoan"
+#endif
+#ifndef CORVEL_DEFAULT_PRIVACY_URL
+#define CORVEL_DEFAULT_PRIVACY_URL CORVEL_DEFAULT_SITE_URL "/bao-mat"
+#endif
 #ifndef CORVEL_DEFAULT_WS_BASE_URL
 #define CORVEL_DEFAULT_WS_BASE_URL "wss://api.corvel.vn"
 #endif
@@ -28,8 +34,11 @@ QString withoutTrailingSlashes(QString url) {
 
 AppSettings builtInSettings() {
   return AppSettings{withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_API_BASE_URL)),
-                     withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_WS_BASE_URL)), QString(),
-                     QStringLiteral(CORVEL_DEFAULT_SITE_URL)};
+                     withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_WS_BASE_URL)),
+                     QString(),
+                     QStringLiteral(CORVEL_DEFAULT_SITE_URL),
+                     QStringLiteral(CORVEL_DEFAULT_TERMS_URL),
+                     QStringLiteral(CORVEL_DEFAULT_PRIVACY_URL)};
 }
 
 AppSettings readAppSettings(const EnvironmentLookup& environment) {

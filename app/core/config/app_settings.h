@@ -22,6 +22,8 @@ struct AppSettings {
   QString wsBaseUrl;   // no trailing slash
   QString caFile;      // empty: the system's CAs only
   QString siteUrl;     // the maker's web site, as the build or the environment gives it
+  QString termsUrl;    // the terms of service on the maker's web site (a build setting)
+  QString privacyUrl;  // the privacy policy on the maker's web site (a build setting)
 };
 
 // The value of an environment variable; empty when unset.

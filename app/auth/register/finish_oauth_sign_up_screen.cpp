@@ -72,7 +72,7 @@ FinishOAuthSignUpScreen::FinishOAuthSignUpScreen(ModalRoute* route, FinishOAuthS
   setConstraints(maxWidth);
   const OAuthStartResult& start = arguments_.startResult;
 
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   auto* column = makeColumn(content, 12);
   intro_ = new PlainLabel({}, appFont(13), palette::mutedText, content);
   intro_->setWordWrap(true);

@@ -24,7 +24,9 @@
 #include "app/ui/progress_ring.h"
 #include "app/ui/text_link_button.h"
 #include "app/ui/too_long_error.h"
+#include "app/core/log/debug_log.h"
 #include "platform/async/spawn.h"
+#include "platform/async/uncaught_error.h"
 #include "platform/reactive/consumer.h"
 #include "platform/router/router.h"
 
@@ -200,7 +202,10 @@ void RegisterScreen::setError(std::optional<QString> text) {
   updateView();
 }
 
-void RegisterScreen::fail(const std::exception_ptr& failure) { setError(registerErrorMessage(failure, l10nOf(this))); }
+void RegisterScreen::fail(const std::exception_ptr& failure) {
+  debugLog("[auth] ", QStringLiteral("đăng ký không thành: ") + platform::describeError(failure));
+  setError(registerErrorMessage(failure, l10nOf(this)));
+}
 
 void RegisterScreen::onConsentChanged(bool terms, bool privacy) {
   termsAccepted_ = terms;

@@ -38,7 +38,7 @@ VerifyEmailScreen::VerifyEmailScreen(ModalRoute* route, QString email, qint64 re
   setObjectName(QStringLiteral("verify-email-dialog"));
   setConstraints(maxWidth);
 
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   auto* column = makeColumn(content, 12);
   message_ = new PlainLabel({}, appFont(13), palette::mutedText, content);
   message_->setObjectName(QStringLiteral("verify-email-message"));

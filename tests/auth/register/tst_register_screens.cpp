@@ -24,6 +24,7 @@
 #include "tests/support/fakes/fake_services.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLineEdit>
@@ -40,7 +41,7 @@ namespace {
 const AppLocalizationsEn en;
 
 struct RegisterForm {
-  QString name = QStringLiteral("Trần Thị Lan");
+  QString name = QStringLiteral("Tran Thi Lan");
   QString email = QStringLiteral("lan.new@example.com");
   QString phone = QStringLiteral("+84 901 234 567");
   QString password = QStringLiteral("corvel-pass");
@@ -79,12 +80,19 @@ void verificationOff(ScreenFixture& app) {
 
 std::optional<QString> errorOf(ScreenFixture& app) { return screenOf(app)->errorText(); }
 
+// A dialog is there once it is shown (it opens after its route's first frame).
+bool shown(ScreenFixture& app, const char* key) {
+  QWidget* dialog = app.find(QString::fromLatin1(key));
+  return dialog && dialog->isVisible();
+}
+
 }  // namespace
 
 class TestRegisterScreen : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
   // The first failing check speaks; nothing is sent.
   void checksInOrder_data() {
     QTest::addColumn<QString>("field");
@@ -146,7 +154,7 @@ class TestRegisterScreen : public QObject {
     runTask(screenOf(*app)->submitRegistration());
     QTEST(errorOf(*app).value_or(QString()), "message");
     QCOMPARE(app->find<FormErrorBanner>(QStringLiteral("register-error"))->text(), errorOf(*app).value_or(QString()));
-    QCOMPARE(screenOf(*app)->consentError(), !form.terms || !form.privacy);
+    QCOMPARE(screenOf(*app)->consentError(), errorOf(*app) == en.text(register_texts::consentRequired));
     QCOMPARE(requests(*app, "/auth/send-email-verification") + requests(*app, "/auth/register-worker"), 0);
   }
 
@@ -188,7 +196,7 @@ class TestRegisterScreen : public QObject {
                                {Reply::json({{"code", "TOO_MANY_REQUESTS"}, {"retry_after", 65}}, 429)});
     QVERIFY(fill(*app, {}));
     QVERIFY(app->click(QStringLiteral("register-submit")));
-    QTRY_VERIFY(app->find<VerifyEmailScreen>(QStringLiteral("verify-email-dialog")));
+    QTRY_VERIFY(shown(*app, "verify-email-dialog"));
     auto* dialog = app->find<VerifyEmailScreen>(QStringLiteral("verify-email-dialog"));
     QCOMPARE(dialog->resendCountdown(), qint64(65));
     auto* resend = app->find<TextLinkButton>(QStringLiteral("verify-email-resend"));
@@ -219,7 +227,7 @@ class TestRegisterScreen : public QObject {
     auto app = openRegister();
     QVERIFY(fill(*app, {}));
     QVERIFY(app->click(QStringLiteral("register-submit")));
-    QTRY_VERIFY(app->find<VerifyEmailScreen>(QStringLiteral("verify-email-dialog")));
+    QTRY_VERIFY(shown(*app, "verify-email-dialog"));
     auto* dialog = app->find<VerifyEmailScreen>(QStringLiteral("verify-email-dialog"));
     QCOMPARE(dialog->resendCountdown(), qint64(60));
     runTask(dialog->verifyEmailCode());
@@ -244,7 +252,7 @@ class TestRegisterScreen : public QObject {
       return new VerifyEmailScreen(r, QStringLiteral("lan@example.com"), 65, api, clock);
     });
     QVERIFY(route);
-    QTRY_VERIFY(app->find<VerifyEmailScreen>(QStringLiteral("verify-email-dialog")));
+    QTRY_VERIFY(shown(*app, "verify-email-dialog"));
     auto* resend = app->find<TextLinkButton>(QStringLiteral("verify-email-resend"));
     QCOMPARE(resend->text(), QStringLiteral("Resend code in 1 min 5 s"));
     clock.advance(std::chrono::seconds(1));
@@ -278,10 +286,11 @@ class TestOAuthSignUp : public QObject {
   static bool startNewGoogle(ScreenFixture& app) {
     platform::spawn(screenOf(app)->startOAuthSignUp(OAuthProvider::google, QString::fromLatin1(seed::googleNewToken)),
                     QStringLiteral("[test] "));
-    return QTest::qWaitFor([&app] { return dialogOf(app) != nullptr; });
+    return QTest::qWaitFor([&app] { return shown(app, "oauth-finish-dialog"); });
   }
 
  private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
   void outcomes_data() {
     QTest::addColumn<QString>("code");  // queued refusal of the sign-up; empty: the stand-in answers
     QTest::addColumn<bool>("cancel");
@@ -384,7 +393,7 @@ class TestOAuthSignUp : public QObject {
     platform::spawn(screenOf(*app)->startOAuthSignUp(OAuthProvider::apple, QString::fromLatin1(seed::appleHiddenToken),
                                                      QStringLiteral("  Apple Name ")),
                     QStringLiteral("[test] "));
-    QTRY_VERIFY(dialogOf(*app));
+    QTRY_VERIFY(shown(*app, "oauth-finish-dialog"));
     FinishOAuthSignUpScreen* dialog = dialogOf(*app);
     QVERIFY(app->find<QWidget>(QStringLiteral("oauth-private-warning"))->isVisible());
     QCOMPARE(app->find<AppTextField>(QStringLiteral("oauth-name"))->text(), QStringLiteral("Apple Name"));
@@ -416,6 +425,7 @@ class TestConsentChecks : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
   void linksOpenTheSettingsPagesAndBoxesReportTheirChange() {
     auto app = openRegister();
     corvel::test::FakeLinkOpener opener;

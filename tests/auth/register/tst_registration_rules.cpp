@@ -9,6 +9,7 @@
 #include "devservice/reply.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -161,6 +162,7 @@ class TestRegistrationRequests : public QObject {
   }
 
  private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
   void init() { app_ = std::make_unique<ScreenFixture>(corvel::test::ScreenOptions{.signedIn = false}); }
   void cleanup() { app_.reset(); }
 

@@ -3,6 +3,7 @@
 #include "app/auth/auth_api.h"
 #include "app/auth/login/form_error_banner.h"
 #include "app/auth/login/submit_hint.h"
+#include "app/auth/register/busy_spinner.h"
 #include "app/auth/register/consent_checks.h"
 #include "app/auth/register/register_texts.h"
 #include "app/auth/register/registration_checks.h"
@@ -155,9 +156,9 @@ FinishOAuthSignUpScreen::FinishOAuthSignUpScreen(ModalRoute* route, FinishOAuthS
   column->addLayout(actions);
   hint_ = new SubmitHint({}, Qt::AlignRight, QStringLiteral("oauth-submit-hint"), content);
   column->addWidget(hint_);
-  setContent(content);
-
+  // The texts first: the dialog takes its size from the content it is given.
   retranslate();
+  setContent(content);
 }
 
 std::optional<QString> FinishOAuthSignUpScreen::hint() const {
@@ -198,12 +199,8 @@ QCoro::Task<> FinishOAuthSignUpScreen::submit() {
   }
   const QString email = ownEmail_ ? ownEmail_->text().trimmed() : QString();
   if (ownEmail_) {
-    if (!email.isEmpty() && !email.contains(QLatin1Char('@')))
-      co_return setError(texts.text(register_texts::emailInvalid));
-    if (!email.isEmpty() && email.toLower().endsWith(QLatin1String(".invalid"))) {
-      co_return setError(texts.text(register_texts::emailNotUsable));
-    }
     if (!email.isEmpty()) {
+      if (const std::optional<TextPair> problem = emailProblem(email)) co_return setError(texts.text(*problem));
       if (std::optional<QString> tooLong = tooLongError(texts, email, finishEmailLimit)) co_return setError(*tooLong);
     }
     if (email.isEmpty() && !hiddenAddressAcknowledged_) {
@@ -257,14 +254,7 @@ QCoro::Task<> FinishOAuthSignUpScreen::submit() {
 void FinishOAuthSignUpScreen::setBusyState(bool busy) {
   busy_ = busy;
   setBusy(busy);
-  if (busy && !submit_->label()->child()) {
-    auto* ring = new ProgressRing(finishSpinnerSize, 2);
-    ring->setObjectName(QStringLiteral("oauth-submit-spinner"));
-    ring->setColor(QColor::fromRgb(palette::onAccent));
-    submit_->setChild(ring);
-  } else if (!busy && submit_->label()->child()) {
-    submit_->setChild(nullptr);
-  }
+  showSpinnerWhileBusy(submit_, busy, finishSpinnerSize, QStringLiteral("oauth-submit-spinner"));
   updateView();
 }
 

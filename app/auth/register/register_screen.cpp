@@ -6,12 +6,14 @@
 #include "app/auth/login/oauth_buttons.h"
 #include "app/auth/login/submit_hint.h"
 #include "app/auth/register/apple_sign_in_button.h"
+#include "app/auth/register/busy_spinner.h"
 #include "app/auth/register/consent_checks.h"
 #include "app/auth/register/finish_oauth_sign_up_screen.h"
 #include "app/auth/register/register_texts.h"
 #include "app/auth/register/registration_checks.h"
 #include "app/auth/register/verify_email_screen.h"
 #include "app/auth/session_controller.h"
+#include "app/core/log/debug_log.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_password_field.h"
 #include "app/ui/app_text_field.h"
@@ -24,7 +26,6 @@
 #include "app/ui/progress_ring.h"
 #include "app/ui/text_link_button.h"
 #include "app/ui/too_long_error.h"
-#include "app/core/log/debug_log.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
 #include "platform/reactive/consumer.h"
@@ -225,10 +226,7 @@ QCoro::Task<> RegisterScreen::submitRegistration() {
   const QString phone = phone_->text().trimmed();
   const QString password = password_->text();
   if (name.isEmpty()) co_return setError(texts.text(register_texts::nameRequired));
-  if (email.isEmpty() || !email.contains(QLatin1Char('@')))
-    co_return setError(texts.text(register_texts::emailInvalid));
-  if (email.toLower().endsWith(QLatin1String(".invalid")))
-    co_return setError(texts.text(register_texts::emailNotUsable));
+  if (const std::optional<TextPair> problem = emailProblem(email)) co_return setError(texts.text(*problem));
   if (!isPasswordLongEnough(password)) co_return setError(texts.text(register_texts::passwordTooShort));
   if (isPasswordTooLong(password)) co_return setError(texts.text(register_texts::passwordTooLong));
   if (confirm_->text() != password) co_return setError(texts.text(register_texts::passwordsDiffer));
@@ -404,14 +402,7 @@ void RegisterScreen::updateView() {
   if (errorText_) errorBar_->setText(*errorText_);
   const bool complete = isComplete();
   submit_->setEnabled(idle && complete);
-  if (busy_ && !submit_->label()->child()) {
-    auto* spinner = new ProgressRing(registerSpinnerSize, 2);
-    spinner->setObjectName(QStringLiteral("register-submit-spinner"));
-    spinner->setColor(QColor::fromRgb(palette::onAccent));
-    submit_->setChild(spinner);
-  } else if (!busy_ && submit_->label()->child()) {
-    submit_->setChild(nullptr);
-  }
+  showSpinnerWhileBusy(submit_, busy_, registerSpinnerSize, QStringLiteral("register-submit-spinner"));
   hint_->setVisible(idle && !complete);
   oauth_->setEnabled(idle);
   apple_->setEnabled(idle);

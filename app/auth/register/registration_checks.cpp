@@ -66,6 +66,12 @@ bool isUsableEmail(const QString& text) {
   return email.contains(QLatin1Char('@')) && !email.endsWith(QLatin1String(".invalid"));
 }
 
+std::optional<TextPair> emailProblem(const QString& email) {
+  if (!email.contains(QLatin1Char('@'))) return register_texts::emailInvalid;
+  if (email.toLower().endsWith(QLatin1String(".invalid"))) return register_texts::emailNotUsable;
+  return std::nullopt;
+}
+
 bool isPasswordLongEnough(const QString& password) { return codePointCount(password) >= 8; }
 
 bool isPasswordTooLong(const QString& password) { return password.toUtf8().size() > 72; }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 namespace corvel {
 
@@ -15,6 +16,9 @@ bool isUsableEmail(const QString& text);
 bool isPasswordLongEnough(const QString& password);
 // More than 72 bytes in UTF-8 (72 pass).
 bool isPasswordTooLong(const QString& password);
+// What is wrong with a trimmed e-mail that a form checks: without "@" (empty too) it is invalid,
+// ending in ".invalid" in any case it is unusable; none otherwise.
+std::optional<TextPair> emailProblem(const QString& email);
 
 // The message of a failed registration, OAuth start or OAuth sign-up: the rate limit, the
 // registration codes, the server's code table, the reply's own "error" words; anything without a

@@ -1,6 +1,7 @@
 #include "app/auth/register/verify_email_screen.h"
 
 #include "app/auth/auth_api.h"
+#include "app/auth/register/busy_spinner.h"
 #include "app/auth/register/register_texts.h"
 #include "app/auth/register/registration_checks.h"
 #include "app/core/errors/wait_duration_text.h"
@@ -58,7 +59,6 @@ VerifyEmailScreen::VerifyEmailScreen(ModalRoute* route, QString email, qint64 re
   resend_->setObjectName(QStringLiteral("verify-email-resend"));
   connect(resend_, &TextLinkButton::clicked, this, [this] { platform::spawn(resendVerificationCode(), verifyTag); });
   column->addWidget(resend_, 0, Qt::AlignLeft);
-  setContent(content);
 
   cancel_ = new SecondaryButton({}, this);
   cancel_->setObjectName(QStringLiteral("verify-email-cancel"));
@@ -66,10 +66,10 @@ VerifyEmailScreen::VerifyEmailScreen(ModalRoute* route, QString email, qint64 re
   verify_ = new GradientButton({}, this);
   verify_->setObjectName(QStringLiteral("verify-email-submit"));
   verify_->setOnPressed([this] { platform::spawn(verifyEmailCode(), verifyTag); });
-  setActions({cancel_, verify_});
-
+  // The texts first: the dialog takes its size from the content it is given.
   startResendCountdown(retryAfter);
-  updateView();
+  setContent(content);
+  setActions({cancel_, verify_});
 }
 
 void VerifyEmailScreen::startResendCountdown(qint64 seconds) {
@@ -143,14 +143,7 @@ void VerifyEmailScreen::setBusyState(bool busy) {
   busy_ = busy;
   setBusy(busy);
   code_->setEnabled(!busy);
-  if (busy && !verify_->label()->child()) {
-    auto* spinner = new ProgressRing(verifySpinnerSize, 2);
-    spinner->setObjectName(QStringLiteral("verify-email-spinner"));
-    spinner->setColor(QColor::fromRgb(palette::onAccent));
-    verify_->setChild(spinner);
-  } else if (!busy && verify_->label()->child()) {
-    verify_->setChild(nullptr);
-  }
+  showSpinnerWhileBusy(verify_, busy, verifySpinnerSize, QStringLiteral("verify-email-spinner"));
   updateView();
 }
 

@@ -10,6 +10,7 @@ void installRoutes(DevService& service) {
   resolveSeedDates(service.state().data(), QDateTime::currentDateTime());
   addAuthRoutes(service);
   addGoogleAuthRoutes(service);
+  addAuthRegisterRoutes(service);
   addSystemRoutes(service);
   addOrdersRoutes(service);
   addTablesRoutes(service);

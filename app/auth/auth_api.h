@@ -4,6 +4,8 @@
 // call as one request on the app's ApiClient (bearer token, refresh and replay on 401). A reply
 // of the wrong shape fails the call like a failed request, with a JsonFormatError.
 
+#include "app/auth/oauth_provider.h"
+#include "app/auth/register/registration_models.h"
 #include "app/auth/staff.h"
 #include "app/auth/workplace.h"
 #include "app/core/net/api_client.h"
@@ -51,6 +53,28 @@ class AuthApi {
   // GoogleDesktopLoi "missing_id_token".
   [[nodiscard]] virtual QCoro::Task<QString> exchangeGoogleDesktopCode(QString code, QString redirectUri,
                                                                        QString verifier) = 0;
+  // Registration
+  // POST "/auth/register-worker" with {"full_name", "email", "password", "phone", "accepted_terms",
+  // "accepted_privacy"}; "phone" is left out when empty. The reply is a LoginResult.
+  [[nodiscard]] virtual QCoro::Task<LoginResult> postRegisterWorker(QString fullName, QString email, QString password,
+                                                                    QString phone, bool acceptedTerms,
+                                                                    bool acceptedPrivacy) = 0;
+  // POST "/auth/oauth/start" with {"provider": "google" or "apple", "id_token": idToken}; the reply
+  // is an OAuthStartResult.
+  [[nodiscard]] virtual QCoro::Task<OAuthStartResult> postOAuthStart(OAuthProvider provider, QString idToken) = 0;
+  // POST "/auth/apple" with {"id_token": idToken}; the reply is a LoginResult.
+  [[nodiscard]] virtual QCoro::Task<LoginResult> postAppleLogin(QString idToken) = 0;
+  // POST "/auth/send-email-verification" with {"email": email}. A failure whose reply gives a wait
+  // (a 429) answers "enabled" with that wait, so that the code step still opens with its countdown.
+  [[nodiscard]] virtual QCoro::Task<EmailVerificationResult> sendEmailVerification(QString email) = 0;
+  // POST "/auth/verify-email" with {"email": email, "code": code}; the reply is not read.
+  [[nodiscard]] virtual QCoro::Task<> postVerifyEmail(QString email, QString code) = 0;
+  // POST "/auth/register-worker/oauth" with {"ticket", "full_name", "phone", "email",
+  // "accepted_terms", "accepted_privacy"}; "email" is left out when empty. The reply is a
+  // LoginResult.
+  [[nodiscard]] virtual QCoro::Task<LoginResult> postRegisterWorkerOAuth(QString ticket, QString fullName,
+                                                                         QString phone, QString email,
+                                                                         bool acceptedTerms, bool acceptedPrivacy) = 0;
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -71,6 +95,17 @@ class HttpAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<std::optional<QString>> fetchGoogleDesktopClientId() override;
   [[nodiscard]] QCoro::Task<QString> exchangeGoogleDesktopCode(QString code, QString redirectUri,
                                                                QString verifier) override;
+  // Registration
+  [[nodiscard]] QCoro::Task<LoginResult> postRegisterWorker(QString fullName, QString email, QString password,
+                                                            QString phone, bool acceptedTerms,
+                                                            bool acceptedPrivacy) override;
+  [[nodiscard]] QCoro::Task<OAuthStartResult> postOAuthStart(OAuthProvider provider, QString idToken) override;
+  [[nodiscard]] QCoro::Task<LoginResult> postAppleLogin(QString idToken) override;
+  [[nodiscard]] QCoro::Task<EmailVerificationResult> sendEmailVerification(QString email) override;
+  [[nodiscard]] QCoro::Task<> postVerifyEmail(QString email, QString code) override;
+  [[nodiscard]] QCoro::Task<LoginResult> postRegisterWorkerOAuth(QString ticket, QString fullName, QString phone,
+                                                                 QString email, bool acceptedTerms,
+                                                                 bool acceptedPrivacy) override;
 
  private:
   ApiClient client_;

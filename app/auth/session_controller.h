@@ -11,6 +11,7 @@
 #include "app/auth/ket_qua_dang_nhap_sinh_trac.h"
 #include "app/auth/ket_qua_khoi_phuc.h"
 #include "app/auth/mo_khoa.h"
+#include "app/auth/oauth_provider.h"
 #include "app/auth/staff.h"
 #include "platform/async/guard.h"
 #include "platform/async/scheduler.h"
@@ -96,6 +97,14 @@ class SessionController final : public QObject {
   [[nodiscard]] QCoro::Task<> signInWithPassword(QString email, QString password);
   // The same with a Google id token (POST "/auth/google").
   [[nodiscard]] QCoro::Task<> signInWithGoogle(QString idToken);
+  // Creates a worker account (POST "/auth/register-worker") and establishes its session; fails
+  // with the request's error.
+  [[nodiscard]] QCoro::Task<> registerWorker(QString fullName, QString email, QString password, QString phone,
+                                             bool acceptedTerms, bool acceptedPrivacy);
+  // Signs in with an Apple id token (POST "/auth/apple") and establishes the session.
+  [[nodiscard]] QCoro::Task<> signInWithApple(QString idToken);
+  // signInWithGoogle or signInWithApple, by the provider.
+  [[nodiscard]] QCoro::Task<> signInWithOAuth(OAuthProvider provider, QString idToken);
   // After a sign-in: true remembers the signed-in staff on this device (not one without an
   // e-mail), false forgets the remembered account.
   void rememberAccount(bool remember);

@@ -19,6 +19,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace corvel::test {
@@ -94,6 +95,22 @@ class FakeAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<std::optional<QString>> fetchGoogleDesktopClientId() override { co_return std::nullopt; }
   [[nodiscard]] QCoro::Task<QString> exchangeGoogleDesktopCode(QString, QString, QString) override {
     co_return QStringLiteral("google-id-token");
+  }
+  // Registration: not asked of the session's tests; each fails.
+  [[nodiscard]] QCoro::Task<LoginResult> postRegisterWorker(QString, QString, QString, QString, bool, bool) override {
+    throw std::logic_error("not scripted");
+  }
+  [[nodiscard]] QCoro::Task<OAuthStartResult> postOAuthStart(OAuthProvider, QString) override {
+    throw std::logic_error("not scripted");
+  }
+  [[nodiscard]] QCoro::Task<LoginResult> postAppleLogin(QString) override { throw std::logic_error("not scripted"); }
+  [[nodiscard]] QCoro::Task<EmailVerificationResult> sendEmailVerification(QString) override {
+    throw std::logic_error("not scripted");
+  }
+  [[nodiscard]] QCoro::Task<> postVerifyEmail(QString, QString) override { throw std::logic_error("not scripted"); }
+  [[nodiscard]] QCoro::Task<LoginResult> postRegisterWorkerOAuth(QString, QString, QString, QString, bool,
+                                                                 bool) override {
+    throw std::logic_error("not scripted");
   }
 
   // Answers, used in order; without one, fetchMe fails with 503 and the others succeed.

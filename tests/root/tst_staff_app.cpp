@@ -126,6 +126,22 @@ class QuietAuthApi final : public AuthApi {
   QCoro::Task<QString> exchangeGoogleDesktopCode(QString, QString, QString) override {
     throw std::logic_error("not asked here");
   }
+
+  // Registration
+  QCoro::Task<LoginResult> postRegisterWorker(QString, QString, QString, QString, bool, bool) override {
+    throw std::logic_error("not asked here");
+  }
+  QCoro::Task<OAuthStartResult> postOAuthStart(OAuthProvider, QString) override {
+    throw std::logic_error("not asked here");
+  }
+  QCoro::Task<LoginResult> postAppleLogin(QString) override { throw std::logic_error("not asked here"); }
+  QCoro::Task<EmailVerificationResult> sendEmailVerification(QString) override {
+    throw std::logic_error("not asked here");
+  }
+  QCoro::Task<> postVerifyEmail(QString, QString) override { throw std::logic_error("not asked here"); }
+  QCoro::Task<LoginResult> postRegisterWorkerOAuth(QString, QString, QString, QString, bool, bool) override {
+    throw std::logic_error("not asked here");
+  }
 };
 
 QCoro::Task<QList<Order>> recordLiveOrders(Record* record) {

@@ -12,6 +12,15 @@
 #ifndef CORVEL_DEFAULT_SITE_URL
 #define CORVEL_DEFAULT_SITE_URL "https://corvel.vn"
 #endif
+#ifndef CORVEL_DEFAULT_TERMS_URL
+#define CORVEL_DEFAULT_TERMS_URL CORVEL_DEFAULT_SITE_URL "/dieu-khoan"
+#endif
+#ifndef CORVEL_DEFAULT_PRIVACY_URL
+#define CORVEL_DEFAULT_PRIVACY_URL CORVEL_DEFAULT_SITE_URL "/bao-mat"
+#endif
+#ifndef CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT
+#define CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT "https://accounts.google.com"
+#endif
 #ifndef CORVEL_DEFAULT_WS_BASE_URL
 #define CORVEL_DEFAULT_WS_BASE_URL "wss://api.corvel.vn"
 #endif
@@ -27,9 +36,13 @@ QString withoutTrailingSlashes(QString url) {
 }  // namespace
 
 AppSettings builtInSettings() {
-  return AppSettings{withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_API_BASE_URL)),
-                     withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_WS_BASE_URL)), QString(),
-                     QStringLiteral(CORVEL_DEFAULT_SITE_URL)};
+  return AppSettings{.apiBaseUrl = withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_API_BASE_URL)),
+                     .wsBaseUrl = withoutTrailingSlashes(QStringLiteral(CORVEL_DEFAULT_WS_BASE_URL)),
+                     .caFile = QString(),
+                     .siteUrl = QStringLiteral(CORVEL_DEFAULT_SITE_URL),
+                     .googleAuthEndpoint = QStringLiteral(CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT),
+                     .termsUrl = QStringLiteral(CORVEL_DEFAULT_TERMS_URL),
+                     .privacyUrl = QStringLiteral(CORVEL_DEFAULT_PRIVACY_URL)};
 }
 
 AppSettings readAppSettings(const EnvironmentLookup& environment) {

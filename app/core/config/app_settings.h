@@ -23,7 +23,9 @@ struct AppSettings {
   QString caFile;      // empty: the system's CAs only
   QString siteUrl;     // the maker's web site, as the build or the environment gives it
   // Google's OAuth 2.0 authorization endpoint (its host; the page's path is added to it).
-  QString googleAuthEndpoint = QStringLiteral("https://accounts.google.com");
+  QString googleAuthEndpoint;
+  QString termsUrl;    // the terms of service on the maker's web site (a build setting)
+  QString privacyUrl;  // the privacy policy on the maker's web site (a build setting)
 };
 
 // The value of an environment variable; empty when unset.

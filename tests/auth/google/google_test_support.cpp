@@ -63,7 +63,7 @@ GoogleFlowFixture::GoogleFlowFixture(bool useStandIn) {
 void GoogleFlowFixture::start(const QString& clientId) {
   GoogleDesktopEnvironment environment{.linkOpener = &session.platform.linkOpener(),
                                        .scheduler = &session.scheduler,
-                                       .authEndpoint = AppSettings{}.googleAuthEndpoint};
+                                       .authEndpoint = builtInSettings().googleAuthEndpoint};
   platform::spawn(
       recordFlow(runGoogleDesktopSignIn(clientId, session.container->read(authApiProvider), cancel, environment),
                  outcome),

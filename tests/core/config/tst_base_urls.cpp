@@ -106,6 +106,14 @@ class BaseUrlsTest : public QObject {
     QVERIFY(built.caFile.isEmpty());
   }
 
+  // Each built-in address lands in its own field.
+  void theBuiltInAddressesAreTheirOwn() {
+    const AppSettings built = builtInSettings();
+    QCOMPARE(built.googleAuthEndpoint, QStringLiteral("https://accounts.google.com"));
+    QCOMPARE(built.termsUrl, built.siteUrl + QStringLiteral("/dieu-khoan"));
+    QCOMPARE(built.privacyUrl, built.siteUrl + QStringLiteral("/bao-mat"));
+  }
+
   void configureBaseUrlsChecksTheApiFirstThenTheSockets_data() {
     QTest::addColumn<QString>("api");
     QTest::addColumn<QString>("ws");

@@ -9,6 +9,7 @@ namespace corvel::devservice {
 void installRoutes(DevService& service) {
   resolveSeedDates(service.state().data(), QDateTime::currentDateTime());
   addAuthRoutes(service);
+  addAuthPasswordRoutes(service);
   addSystemRoutes(service);
   addOrdersRoutes(service);
   addTablesRoutes(service);

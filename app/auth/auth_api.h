@@ -4,6 +4,7 @@
 // call as one request on the app's ApiClient (bearer token, refresh and replay on 401). A reply
 // of the wrong shape fails the call like a failed request, with a JsonFormatError.
 
+#include "app/auth/password/reauth_proof.h"
 #include "app/auth/staff.h"
 #include "app/auth/workplace.h"
 #include "app/core/net/api_client.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace corvel {
 
@@ -40,6 +42,16 @@ class AuthApi {
   // POST "/auth/switch-workplace" with {"staff_id": staffId}; the reply is a LoginResult for that
   // employment.
   [[nodiscard]] virtual QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) = 0;
+
+  // Password
+  // POST "/auth/change-password" with {"old_password", "new_password"}, or with a usable proof
+  // {"new_password", "reauth_method", "reauth_secret"}; read by parseChangePasswordReply.
+  [[nodiscard]] virtual QCoro::Task<std::optional<ChangedPasswordTokens>> postChangePassword(
+      QString oldPassword, QString newPassword, std::optional<ReauthProof> proof);
+  // POST "/auth/forgot-password" with {"email"}; the reply is not read.
+  [[nodiscard]] virtual QCoro::Task<> postForgotPassword(QString email);
+  // POST "/auth/reset-password" with {"email", "code", "new_password"}; the reply is not read.
+  [[nodiscard]] virtual QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword);
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -56,6 +68,12 @@ class HttpAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<QList<Workplace>> fetchWorkplaces() override;
   [[nodiscard]] QCoro::Task<LoginResult> postSwitchWorkplace(QString staffId) override;
 
+  // Password
+  [[nodiscard]] QCoro::Task<std::optional<ChangedPasswordTokens>> postChangePassword(
+      QString oldPassword, QString newPassword, std::optional<ReauthProof> proof) override;
+  [[nodiscard]] QCoro::Task<> postForgotPassword(QString email) override;
+  [[nodiscard]] QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword) override;
+
  private:
   ApiClient client_;
 };
@@ -63,6 +81,10 @@ class HttpAuthApi final : public AuthApi {
 // The permission set of a GET "/auth/permissions" reply: a JSON object whose "permissions" is a
 // list of texts or missing (the empty set); anything else (null too) fails with JsonFormatError.
 PermissionSet parsePermissionsReply(const nlohmann::json& body);
+
+// The tokens of a POST "/auth/change-password" reply: none unless "access_token" is a non-empty
+// text; "refresh_token" is empty when it is missing or not a text.
+std::optional<ChangedPasswordTokens> parseChangePasswordReply(const nlohmann::json& body);
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref);
 extern const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider;

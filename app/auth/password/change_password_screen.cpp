@@ -77,15 +77,16 @@ ChangePasswordScreen::ChangePasswordScreen(ModalRoute* route, bool forced)
   setObjectName(forced ? QStringLiteral("forced-change-password-screen") : QStringLiteral("change-password-screen"));
   setConstraints(maxWidth);
 
-  auto* content = new QWidget;
+  // Made in the dialog, so its fields build their texts inside the window's scopes.
+  auto* content = new QWidget(this);
   auto* column = makeColumn(content, changeFormFieldGap);
   if (forced_) {
     intro_ = new PlainLabel({}, appFont(13), palette::mutedText, content);
     intro_->setObjectName(QStringLiteral("change-password-intro"));
     column->addWidget(intro_);
   }
-  current_ =
-      changeFormPasswordField(forced_ ? QStringLiteral("forced-current-password") : QStringLiteral("current-password"), content);
+  current_ = changeFormPasswordField(
+      forced_ ? QStringLiteral("forced-current-password") : QStringLiteral("current-password"), content);
   column->addWidget(current_);
   new_ = changeFormPasswordField(QStringLiteral("new-password"), content);
   column->addWidget(new_);

@@ -22,7 +22,7 @@ QWidget* buildPasswordSuccessDialog(ModalRoute* route, const QString& message) {
   auto* dialog = new AppDialog(route);
   dialog->setObjectName(QStringLiteral("password-success-dialog"));
   dialog->setConstraints(successDialogMaxWidth);
-  auto* content = new QWidget;
+  auto* content = new QWidget(dialog);
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(successMarkGap);

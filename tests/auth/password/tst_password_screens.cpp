@@ -15,8 +15,10 @@
 #include "platform/async/spawn.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -35,10 +37,11 @@ const QString resetCode = QStringLiteral("246810");
 
 ModalRoute* topRoute(ScreenFixture& f) { return OverlayHost::of(f.window.get())->topRoute(); }
 
+// The surface of the top dialog (or the T inside it) once it has finished opening.
 template <typename T>
 T* onTop(ScreenFixture& f) {
   ModalRoute* route = topRoute(f);
-  if (!route || !route->surface()) return nullptr;
+  if (!route || !route->surface() || route->isOpening() || route->isShowingSnapshot()) return nullptr;
   if (auto* surface = qobject_cast<T*>(route->surface())) return surface;
   return route->surface()->findChild<T*>();
 }
@@ -79,6 +82,8 @@ class PasswordScreensTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
   // ---- the change form ----------------------------------------------------------------------
 
   void theButtonOpensTheVoluntaryFormWhichATapOutsideCloses() {
@@ -165,7 +170,7 @@ class PasswordScreensTest : public QObject {
     typeInto(f, QStringLiteral("confirm-password"), QStringLiteral("newpass123"));
     pressOnTop(f, QStringLiteral("change-password-submit"));
     // Success either way: the form gives way to the success dialog.
-    QTRY_VERIFY(onTop<QWidget>(f) && topRoute(f)->findChild<QWidget*>(QStringLiteral("password-success-ok")));
+    QTRY_VERIFY(onTop<QWidget>(f) && onTop<QWidget>(f)->findChild<QWidget*>(QStringLiteral("password-success-ok")));
     QCOMPARE(topRoute(f)->findChild<QLabel*>(QStringLiteral("password-success-message"))->text(),
              QStringLiteral("Đổi mật khẩu thành công"));
 
@@ -202,7 +207,7 @@ class PasswordScreensTest : public QObject {
     ScreenFixture f;
     f.container->notifier(mustChangePasswordProvider).set(true);
     auto* gate = new MustChangePasswordGate(nullptr, f.window.get());
-    QTRY_VERIFY(gate->forcedRoute());
+    QTRY_VERIFY(gate->forcedRoute() && onTop<ChangePasswordScreen>(f));
     ChangePasswordScreen* form = onTop<ChangePasswordScreen>(f);
     QVERIFY(form && form->isForced());
     QCOMPARE(form->titleLabel()->text(), QStringLiteral("Đổi mật khẩu để tiếp tục"));
@@ -221,7 +226,7 @@ class PasswordScreensTest : public QObject {
     f.standIn->queueReplies("GET", QStringLiteral("/auth/me"),
                             {Reply::error(403, QStringLiteral("PASSWORD_CHANGE_REQUIRED"), QStringLiteral("change"))});
     QVERIFY_THROWS_EXCEPTION(std::exception, runTask(f.container->read(authApiProvider)->fetchMe()));
-    QTRY_VERIFY(gate->forcedRoute());
+    QTRY_VERIFY(gate->forcedRoute() && onTop<ChangePasswordScreen>(f));
     QPointer<ModalRoute> first = gate->forcedRoute();
     // Closed without a change (Escape): it comes back.
     QTest::keyClick(first, Qt::Key_Escape);
@@ -242,7 +247,7 @@ class PasswordScreensTest : public QObject {
     ScreenFixture f;
     f.container->notifier(mustChangePasswordProvider).set(true);
     auto* gate = new MustChangePasswordGate(nullptr, f.window.get());
-    QTRY_VERIFY(gate->forcedRoute());
+    QTRY_VERIFY(gate->forcedRoute() && onTop<ChangePasswordScreen>(f));
     f.standIn->queueReplies("POST", QStringLiteral("/auth/change-password"),
                             {Reply::json({{"access_token", "access-new"}})});
     typeInto(f, QStringLiteral("new-password"), QStringLiteral("newpass123"));
@@ -253,7 +258,7 @@ class PasswordScreensTest : public QObject {
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().jsonText("old_password"), std::optional<QString>(QString()));
     QVERIFY(!sent.first().jsonText("reauth_method"));
-    QTRY_VERIFY(topRoute(f) && topRoute(f)->findChild<QWidget*>(QStringLiteral("password-success-ok")));
+    QTRY_VERIFY(onTop<QWidget>(f) && onTop<QWidget>(f)->findChild<QWidget*>(QStringLiteral("password-success-ok")));
     pressOnTop(f, QStringLiteral("password-success-ok"));
     QTRY_VERIFY(!topRoute(f));
     f.settle();
@@ -264,7 +269,7 @@ class PasswordScreensTest : public QObject {
     ScreenFixture f;
     f.container->notifier(mustChangePasswordProvider).set(true);
     auto* gate = new MustChangePasswordGate(nullptr, f.window.get());
-    QTRY_VERIFY(gate->forcedRoute());
+    QTRY_VERIFY(gate->forcedRoute() && onTop<ChangePasswordScreen>(f));
     pressOnTop(f, QStringLiteral("forced-logout"));
     QTRY_VERIFY(!f.container->read(currentStaffProvider).signedIn());
     QTRY_VERIFY(!topRoute(f));
@@ -278,7 +283,7 @@ class PasswordScreensTest : public QObject {
     ScreenFixture f;
     f.container->notifier(mustChangePasswordProvider).set(true);
     auto* gate = new MustChangePasswordGate(nullptr, f.window.get());
-    QTRY_VERIFY(gate->forcedRoute());
+    QTRY_VERIFY(gate->forcedRoute() && onTop<ChangePasswordScreen>(f));
     test::setSignedOutState(*f.container);
     QTRY_VERIFY(!topRoute(f));
     f.settle();
@@ -289,7 +294,7 @@ class PasswordScreensTest : public QObject {
     ScreenFixture f;
     f.container->notifier(mustChangePasswordProvider).set(true);
     auto* gate = new MustChangePasswordGate(nullptr, f.window.get());
-    QTRY_VERIFY(gate->forcedRoute());
+    QTRY_VERIFY(gate->forcedRoute() && onTop<ChangePasswordScreen>(f));
     QPointer<ModalRoute> forced = gate->forcedRoute();
 
     pressOnTop(f, QStringLiteral("forced-forgot"));
@@ -356,14 +361,16 @@ class PasswordScreensTest : public QObject {
                  QStringLiteral("That reset code is not correct. Please check the email again."));
     QVERIFY(!shownError(f, QStringLiteral("forgot-password-info")).isEmpty());
 
-    typeInto(f, QStringLiteral("forgot-password-code"), QStringLiteral(" ") + resetCode + QStringLiteral(" "));
+    // The code field takes at most 6 characters.
+    typeInto(f, QStringLiteral("forgot-password-code"), resetCode + QStringLiteral("9"));
+    QCOMPARE(form->findChild<AppTextField*>(QStringLiteral("forgot-password-code"))->text(), resetCode);
     QTest::keyClick(form->findChild<AppPasswordField*>(QStringLiteral("forgot-password-confirm"))->lineEdit(),
                     Qt::Key_Return);
     QTRY_COMPARE(*result, std::optional<bool>(true));
     const devservice::Request reset = f.standIn->requestsTo("POST", QStringLiteral("/auth/reset-password")).last();
     QCOMPARE(reset.jsonText("code"), std::optional<QString>(resetCode));
     QCOMPARE(reset.jsonText("new_password"), std::optional<QString>(QStringLiteral(" newpass123")));
-    QTRY_VERIFY(topRoute(f) && topRoute(f)->findChild<QWidget*>(QStringLiteral("password-success-ok")));
+    QTRY_VERIFY(onTop<QWidget>(f) && onTop<QWidget>(f)->findChild<QWidget*>(QStringLiteral("password-success-ok")));
     QCOMPARE(topRoute(f)->findChild<QLabel*>(QStringLiteral("password-success-message"))->text(),
              QStringLiteral("Password reset. Please sign in with your new password."));
     QVERIFY(!f.container->read(currentStaffProvider).signedIn());

@@ -142,12 +142,12 @@ void ForgotPasswordScreen::setFormBusy(bool busy) {
 }
 
 void ForgotPasswordScreen::showError(const std::optional<QString>& text) {
-  error_->setTitle(text.value_or(QString()));
+  error_->setMessage(text.value_or(QString()));
   error_->setVisible(text.has_value());
 }
 
 void ForgotPasswordScreen::showInfo(const std::optional<QString>& text) {
-  info_->setTitle(text.value_or(QString()));
+  info_->setMessage(text.value_or(QString()));
   info_->setVisible(text.has_value());
 }
 

@@ -113,8 +113,6 @@ ChangePasswordScreen::ChangePasswordScreen(ModalRoute* route, bool forced)
     connect(forgot_, &QPushButton::clicked, this, [this] { platform::spawn(runForgotPassword(), changeFormTag); });
     connect(logout_, &QPushButton::clicked, this, [this] { platform::spawn(runLogout(), changeFormTag); });
   }
-  setContent(content);
-
   submit_ = new PrimaryButton;
   submit_->setObjectName(QStringLiteral("change-password-submit"));
   submit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -132,6 +130,8 @@ ChangePasswordScreen::ChangePasswordScreen(ModalRoute* route, bool forced)
   }
   setPrimaryAction(submit_);
   retranslate();
+  // Given once its texts are in, so the dialog measures the whole form.
+  setContent(content);
 }
 
 QString ChangePasswordScreen::formError() const { return errorText_.value_or(QString()); }
@@ -163,7 +163,7 @@ void ChangePasswordScreen::setFormBusy(bool busy) {
 
 void ChangePasswordScreen::showFormError(const std::optional<QString>& text) {
   errorText_ = text;
-  error_->setTitle(text.value_or(QString()));
+  error_->setMessage(text.value_or(QString()));
   error_->setVisible(text.has_value());
 }
 

@@ -69,7 +69,7 @@ bool mustChange(ScreenFixture& f) { return f.container->read(mustChangePasswordP
 
 QString shownError(ScreenFixture& f, const QString& key) {
   auto* bar = topRoute(f)->findChild<InfoBar*>(key);
-  return bar && bar->isVisible() ? bar->title() : QString();
+  return bar && bar->isVisible() ? bar->message() : QString();
 }
 
 QCoro::Task<> recordForgotPassword(QWidget* context, QString email, std::shared_ptr<std::optional<bool>> out) {

@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the password change and the forgotten-password form, in both languages.
 
+#include "app/auth/auth_texts.h"
 #include "app/core/l10n/app_localizations.h"
 
 namespace corvel::password_texts {
@@ -17,7 +18,7 @@ inline constexpr TextPair forcedCurrentHelper{
 inline constexpr TextPair newPassword{"Mật khẩu mới", "New password"};
 inline constexpr TextPair confirmPassword{"Nhập lại mật khẩu", "Confirm password"};
 inline constexpr TextPair forgotPassword{"Quên mật khẩu?", "Forgot password?"};
-inline constexpr TextPair logout{"Đăng xuất", "Logout"};
+inline constexpr TextPair logout = auth_texts::logout;
 inline constexpr TextPair cancel{"Huỷ", "Cancel"};
 inline constexpr TextPair save{"Lưu", "Save"};
 inline constexpr TextPair ok{"OK", "OK"};
@@ -37,8 +38,7 @@ inline constexpr TextPair reauthExpired{"Xác minh đã quá hạn — hãy xác
                                         "Verification expired — please verify again."};
 inline constexpr TextPair reauthFailed{"Không xác nhận được. Kiểm tra lại rồi thử lại.",
                                        "Could not confirm. Check and try again."};
-inline constexpr TextPair connectionFallback{"Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
-                                             "Cannot reach the server. Please check your connection and try again."};
+inline constexpr TextPair connectionFallback = auth_texts::restoreFailedDefault;
 inline constexpr TextPair platformRolePassword{
     "Tài khoản này có vai trò nền tảng Corvel (hỗ trợ / đối tác) nên mật khẩu mới phải có ít nhất 12 ký tự. Hãy "
     "nhập mật khẩu dài hơn rồi gửi lại.",

@@ -11,6 +11,7 @@ void installRoutes(DevService& service) {
   addAuthRoutes(service);
   addGoogleAuthRoutes(service);
   addAuthRegisterRoutes(service);
+  addAuthPasswordRoutes(service);
   addSystemRoutes(service);
   addOrdersRoutes(service);
   addTablesRoutes(service);

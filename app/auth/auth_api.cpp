@@ -4,6 +4,8 @@
 #include "app/core/net/api_client_provider.h"
 #include "platform/http/http_error.h"
 
+#include <stdexcept>
+
 namespace corvel {
 namespace {
 
@@ -104,6 +106,56 @@ QCoro::Task<QString> HttpAuthApi::exchangeGoogleDesktopCode(QString code, QStrin
   const std::optional<QString> idToken = nonEmptyReplyText(reply.body, "id_token");
   if (!idToken) throw GoogleDesktopLoi(QStringLiteral("missing_id_token"));
   co_return *idToken;
+}
+
+// Password
+
+QCoro::Task<std::optional<ChangedPasswordTokens>> AuthApi::postChangePassword(QString, QString,
+                                                                              std::optional<ReauthProof>) {
+  throw std::logic_error("AuthApi::postChangePassword is not provided");
+  co_return std::nullopt;
+}
+
+QCoro::Task<> AuthApi::postForgotPassword(QString) {
+  throw std::logic_error("AuthApi::postForgotPassword is not provided");
+  co_return;
+}
+
+QCoro::Task<> AuthApi::postResetPassword(QString, QString, QString) {
+  throw std::logic_error("AuthApi::postResetPassword is not provided");
+  co_return;
+}
+
+std::optional<ChangedPasswordTokens> parseChangePasswordReply(const nlohmann::json& body) {
+  if (!body.is_object()) return std::nullopt;
+  const auto text = [&body](const char* key) {
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+  };
+  const QString access = text("access_token");
+  if (access.isEmpty()) return std::nullopt;
+  return ChangedPasswordTokens{access, text("refresh_token")};
+}
+
+QCoro::Task<std::optional<ChangedPasswordTokens>> HttpAuthApi::postChangePassword(QString oldPassword,
+                                                                                  QString newPassword,
+                                                                                  std::optional<ReauthProof> proof) {
+  nlohmann::json body = proof ? textBody({{"new_password", newPassword},
+                                          {"reauth_method", proof->reauthMethod},
+                                          {"reauth_secret", proof->reauthSecret}})
+                              : textBody({{"old_password", oldPassword}, {"new_password", newPassword}});
+  const HttpResponse reply = co_await client_.post(QStringLiteral("/auth/change-password"), std::move(body));
+  co_return parseChangePasswordReply(reply.body);
+}
+
+QCoro::Task<> HttpAuthApi::postForgotPassword(QString email) {
+  nlohmann::json body = textBody({{"email", email}});
+  (void)co_await client_.post(QStringLiteral("/auth/forgot-password"), std::move(body));
+}
+
+QCoro::Task<> HttpAuthApi::postResetPassword(QString email, QString code, QString newPassword) {
+  nlohmann::json body = textBody({{"email", email}, {"code", code}, {"new_password", newPassword}});
+  (void)co_await client_.post(QStringLiteral("/auth/reset-password"), std::move(body));
 }
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {

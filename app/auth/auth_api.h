@@ -6,6 +6,7 @@
 
 #include "app/auth/oauth_provider.h"
 #include "app/auth/register/registration_models.h"
+#include "app/auth/password/reauth_proof.h"
 #include "app/auth/staff.h"
 #include "app/auth/workplace.h"
 #include "app/core/net/api_client.h"
@@ -75,6 +76,15 @@ class AuthApi {
   [[nodiscard]] virtual QCoro::Task<LoginResult> postRegisterWorkerOAuth(QString ticket, QString fullName,
                                                                          QString phone, QString email,
                                                                          bool acceptedTerms, bool acceptedPrivacy) = 0;
+  // Password
+  // POST "/auth/change-password" with {"old_password", "new_password"}, or with a usable proof
+  // {"new_password", "reauth_method", "reauth_secret"}; read by parseChangePasswordReply.
+  [[nodiscard]] virtual QCoro::Task<std::optional<ChangedPasswordTokens>> postChangePassword(
+      QString oldPassword, QString newPassword, std::optional<ReauthProof> proof);
+  // POST "/auth/forgot-password" with {"email"}; the reply is not read.
+  [[nodiscard]] virtual QCoro::Task<> postForgotPassword(QString email);
+  // POST "/auth/reset-password" with {"email", "code", "new_password"}; the reply is not read.
+  [[nodiscard]] virtual QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword);
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -106,6 +116,11 @@ class HttpAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<LoginResult> postRegisterWorkerOAuth(QString ticket, QString fullName, QString phone,
                                                                  QString email, bool acceptedTerms,
                                                                  bool acceptedPrivacy) override;
+  // Password
+  [[nodiscard]] QCoro::Task<std::optional<ChangedPasswordTokens>> postChangePassword(
+      QString oldPassword, QString newPassword, std::optional<ReauthProof> proof) override;
+  [[nodiscard]] QCoro::Task<> postForgotPassword(QString email) override;
+  [[nodiscard]] QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword) override;
 
  private:
   ApiClient client_;
@@ -114,6 +129,10 @@ class HttpAuthApi final : public AuthApi {
 // The permission set of a GET "/auth/permissions" reply: a JSON object whose "permissions" is a
 // list of texts or missing (the empty set); anything else (null too) fails with JsonFormatError.
 PermissionSet parsePermissionsReply(const nlohmann::json& body);
+
+// The tokens of a POST "/auth/change-password" reply: none unless "access_token" is a non-empty
+// text; "refresh_token" is empty when it is missing or not a text.
+std::optional<ChangedPasswordTokens> parseChangePasswordReply(const nlohmann::json& body);
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref);
 extern const platform::Provider<std::shared_ptr<AuthApi>> authApiProvider;

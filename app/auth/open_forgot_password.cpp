@@ -6,11 +6,14 @@
 namespace corvel {
 namespace {
 
+constexpr int forgotDialogMaxWidth = 440;
+
 // Made in the dialog's route, so the form builds its texts inside the window's scopes.
 QWidget* buildForgotPasswordDialog(ModalRoute* route, const QString& email) {
   auto* dialog = new AppDialog(route);
   dialog->setObjectName(QStringLiteral("forgot-password-dialog"));
-  dialog->setContent(new ForgotPasswordScreen(email, dialog));
+  dialog->setConstraints(forgotDialogMaxWidth);
+  dialog->setContent(new ForgotPasswordScreen(email, route, dialog));
   return dialog;
 }
 
@@ -18,8 +21,9 @@ QWidget* buildForgotPasswordDialog(ModalRoute* route, const QString& email) {
 
 QCoro::Task<bool> openForgotPassword(QWidget* context, QString email) {
   ModalBuilder builder = [email](ModalRoute* route) { return buildForgotPasswordDialog(route, email); };
-  // The task is made outside the co_await: no temporaries in the awaited expression.
-  QCoro::Task<std::optional<bool>> pending = showAppDialog<bool>(context, std::move(builder), true);
+  // The task is made outside the co_await: no temporaries in the awaited expression. A tap outside
+  // does not close the form.
+  QCoro::Task<std::optional<bool>> pending = showAppDialog<bool>(context, std::move(builder), false);
   const std::optional<bool> result = co_await std::move(pending);
   co_return result.value_or(false);
 }

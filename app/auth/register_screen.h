@@ -5,6 +5,7 @@
 // account or finishes a new one in a dialog. A new account has no store yet: it goes to
 // "/no-store". The layouts are the login screen's (narrow below a 720 px window).
 
+#include "app/auth/login/auth_screen.h"
 #include "app/auth/oauth_provider.h"
 #include "app/ui/open_external_link.h"
 
@@ -31,17 +32,14 @@ class OAuthButtons;
 class SubmitHint;
 class TextLinkButton;
 
-class RegisterScreen final : public QWidget {
+class RegisterScreen final : public AuthScreen {
   Q_OBJECT
  public:
-  static constexpr double wideBreakpoint = 720;
-
   // `openLink` opens the terms and privacy pages.
   RegisterScreen(LinkOpener openLink, QWidget* parent);
   ~RegisterScreen() override;
 
   const LinkOpener& linkOpener() const { return openLink_; }
-  bool isWideLayout() const { return wide_; }
   bool isBusy() const { return busy_; }
   std::optional<QString> errorText() const { return errorText_; }
   bool consentError() const { return consentError_; }
@@ -54,10 +52,7 @@ class RegisterScreen final : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void setWideLayout(bool wide) override;
 
  private:
   QWidget* buildForm(QWidget* parent);
@@ -66,7 +61,6 @@ class RegisterScreen final : public QWidget {
   void onConsentChanged(bool terms, bool privacy);
   void setBusy(bool busy);
   void go(const QString& location);
-  void applyLayout();
   void retranslate();
   void updateView();
 
@@ -76,9 +70,6 @@ class RegisterScreen final : public QWidget {
   bool termsAccepted_ = false;
   bool privacyAccepted_ = false;
   bool consentError_ = false;
-  bool wide_ = false;
-  bool layoutKnown_ = false;
-  QPointer<QWidget> watchedWindow_;
 
   LoginLayout* layout_ = nullptr;
   QVBoxLayout* formColumn_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/async/spawn.h"
 #include "platform/async/time_limit.h"
 #include "platform/async/uncaught_error.h"
+#include "platform/reactive/provider_container.h"
 
 #include <exception>
 

@@ -16,8 +16,6 @@
 #include "platform/router/router.h"
 
 #include <QEvent>
-#include <QLinearGradient>
-#include <QPainter>
 
 namespace corvel {
 namespace {
@@ -26,7 +24,7 @@ const QString authTag = QStringLiteral("[auth] ");
 
 }  // namespace
 
-LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), consumer_(this, [this] { updateView(); }) {
+LoginScreen::LoginScreen(QWidget* parent) : AuthScreen(parent), consumer_(this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("login-screen"));
   setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -135,50 +133,13 @@ void LoginScreen::go(const QString& location) {
 }
 
 // ---- layout ---------------------------------------------------------------------------------
-void LoginScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  applyLayout();
+void LoginScreen::setWideLayout(bool wide) {
+  layout_->setWide(wide);
+  form_->setWide(wide);
 }
 
-void LoginScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  QWidget* top = window();
-  if (top != this && top != watchedWindow_) {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = top;
-    top->installEventFilter(this);
-  }
-  applyLayout();
-}
-
-bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_ && event->type() == QEvent::Resize) applyLayout();
-  return QWidget::eventFilter(watched, event);
-}
-
-void LoginScreen::applyLayout() {
-  const bool wide = screenWidth(this) >= wideBreakpoint;
-  if (layoutKnown_ && wide == wide_) return;
-  layoutKnown_ = true;
-  wide_ = wide;
-  layout_->setWide(wide_);
-  form_->setWide(wide_);
-  update();
-}
-
-void LoginScreen::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  QLinearGradient gradient(0, 0, 0, height());
-  gradient.setColorAt(0, QColor::fromRgb(palette::backdropGradient.start));
-  gradient.setColorAt(1, QColor::fromRgb(palette::backdropGradient.end));
-  painter.fillRect(rect(), gradient);
-}
-
-// ---- state on screen --------------------------------------------------------------------------
-
-// The form builds its own texts again; the state's texts (the greeting, the reason) follow here.
 void LoginScreen::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
+  AuthScreen::changeEvent(event);
   if (event->type() == QEvent::LocaleChange) updateView();
 }
 

@@ -8,6 +8,7 @@
 // (LoginLayout) switches between narrow and wide by the window's width, not the screen's own (below
 // 720 px the narrow one); the sign-in flow (SignInFlow) runs the sign-in. The screen joins them.
 
+#include "app/auth/login/auth_screen.h"
 #include "app/auth/login/remembered_account.h"
 #include "platform/reactive/consumer.h"
 
@@ -22,17 +23,13 @@ class LoginForm;
 class LoginLayout;
 class SignInFlow;
 
-class LoginScreen : public QWidget {
+class LoginScreen : public AuthScreen {
   Q_OBJECT
  public:
-  // Below this window width the narrow layout is used.
-  static constexpr double wideBreakpoint = 720;
-
   // `parent` stands inside the app's provider and localization scopes.
   explicit LoginScreen(QWidget* parent);
   ~LoginScreen() override;
 
-  bool isWideLayout() const { return wide_; }
   bool isBuilt() const { return form_ != nullptr; }
   bool isBusy() const;
   std::optional<QString> errorText() const;
@@ -46,24 +43,17 @@ class LoginScreen : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void setWideLayout(bool wide) override;
 
  private:
   void loadRememberedAccount();
   void onAccountForgotten();
   void openForgotPasswordForm();
   void go(const QString& location);
-  void applyLayout();
   void updateView();
 
   bool rememberChecked_ = true;
   std::optional<RememberedAccount> remembered_;
-  bool wide_ = false;
-  bool layoutKnown_ = false;
-  QPointer<QWidget> watchedWindow_;
 
   LoginLayout* layout_ = nullptr;
   LoginForm* form_ = nullptr;

@@ -33,8 +33,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
 
 namespace corvel {
 namespace {
@@ -78,7 +76,8 @@ std::shared_ptr<AuthApi> registerAuthApiOf(const QWidget* view) {
 
 }  // namespace
 
-RegisterScreen::RegisterScreen(LinkOpener openLink, QWidget* parent) : QWidget(parent), openLink_(std::move(openLink)) {
+RegisterScreen::RegisterScreen(LinkOpener openLink, QWidget* parent)
+    : AuthScreen(parent), openLink_(std::move(openLink)) {
   setObjectName(QStringLiteral("register-screen"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   auto* outer = makeColumn(this);
@@ -326,56 +325,22 @@ void RegisterScreen::go(const QString& location) {
 
 // ---- layout -------------------------------------------------------------------------------------
 
-void RegisterScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  applyLayout();
-}
-
-void RegisterScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  QWidget* top = window();
-  if (top != this && top != watchedWindow_) {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = top;
-    top->installEventFilter(this);
-  }
-  applyLayout();
-}
-
-bool RegisterScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_ && event->type() == QEvent::Resize) applyLayout();
-  return QWidget::eventFilter(watched, event);
-}
-
-void RegisterScreen::applyLayout() {
-  const bool wide = screenWidth(this) >= wideBreakpoint;
-  if (layoutKnown_ && wide == wide_) return;
-  layoutKnown_ = true;
-  wide_ = wide;
-  layout_->setWide(wide_);
-  title_->setFont(appFont(wide_ ? 20 : 22, 700));
-  formColumn_->setSpacing(wide_ ? registerWideGap : registerNarrowGap);
+void RegisterScreen::setWideLayout(bool wide) {
+  layout_->setWide(wide);
+  title_->setFont(appFont(wide ? 20 : 22, 700));
+  formColumn_->setSpacing(wide ? registerWideGap : registerNarrowGap);
   // The wide layout's fields stay unfilled on the card.
-  const std::optional<QColor> fill = wide_ ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::canvas));
+  const std::optional<QColor> fill = wide ? std::nullopt : std::optional<QColor>(QColor::fromRgb(palette::canvas));
   for (AppTextField* field : {name_, email_, phone_}) field->setFillColor(fill);
   password_->setFillColor(fill);
   confirm_->setFillColor(fill);
-  oauth_->setShowDivider(!wide_);
-  update();
-}
-
-void RegisterScreen::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  QLinearGradient gradient(0, 0, 0, height());
-  gradient.setColorAt(0, QColor::fromRgb(palette::backdropGradient.start));
-  gradient.setColorAt(1, QColor::fromRgb(palette::backdropGradient.end));
-  painter.fillRect(rect(), gradient);
+  oauth_->setShowDivider(!wide);
 }
 
 // ---- state on screen ----------------------------------------------------------------------------
 
 void RegisterScreen::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
+  AuthScreen::changeEvent(event);
   if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

@@ -64,8 +64,6 @@ DesktopAppDialog::DesktopAppDialog(ModalRoute* route) : switch_(new ToggleSwitch
   errorColumn->addWidget(errorText);
   column->addWidget(error_);
   setContent(content);
-  // The dialog has no height limit: it grows with its content, which never needs to scroll.
-  body()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* close = new SecondaryButton(l.text(desktop_texts::close));
   close->setObjectName(QStringLiteral("desktop-app-close"));
@@ -114,10 +112,7 @@ void DesktopAppDialog::updateView() {
   } else {
     switch_->setOnChanged({});
   }
-  if (error_->isVisibleTo(this) != saveFailed_) {
-    error_->setVisible(saveFailed_);
-    body()->updateGeometry();  // the scroll view does not pass its content's new height on
-  }
+  error_->setVisible(saveFailed_);
 }
 
 }  // namespace corvel

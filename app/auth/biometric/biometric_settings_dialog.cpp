@@ -178,10 +178,6 @@ void BiometricSettingsDialog::showState() {
   error_->setVisible(!errorText_.isEmpty());
   notice_->setText(noticeText_);
   notice_->setVisible(!noticeText_.isEmpty());
-  // The texts change the content's height, which the scroll view does not pass on by itself: the
-  // dialog grows to show them.
-  if (body()) body()->updateGeometry();
-  updateGeometry();
 }
 
 QCoro::Task<> showBiometricSettingsDialog(QWidget* context) {

@@ -10,6 +10,7 @@
 #include "app/ui/progress_ring.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,6 +43,29 @@ DialogBody::DialogBody(QWidget* content, AppDialogFit fit, QWidget* parent) : QS
   if (!content) content = new QWidget;
   setWidget(content);
   content->setAutoFillBackground(false);  // setWidget turns it on: the dialog's surface shows through
+  // A scroll view does not pass its content's new size on: when the content's layout changes (a
+  // message shown, a text set), the body's own size hint changes with it, so the dialog fits again.
+  content->installEventFilter(this);
+}
+
+bool DialogBody::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    updateScrollBar();
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void DialogBody::resizeEvent(QResizeEvent* event) {
+  updateScrollBar();
+  QScrollArea::resizeEvent(event);
+}
+
+void DialogBody::updateScrollBar() {
+  // The bar only when the content does not fit at the body's whole width: a bar shown once would
+  // narrow the content, wrap its texts onto more lines and so keep itself.
+  const bool fits = height() >= heightForWidth(width());
+  setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 QSize DialogBody::sizeHint() const {

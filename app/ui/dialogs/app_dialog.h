@@ -49,7 +49,13 @@ class DialogBody : public QScrollArea {
   bool hasHeightForWidth() const override;
   int heightForWidth(int width) const override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void updateScrollBar();
+
   AppDialogFit fit_;
 };
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -413,6 +414,43 @@ class OverlayTest : public QObject {
     QCOMPARE(one->width(), two->width());
     QCOMPARE(two->x() - (one->x() + one->width()), AppDialog::actionGap);
     QVERIFY(route->surface()->width() <= AppDialog::confirmMaxWidth);
+    route->dismiss();
+  }
+
+  // Wrapped texts on a narrow window, then a line shown later: the body always shows its content
+  // whole, without a scroll bar, as long as the dialog has room.
+  void dialogBodyFitsItsContentWithoutAScrollBar() {
+    Window w(QLocale::English, 390, 760);
+    QLabel* later = nullptr;
+    ModalRoute* route = openAppDialog(w.field, [&later](ModalRoute* r) -> QWidget* {
+      auto* dialog = new AppDialog(r);
+      dialog->setTitle(QStringLiteral("Title"));
+      auto* content = new QWidget;
+      auto* column = new QVBoxLayout(content);
+      column->setContentsMargins(0, 0, 0, 0);
+      auto* text =
+          new QLabel(QStringLiteral("Type the e-mail of your account. If it exists, we send a code of six "
+                                    "digits to it so that you can choose a new password."));
+      text->setWordWrap(true);
+      column->addWidget(text);
+      column->addWidget(new QLineEdit);
+      later = new QLabel(QStringLiteral("A message that shows later, under the field, in red."));
+      later->setWordWrap(true);
+      later->hide();
+      column->addWidget(later);
+      dialog->setContent(content);
+      return dialog;
+    });
+    auto* dialog = qobject_cast<AppDialog*>(route->surface());
+    QVERIFY(dialog);
+    auto showsWhole = [dialog] {
+      DialogBody* body = dialog->body();
+      return !body->verticalScrollBar()->isVisible() && body->height() >= body->heightForWidth(body->width());
+    };
+    QTRY_VERIFY(showsWhole());
+    later->show();
+    QTRY_VERIFY(showsWhole());
+    QVERIFY(later->isVisible());
     route->dismiss();
   }
 

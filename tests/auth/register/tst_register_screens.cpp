@@ -3,6 +3,7 @@
 
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_status.h"
+#include "app/auth/google/google_buttons.h"
 #include "app/auth/login/form_error_banner.h"
 #include "app/auth/login/submit_hint.h"
 #include "app/auth/register/consent_checks.h"
@@ -18,6 +19,7 @@
 #include "app/ui/dialogs/result_dialog.h"
 #include "app/ui/text_link_button.h"
 #include "devservice/reply.h"
+#include "devservice/routes_auth_google.h"
 #include "devservice/routes_auth_register.h"
 #include "platform/async/spawn.h"
 #include "platform/async/virtual_scheduler.h"
@@ -27,8 +29,11 @@
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QHostAddress>
 #include <QLineEdit>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace corvel;
 using corvel::devservice::Reply;
@@ -291,6 +296,28 @@ class TestOAuthSignUp : public QObject {
 
  private Q_SLOTS:
   void initTestCase() { corvel::test::trustTestCa(); }
+  // The round Google button of the form runs the browser flow; its id token starts the sign-up.
+  void theGoogleButtonStartsTheSignUpThroughTheBrowser() {
+    auto app = openRegister();
+    app->standIn->queueReplies("POST", QStringLiteral("/auth/google/desktop/token"),
+                               {Reply::json({{"id_token", seed::googleNewToken}})});
+    GoogleRoundButton* google = nullptr;
+    QTRY_VERIFY((google = app->find<GoogleRoundButton>(QStringLiteral("google-tron-button"))) && google->isVisible());
+    QTest::mouseClick(google, Qt::LeftButton);
+    const QList<QUrl>& opened = app->platform.linkOpener().opened;
+    QTRY_COMPARE(opened.size(), 1);
+    const QUrlQuery page(opened.first());
+    const QUrl redirect(page.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    QTcpSocket browser;
+    browser.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(redirect.port()));
+    QVERIFY(browser.waitForConnected(5000));
+    browser.write("GET /?state=" + QUrl::toPercentEncoding(page.queryItemValue(QStringLiteral("state"))) +
+                  "&code=" + devservice::googleSeedCode + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QTRY_VERIFY(shown(*app, "oauth-finish-dialog"));
+    const nlohmann::json sent = app->standIn->requestsTo("POST", "/auth/oauth/start").first().json();
+    QCOMPARE(QString::fromStdString(sent.at("id_token").get<std::string>()), QString::fromLatin1(seed::googleNewToken));
+  }
+
   void outcomes_data() {
     QTest::addColumn<QString>("code");  // queued refusal of the sign-up; empty: the stand-in answers
     QTest::addColumn<bool>("cancel");

@@ -278,7 +278,7 @@ NotificationsOffBanner::NotificationsOffBanner(QWidget* parent)
   row->addWidget(text_, 1, Qt::AlignVCenter);
   turnOn_->setObjectName(QStringLiteral("dai-thong-bao-vung-cham-link"));
   row->addWidget(turnOn_, 0, Qt::AlignVCenter);
-  connect(turnOn_, &QPushButton::clicked, this, [this] { consumer_.read(locationServiceProvider)->openAppSettings(); });
+  connect(turnOn_, &QPushButton::clicked, this, [this] { (void)consumer_.read(locationServiceProvider)->openAppSettingsPage(); });
   connect(new AppResumedSource(this), &AppResumedSource::resumed, this, &NotificationsOffBanner::ask);
   updateView();
   ask();

@@ -21,6 +21,8 @@ class GeolocationError : public std::runtime_error {
 class Geolocation {
  public:
   virtual ~Geolocation() = default;
+  // Whether the system has a position source at all.
+  virtual bool isAvailable() const { return true; }
   // One position fix within timeLimit. Throws GeolocationError.
   [[nodiscard]] virtual QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) = 0;
 };

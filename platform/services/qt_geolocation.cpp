@@ -31,11 +31,17 @@ class PositionRequest final : public QObject {
 
 }  // namespace
 
+bool QtGeolocation::isAvailable() const {
+  const std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
+  return source != nullptr;
+}
+
 QCoro::Task<QGeoPositionInfo> QtGeolocation::currentPosition(std::chrono::milliseconds timeLimit) {
   std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
   if (!source) {
     throw GeolocationError(GeolocationError::Reason::unavailable, "no position source on this system");
   }
+  source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
   PositionRequest request(source.get());
   source->requestUpdate(static_cast<int>(timeLimit.count()));
   // The source reports a time-out itself; the await's own limit only guards against a silent source.

@@ -7,6 +7,8 @@ namespace corvel::platform {
 
 class QtGeolocation final : public Geolocation {
  public:
+  // A default source exists.
+  bool isAvailable() const override;
   [[nodiscard]] QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) override;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -24,8 +25,16 @@ class AttendanceRepository {
   // GET "/attendance/history" with the query "from" and "to" (days "yyyy-MM-dd"); the reply is a
   // list of records or null.
   [[nodiscard]] virtual QCoro::Task<QList<AttendanceRecord>> fetchHistory(QString from, QString to) = 0;
-  // POST "/attendance/clock-out" with {"note": note}; the reply is the closing ClockRecord.
-  [[nodiscard]] virtual QCoro::Task<ClockRecord> clockOut(QString note) = 0;
+  // POST "/attendance/clock-in" with {"lat": …, "lng": …}, each only when the result has it ({}
+  // without a position); the reply is the opening ClockRecord.
+  [[nodiscard]] virtual QCoro::Task<ClockRecord> clockIn(LocationResult location) = 0;
+  // POST "/attendance/clock-out" with {"note": ""}; the reply is the closing ClockRecord.
+  [[nodiscard]] virtual QCoro::Task<ClockRecord> clockOut() = 0;
+  // POST "/attendance/presence", no body; the reply is not read.
+  [[nodiscard]] virtual QCoro::Task<void> sendPresence() = 0;
+  // POST "/attendance/{id}/clockout-claim" with {"clock_out_at": UTC ISO text with milliseconds,
+  // "reason": the trimmed reason, left out when empty}; the reply is not read.
+  [[nodiscard]] virtual QCoro::Task<void> submitClockOutClaim(QString id, QDateTime clockOutAt, QString reason) = 0;
 };
 
 class HttpAttendanceRepository final : public AttendanceRepository {
@@ -34,11 +43,18 @@ class HttpAttendanceRepository final : public AttendanceRepository {
 
   [[nodiscard]] QCoro::Task<AttendanceStatus> fetchStatus() override;
   [[nodiscard]] QCoro::Task<QList<AttendanceRecord>> fetchHistory(QString from, QString to) override;
-  [[nodiscard]] QCoro::Task<ClockRecord> clockOut(QString note) override;
+  [[nodiscard]] QCoro::Task<ClockRecord> clockIn(LocationResult location) override;
+  [[nodiscard]] QCoro::Task<ClockRecord> clockOut() override;
+  [[nodiscard]] QCoro::Task<void> sendPresence() override;
+  [[nodiscard]] QCoro::Task<void> submitClockOutClaim(QString id, QDateTime clockOutAt, QString reason) override;
 
  private:
   ApiClient client_;
 };
+
+// The bodies of a clock-in and of a clock-out claim.
+nlohmann::json clockInBody(const LocationResult& location);
+nlohmann::json clockOutClaimBody(const QDateTime& clockOutAt, const QString& reason);
 
 // The records of a history reply: null is the empty list; anything else must be a list of objects.
 QList<AttendanceRecord> parseAttendanceHistoryReply(const nlohmann::json& body);
@@ -46,11 +62,11 @@ QList<AttendanceRecord> parseAttendanceHistoryReply(const nlohmann::json& body);
 std::shared_ptr<AttendanceRepository> buildAttendanceRepository(platform::Ref ref);
 extern const platform::Provider<std::shared_ptr<AttendanceRepository>> attendanceRepositoryProvider;
 
-// The status of the signed-in staff member; notSignedInAttendance while nobody is signed in (no
-// request then).
+// The status of the signed-in staff member, kept for the container's life and reloaded when the
+// staff id changes; notSignedInAttendance while nobody is signed in (no request then).
 [[nodiscard]] QCoro::Task<AttendanceStatus> loadAttendanceStatus(platform::Ref ref);
 extern const platform::FutureProvider<AttendanceStatus> attendanceStatusProvider;
-// Not on shift, no open record.
+// Not on shift, no open record, no shifts to claim.
 extern const AttendanceStatus notSignedInAttendance;
 
 // The records of a range keyed by from, "|" and to; a key without "|" fails with

@@ -2,6 +2,8 @@
 
 #include "app/core/json/json_reader.h"
 
+#include <nlohmann/json.hpp>
+
 namespace corvel {
 namespace {
 
@@ -10,6 +12,15 @@ std::optional<QDateTime> localTimeOf(const JsonReader& in, const char* key) {
   std::optional<QDateTime> value = in.tolerantDateTime(key);
   if (value) value = value->toLocalTime();
   return value;
+}
+
+// "LAST_ACTIVITY" and "CAP" as sent; any other value, of any kind, and none are "SCHEDULE".
+QString autoClosedReasonOf(const nlohmann::json* value) {
+  if (value && value->is_string()) {
+    const QString reason = QString::fromStdString(value->get<std::string>());
+    if (reason == QLatin1String("LAST_ACTIVITY") || reason == QLatin1String("CAP")) return reason;
+  }
+  return QStringLiteral("SCHEDULE");
 }
 
 }  // namespace
@@ -27,6 +38,20 @@ ClockRecord ClockRecord::fromJson(const nlohmann::json& json) {
   return record;
 }
 
+std::optional<AutoClosedShift> AutoClosedShift::fromJson(const nlohmann::json& json) {
+  const JsonReader in(json, QStringLiteral("AutoClosedShift"));
+  AutoClosedShift shift;
+  shift.id = in.text("id");
+  shift.workDate = in.text("work_date");
+  const std::optional<QDateTime> clockInAt = localTimeOf(in, "clock_in_at");
+  const std::optional<QDateTime> guessedClockOutAt = localTimeOf(in, "guessed_clock_out_at");
+  shift.minutesWorked = in.truncatedInteger("minutes_worked");
+  if (shift.id.isEmpty() || !clockInAt || !guessedClockOutAt) return std::nullopt;
+  shift.clockInAt = *clockInAt;
+  shift.guessedClockOutAt = *guessedClockOutAt;
+  return shift;
+}
+
 AttendanceStatus AttendanceStatus::fromJson(const nlohmann::json& json) {
   const JsonReader in(json, QStringLiteral("AttendanceStatus"));
   AttendanceStatus status;
@@ -34,6 +59,13 @@ AttendanceStatus AttendanceStatus::fromJson(const nlohmann::json& json) {
   if (const nlohmann::json* open = in.find("open")) {
     if (!open->is_object()) in.fail("open", QStringLiteral("is not an object"));
     status.openRecord = ClockRecord::fromJson(*open);
+  }
+  if (const nlohmann::json* claims = in.find("needs_claim")) {
+    if (!claims->is_array()) in.fail("needs_claim", QStringLiteral("is not a list"));
+    for (const nlohmann::json& item : *claims) {
+      if (!item.is_object()) continue;
+      if (std::optional<AutoClosedShift> shift = AutoClosedShift::fromJson(item)) status.needsClaim.append(*shift);
+    }
   }
   return status;
 }
@@ -46,6 +78,19 @@ AttendanceRecord AttendanceRecord::fromJson(const nlohmann::json& json) {
   record.clockInAt = localTimeOf(in, "clock_in_at");
   record.clockOutAt = localTimeOf(in, "clock_out_at");
   record.minutesWorked = in.truncatedInteger("minutes_worked");
+  record.otMinutes = in.truncatedInteger("ot_minutes");
+  record.flagged = in.boolean("flagged");
+  record.rejected = in.boolean("rejected");
+  record.reviewDecision = in.text("review_decision");
+  record.reviewReason = in.text("review_reason");
+  record.reviewByName = in.text("review_by_name");
+  if (in.find("late_minutes")) record.lateMinutes = in.truncatedInteger("late_minutes");
+  record.late = in.boolean("late");
+  record.autoClosed = in.boolean("auto_closed");
+  record.autoClosedReason = autoClosedReasonOf(in.find("auto_closed_reason"));
+  record.claimState = in.text("claim_state");
+  (void)in.optionalText("note");
+  (void)in.optionalText("reviewed_at");
   return record;
 }
 

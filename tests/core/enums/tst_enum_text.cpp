@@ -13,7 +13,7 @@
 #include "app/desktop/muc_khay.h"
 #include "app/desktop/viec_sau_khi_dong.h"
 #include "app/features/attendance/location_failure.h"
-#include "app/features/attendance/location_purpose.h"
+#include "app/services/location_purpose.h"
 #include "app/features/attendance/shift_outcome.h"
 #include "app/features/attendance/shift_phase.h"
 #include "app/features/menu/store_image_kind.h"

@@ -1,7 +1,9 @@
+#include "app/core/errors/server_error.h"
 #include "app/core/json/json_reader.h"
 #include "app/features/attendance/attendance_controller.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/attendance_status.h"
+#include "platform/http/http_error.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
@@ -9,6 +11,7 @@
 #include "tests/support/test_main.h"
 
 #include <QTest>
+#include <QTimeZone>
 #include <stdexcept>
 
 using namespace corvel;
@@ -17,6 +20,8 @@ using corvel::test::runTask;
 using corvel::test::verifyFormatError;
 using corvel::test::verifyListCount;
 using nlohmann::json;
+
+Q_DECLARE_METATYPE(corvel::LocationResult)
 
 // The attendance status and records as the service sends them.
 class AttendanceModelTest : public QObject {
@@ -53,6 +58,71 @@ class AttendanceModelTest : public QObject {
     QCOMPARE(AttendanceRecord::fromJson(json::object()), AttendanceRecord{});
   }
 
+  // Claims: items that are no shift are skipped, the rest keep their order.
+  void readsTheShiftsToClaim() {
+    const json good1{{"id", "c1"},
+                     {"work_date", "2024-05-01"},
+                     {"clock_in_at", "2024-05-01T01:00:00Z"},
+                     {"guessed_clock_out_at", "2024-05-01T09:00:00Z"},
+                     {"minutes_worked", 480.9}};
+    json good2 = good1;
+    good2["id"] = "c2";
+    json emptyId = good1;
+    emptyId["id"] = "";
+    json noGuess = good1;
+    noGuess.erase("guessed_clock_out_at");
+    json badClockIn = good1;
+    badClockIn["clock_in_at"] = "yesterday";
+    const AttendanceStatus status =
+        AttendanceStatus::fromJson({{"needs_claim", json::array({good2, emptyId, 5, noGuess, badClockIn, good1})}});
+    QCOMPARE(status.needsClaim.size(), 2);
+    QCOMPARE(status.needsClaim[0].id, QStringLiteral("c2"));
+    QCOMPARE(status.needsClaim[1].id, QStringLiteral("c1"));
+    QCOMPARE(status.needsClaim[1].workDate, QStringLiteral("2024-05-01"));
+    QCOMPARE(status.needsClaim[1].minutesWorked, 480);
+    QCOMPARE(status.needsClaim[1].guessedClockOutAt, QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC));
+    QCOMPARE(status.needsClaim[1].guessedClockOutAt.timeSpec(), Qt::LocalTime);
+  }
+
+  void readsTheWholeRecord() {
+    const AttendanceRecord record = AttendanceRecord::fromJson({{"ot_minutes", 30.5},
+                                                                {"flagged", true},
+                                                                {"rejected", true},
+                                                                {"review_decision", "ACCEPTED"},
+                                                                {"review_reason", "ok"},
+                                                                {"review_by_name", "Lan"},
+                                                                {"late_minutes", 7},
+                                                                {"late", true},
+                                                                {"auto_closed", true},
+                                                                {"claim_state", "PENDING"},
+                                                                {"note", "n"},
+                                                                {"reviewed_at", "2024-05-01T09:00:00Z"}});
+    QCOMPARE(record.otMinutes, 30);
+    QVERIFY(record.flagged && record.rejected && record.late && record.autoClosed);
+    QCOMPARE(record.reviewDecision, QStringLiteral("ACCEPTED"));
+    QCOMPARE(record.reviewReason, QStringLiteral("ok"));
+    QCOMPARE(record.reviewByName, QStringLiteral("Lan"));
+    QCOMPARE(record.lateMinutes, std::optional<qint64>(7));
+    QCOMPARE(record.claimState, QStringLiteral("PENDING"));
+    QCOMPARE(AttendanceRecord::fromJson(json::object()).lateMinutes, std::nullopt);
+  }
+
+  void theAutoCloseReason_data() {
+    QTest::addColumn<json>("record");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("CAP") << json{{"auto_closed_reason", "CAP"}} << "CAP";
+    QTest::newRow("LAST_ACTIVITY") << json{{"auto_closed_reason", "LAST_ACTIVITY"}} << "LAST_ACTIVITY";
+    QTest::newRow("another text") << json{{"auto_closed_reason", "X"}} << "SCHEDULE";
+    QTest::newRow("a number") << json{{"auto_closed_reason", 3}} << "SCHEDULE";
+    QTest::newRow("null") << json{{"auto_closed_reason", nullptr}} << "SCHEDULE";
+    QTest::newRow("missing") << json::object() << "SCHEDULE";
+  }
+  void theAutoCloseReason() {
+    QFETCH(json, record);
+    QFETCH(QString, reason);
+    QCOMPARE(AttendanceRecord::fromJson(record).autoClosedReason, reason);
+  }
+
   void aWrongKindFails_data() {
     QTest::addColumn<bool>("status");  // else a record
     QTest::addColumn<json>("value");
@@ -70,6 +140,17 @@ class AttendanceModelTest : public QObject {
                                           << "distance_m";
     QTest::newRow("record minutes a text") << false << json{{"minutes_worked", "90"}} << "AttendanceRecord"
                                            << "minutes_worked";
+    QTest::newRow("open a number") << true << json{{"open", 3}} << "AttendanceStatus"
+                                   << "open";
+    QTest::newRow("needs_claim an object") << true << json{{"needs_claim", json::object()}} << "AttendanceStatus"
+                                           << "needs_claim";
+    QTest::newRow("claim minutes a text")
+        << true << json{{"needs_claim", json::array({{{"minutes_worked", "9"}}})}} << "AutoClosedShift"
+        << "minutes_worked";
+    QTest::newRow("record note a number") << false << json{{"note", 1}} << "AttendanceRecord"
+                                          << "note";
+    QTest::newRow("record late_minutes a text") << false << json{{"late_minutes", "7"}} << "AttendanceRecord"
+                                                << "late_minutes";
     QTest::newRow("record clock_in_at a number") << false << json{{"clock_in_at", 1}} << "AttendanceRecord"
                                                  << "clock_in_at";
   }
@@ -151,6 +232,65 @@ class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
     QVERIFY(!runTask(fx->container->future(attendanceStatusProvider)).onShift);
     const platform::AsyncValue<std::optional<ClockRecord>> state = fx->container->read(attendanceControllerProvider);
     QVERIFY(state.isData() && state.value() == record);
+  }
+
+  void clockInBodies_data() {
+    QTest::addColumn<LocationResult>("location");
+    QTest::addColumn<json>("body");
+    QTest::addColumn<bool>("flagged");  // the stand-in flags a clock-in without a position
+    QTest::newRow("no position") << LocationResult{.failure = LocationFailure::timeout} << json::object() << true;
+    QTest::newRow("a position") << LocationResult{.lat = 10.5, .lng = 106.25} << json{{"lat", 10.5}, {"lng", 106.25}}
+                                << false;
+  }
+  void clockInBodies() {
+    QFETCH(LocationResult, location);
+    QFETCH(json, body);
+    QFETCH(bool, flagged);
+    const std::shared_ptr<AttendanceRepository> repository = fx->container->read(attendanceRepositoryProvider);
+    (void)runTask(repository->clockOut());
+    const ClockRecord record = runTask(repository->clockIn(location));
+    QCOMPARE(record.flagged, flagged);
+    QVERIFY(record.clockInAt);
+    const QList<devservice::Request> sent = fx->service().requestsTo("POST", QStringLiteral("/attendance/clock-in"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].json(), body);
+  }
+
+  void claimBodies_data() {
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<json>("body");
+    const json at = "2024-05-01T16:30:00.000Z";
+    QTest::newRow("a blank reason") << "   " << json{{"clock_out_at", at}};
+    QTest::newRow("a reason") << " left late \n" << json{{"clock_out_at", at}, {"reason", "left late"}};
+  }
+  // A local 23:30 seven hours ahead of UTC is 16:30Z; the id goes in as one path segment.
+  void claimBodies() {
+    QFETCH(QString, reason);
+    QFETCH(json, body);
+    const QDateTime at(QDate(2024, 5, 1), QTime(23, 30), QTimeZone(7 * 3600));
+    const std::shared_ptr<AttendanceRepository> repository = fx->container->read(attendanceRepositoryProvider);
+    runTask(repository->submitClockOutClaim(QStringLiteral("attendance-today"), at, reason));
+    const QList<devservice::Request> sent =
+        fx->service().requestsTo("POST", QStringLiteral("/attendance/attendance-today/clockout-claim"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].json(), body);
+    fx->service().queueReplies("POST", QStringLiteral("/attendance/a%2Fb/clockout-claim"), {Reply::empty()});
+    runTask(repository->submitClockOutClaim(QStringLiteral("a/b"), at, reason));
+    QCOMPARE(fx->service().requests().last().path, QStringLiteral("/attendance/a%2Fb/clockout-claim"));
+  }
+
+  // Presence is refused off shift with the code the heartbeat watches for.
+  void presenceOnAndOffShift() {
+    const std::shared_ptr<AttendanceRepository> repository = fx->container->read(attendanceRepositoryProvider);
+    runTask(repository->sendPresence());
+    QVERIFY(fx->service().requests().last().body.isEmpty());
+    (void)runTask(repository->clockOut());
+    try {
+      runTask(repository->sendPresence());
+      QFAIL("presence off shift succeeded");
+    } catch (const platform::http::HttpError& error) {
+      QCOMPARE(errorCodeOf(error), std::optional<QString>(QStringLiteral("ATTENDANCE_NOT_CLOCKED_IN")));
+    }
   }
 
   void clockOutFailures_data() {

@@ -55,7 +55,10 @@ class FakeAttendanceRepository final : public AttendanceRepository {
     historyRanges.push_back(from + QLatin1Char('|') + to);
     co_return history;
   }
-  QCoro::Task<ClockRecord> clockOut(QString) override { co_return ClockRecord{}; }
+  QCoro::Task<ClockRecord> clockIn(LocationResult) override { co_return ClockRecord{}; }
+  QCoro::Task<ClockRecord> clockOut() override { co_return ClockRecord{}; }
+  QCoro::Task<void> sendPresence() override { co_return; }
+  QCoro::Task<void> submitClockOutClaim(QString, QDateTime, QString) override { co_return; }
 };
 
 QCoro::Task<AttendanceStatus> heldStatus(platform::Completer<AttendanceStatus> release) {

@@ -34,7 +34,10 @@ class ScriptedAnswerService final : public LocalNotificationService {
 
 class RecordingLocationService final : public LocationService {
  public:
-  void openAppSettings() override { ++opened; }
+  bool openAppSettingsPage() override {
+    ++opened;
+    return true;
+  }
   int opened = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/enums/enum_text.h"
+#include "app/core/l10n/app_localizations.h"
 
 namespace corvel {
 
@@ -13,5 +14,8 @@ struct EnumText<LocationPurpose> {
   static constexpr auto values = std::to_array<std::string_view>({"clockIn"});
   static constexpr LocationPurpose last = LocationPurpose::clockIn;
 };
+
+// The sentence that tells the staff member why the location is asked for.
+TextPair locationPurposeText(LocationPurpose purpose);
 
 }  // namespace corvel

@@ -5,6 +5,11 @@
 #include "app/core/data_groups/data_groups.h"
 #include "app/features/attendance/attendance_controller.h"
 #include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/clock_in_flow.h"
+#include "app/router/router_provider.h"
+#include "platform/router/router.h"
+
+#include <QPointer>
 
 namespace corvel {
 namespace {
@@ -19,6 +24,14 @@ QCoro::Task<bool> clockOutForLogout(platform::ProviderContainer& container) {
   co_return record.has_value();
 }
 
+// The disclosure goes over the window that shows the app's router.
+QCoro::Task<bool> discloseOverRouter(platform::ProviderContainer& container, LocationPurpose purpose) {
+  const std::shared_ptr<platform::Router> router = container.read(routerProvider);
+  const QPointer<QWidget> root = router ? router->widget() : nullptr;
+  const DialogContext context = [root] { return root.data(); };
+  co_return co_await showLocationDisclosure(context, purpose);
+}
+
 }  // namespace
 
 void initAttendance() {
@@ -29,6 +42,7 @@ void initAttendance() {
   bindDataGroupProvider(attendanceHistoryProvider);
   logoutSources().onShift = onShiftForLogout;
   logoutSources().clockOut = clockOutForLogout;
+  bindLocationDisclosure(discloseOverRouter);
 }
 
 }  // namespace corvel

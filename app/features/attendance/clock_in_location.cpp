@@ -8,7 +8,11 @@
 namespace corvel {
 namespace {
 
-LocationResult failed(LocationFailure failure) { return LocationResult{.failure = failure}; }
+LocationResult failed(LocationFailure failure) {
+  LocationResult result;
+  result.failure = failure;
+  return result;
+}
 
 }  // namespace
 
@@ -27,7 +31,10 @@ QCoro::Task<LocationResult> acquireClockInLocation(std::shared_ptr<LocationServi
     if (access == LocationAccess::blocked) co_return failed(LocationFailure::deniedForever);
     if (access == LocationAccess::notGranted) co_return failed(LocationFailure::denied);
     const QGeoPositionInfo fix = co_await location->currentPosition(clockInFixLimit);
-    co_return LocationResult{.lat = fix.coordinate().latitude(), .lng = fix.coordinate().longitude()};
+    LocationResult result;
+    result.lat = fix.coordinate().latitude();
+    result.lng = fix.coordinate().longitude();
+    co_return result;
   } catch (const platform::GeolocationError& e) {
     if (e.reason() == platform::GeolocationError::Reason::timedOut) failure = LocationFailure::timeout;
     reason = QString::fromUtf8(e.what());

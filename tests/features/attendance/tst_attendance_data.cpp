@@ -238,9 +238,10 @@ class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
     QTest::addColumn<LocationResult>("location");
     QTest::addColumn<json>("body");
     QTest::addColumn<bool>("flagged");  // the stand-in flags a clock-in without a position
-    QTest::newRow("no position") << LocationResult{.failure = LocationFailure::timeout} << json::object() << true;
-    QTest::newRow("a position") << LocationResult{.lat = 10.5, .lng = 106.25} << json{{"lat", 10.5}, {"lng", 106.25}}
-                                << false;
+    QTest::newRow("no position") << LocationResult{std::nullopt, std::nullopt, LocationFailure::timeout}
+                                 << json::object() << true;
+    QTest::newRow("a position") << LocationResult{10.5, 106.25, LocationFailure::none}
+                                << json{{"lat", 10.5}, {"lng", 106.25}} << false;
   }
   void clockInBodies() {
     QFETCH(LocationResult, location);

@@ -45,6 +45,22 @@ void addShiftsRoutes(DevService& service) {
                   return Reply::json(assignments);
                 }));
 
+  // Declines an assignment of the staff member: "rejected_at" becomes now and "reject_reason" the
+  // body's "reason"; 404 for an assignment of somebody else or none.
+  service.route("POST", QStringLiteral("/me/assignments/:id/reject"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const std::string id = request.param(QStringLiteral("id")).toStdString();
+                  for (nlohmann::json& assignment : service.state().data()["assignments"]) {
+                    if (assignment.value("id", "") != id || assignment.value("staff_id", "") != staff.value("id", "")) {
+                      continue;
+                    }
+                    assignment["rejected_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+                    assignment["reject_reason"] = request.jsonText("reason").value_or(QString()).toStdString();
+                    return Reply::json(assignment);
+                  }
+                  return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("no such assignment"));
+                }));
+
   // The staff member's shifts that have not ended, by start: those of the current workplace.
   service.route("GET", QStringLiteral("/me/next-shifts"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {

@@ -2,6 +2,7 @@
 
 #include "app/core/json/json_reader.h"
 #include "app/core/net/api_client_provider.h"
+#include "app/core/net/path_segment.h"
 
 namespace corvel {
 
@@ -19,6 +20,16 @@ QCoro::Task<QList<ShiftAssignment>> HttpShiftRepository::fetchAssignments(QStrin
 QCoro::Task<QList<NextShift>> HttpShiftRepository::fetchNextShifts() {
   const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/me/next-shifts"));
   co_return parseNextShiftsReply(reply.body);
+}
+
+QCoro::Task<ShiftAssignment> HttpShiftRepository::rejectAssignment(QString id, QString reason) {
+  const QString path = QStringLiteral("/me/assignments/") + pathSegment(id) + QStringLiteral("/reject");
+  nlohmann::json body{{"reason", reason.toStdString()}};
+  const platform::http::HttpResponse reply = co_await client_.post(path, std::move(body));
+  if (!reply.body.is_object()) {
+    throw JsonFormatError(QStringLiteral("ShiftAssignment"), QString(), QStringLiteral("is not an object"));
+  }
+  co_return ShiftAssignment::fromJson(reply.body);
 }
 
 std::shared_ptr<ShiftRepository> buildShiftRepository(platform::Ref ref) {

@@ -27,6 +27,9 @@ class ShiftRepository {
                                                                              std::optional<QString> to) = 0;
   // GET "/me/next-shifts", no query; the reply is an object with the list "shifts".
   [[nodiscard]] virtual QCoro::Task<QList<NextShift>> fetchNextShifts() = 0;
+  // POST "/me/assignments/{id}/reject" with {"reason": reason}; the reply is the declined
+  // assignment.
+  [[nodiscard]] virtual QCoro::Task<ShiftAssignment> rejectAssignment(QString id, QString reason) = 0;
 };
 
 class HttpShiftRepository final : public ShiftRepository {
@@ -35,6 +38,7 @@ class HttpShiftRepository final : public ShiftRepository {
 
   [[nodiscard]] QCoro::Task<QList<ShiftAssignment>> fetchAssignments(QString from, std::optional<QString> to) override;
   [[nodiscard]] QCoro::Task<QList<NextShift>> fetchNextShifts() override;
+  [[nodiscard]] QCoro::Task<ShiftAssignment> rejectAssignment(QString id, QString reason) override;
 
  private:
   ApiClient client_;

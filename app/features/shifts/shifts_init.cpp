@@ -4,6 +4,7 @@
 #include "app/core/data_groups/data_groups.h"
 #include "app/features/shifts/next_shifts_provider.h"
 #include "app/features/shifts/upcoming_assignments_provider.h"
+#include "app/features/shifts/week_assignments_provider.h"
 
 namespace corvel {
 
@@ -13,6 +14,8 @@ void initShifts() {
   bindDataGroupProvider(upcomingAssignmentsProvider);
   bindSessionReset(nextShiftsProvider);
   bindDataGroupProvider(nextShiftsProvider);
+  bindSessionReset(weekAssignmentsProvider);
+  bindDataGroupProvider(weekAssignmentsProvider);
 }
 
 }  // namespace corvel

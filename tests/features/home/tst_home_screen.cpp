@@ -36,6 +36,7 @@ class FakeShiftRepository final : public ShiftRepository {
     co_return assignments;
   }
   QCoro::Task<QList<NextShift>> fetchNextShifts() override { co_return QList<NextShift>{}; }
+  QCoro::Task<ShiftAssignment> rejectAssignment(QString, QString) override { co_return ShiftAssignment{}; }
 };
 
 class FakeReviewRepository final : public ReviewRepository {

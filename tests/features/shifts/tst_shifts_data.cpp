@@ -5,6 +5,7 @@
 #include "app/features/shifts/shift_repository.h"
 #include "app/features/shifts/today_shift_slot.h"
 #include "app/features/shifts/upcoming_assignments_provider.h"
+#include "app/features/shifts/week_assignments_provider.h"
 #include "platform/async/clock.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
@@ -288,6 +289,43 @@ class ShiftRepositoryTest : public corvel::test::SignedInStandInTest {
     const std::shared_ptr<ShiftRepository> repository = fx->container->read(shiftRepositoryProvider);
     verifyListCount([&] { return runTask(repository->fetchAssignments(QStringLiteral("2024-05-01"), std::nullopt)); },
                     count);
+  }
+
+  void queryDates_data() {
+    QTest::addColumn<bool>("week");  // else the upcoming ones at `at`
+    QTest::addColumn<QDateTime>("at");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("a week over the new year")
+        << true << QDateTime(QDate(2024, 12, 30), QTime(0, 0)) << "from=2024-12-30&to=2025-01-05";
+    QTest::newRow("upcoming just after midnight")
+        << false << QDateTime(QDate(2024, 6, 1), QTime(0, 30)) << "from=2024-05-31";
+  }
+  void queryDates() {
+    QFETCH(bool, week);
+    QFETCH(QDateTime, at);
+    QFETCH(QString, query);
+    const platform::ManualClock clock(at);
+    const platform::ScopedAppClock scoped(clock);
+    if (week) {
+      (void)runTask(fx->container->future(weekAssignmentsProvider(at)));
+    } else {
+      (void)runTask(fx->container->future(upcomingAssignmentsProvider));
+    }
+    QCOMPARE(fx->service().requests().last().query.toString(), query);
+  }
+
+  // The decline goes to the assignment's own path segment and comes back as the assignment.
+  void rejectAssignment() {
+    const std::shared_ptr<ShiftRepository> repository = fx->container->read(shiftRepositoryProvider);
+    const ShiftAssignment declined =
+        runTask(repository->rejectAssignment(QStringLiteral("assignment-tomorrow"), QStringLiteral("sick")));
+    QCOMPARE(declined.rejectReason, QStringLiteral("sick"));
+    QVERIFY(declined.rejectedAt);
+    QCOMPARE(fx->service().requests().last().json(), json({{"reason", "sick"}}));
+    fx->service().queueReplies("POST", QStringLiteral("/me/assignments/a%2F1/reject"), {Reply::json(json::array())});
+    verifyFormatError([&] { return runTask(repository->rejectAssignment(QStringLiteral("a/1"), QString())); },
+                      QStringLiteral("ShiftAssignment"), QString());
+    QCOMPARE(fx->service().requests().last().path, QStringLiteral("/me/assignments/a%2F1/reject"));
   }
 
   // From the day of now minus 24 hours, without an end; the stand-in's seed has today's shift.

@@ -166,6 +166,17 @@ class AttendanceModelTest : public QObject {
   }
 };
 
+namespace {
+
+QCoro::Task<ClockRecord> actionGiving(bool fails) {
+  if (fails) throw std::runtime_error("the action failed");
+  ClockRecord record;
+  record.id = QStringLiteral("r1");
+  co_return record;
+}
+
+}  // namespace
+
 // The attendance status and history on the stand-in.
 class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
@@ -292,6 +303,28 @@ class AttendanceRepositoryTest : public corvel::test::SignedInStandInTest {
     } catch (const platform::http::HttpError& error) {
       QCOMPARE(errorCodeOf(error), std::optional<QString>(QStringLiteral("ATTENDANCE_NOT_CLOCKED_IN")));
     }
+  }
+
+  void runActionReloads_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("success") << false;
+    QTest::newRow("failure") << true;
+  }
+  // Either way the status loads again; the history only after a success. Nothing is thrown.
+  void runActionReloads() {
+    QFETCH(bool, fails);
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    (void)runTask(fx->container->future(attendanceStatusProvider));
+    (void)runTask(fx->container->future(attendanceHistoryProvider(day + '|' + day)));
+    fx->service().clearRequests();
+    AttendanceController& controller = fx->container->notifier(attendanceControllerProvider);
+    const std::optional<ClockRecord> record = runTask(controller.runAction([fails] { return actionGiving(fails); }));
+    QCOMPARE(record.has_value(), !fails);
+    QCOMPARE(controller.lastError() != nullptr, fails);
+    (void)runTask(fx->container->future(attendanceStatusProvider));
+    (void)runTask(fx->container->future(attendanceHistoryProvider(day + '|' + day)));
+    QCOMPARE(fx->service().requestsTo("GET", QStringLiteral("/attendance/me")).size(), 1);
+    QCOMPARE(fx->service().requestsTo("GET", QStringLiteral("/attendance/history")).size(), fails ? 0 : 1);
   }
 
   void clockOutFailures_data() {

@@ -49,6 +49,10 @@ constexpr TextPair endedNotStarted{
     "Your old shift has ENDED, but the new one did not start. Tap Start shift again — do not end the shift a second "
     "time."};
 
+constexpr TextPair endShiftNow{"Kết thúc ca bây giờ?", "End your shift now?"};
+constexpr TextPair clockOutText{"Kết thúc ca", "Clock out"};
+constexpr TextPair shiftEnded{"Đã kết thúc ca. Thời gian làm: %1 phút.", "Shift ended. Time worked: %1 minutes."};
+
 // A button that closes `route` with `result`: the filled one for the last action.
 PillButton* resultButton(ModalRoute* route, const QString& key, const QString& text, bool primary, bool result) {
   PillButton* button = primary ? static_cast<PillButton*>(new PrimaryButton(text)) : new SecondaryButton(text);
@@ -272,6 +276,27 @@ QCoro::Task<> performClockIn(QWidget* context, platform::ProviderContainer& cont
     co_return;
   }
   co_await showClockedIn(root, container, location, *record);
+}
+
+QCoro::Task<> clockOutWithConfirm(QWidget* context, platform::ProviderContainer& container) {
+  if (!context) co_return;
+  QPointer<QWidget> root(context->window());
+  const AppLocalizations& l = l10nOf(root);
+  ClockDialogSpec spec;
+  spec.key = QStringLiteral("clock-out-confirm-dialog");
+  spec.text = l.text(endShiftNow);
+  spec.actions = {{QStringLiteral("clock-out-confirm-cancel"), l.text(cancelText), false},
+                  {QStringLiteral("clock-out-confirm"), l.text(clockOutText), true}};
+  const std::optional<bool> confirmed = co_await showClockDialog(root, std::move(spec));
+  if (!confirmed.value_or(false) || !root) co_return;
+  const std::optional<ClockRecord> record = co_await controllerOf(container).clockOut();
+  if (!root) co_return;
+  if (record) {
+    co_await showErrorDialog(root, l10nOf(root).text(shiftEnded).arg(record->minutesWorked), QString());
+  } else {
+    co_await showErrorDialog(root, l10nOf(root).text(couldNotClockOut),
+                             failureText(controllerOf(container).lastError(), l10nOf(root)));
+  }
 }
 
 }  // namespace corvel

@@ -44,4 +44,8 @@ TextPair flaggedClockInExplanation(LocationFailure failure);
 [[nodiscard]] QCoro::Task<> endOpenShiftThenClockIn(QPointer<QWidget> root, platform::ProviderContainer& container,
                                                     std::shared_ptr<LocationService> location);
 
+// The clock-out of the banner, the strip and the gate's button: asks first, then tells the worked
+// minutes or why it failed. Ends when its last dialog is closed.
+[[nodiscard]] QCoro::Task<> clockOutWithConfirm(QWidget* context, platform::ProviderContainer& container);
+
 }  // namespace corvel

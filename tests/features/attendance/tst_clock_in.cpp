@@ -4,6 +4,7 @@
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/features/attendance/clock_in_location.h"
+#include "app/features/attendance/elapsed_format.h"
 #include "app/ui/dialogs/result_dialog.h"
 #include "platform/async/completer.h"
 #include "platform/async/spawn.h"
@@ -179,6 +180,25 @@ class ClockInLocationTest : public QObject {
   }
 };
 
+class ElapsedFormatTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void formats_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "00:00:00";
+    QTest::newRow("each part") << qint64(3661) << "01:01:01";
+    QTest::newRow("more than a day") << qint64(25 * 3600) << "25:00:00";
+    QTest::newRow("negative, not clamped") << qint64(-5) << "00:00:55";
+  }
+  void formats() {
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(formatElapsedHms(std::chrono::seconds(seconds)), text);
+  }
+};
+
 // The clock-in a button starts, on the stand-in, with the dialogs of its outcome.
 class PerformClockInTest : public QObject {
   Q_OBJECT
@@ -335,6 +355,36 @@ class PerformClockInTest : public QObject {
     QVERIFY(app->container->read(attendanceControllerProvider).hasError());
   }
 
+  void clockOutWithConfirm_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");  // of the dialog at the end; empty: none
+    QTest::newRow("cancel") << false << 200 << QString();
+    QTest::newRow("clocked out") << true << 200 << "Shift ended. Time worked: 95 minutes.";
+    QTest::newRow("refused") << true << 500 << "Could not clock out";
+  }
+  // The seed's staff member clocked in 95 minutes ago.
+  void clockOutWithConfirm() {
+    QFETCH(bool, confirm);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    if (status != 200) {
+      app->standIn->queueReplies("POST", QStringLiteral("/attendance/clock-out"),
+                                 {Reply::error(status, QStringLiteral("INTERNAL"), QStringLiteral("boom"))});
+    }
+    auto done = std::make_shared<bool>(false);
+    platform::spawn(markClockInDone(corvel::clockOutWithConfirm(app->topPage(), *app->container), done),
+                    QStringLiteral("[test] "));
+    QCOMPARE(dialogText(QStringLiteral("clock-out-confirm-dialog")), QStringLiteral("End your shift now?"));
+    QVERIFY(app->click(confirm ? QStringLiteral("clock-out-confirm") : QStringLiteral("clock-out-confirm-cancel")));
+    if (!text.isEmpty()) {
+      QVERIFY(dialogText(QStringLiteral("error-dialog")).startsWith(text));
+      QVERIFY(app->click(QStringLiteral("error-dialog-close")));
+    }
+    QTRY_VERIFY(*done);
+    QCOMPARE(sent("/attendance/clock-out"), confirm ? 1 : 0);
+  }
+
   // The window goes while the position is looked up: the clock-in is still sent, no dialog opens.
   void aWindowGoneShowsNothing() {
     endTheOpenShift();
@@ -350,6 +400,7 @@ class PerformClockInTest : public QObject {
 };
 
 CORVEL_TEST(ClockInLocationTest);
+CORVEL_TEST(ElapsedFormatTest);
 CORVEL_TEST(PerformClockInTest);
 
 #include "tst_clock_in.moc"

@@ -1,6 +1,7 @@
 #include "app/features/attendance/shift_status_card.h"
 
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/attendance/today_shift_line.h"
 #include "app/features/home/home_colors.h"
 #include "app/features/home/home_providers.h"
 #include "app/features/home/home_summary.h"
@@ -14,9 +15,8 @@
 namespace corvel {
 namespace {
 
-constexpr TextPair noShiftToday{"Hôm nay không có ca được xếp", "No shift scheduled today"};
-constexpr TextPair inAt{"Vào ca ", "In at "};
-constexpr TextPair outAt{" · hết ca ", " · out at "};
+using namespace shift_card_texts;
+
 constexpr TextPair waiting{" đơn chờ", " waiting"};
 constexpr TextPair unpaid{" chưa thu tiền", " unpaid"};
 

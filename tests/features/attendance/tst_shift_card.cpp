@@ -1,8 +1,10 @@
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/attendance/shift_card_parts.h"
 #include "app/features/attendance/today_shift_line.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
+#include <QWidget>
 #include <stdexcept>
 
 using namespace corvel;
@@ -101,6 +103,42 @@ class ShiftCardTextsTest : public QObject {
   }
 };
 
+// The card's bar and pill as widgets.
+class ShiftCardPartsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void theBarFollowsTheShift() {
+    QWidget host;
+    auto* bar = new ShiftProgressBar(&host);
+    bar->setShift(std::nullopt, at(10, 8), at(10, 10));
+    QCOMPARE(bar->fraction(), 0.25);
+    bar->setShift(assignment("Day", "2024-05-10", "08:00", "12:00"), at(10, 8), at(10, 10));
+    QCOMPARE(bar->fraction(), 0.5);
+  }
+
+  void theButtonRunsOnlyAnAction() {
+    QWidget host;
+    host.resize(200, 80);
+    auto* button = new ShiftActionButton(&host);
+    button->resize(120, 40);
+    host.show();
+    int runs = 0;
+    button->setAction(QStringLiteral("Clock in"), {});
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(runs, 0);
+    QVERIFY(!button->isEnabled());
+    button->setAction(QStringLiteral("End shift"), [&runs] { ++runs; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(button->text(), QStringLiteral("End shift"));
+    button->setAction(QStringLiteral("End shift"), {});
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+  }
+};
+
 CORVEL_TEST(ShiftCardTextsTest);
+CORVEL_TEST(ShiftCardPartsTest);
 
 #include "tst_shift_card.moc"

@@ -73,10 +73,7 @@ QList<qint64> cashQuickAmounts(qint64 amount) {
 }
 
 std::optional<qint64> receivedAmount(const QString& text) {
-  QString digits;
-  for (const QChar c : text) {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
-  }
+  const QString digits = DigitsOnlyFormatter().formatEditUpdate({}, TextEditingValue::collapsedAtEnd(text)).text;
   bool ok = false;
   const qint64 value = digits.toLongLong(&ok);
   if (!ok) return std::nullopt;

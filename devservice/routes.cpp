@@ -14,6 +14,7 @@ void installRoutes(DevService& service) {
   addAuthPasswordRoutes(service);
   addSystemRoutes(service);
   addOrdersRoutes(service);
+  addPaymentsRoutes(service);
   addTablesRoutes(service);
   addInventoryRoutes(service);
   addReviewsRoutes(service);

@@ -94,7 +94,8 @@ void addOrdersRoutes(DevService& service) {
                   return order ? Reply::json(*order) : orderNotFound();
                 }));
 
-  // Cancels with {"reason_code", "reason"?}; the store hears ORDER_CANCELLED.
+  // Cancels with {"reason_code", "reason"?} ("reason" required for OTHER); an order cancelled
+  // already answers 409 ORDER_ALREADY_CANCELLED. The store hears ORDER_CANCELLED.
   service.route("POST", QStringLiteral("/orders/:orderId/cancel"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
                   nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
@@ -103,6 +104,15 @@ void addOrdersRoutes(DevService& service) {
                   if (!code || code->isEmpty()) {
                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
                                         QStringLiteral("reason_code is required"));
+                  }
+                  if (order->value("status", "") == "CANCELLED") {
+                    return Reply::error(409, QStringLiteral("ORDER_ALREADY_CANCELLED"),
+                                        QStringLiteral("Order is already cancelled"));
+                  }
+                  const QString reason = request.jsonText("reason").value_or(QString()).trimmed();
+                  if (*code == QLatin1String("OTHER") && reason.isEmpty()) {
+                    return Reply::error(400, QStringLiteral("CANCEL_REASON_REQUIRED"),
+                                        QStringLiteral("reason is required for OTHER"));
                   }
                   (*order)["status"] = "CANCELLED";
                   (*order)["cancel_reason_code"] = code->toStdString();

@@ -5,6 +5,7 @@
 #include "app/features/home/home_init.h"
 #include "app/features/inventory/inventory_init.h"
 #include "app/features/orders/orders_init.h"
+#include "app/features/payments/payments_init.h"
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
@@ -22,6 +23,7 @@ void initRoot() {
   bindSessionServices(buildStaffSessionServices);
   initShell();
   initOrders();
+  initPayments();
   initTables();
   initAccount();
   initAttendance();

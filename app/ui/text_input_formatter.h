@@ -38,6 +38,13 @@ class MoneyDigitsFormatter final : public TextInputFormatter {
   TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override;
 };
 
+// Keeps the ASCII digits only, ungrouped ("100.000" pasted gives "100000"); an edit that adds
+// anything else is refused. The caret stays after the same digits.
+class DigitsOnlyFormatter final : public TextInputFormatter {
+ public:
+  TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override;
+};
+
 // Keeps a text of at most `maximum` code points unchanged; a longer one is cut to its first
 // `maximum` code points (never inside a surrogate pair) with the caret at the end.
 class MaxCharsFormatter final : public TextInputFormatter {

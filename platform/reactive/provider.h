@@ -163,7 +163,7 @@ class AsyncNode : public TypedNode<AsyncValue<T>> {
     Completer<T> waiters = std::move(*waiters_);
     waiters_.reset();
     const QString name = this->name();
-    resolveLater([waiters, name]() mutable {
+    this->core.resolveDiscarded([waiters, name]() mutable {
       waiters.setError(
           std::make_exception_ptr(ProviderDisposedError("provider " + name + " was disposed while it was loading")));
     });

@@ -4,9 +4,9 @@
 #include "platform/async/uncaught_error.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace corvel::platform {
 namespace detail {
@@ -49,9 +49,18 @@ ContainerCore::~ContainerCore() {
   nodes_.clear();
   retired_.clear();
   // The awaiters of providers that were still loading (a retry pending, say) learn of the disposal
-  // now, not in a turn that may never come (the end of the program): the calls that tell them are
-  // queued on the application object.
-  if (QCoreApplication* app = QCoreApplication::instance()) QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
+  // now that every node is gone.
+  for (std::function<void()>& resolve : std::exchange(disposalResolutions_, {})) resolve();
+}
+
+void ContainerCore::resolveDiscarded(std::function<void()> resolve) {
+  if (disposing_) {
+    disposalResolutions_.push_back(std::move(resolve));
+  } else if (QCoreApplication::instance()) {
+    scheduleMicrotask(std::move(resolve));
+  } else {
+    resolve();
+  }
 }
 
 void ContainerCore::checkUsable() const {

@@ -229,6 +229,10 @@ class ContainerCore {
   // not for a NotRetried error, and not for an error that another provider holds (a failed
   // dependency retries itself, or failed for good).
   bool retries(const NodeBase* node, const std::exception_ptr& error) const;
+  // Tells a discarded node's awaiters of its end: at the end of the container's disposal while it
+  // is being disposed (a later turn may never come: the end of the program), otherwise in the next
+  // turn.
+  void resolveDiscarded(std::function<void()> resolve);
 
  private:
   void scheduleFlush();
@@ -246,6 +250,7 @@ class ContainerCore {
   std::vector<std::unique_ptr<QObject>> retired_;
   bool flushScheduled_ = false;
   bool disposing_ = false;
+  std::vector<std::function<void()>> disposalResolutions_;
   quint64 orders_ = 0;
   Scheduler* scheduler_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/core/data_groups/data_groups.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/new_order_alert_overlay.h"
+#include "app/features/orders/order_detail_provider.h"
 #include "app/features/orders/orders_in_range_provider.h"
 #include "app/shell/shell_sources.h"
 #include "platform/reactive/provider_container.h"
@@ -29,9 +30,11 @@ void initOrders() {
   shell.newOrderAlert = makeNewOrderAlert;
   bindSessionReset(liveOrdersProvider);
   bindSessionReset(ordersInRangeProvider);
+  bindSessionReset(orderDetailProvider);
   bindPreSwitchSettle(liveOrdersProvider);
   bindDataGroupProvider(liveOrdersProvider);
   bindDataGroupProvider(ordersInRangeProvider);
+  bindDataGroupProvider(orderDetailProvider);
 }
 
 }  // namespace corvel

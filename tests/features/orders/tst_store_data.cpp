@@ -34,6 +34,7 @@ class StoreDataBindingsTest : public QObject {
     QTest::addColumn<int>("group");  // -1: in no group
     QTest::newRow("live orders") << "liveOrdersProvider" << true << true << int(NhomDuLieu::don);
     QTest::newRow("orders in range") << "ordersInRangeProvider" << true << false << int(NhomDuLieu::don);
+    QTest::newRow("order detail") << "orderDetailProvider" << true << false << int(NhomDuLieu::don);
     QTest::newRow("tables") << "tablesStatusProvider" << true << true << int(NhomDuLieu::ban);
     QTest::newRow("stock") << "inventoryItemsProvider" << true << false << int(NhomDuLieu::kho);
     QTest::newRow("attendance status") << "attendanceStatusProvider" << true << true << int(NhomDuLieu::ca);

@@ -1,0 +1,130 @@
+#include "devservice/routes.h"
+#include "devservice/server_socket.h"
+
+#include <QDateTime>
+#include <string>
+
+namespace corvel::devservice {
+namespace {
+
+// The order `orderId` of the staff member's store; nullptr when there is none.
+nlohmann::json* paymentOrder(DevService& service, const nlohmann::json& staff, const std::string& orderId) {
+  nlohmann::json& orders = service.state().data()["orders"];
+  if (!orders.is_array()) return nullptr;
+  const std::string store = staff.value("store_id", "");
+  for (nlohmann::json& order : orders) {
+    if (order.value("id", "") == orderId && order.value("store_id", "") == store) return &order;
+  }
+  return nullptr;
+}
+
+// The payment `paymentId` of an order of the staff member's store; nullptr when there is none.
+nlohmann::json* storePayment(DevService& service, const nlohmann::json& staff, const QString& paymentId) {
+  nlohmann::json& payments = service.state().data()["payments"];
+  if (!payments.is_array()) return nullptr;
+  for (nlohmann::json& payment : payments) {
+    if (payment.value("id", "") != paymentId.toStdString()) continue;
+    return paymentOrder(service, staff, payment.value("order_id", "")) ? &payment : nullptr;
+  }
+  return nullptr;
+}
+
+// 409 for an order that can no longer be paid; none when it can.
+std::optional<Reply> unpayable(const nlohmann::json& order) {
+  if (order.value("payment_status", "PENDING") == "PAID") {
+    return Reply::error(409, QStringLiteral("ORDER_ALREADY_PAID"), QStringLiteral("Order is already paid"));
+  }
+  if (order.value("status", "PENDING") == "CANCELLED") {
+    return Reply::error(409, QStringLiteral("ORDER_ALREADY_CANCELLED"), QStringLiteral("Order is cancelled"));
+  }
+  return std::nullopt;
+}
+
+Reply paymentNotFound() {
+  return Reply::error(404, QStringLiteral("PAYMENT_NOT_FOUND"), QStringLiteral("Payment not found"));
+}
+
+void sendToStore(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
+  const QString path = QStringLiteral("/ws/") + QString::fromStdString(staff.value("store_id", ""));
+  for (ServerSocket* socket : service.sockets(path)) socket->sendJson(event);
+}
+
+}  // namespace
+
+// The seed's "payments" (created here when absent): payment objects as the service sends them,
+// each with its "order_id". A confirmed payment marks its order PAID and the store hears
+// PAYMENT_STATUS_UPDATED; a refund is heard as PAYMENT_REFUNDED.
+void addPaymentsRoutes(DevService& service) {
+  service.route("GET", QStringLiteral("/orders/:orderId/payments"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const std::string orderId = request.param(QStringLiteral("orderId")).toStdString();
+                  if (!paymentOrder(service, staff, orderId)) {
+                    return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("Order not found"));
+                  }
+                  nlohmann::json payments = nlohmann::json::array();
+                  for (const nlohmann::json& payment : service.state().data().value("payments", nlohmann::json())) {
+                    if (payment.value("order_id", "") == orderId) payments.push_back(payment);
+                  }
+                  return Reply::json({{"payments", payments}});
+                }));
+
+  // {"order_id", "method", "amount"} → 201 {"payment": the new PENDING payment}.
+  service.route("POST", QStringLiteral("/payments"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const nlohmann::json body = request.json();
+                  const std::string orderId = body.value("order_id", "");
+                  const nlohmann::json* order = paymentOrder(service, staff, orderId);
+                  if (!order) {
+                    return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("Order not found"));
+                  }
+                  if (std::optional<Reply> refused = unpayable(*order)) return *refused;
+                  nlohmann::json& payments = service.state().data()["payments"];
+                  if (!payments.is_array()) payments = nlohmann::json::array();
+                  const nlohmann::json payment = {
+                      {"id", "pay-" + std::to_string(payments.size() + 1)},
+                      {"order_id", orderId},
+                      {"method", body.value("method", "")},
+                      {"amount", body.value("amount", nlohmann::json(0))},
+                      {"status", "PENDING"},
+                      {"transaction_id", nullptr},
+                      {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
+                  payments.push_back(payment);
+                  return Reply::json({{"payment", payment}}, 201);
+                }));
+
+  service.route("PATCH", QStringLiteral("/payments/:paymentId/confirm"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  nlohmann::json* payment = storePayment(service, staff, request.param(QStringLiteral("paymentId")));
+                  if (!payment) return paymentNotFound();
+                  const std::string orderId = payment->value("order_id", "");
+                  if (std::optional<Reply> refused = unpayable(*paymentOrder(service, staff, orderId))) return *refused;
+                  (*payment)["status"] = "PAID";
+                  (*payment)["transaction_id"] = request.jsonText("transaction_id").value_or(QString()).toStdString();
+                  setOrderPaymentStatus(service, QString::fromStdString(orderId), QStringLiteral("PAID"));
+                  return Reply::json({{"success", true}});
+                }));
+
+  // {"amount", "reason", "client_request_id"?}: 201 for a new refund, 200 for a repeated key.
+  service.route("POST", QStringLiteral("/payments/:paymentId/refund"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  nlohmann::json* payment = storePayment(service, staff, request.param(QStringLiteral("paymentId")));
+                  if (!payment) return paymentNotFound();
+                  const std::string key = request.jsonText("client_request_id").value_or(QString()).toStdString();
+                  nlohmann::json& keys = (*payment)["refund_request_ids"];
+                  if (!keys.is_array()) keys = nlohmann::json::array();
+                  if (!key.empty() && std::find(keys.begin(), keys.end(), key) != keys.end()) {
+                    return Reply::json({{"success", true}, {"replayed", true}});
+                  }
+                  if (payment->value("status", "") != "PAID") {
+                    return Reply::error(409, QStringLiteral("PAYMENT_NOT_PAID"), QStringLiteral("Payment is not paid"));
+                  }
+                  if (!key.empty()) keys.push_back(key);
+                  sendToStore(service, staff,
+                              {{"type", "PAYMENT_REFUNDED"},
+                               {"order_id", payment->value("order_id", "")},
+                               {"payment_id", payment->value("id", "")}});
+                  return Reply::json({{"success", true}}, 201);
+                }));
+}
+
+}  // namespace corvel::devservice

@@ -1,6 +1,7 @@
 #include "app/root/staff_app.h"
 
 #include "app/auth/auth_api.h"
+#include "app/auth/auth_providers.h"
 #include "app/auth/must_change_password_gate.h"
 #include "app/auth/session_controller.h"
 #include "app/auth/session_gate.h"
@@ -10,6 +11,7 @@
 #include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/net/path_segment.h"
+#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/presence_heartbeat.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/overdue_order_bell.h"
@@ -157,7 +159,8 @@ void StaffApp::goLocation(const QString& location) {
 
 void StaffApp::startOverdueOrderBell() {
   if (overdueBell_) return;
-  overdueBell_ = std::make_unique<OverdueOrderBell>(container_);
+  overdueBell_ = std::make_unique<OverdueOrderBell>(container_, *container_.read(sessionSchedulerProvider),
+                                                    *container_.read(deviceClockProvider));
   overdueBell_->start();
 }
 

@@ -26,7 +26,8 @@ QColor refreshIconColor(InteractionStates states) {
   return QColor::fromRgb(palette::text);
 }
 
-RefreshButton::RefreshButton(QWidget* parent, ExtraRefresh extra) : QWidget(parent), extra_(std::move(extra)) {
+RefreshButton::RefreshButton(QWidget* parent, ExtraRefresh extra, RefreshScope scope)
+    : QWidget(parent), extra_(std::move(extra)), scope_(scope) {
   setFixedSize(boxSize, boxSize);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +64,7 @@ QCoro::Task<void> RefreshButton::runRefresh() {
   setRefreshing(true);
   ExtraRefresh extra = extra_;
   try {
-    co_await refreshDataGroups(platform::providerContainerOf(this), std::move(extra));
+    co_await refreshInScope(platform::providerContainerOf(this), std::move(extra), scope_);
   } catch (...) {
     // Nobody above a button can catch it: it goes to the app's handler, and the button comes back.
     platform::reportUncaughtError(QStringLiteral("[ui] "), std::current_exception());

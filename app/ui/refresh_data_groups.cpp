@@ -12,6 +12,10 @@
 
 namespace corvel {
 
+QCoro::Task<void> refreshInScope(platform::ProviderContainer* container, ExtraRefresh extra, RefreshScope scope) {
+  return refreshDataGroups(scope == RefreshScope::allDataGroups ? container : nullptr, std::move(extra));
+}
+
 QCoro::Task<void> refreshDataGroups(platform::ProviderContainer* container, ExtraRefresh extra) {
   if (container) {
     invalidateGroups([container](const platform::AnyProvider& provider) { container->refresh(provider); },

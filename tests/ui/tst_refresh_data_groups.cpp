@@ -66,6 +66,31 @@ class RefreshDataGroupsTest : public QObject {
     }
   }
 
+  // The callback-only scope runs the callback and reloads no group.
+  void callbackOnlyReloadsNoGroup() {
+    GroupMemberStandIns members;
+    platform::ProviderContainer container;
+    std::vector<platform::ProviderSubscription<platform::AsyncValue<int>>> watches;
+    for (const QString& name : GroupMemberStandIns::names()) {
+      watches.push_back(container.listen(GroupMemberStandIns::provider(name), [](const auto&, const auto&) {}));
+      (void)runTask(container.future(GroupMemberStandIns::provider(name)));
+    }
+    static int calls = 0;
+    calls = 0;
+    runTask(refreshInScope(
+        &container,
+        []() -> QCoro::Task<void> {
+          ++calls;
+          co_return;
+        },
+        RefreshScope::callbackOnly));
+    QCOMPARE(calls, 1);
+    for (const QString& name : GroupMemberStandIns::names()) {
+      QVERIFY2(container.read(GroupMemberStandIns::provider(name)).isData(), qPrintable(name));
+      QCOMPARE(members.loads(name), 1);
+    }
+  }
+
   void failuresOfTheExtraRefresh_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("propagates");

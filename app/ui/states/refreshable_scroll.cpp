@@ -41,8 +41,8 @@ class PullIndicator final : public QWidget {
 
 }  // namespace
 
-RefreshableScroll::RefreshableScroll(QAbstractScrollArea* view, ExtraRefresh extra, QWidget* parent)
-    : QWidget(parent), extra_(std::move(extra)) {
+RefreshableScroll::RefreshableScroll(QAbstractScrollArea* view, ExtraRefresh extra, QWidget* parent, RefreshScope scope)
+    : QWidget(parent), extra_(std::move(extra)), scope_(scope) {
   setObjectName(QStringLiteral("refreshable-scroll"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +120,7 @@ QCoro::Task<> RefreshableScroll::refresh() {
   ExtraRefresh extra = extra_;
   std::exception_ptr failure;
   try {
-    co_await refreshDataGroups(platform::providerContainerOf(this), extra);
+    co_await refreshInScope(platform::providerContainerOf(this), extra, scope_);
   } catch (...) {
     failure = std::current_exception();
   }

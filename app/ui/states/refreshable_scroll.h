@@ -2,8 +2,8 @@
 // Pull to refresh around a scroll view, by touch and by mouse drag (over DragScrollArea). A pull
 // that starts while the view is at its top edge draws the indicator down with the pull; released
 // past the trigger distance (a quarter of the view's height) it runs the section refresh
-// (refreshDataGroups with the extra callback) and the indicator spins, at 40 px from the top, until
-// that completes. A second pull while refreshing does nothing.
+// (refreshDataGroups with the extra callback, or only the callback) and the indicator spins, at 40 px from the top,
+// until that completes. A second pull while refreshing does nothing.
 
 #include "app/ui/refresh_data_groups.h"
 
@@ -27,7 +27,8 @@ class RefreshableScroll : public QWidget {
   static constexpr qreal strokeWidth = 2.5;
   static constexpr int indicatorSize = 36;
 
-  explicit RefreshableScroll(QAbstractScrollArea* view, ExtraRefresh extra = {}, QWidget* parent = nullptr);
+  explicit RefreshableScroll(QAbstractScrollArea* view, ExtraRefresh extra = {}, QWidget* parent = nullptr,
+                             RefreshScope scope = RefreshScope::allDataGroups);
 
   QAbstractScrollArea* view() const;
   DragScrollArea* dragArea() const { return drag_; }
@@ -53,6 +54,7 @@ class RefreshableScroll : public QWidget {
 
   DragScrollArea* drag_;
   ExtraRefresh extra_;
+  RefreshScope scope_;
   QWidget* indicator_;
   ProgressRing* ring_;
   std::optional<QPointF> pressAt_;

@@ -1,0 +1,45 @@
+#pragma once
+// The ticking age of an order: the prefix and the time since its creation on the device clock,
+// rebuilt every second. From exactly ten minutes on it is bold and red, before that regular and
+// grey; one line, cut with an ellipsis.
+
+#include "app/ui/elided_label.h"
+#include "platform/async/scheduler.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+
+namespace corvel {
+
+namespace platform {
+class Clock;
+}
+
+class OrderAgeChip final : public ElidedLabel {
+  Q_OBJECT
+ public:
+  static constexpr qint64 overdueAfterMs = 10 * 60 * 1000;
+
+  // Build it with a parent inside the app's provider and localization scopes: the ticks come from
+  // the session's scheduler and the time from the device clock. `font` is the regular style; the
+  // overdue one is its bold.
+  OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefix, QWidget* parent);
+
+  bool isOverdue() const { return overdue_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void rebuild();
+
+  QDateTime createdAt_;
+  QFont font_;
+  QString prefix_;
+  const platform::Clock* clock_;
+  bool overdue_ = false;
+  platform::TimerHandle ticker_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,93 @@
+#include "app/features/orders/table_orders_totals.h"
+
+#include <algorithm>
+
+namespace corvel {
+namespace {
+
+const QString cancelled = QStringLiteral("CANCELLED");
+const QString completed = QStringLiteral("COMPLETED");
+const QString pending = QStringLiteral("PENDING");
+const QString preparing = QStringLiteral("PREPARING");
+const QString ready = QStringLiteral("READY");
+const QString paid = QStringLiteral("PAID");
+
+template <typename Keep>
+QList<Order> ordersWhere(const QList<Order>& orders, Keep keep) {
+  QList<Order> kept;
+  for (const Order& order : orders) {
+    if (keep(order)) kept.append(order);
+  }
+  return kept;
+}
+
+qint64 totalOf(const QList<Order>& orders) {
+  qint64 total = 0;
+  for (const Order& order : orders) total += order.totalAmount;
+  return total;
+}
+
+bool anyWithStatus(const QList<Order>& orders, const QString& status) {
+  return std::any_of(orders.begin(), orders.end(), [&status](const Order& order) { return order.status == status; });
+}
+
+QList<Order> notCancelled(const QList<Order>& orders) {
+  return ordersWhere(orders, [](const Order& order) { return order.status != cancelled; });
+}
+
+}  // namespace
+
+bool isActiveOrder(const Order& order) { return order.status != cancelled && order.status != completed; }
+
+QList<Order> unpaidOrdersOfCard(const QList<Order>& orders) {
+  return ordersWhere(orders,
+                     [](const Order& order) { return order.status != cancelled && order.paymentStatus != paid; });
+}
+
+QList<Order> openUnpaidOrdersOfCard(const QList<Order>& orders) {
+  return ordersWhere(orders, [](const Order& order) { return isActiveOrder(order) && order.paymentStatus != paid; });
+}
+
+qint64 unpaidTotalOfCard(const QList<Order>& orders) { return totalOf(unpaidOrdersOfCard(orders)); }
+
+bool allOrdersPaid(const QList<Order>& orders) {
+  const QList<Order> counted = notCancelled(orders);
+  return !counted.isEmpty() &&
+         std::all_of(counted.begin(), counted.end(), [](const Order& order) { return order.paymentStatus == paid; });
+}
+
+qint64 blockTotalOfCard(const QList<Order>& orders) { return totalOf(notCancelled(orders)); }
+
+std::optional<QString> nextWholeTableStatus(const QList<Order>& orders) {
+  const QList<Order> active = ordersWhere(orders, isActiveOrder);
+  if (anyWithStatus(active, pending)) return preparing;
+  if (anyWithStatus(active, preparing)) return ready;
+  if (anyWithStatus(active, ready)) return completed;
+  return std::nullopt;
+}
+
+QList<Order> ordersForWholeTableStep(const QList<Order>& orders, const QString& step) {
+  QString from;
+  if (step == preparing)
+    from = pending;
+  else if (step == ready)
+    from = preparing;
+  else if (step == completed)
+    from = ready;
+  else
+    return {};
+  return ordersWhere(orders, [&from](const Order& order) { return order.status == from; });
+}
+
+QString blockStatusOfCard(const QList<Order>& orders) {
+  const QList<Order> counted = notCancelled(orders);
+  if (counted.isEmpty()) return cancelled;
+  if (anyWithStatus(counted, pending)) return pending;
+  if (anyWithStatus(counted, preparing)) return preparing;
+  const bool allDone = std::all_of(counted.begin(), counted.end(), [](const Order& order) {
+    return order.status == ready || order.status == completed;
+  });
+  return allDone ? ready : pending;
+}
+
+}  // namespace corvel

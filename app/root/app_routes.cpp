@@ -9,6 +9,7 @@
 #include "app/features/kitchen/placeholder_screens.h"
 #include "app/features/leave/placeholder_screens.h"
 #include "app/features/menu/placeholder_screens.h"
+#include "app/features/orders/order_queue_screen.h"
 #include "app/features/orders/placeholder_screens.h"
 #include "app/features/payments/placeholder_screens.h"
 #include "app/features/payroll/placeholder_screens.h"

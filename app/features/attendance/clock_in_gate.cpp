@@ -125,7 +125,7 @@ NotClockedInView::NotClockedInView(QWidget* parent) : QWidget(parent) {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(scroll);
-  auto* content = new QWidget;
+  auto* content = new QWidget(scroll);  // inside the scopes before the button is made
   content->setAutoFillBackground(false);
   auto* column = makeColumn(content, 0, QMargins(24, 24, 24, 24));
   column->addStretch(1);

@@ -8,7 +8,6 @@
 
 namespace corvel {
 
-CORVEL_PLACEHOLDER_SCREEN(OrderQueueScreen, "order-queue-screen", "Đơn", "Orders")
 CORVEL_PLACEHOLDER_SCREEN(OrderHistoryScreen, "order-history-screen", "Lịch sử", "History")
 CORVEL_PLACEHOLDER_SCREEN(DeliveriesScreen, "deliveries-screen", "Giao hàng", "Deliveries")
 

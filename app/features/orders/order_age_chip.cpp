@@ -9,9 +9,50 @@
 #include "platform/reactive/provider_container.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QList>
 #include <chrono>
 
 namespace corvel {
+
+// One 1 s timer per scheduler for every chip on it; it stops with the last chip.
+class OrderAgeTicker {
+ public:
+  static void add(platform::Scheduler& scheduler, OrderAgeChip* chip) {
+    OrderAgeTicker*& ticker = tickers()[&scheduler];
+    if (!ticker) {
+      ticker = new OrderAgeTicker;
+      ticker->timer_ = scheduler.periodic(std::chrono::seconds(1), [ticker] { ticker->tick(); });
+    }
+    ticker->chips_.append(chip);
+  }
+
+  static void remove(platform::Scheduler& scheduler, OrderAgeChip* chip) {
+    const auto found = tickers().find(&scheduler);
+    if (found == tickers().end()) return;
+    OrderAgeTicker* ticker = found.value();
+    ticker->chips_.removeAll(chip);
+    if (!ticker->chips_.isEmpty()) return;
+    tickers().erase(found);
+    delete ticker;
+  }
+
+ private:
+  static QHash<platform::Scheduler*, OrderAgeTicker*>& tickers() {
+    static QHash<platform::Scheduler*, OrderAgeTicker*> all;
+    return all;
+  }
+
+  // A rebuild only sets texts and tones: no chip comes or goes during a tick.
+  void tick() {
+    for (OrderAgeChip* chip : chips_) {
+      if (chip->isVisible()) chip->rebuild();
+    }
+  }
+
+  QList<OrderAgeChip*> chips_;
+  platform::TimerHandle timer_;
+};
 
 OrderAgeChip::OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefix, QWidget* parent)
     : ElidedLabel({}, parent), createdAt_(std::move(createdAt)), font_(font), prefix_(std::move(prefix)) {
@@ -19,21 +60,26 @@ OrderAgeChip::OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefi
   setMaxLines(1);
   platform::ProviderContainer* container = platform::providerContainerOf(this);
   clock_ = container ? container->read(deviceClockProvider) : &platform::systemClock();
-  platform::Scheduler& scheduler = container ? *container->read(sessionSchedulerProvider) : platform::systemScheduler();
-  ticker_ = scheduler.periodic(std::chrono::seconds(1), [this] {
-    if (isVisible()) rebuild();
-  });
+  scheduler_ = container ? container->read(sessionSchedulerProvider) : &platform::systemScheduler();
+  OrderAgeTicker::add(*scheduler_, this);
   rebuild();
 }
 
+OrderAgeChip::~OrderAgeChip() { OrderAgeTicker::remove(*scheduler_, this); }
+
 void OrderAgeChip::rebuild() {
   const QDateTime now = clock_->now();
-  overdue_ = createdAt_.isValid() && createdAt_.msecsTo(now) >= overdueAfterMs;
-  QFont font = font_;
-  if (overdue_) font.setWeight(QFont::Bold);
-  setFont(font);
-  setColor(QColor::fromRgb(overdue_ ? palette::dangerText : palette::mutedText));
-  setText(prefix_ + orderAgeText(l10nOf(this), createdAt_, now));
+  const bool overdue = createdAt_.isValid() && createdAt_.msecsTo(now) >= overdueAfterMs;
+  if (!built_ || overdue != overdue_) {
+    overdue_ = overdue;
+    QFont font = font_;
+    if (overdue_) font.setWeight(QFont::Bold);
+    setFont(font);
+    setColor(QColor::fromRgb(overdue_ ? palette::dangerText : palette::mutedText));
+  }
+  built_ = true;
+  const QString text = prefix_ + orderAgeText(l10nOf(this), createdAt_, now);
+  if (text != this->text()) setText(text);
 }
 
 void OrderAgeChip::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The ticking age of an order: the prefix and the time since its creation on the device clock,
-// rebuilt every second. From exactly ten minutes on it is bold and red, before that regular and
+// looked at every second by one ticker that all chips of a scheduler share, and repainted only
+// when its text or tone changes. From exactly ten minutes on it is bold and red, before that regular and
 // grey; one line, cut with an ellipsis.
 
 #include "app/ui/elided_label.h"
@@ -25,6 +26,7 @@ class OrderAgeChip final : public ElidedLabel {
   // the session's scheduler and the time from the device clock. `font` is the regular style; the
   // overdue one is its bold.
   OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefix, QWidget* parent);
+  ~OrderAgeChip() override;
 
   bool isOverdue() const { return overdue_; }
 
@@ -32,6 +34,7 @@ class OrderAgeChip final : public ElidedLabel {
   void changeEvent(QEvent* event) override;
 
  private:
+  friend class OrderAgeTicker;
   void rebuild();
 
   QDateTime createdAt_;
@@ -39,7 +42,8 @@ class OrderAgeChip final : public ElidedLabel {
   QString prefix_;
   const platform::Clock* clock_;
   bool overdue_ = false;
-  platform::TimerHandle ticker_;
+  bool built_ = false;
+  platform::Scheduler* scheduler_;
 };
 
 }  // namespace corvel

@@ -48,6 +48,10 @@ bool dayInRange(const nlohmann::json& text, const QString& from, const QString& 
 // payment status (PAYMENT_STATUS_UPDATED; false when there is no such order).
 void addStoreOrder(DevService& service, const nlohmann::json& order);
 bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QString& paymentStatus);
+// A scripted failure in a run of writes: from now on, the n-th request (from 1) of `method` whose
+// path matches `pattern` (a route pattern, "/orders/:orderId/status") is answered with `reply` in
+// place of its handler, so it changes nothing; the others are served as usual.
+void failNthWrite(DevService& service, const QByteArray& method, const QString& pattern, int n, Reply reply);
 // A staff entry as the service sends it: without its password, with its store's name.
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
 // The reply of a sign-in as that staff member: a new token pair, the entry and its permissions.

@@ -1,6 +1,8 @@
 #include "devservice/routes.h"
 #include "devservice/server_socket.h"
 
+#include <QObject>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -167,6 +169,23 @@ void addOrdersRoutes(DevService& service) {
                   }
                   return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Order item not found"));
                 }));
+}
+
+}  // namespace corvel::devservice
+
+namespace corvel::devservice {
+
+void failNthWrite(DevService& service, const QByteArray& method, const QString& pattern, int n, Reply reply) {
+  auto seen = std::make_shared<int>(0);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(&service, &DevService::requestReceived, &service,
+                                 [&service, method, pattern, n, reply, seen, connection](const Request& request) {
+                                   if (request.method != method || !matchRoute(pattern, request.path)) return;
+                                   if (++*seen < n) return;
+                                   // Recorded before it is answered: the queued reply answers this very request.
+                                   service.queueReplies(method, request.path, {reply});
+                                   QObject::disconnect(*connection);
+                                 });
 }
 
 }  // namespace corvel::devservice

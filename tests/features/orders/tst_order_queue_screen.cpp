@@ -1,0 +1,560 @@
+#include "app/auth/auth_providers.h"
+#include "app/auth/session_state.h"
+#include "app/core/startup/device_clock.h"
+#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/clock_in_gate.h"
+#include "app/features/orders/cancel_order_sheet.h"
+#include "app/features/orders/live_orders_provider.h"
+#include "app/features/orders/new_order_alert_overlay.h"
+#include "app/features/orders/order_age_chip.h"
+#include "app/features/orders/order_queue_screen.h"
+#include "app/features/orders/table_orders_card.h"
+#include "app/features/payments/cash_payment_dialog.h"
+#include "app/services/store_events.h"
+#include "app/ui/app_fonts.h"
+#include "app/ui/dialogs/result_dialog.h"
+#include "app/ui/lists/keyed_list.h"
+#include "app/ui/overlay/info_bar.h"
+#include "app/ui/overlay/overlay_host.h"
+#include "app/ui/overlay/toast.h"
+#include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/primary_button.h"
+#include "app/ui/states/refreshable_scroll.h"
+#include "app/ui/states/stale_data_banner.h"
+#include "devservice/routes.h"
+#include "platform/async/virtual_scheduler.h"
+#include "tests/support/run_task.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <stdexcept>
+
+using namespace corvel;
+using corvel::devservice::Reply;
+using corvel::test::ScreenFixture;
+using corvel::test::ScreenOptions;
+using nlohmann::json;
+
+namespace queue_screen_tests {
+
+// The store events of the test: what it adds reaches every listener.
+std::optional<platform::EventSink<WsEvent>>& queueEvents() {
+  static std::optional<platform::EventSink<WsEvent>> sink;
+  return sink;
+}
+void captureQueueEvents(platform::Ref, platform::EventSink<WsEvent> sink) { queueEvents() = std::move(sink); }
+void sendNewOrder(const QString& orderId) {
+  QVERIFY(queueEvents());
+  queueEvents()->add(WsEvent{WsEventType::newOrder, json{{"type", "NEW_ORDER"}, {"order_id", orderId.toStdString()}}});
+}
+
+int attendanceLoads = 0;
+bool onShiftNow = true;
+QCoro::Task<AttendanceStatus> testAttendance(platform::Ref) {
+  ++attendanceLoads;
+  co_return AttendanceStatus{.onShift = onShiftNow};
+}
+
+// The live orders of the tests on fakes.
+QList<Order> fakeOrders;
+bool fakeFails = false;
+int fakeLoads = 0;
+QCoro::Task<QList<Order>> loadFakeOrders(platform::Ref) {
+  ++fakeLoads;
+  if (fakeFails) throw std::runtime_error("offline");
+  co_return fakeOrders;
+}
+
+Order fakeOrder(const QString& id, const QString& table, const QString& status) {
+  Order order;
+  order.id = id;
+  order.orderNumber = id;
+  order.tableNumber = table;
+  order.status = status;
+  order.totalAmount = 10000;
+  order.createdAt = QDateTime::currentDateTime();
+  return order;
+}
+
+std::vector<platform::Override> overrides(bool fakeLiveOrders) {
+  std::vector<platform::Override> all;
+  all.push_back(storeEventsProvider.overrideWith(captureQueueEvents));
+  all.push_back(attendanceStatusProvider.overrideWith(testAttendance));
+  if (fakeLiveOrders) {
+    all.push_back(liveOrdersProvider.overrideWith([] { return std::make_unique<LiveOrdersNotifier>(loadFakeOrders); }));
+  }
+  return all;
+}
+
+json tableOrder(const char* id, const char* table, const char* status = "PENDING", qint64 total = 10000) {
+  return {{"id", id},
+          {"store_id", "store-demo"},
+          {"order_number", id},
+          {"table_number", table},
+          {"status", status},
+          {"payment_status", "PENDING"},
+          {"total_amount", total},
+          {"is_remote", false},
+          {"items", json::array()},
+          {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
+}
+
+void reloadLive(ScreenFixture& f) { runTask(f.container->notifier(liveOrdersProvider).reloadLiveOrders()); }
+
+// A pull well past the trigger distance, by mouse.
+void pull(RefreshableScroll* scroll) {
+  QWidget* viewport = scroll->view()->viewport();
+  const QPoint start(40, 20);
+  const QPoint end = start + QPoint(0, int(scroll->triggerDistance()) + 10);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+  QMouseEvent move(QEvent::MouseMove, QPointF(end), viewport->mapToGlobal(QPointF(end)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+}
+
+bool shown(ScreenFixture& f, const char* key) {
+  QWidget* widget = f.find(QString::fromLatin1(key));
+  return widget && widget->isVisible();
+}
+
+QString labelText(ScreenFixture& f, const char* key) {
+  auto* label = f.find<PlainLabel>(QString::fromLatin1(key));
+  return label ? label->text() : QString();
+}
+
+template <typename T>
+T* surfaceOnTop(ScreenFixture& f) {
+  ModalRoute* route = OverlayHost::of(f.window.get())->topRoute();
+  if (!route || !route->surface() || route->isOpening() || route->isShowingSnapshot()) return nullptr;
+  return qobject_cast<T*>(route->surface());
+}
+
+QStringList toastMessages(ScreenFixture& f) {
+  QStringList messages;
+  for (Toast* toast : f.window->findChildren<Toast*>()) {
+    const QString message = toast->bar()->message();
+    messages.append(message.isEmpty() ? toast->bar()->title() : message);
+  }
+  return messages;
+}
+
+// The alert over the shell on show (a shell left behind may linger until it is deleted).
+NewOrderAlertOverlay* alertOverlay(ScreenFixture& f) {
+  for (auto* overlay : f.window->findChildren<NewOrderAlertOverlay*>()) {
+    if (overlay->isVisible()) return overlay;
+  }
+  return nullptr;
+}
+
+// A card is shown and its entry has ended (the live card shows only then).
+bool alertSettled(NewOrderAlertOverlay* overlay) { return overlay->card() && !overlay->switcher()->isSwitching(); }
+
+qsizetype liveLoads(ScreenFixture& f) {
+  return f.standIn->requestsTo("GET", QStringLiteral("/stores/store-demo/orders/pending")).size();
+}
+
+// The order queue, the table cards and the new-order alert, on fakes and on the stand-in.
+class OrderQueueScreenTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ScreenFixture> onFakes(QList<Order> orders, QSize size = {1280, 800}) {
+    fakeOrders = std::move(orders);
+    fakeFails = false;
+    auto f = std::make_unique<ScreenFixture>(
+        ScreenOptions{.size = size, .locale = QLocale(QLocale::English), .overrides = overrides(true)});
+    f->go(QStringLiteral("/orders"));
+    return f;
+  }
+
+  std::unique_ptr<ScreenFixture> onStandIn(const json& orders, PermissionSet permissions = test::everyPermission) {
+    auto f = std::make_unique<ScreenFixture>(ScreenOptions{
+        .permissions = std::move(permissions), .locale = QLocale(QLocale::English), .overrides = overrides(false)});
+    if (!orders.is_null()) f->standIn->state().data()["orders"] = orders;
+    reloadLive(*f);
+    f->go(QStringLiteral("/orders"));
+    return f;
+  }
+
+ private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+  void init() {
+    onShiftNow = true;
+    attendanceLoads = 0;
+    fakeLoads = 0;
+  }
+
+  void withoutOrdersTheEmptyViewAndAPullReloadsOnlyTheOrders() {
+    auto f = onFakes({});
+    QTRY_VERIFY(shown(*f, "order-queue-empty"));
+    QCOMPARE(labelText(*f, "order-queue-empty-title"), QStringLiteral("No pending orders"));
+    QVERIFY(!shown(*f, "order-queue-chips"));
+    QVERIFY(!shown(*f, "order-queue-filter-empty"));
+    const int loads = fakeLoads;
+    const int attendance = attendanceLoads;
+    pull(f->find<OrderQueueScreen>(QStringLiteral("order-queue-screen"))->refreshableScroll());
+    QTRY_COMPARE(fakeLoads, loads + 1);
+    QCOMPARE(attendanceLoads, attendance);
+  }
+
+  void chipsCountTheWholeListAndFilter() {
+    auto f = onFakes({fakeOrder("a", "1", "pending"), fakeOrder("b", "2", "READY")});
+    auto* screen = f->find<OrderQueueScreen>(QStringLiteral("order-queue-screen"));
+    QTRY_VERIFY(shown(*f, "khoi:1"));
+    QCOMPARE(f->find<QueueFilterChip>(QStringLiteral("queue-chip-all"))->text(), QStringLiteral("All · 2"));
+    QCOMPARE(f->find<QueueFilterChip>(QStringLiteral("queue-chip-pending"))->text(), QStringLiteral("To accept · 1"));
+    QCOMPARE(f->find<QueueFilterChip>(QStringLiteral("queue-chip-preparing"))->text(),
+             QStringLiteral("In progress · 0"));
+    QVERIFY(f->click(QStringLiteral("queue-chip-preparing")));
+    QCOMPARE(screen->filter(), QueueFilter::preparing);
+    QVERIFY(shown(*f, "order-queue-filter-empty"));
+    QCOMPARE(labelText(*f, "order-queue-filter-empty"), QStringLiteral("No orders in this filter"));
+    QVERIFY(!shown(*f, "order-queue-grid"));
+    QVERIFY(f->click(QStringLiteral("queue-chip-pending")));
+    QCOMPARE(screen->grid()->keys(), QStringList{"khoi:1"});
+    // The counts stay those of the whole list.
+    QCOMPARE(f->find<QueueFilterChip>(QStringLiteral("queue-chip-all"))->text(), QStringLiteral("All · 2"));
+    // Each opening starts at all.
+    f->go(QStringLiteral("/home"));
+    f->go(QStringLiteral("/orders"));
+    OrderQueueScreen* again = nullptr;
+    QTRY_VERIFY((again = qobject_cast<OrderQueueScreen*>(f->topPage())) && again != screen);
+    QCOMPARE(again->filter(), QueueFilter::all);
+  }
+
+  void aFailedRebuildOverAListShowsTheStaleBanner() {
+    auto f = onFakes({fakeOrder("a", "1", "PENDING")});
+    QTRY_VERIFY(shown(*f, "khoi:1"));
+    QWidget* card = f->find(QStringLiteral("khoi:1"));
+    QVERIFY(!f->find<StaleDataBanner>(QStringLiteral("stale-banner"))->isVisible());
+    fakeFails = true;
+    f->container->refresh(liveOrdersProvider);
+    QTRY_VERIFY(f->find<StaleDataBanner>(QStringLiteral("stale-banner"))->isVisible());
+    QCOMPARE(f->find(QStringLiteral("khoi:1")), card);  // the list and its cards stay
+  }
+
+  void aFailureWithoutAListShowsItsMessageAndRetry() {
+    fakeFails = true;
+    auto f = std::make_unique<ScreenFixture>(
+        ScreenOptions{.locale = QLocale(QLocale::English), .overrides = overrides(true)});
+    f->go(QStringLiteral("/orders"));
+    QTRY_VERIFY(shown(*f, "async-state-action"));
+    QVERIFY(!shown(*f, "order-queue-data"));
+    fakeFails = false;
+    fakeOrders = {fakeOrder("a", "1", "PENDING")};
+    QVERIFY(f->click(QStringLiteral("async-state-action")));
+    QTRY_VERIFY(shown(*f, "khoi:1"));
+  }
+
+  void aTappedOrderOpensItsDetailAsOneSegment() {
+    auto f = onFakes({fakeOrder("a/b", "1", "PENDING")});
+    QTRY_VERIFY(shown(*f, "dong:a/b"));
+    QVERIFY(f->click(QStringLiteral("dong:a/b")));
+    QTRY_COMPARE(f->location(), QStringLiteral("/orders/a%2Fb"));
+  }
+
+  void theAgeTurnsBoldRedAtTenMinutes() {
+    platform::VirtualScheduler scheduler;
+    std::vector<platform::Override> extra;
+    extra.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&scheduler)));
+    extra.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&scheduler)));
+    ScreenFixture f(ScreenOptions{.signedIn = false, .overrides = std::move(extra)});
+    auto* chip =
+        new OrderAgeChip(scheduler.now().addSecs(-(9 * 60 + 59)), appFont(12), QStringLiteral("· "), f.window.get());
+    chip->show();
+    QVERIFY(!chip->isOverdue());
+    QCOMPARE(chip->font().weight(), QFont::Medium);
+    scheduler.advance(std::chrono::seconds(1));
+    QVERIFY(chip->isOverdue());
+    QCOMPARE(chip->font().weight(), QFont::Bold);
+    QVERIFY(chip->text().startsWith(QStringLiteral("· ")));
+    delete chip;
+    QCOMPARE(scheduler.pendingTimers(), 0);  // the shared ticker stops with its last chip
+  }
+
+  void theCardsButtonsFollowPermissionsAndBlock_data() {
+    QTest::addColumn<PermissionSet>("permissions");
+    QTest::addColumn<QString>("table");  // empty: the counter
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QString>("shownButtons");
+    QTest::newRow("every permission, unpaid") << PermissionSet{"orders", "payments"} << "4"
+                                              << "PENDING"
+                                              << "whole-table-button pay-all-button cancel-table-button";
+    QTest::newRow("no payments: the step only") << PermissionSet{"orders"} << "4"
+                                                << "PENDING"
+                                                << "whole-table-button";
+    QTest::newRow("no orders: pay and cancel") << PermissionSet{"payments"} << "4"
+                                               << "PENDING"
+                                               << "pay-all-button cancel-table-button";
+    QTest::newRow("paid without payments: the pill") << PermissionSet{"tables"} << "4"
+                                                     << "PAID"
+                                                     << "paid-pill";
+    QTest::newRow("paid with every permission") << PermissionSet{"orders", "payments"} << "4"
+                                                << "PAID"
+                                                << "whole-table-button paid-pill";
+    QTest::newRow("a counter block: none") << PermissionSet{"orders", "payments"} << ""
+                                           << "PENDING"
+                                           << "";
+  }
+  void theCardsButtonsFollowPermissionsAndBlock() {
+    QFETCH(PermissionSet, permissions);
+    QFETCH(QString, table);
+    QFETCH(QString, payment);
+    QFETCH(QString, shownButtons);
+    ScreenFixture f(ScreenOptions{.permissions = permissions, .locale = QLocale(QLocale::English)});
+    Order order = fakeOrder(QStringLiteral("a"), table, QStringLiteral("PENDING"));
+    order.paymentStatus = payment;
+    const std::optional<QString> tableNumber = table.isEmpty() ? std::nullopt : std::optional(table);
+    const std::optional<QString> channel =
+        table.isEmpty() ? std::optional(QStringLiteral("At the counter")) : std::nullopt;
+    auto* card = new TableOrdersCard(tableNumber, channel, {order}, {}, f.window.get());
+    card->resize(400, 300);
+    QStringList visible;
+    for (const char* key : {"whole-table-button", "pay-all-button", "paid-pill", "cancel-table-button"}) {
+      if (card->findChild<QWidget*>(QString::fromLatin1(key))->isVisibleTo(card))
+        visible.append(QString::fromLatin1(key));
+    }
+    QCOMPARE(visible.join(QLatin1Char(' ')), shownButtons);
+    if (shownButtons.contains(QLatin1String("whole-table"))) {
+      QCOMPARE(card->findChild<PrimaryButton*>(QStringLiteral("whole-table-button"))->text(),
+               QStringLiteral("Accept whole table"));
+    }
+    delete card;
+  }
+
+  void theHeaderGoesNarrowOnASmallCard() {
+    ScreenFixture f(ScreenOptions{.locale = QLocale(QLocale::English)});
+    auto* card =
+        new TableOrdersCard(QStringLiteral("12"), std::nullopt, {fakeOrder("a", "12", "PENDING")}, {}, f.window.get());
+    card->resize(700, 300);
+    card->show();
+    QTRY_VERIFY(!card->header()->isNarrow());
+    card->resize(260, 300);
+    QTRY_VERIFY(card->header()->isNarrow());
+    delete card;
+  }
+
+  void theWholeTableStepStopsAtTheFailedOrder() {
+    auto f = onStandIn(json::array({tableOrder("t1", "7"), tableOrder("t2", "7"), tableOrder("t3", "7")}));
+    TableOrdersCard* card = nullptr;
+    QTRY_VERIFY((card = f->find<TableOrdersCard>(QStringLiteral("khoi:7"))));
+    const QString pattern = QStringLiteral("/orders/:orderId/status");
+    devservice::failNthWrite(f->standIn.service(), "PATCH", pattern, 2,
+                             Reply::error(422, QStringLiteral("ORDER_LOCKED"), QStringLiteral("The order is locked")));
+    const qsizetype loads = liveLoads(*f);
+    QVERIFY(f->click(QStringLiteral("whole-table-button")));
+    QVERIFY(card->busy());
+    QTRY_VERIFY(!card->busy());
+    f->settle();
+    // The completed write of t1 marks the orders stale once; the card itself does not reload.
+    QTRY_COMPARE(liveLoads(*f), loads + 1);
+    f->settle();
+    QCOMPARE(liveLoads(*f), loads + 1);
+    QCOMPARE(f->standIn->requestsTo("PATCH", QStringLiteral("/orders/t1/status")).size(), 1);
+    QCOMPARE(f->standIn->requestsTo("PATCH", QStringLiteral("/orders/t2/status")).size(), 1);
+    QCOMPARE(f->standIn->requestsTo("PATCH", QStringLiteral("/orders/t3/status")).size(), 0);
+    QCOMPARE(toastMessages(*f), QStringList{"The order is locked"});
+  }
+
+  void payAllRetriesOnlyWhatIsLeftThenShowsPaid() {
+    auto f = onStandIn(json::array({tableOrder("t1", "7", "READY", 10000), tableOrder("t2", "7", "READY", 20000),
+                                    tableOrder("t3", "7", "READY", 30000)}));
+    TableOrdersCard* card = nullptr;
+    QTRY_VERIFY((card = f->find<TableOrdersCard>(QStringLiteral("khoi:7"))));
+    QCOMPARE(card->findChild<QLabel*>(QStringLiteral("pay-all-amount"))->text(), QStringLiteral("60.000đ"));
+    devservice::failNthWrite(f->standIn.service(), "POST", QStringLiteral("/payments"), 2,
+                             Reply::error(500, QStringLiteral("INTERNAL_ERROR"), QStringLiteral("Till offline")));
+    QVERIFY(f->click(QStringLiteral("pay-all-button")));
+    CashPaymentDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = surfaceOnTop<CashPaymentDialog>(*f)));
+    QVERIFY(f->click(QStringLiteral("cash-payment-confirm")));
+    QTRY_VERIFY(dialog->error().has_value());
+    QVERIFY(!card->justPaid());
+    // A new order at another table meanwhile: this card and its dialog stay.
+    f->standIn->state().data()["orders"].push_back(tableOrder("n1", "9"));
+    sendNewOrder(QStringLiteral("n1"));
+    QTRY_VERIFY(f->find(QStringLiteral("khoi:9")));
+    QCOMPARE(f->find<TableOrdersCard>(QStringLiteral("khoi:7")), card);
+    QCOMPARE(surfaceOnTop<CashPaymentDialog>(*f), dialog);
+    QVERIFY(f->click(QStringLiteral("cash-payment-confirm")));
+    QTRY_VERIFY(card->justPaid());
+    QTRY_COMPARE(toastMessages(*f), QStringList{"Cash payment recorded"});
+    QCOMPARE(f->standIn->requestsTo("POST", QStringLiteral("/payments")).size(), 4);  // t1, t2 failed, t2, t3
+    QMap<std::string, int> perOrder;
+    for (const json& payment : f->standIn->state().data()["payments"]) ++perOrder[payment.value("order_id", "")];
+    QCOMPARE(perOrder.value("t1"), 1);
+    QCOMPARE(perOrder.value("t2"), 1);
+    QCOMPARE(perOrder.value("t3"), 1);
+    QTRY_VERIFY(card->findChild<QWidget*>(QStringLiteral("paid-check")));
+  }
+
+  void theTableCancelRetriesOnlyWhatIsLeftAndReloads() {
+    json paid = tableOrder("t4", "7", "READY");
+    paid["payment_status"] = "PAID";
+    auto f = onStandIn(
+        json::array({tableOrder("t1", "7"), tableOrder("t2", "7", "PREPARING"), tableOrder("t3", "7", "READY"), paid}));
+    QPointer<TableOrdersCard> card;
+    QTRY_VERIFY((card = f->find<TableOrdersCard>(QStringLiteral("khoi:7"))));
+    devservice::failNthWrite(f->standIn.service(), "POST", QStringLiteral("/orders/:orderId/cancel"), 2,
+                             Reply::error(500, QStringLiteral("INTERNAL_ERROR"), QStringLiteral("Kitchen offline")));
+    QVERIFY(f->click(QStringLiteral("cancel-table-button")));
+    CancelOrderSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = surfaceOnTop<CancelOrderSheet>(*f)));
+    QVERIFY(card->busy());
+    QVERIFY(sheet->findChild<QLabel*>(QStringLiteral("cancel-order-title"))->text() ==
+            QStringLiteral("Cancel the table's orders?"));
+    sheet->selectCancelReason(OrderCancelReasonCode::customerRequest);
+    QVERIFY(f->click(QStringLiteral("cancel-order-submit")));
+    QTRY_VERIFY(sheet->error().has_value());
+    // A new order at another table meanwhile: the sheet and busy stay.
+    f->standIn->state().data()["orders"].push_back(tableOrder("n1", "9"));
+    sendNewOrder(QStringLiteral("n1"));
+    QTRY_VERIFY(f->find(QStringLiteral("khoi:9")));
+    QCOMPARE(surfaceOnTop<CancelOrderSheet>(*f), sheet);
+    QVERIFY(card->busy());
+    const qsizetype loads = liveLoads(*f);
+    QVERIFY(f->click(QStringLiteral("cancel-order-submit")));
+    QTRY_VERIFY(!surfaceOnTop<CancelOrderSheet>(*f));
+    QTRY_VERIFY(!card || !card->busy());
+    QCOMPARE(f->standIn->requestsTo("POST", QStringLiteral("/orders/t1/cancel")).size(), 1);
+    QCOMPARE(f->standIn->requestsTo("POST", QStringLiteral("/orders/t2/cancel")).size(), 2);
+    QCOMPARE(f->standIn->requestsTo("POST", QStringLiteral("/orders/t3/cancel")).size(), 1);
+    QCOMPARE(f->standIn->requestsTo("POST", QStringLiteral("/orders/t4/cancel")).size(), 0);
+    for (const QString id : {"t1", "t2", "t3"}) {
+      const QList<devservice::Request> sent =
+          f->standIn->requestsTo("POST", QStringLiteral("/orders/") + id + "/cancel");
+      QCOMPARE(json::parse(sent.last().body.toStdString()), (json{{"reason_code", "CUSTOMER_REQUEST"}}));
+    }
+    QVERIFY(liveLoads(*f) > loads);
+    QTRY_COMPARE(toastMessages(*f), QStringList{"Table orders cancelled"});
+  }
+
+  void theSheetClosedWithoutCancellingStillReloads() {
+    auto f = onStandIn(json::array({tableOrder("t1", "7")}));
+    TableOrdersCard* card = nullptr;
+    QTRY_VERIFY((card = f->find<TableOrdersCard>(QStringLiteral("khoi:7"))));
+    QVERIFY(f->click(QStringLiteral("cancel-table-button")));
+    QTRY_VERIFY(surfaceOnTop<CancelOrderSheet>(*f));
+    const qsizetype loads = liveLoads(*f);
+    QVERIFY(f->click(QStringLiteral("cancel-order-back")));
+    QTRY_VERIFY(!card->busy());
+    QVERIFY(liveLoads(*f) > loads);
+    QVERIFY(toastMessages(*f).isEmpty());
+  }
+
+  void aNewOrderEventShowsTheAlertAndAcceptClearsIt() {
+    auto f = onStandIn(json());
+    NewOrderAlertOverlay* overlay = nullptr;
+    QTRY_VERIFY((overlay = alertOverlay(*f)));
+    QVERIFY(overlay);
+    sendNewOrder(QStringLiteral("order-1042"));
+    QTRY_VERIFY(alertSettled(overlay));
+    QVERIFY(overlay->switcher()->isVisible());
+    QCOMPARE(overlay->card()->findChild<ElidedLabel*>(QStringLiteral("new-order-alert-title"))->text(),
+             QStringLiteral("New order · Table 3"));
+    QVERIFY(f->click(QStringLiteral("new-order-alert-accept")));
+    QTRY_VERIFY(!overlay->card());
+    const QList<devservice::Request> sent =
+        f->standIn->requestsTo("PATCH", QStringLiteral("/orders/order-1042/status"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(json::parse(sent.first().body.toStdString()), (json{{"status", "PREPARING"}}));
+    QCOMPARE(overlay->alertOrderId(), std::nullopt);
+  }
+
+  void aFailedAcceptShowsTheDialogAndTheCardStays() {
+    auto f = onStandIn(json());
+    NewOrderAlertOverlay* overlay = nullptr;
+    QTRY_VERIFY((overlay = alertOverlay(*f)));
+    f->standIn->queueReplies("PATCH", QStringLiteral("/orders/order-1042/status"),
+                             {Reply::error(409, QStringLiteral("ORDER_TAKEN"), QStringLiteral("Taken by another"))});
+    sendNewOrder(QStringLiteral("order-1042"));
+    QTRY_VERIFY(alertSettled(overlay));
+    QVERIFY(f->click(QStringLiteral("new-order-alert-accept")));
+    QTRY_VERIFY(surfaceOnTop<ResultDialog>(*f));
+    QVERIFY(!surfaceOnTop<ResultDialog>(*f)->isSuccess());
+    QVERIFY(overlay->card());
+    QVERIFY(!overlay->accepting());
+    QVERIFY(overlay->card()->acceptButton()->isEnabled());
+  }
+
+  void offShiftAcceptSendsNothing() {
+    onShiftNow = false;
+    auto f = onStandIn(json());
+    NewOrderAlertOverlay* overlay = nullptr;
+    QTRY_VERIFY((overlay = alertOverlay(*f)));
+    sendNewOrder(QStringLiteral("order-1042"));
+    QTRY_VERIFY(alertSettled(overlay));
+    QVERIFY(f->click(QStringLiteral("new-order-alert-accept")));
+    QTRY_VERIFY(OverlayHost::of(f->window.get())->topRoute());
+    f->settle();
+    QCOMPARE(f->standIn->requestsTo("PATCH", QStringLiteral("/orders/order-1042/status")).size(), 0);
+    QVERIFY(overlay->card());
+    // The queue below shows the not-clocked-in view in place of the orders.
+    QVERIFY(qobject_cast<OrderQueueScreen*>(f->topPage())->findChild<ClockInGate*>()->isBlocking());
+  }
+
+  void aNewerAlertDuringAcceptKeepsItsCard() {
+    auto f = onStandIn(json());
+    NewOrderAlertOverlay* overlay = nullptr;
+    QTRY_VERIFY((overlay = alertOverlay(*f)));
+    auto held = std::make_shared<std::optional<devservice::Responder>>();
+    f->standIn->routeAsync("PATCH", QStringLiteral("/orders/:orderId/status"),
+                           [held](const devservice::Request&, devservice::Responder responder) { *held = responder; });
+    sendNewOrder(QStringLiteral("order-1042"));
+    QTRY_VERIFY(alertSettled(overlay));
+    QVERIFY(f->click(QStringLiteral("new-order-alert-accept")));
+    QTRY_VERIFY(held->has_value());
+    QVERIFY(overlay->accepting());
+    QVERIFY(!overlay->card()->laterButton()->isEnabled());
+    sendNewOrder(QStringLiteral("order-1043"));
+    QTRY_COMPARE(overlay->alertOrderId(), std::optional(QStringLiteral("order-1043")));
+    (*held)->send(Reply::json({{"success", true}}));
+    QTRY_VERIFY(!overlay->accepting());
+    QCOMPARE(overlay->alertOrderId(), std::optional(QStringLiteral("order-1043")));
+    QTRY_VERIFY(overlay->card() && overlay->card()->order().id == QLatin1String("order-1043"));
+  }
+
+  void withoutTheOrdersPermissionNoCard() {
+    auto f = onStandIn(json(), {"tables"});
+    NewOrderAlertOverlay* overlay = nullptr;
+    QTRY_VERIFY((overlay = alertOverlay(*f)));
+    QVERIFY(overlay);
+    sendNewOrder(QStringLiteral("order-1042"));
+    f->settle();
+    QVERIFY(!overlay->card());
+    QVERIFY(!overlay->switcher()->isVisible());
+    QCOMPARE(overlay->alertOrderId(), std::nullopt);
+  }
+
+  void laterAndOpenPutTheAlertAway() {
+    auto f = onStandIn(json());
+    NewOrderAlertOverlay* overlay = nullptr;
+    QTRY_VERIFY((overlay = alertOverlay(*f)));
+    sendNewOrder(QStringLiteral("order-1042"));
+    QTRY_VERIFY(alertSettled(overlay));
+    QVERIFY(f->click(QStringLiteral("new-order-alert-later")));
+    QTRY_VERIFY(!overlay->card());
+    f->standIn->state().data()["orders"].push_back(tableOrder("n1", "9"));
+    sendNewOrder(QStringLiteral("n1"));
+    QTRY_VERIFY(alertSettled(overlay));
+    QCOMPARE(overlay->card()->findChild<ElidedLabel*>(QStringLiteral("new-order-alert-age"))->text(),
+             QStringLiteral("Just now"));
+    QCOMPARE(overlay->card()->findChild<ElidedLabel*>(QStringLiteral("new-order-alert-summary"))->text(),
+             QStringLiteral("10.000đ"));
+    overlay->open();
+    QTRY_VERIFY(!overlay->card());
+    QTRY_COMPARE(f->location(), QStringLiteral("/orders/n1"));
+  }
+};
+
+CORVEL_TEST(OrderQueueScreenTest);
+
+}  // namespace queue_screen_tests
+
+#include "tst_order_queue_screen.moc"

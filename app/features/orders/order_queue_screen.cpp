@@ -218,6 +218,7 @@ OrderQueueScreen::OrderQueueScreen(QWidget* parent) : QWidget(parent), consumer_
   refresh->setObjectName(QStringLiteral("order-queue-refresh"));
   makeColumn(this)->addWidget(new WorkScreenScaffold(l10n.text(title), body, {refresh}, this));
 
+  scroll_->viewport()->installEventFilter(this);
   applyGrid();
   updateView();
 }
@@ -308,9 +309,10 @@ void OrderQueueScreen::applyGrid() {
   grid_->setColumns(gridColumnsForWidth(this, inner));
 }
 
-void OrderQueueScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  applyGrid();
+bool OrderQueueScreen::eventFilter(QObject* watched, QEvent* event) {
+  // The columns follow the width the cards really get.
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) applyGrid();
+  return QWidget::eventFilter(watched, event);
 }
 
 void OrderQueueScreen::changeEvent(QEvent* event) {

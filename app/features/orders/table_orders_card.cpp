@@ -19,6 +19,7 @@
 #include "app/ui/motion/animated_check_mark.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "platform/async/spawn.h"
 
@@ -104,15 +105,10 @@ TextPair stepLabel(const QString& step) {
   return texts::completeWholeTable;
 }
 
-QLabel* whiteLine(const QString& key, const QFont& font, QWidget* parent) {
-  auto* label = new QLabel(parent);
+PlainLabel* whiteLine(const QString& key, const QFont& font, QWidget* parent) {
+  auto* label = new PlainLabel({}, font, palette::onAccent, parent);
   label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
-  label->setFont(font);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(palette::onAccent));
-  label->setPalette(colours);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -373,11 +369,8 @@ QCoro::Task<> TableOrdersCard::payTableInCash() {
   const QList<Order> unpaid = unpaidOrdersOfCard(orders_);
   if (unpaid.isEmpty() || busy_) co_return;
   QPointer<TableOrdersCard> self(this);
-  auto run = std::make_shared<TableCardRun>();
-  run->orders = unpaid;
-  run->container = platform::providerContainerOf(this);
-  qint64 total = 0;
-  for (const Order& order : unpaid) total += order.totalAmount;
+  auto run = std::make_shared<TableCardRun>(TableCardRun{unpaid, {}, platform::providerContainerOf(this)});
+  const qint64 total = unpaidTotalOfCard(orders_);
   CashConfirm confirm = [run] { return collectTableRun(run); };
   QCoro::Task<std::optional<bool>> dialog = showCashPaymentDialog(this, total, std::move(confirm));
   const std::optional<bool> recorded = co_await std::move(dialog);
@@ -393,9 +386,7 @@ QCoro::Task<> TableOrdersCard::cancelTableOrders() {
   const QList<Order> open = openUnpaidOrdersOfCard(orders_);
   if (open.isEmpty() || busy_) co_return;
   QPointer<TableOrdersCard> self(this);
-  auto run = std::make_shared<TableCardRun>();
-  run->orders = open;
-  run->container = platform::providerContainerOf(this);
+  auto run = std::make_shared<TableCardRun>(TableCardRun{open, {}, platform::providerContainerOf(this)});
   setBusy(true);
   const AppLocalizations& l10n = l10nOf(this);
   const QString message =

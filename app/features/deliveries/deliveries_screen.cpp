@@ -410,7 +410,8 @@ void DeliveriesScreen::updateView() {
   showBody(nullptr, QString());
   list_->show();
   setKeyedValues(
-      *list_, deliveries, [](const Delivery& delivery) { return QStringLiteral("giao:") + delivery.orderId; },
+      *list_, deliveries,
+      [](const Delivery& delivery) -> QString { return QStringLiteral("giao:") + delivery.orderId; },
       [this](const Delivery& delivery, int) { return makeCard(delivery); },
       [this](QWidget* card, const Delivery& delivery, int) { fillCard(card, delivery); });
 }

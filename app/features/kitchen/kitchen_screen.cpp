@@ -680,7 +680,7 @@ void KitchenScreen::updateView() {
   auto updatePending = [](QWidget* child, const KitchenDishLine& line, int) {
     static_cast<PendingDishPreview*>(child)->setLine(line);
   };
-  auto pendingKey = [](const KitchenDishLine& line) { return QStringLiteral("waiting:") + line.key; };
+  auto pendingKey = [](const KitchenDishLine& line) -> QString { return QStringLiteral("waiting:") + line.key; };
 
   lanes_->setVisible(hasLines);
   empty_->setVisible(!hasLines);
@@ -688,7 +688,7 @@ void KitchenScreen::updateView() {
     cards_->setColumns(columns);
     pending_->setColumns(columns);
     setKeyedValues(
-        *cards_, board.lines, [](const KitchenDishLine& line) { return QStringLiteral("ve:") + line.key; },
+        *cards_, board.lines, [](const KitchenDishLine& line) -> QString { return QStringLiteral("ve:") + line.key; },
         [this](const KitchenDishLine& line, int index) -> QWidget* {
           const QString key = line.key;
           auto* card = new KitchenTicketCard({}, &portionExitKeys_, this);

@@ -5,6 +5,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/kitchen/kitchen_grouping.h"
+#include "app/ui/motion/exit_collapse.h"
 #include "platform/async/clock.h"
 #include "platform/async/scheduler.h"
 #include "platform/reactive/consumer.h"
@@ -26,7 +27,6 @@ class QVBoxLayout;
 
 namespace corvel {
 
-class ExitCollapse;
 class KeyedList;
 class PrimaryButton;
 class RefreshButton;

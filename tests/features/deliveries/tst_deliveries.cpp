@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <stdexcept>
 
@@ -173,10 +174,7 @@ json takenBy(json order, const char* staffId = "staff-demo") {
 
 ModalRoute* topRoute(ScreenFixture& f) {
   ModalRoute* route = OverlayHost::of(f.window.get())->topRoute();
-  if (!route || !route->surface() || route->isOpening() || route->isShowingSnapshot() || route->isClosing()) {
-    return nullptr;
-  }
-  return route;
+  return route && route->surface() && !route->isClosing() ? route : nullptr;
 }
 
 template <typename T>
@@ -191,11 +189,26 @@ QString dialogText(QWidget* dialog) {
   return texts.join(u'\n');
 }
 
+QString emptyText(ScreenFixture& f) {
+  auto* label = f.find<QLabel>(u"deliveries-empty"_qs);
+  return label ? label->text() : QString();
+}
+
 QWidget* card(ScreenFixture& f, const QString& orderId) { return f.find(QStringLiteral("giao:") + orderId); }
 
 PillButton* cardButton(ScreenFixture& f, const QString& orderId, const char* key) {
   QWidget* c = card(f, orderId);
   return c ? c->findChild<PillButton*>(QString::fromLatin1(key)) : nullptr;
+}
+
+// Types into the many-line field as a user does.
+bool typeReason(AppTextField* field, const QString& text) {
+  auto* edit = field ? field->findChild<QPlainTextEdit*>() : nullptr;
+  if (!edit) return false;
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+  return true;
 }
 
 void press(PillButton* button) {
@@ -204,11 +217,17 @@ void press(PillButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
-// Closes the result dialog on top after checking it, and answers whether it said `message`.
-bool closeResult(ScreenFixture& f, bool success, const QString& message) {
+// Whether the result dialog on top is the one expected.
+bool resultShown(ScreenFixture& f, bool success, const QString& message) {
   auto* dialog = dialogOnTop<ResultDialog>(f);
-  if (!dialog || dialog->isSuccess() != success || !dialogText(dialog).contains(message)) {
-    if (dialog) qWarning() << "result dialog:" << dialog->isSuccess() << dialogText(dialog);
+  return dialog && dialog->isSuccess() == success && dialogText(dialog).contains(message);
+}
+
+// Waits for the result dialog, then closes it.
+bool closeResult(ScreenFixture& f, bool success, const QString& message) {
+  if (!QTest::qWaitFor([&] { return resultShown(f, success, message); })) {
+    if (auto* dialog = dialogOnTop<ResultDialog>(f))
+      qWarning() << "result:" << dialog->isSuccess() << dialogText(dialog);
     return false;
   }
   topRoute(f)->dismiss();
@@ -251,6 +270,7 @@ class DeliveriesScreenTest : public QObject {
     json hiddenWaiting = remoteOrder("o1", 1, "READY", "PAID");
     json preparing = takenBy(remoteOrder("o2", 2, "PREPARING", "PENDING"));
     json noContact = takenBy(remoteOrder("o3", 3, "READY", "PAID"));
+    noContact.erase("customer_name");
     noContact.erase("customer_phone");
     noContact.erase("customer_lat");
     auto f = open(json::array({hiddenWaiting, preparing, noContact}));
@@ -272,7 +292,7 @@ class DeliveriesScreenTest : public QObject {
     QVERIFY(!card(*f, u"o3"_qs)->findChild<QLabel*>(u"delivery-contact"_qs));
 
     showView(*f, "done_today");
-    QTRY_COMPARE(f->find<QLabel>(u"deliveries-empty"_qs)->text(), u"You have not delivered any order today."_qs);
+    QTRY_COMPARE(emptyText(*f), u"You have not delivered any order today."_qs);
   }
 
   void twoQuickTapsSendOneClaim() {
@@ -283,9 +303,9 @@ class DeliveriesScreenTest : public QObject {
     platform::spawn(screen->runDeliveryAction(Delivery{.orderId = u"o1"_qs, .orderNumber = 7}, DeliveryAction::claim),
                     u"[test] "_qs);
     press(claim);
-    QTRY_VERIFY(closeResult(*f, true, u"You took order #7 for delivery."_qs));
+    QVERIFY(closeResult(*f, true, u"You took order #7 for delivery."_qs));
     QCOMPARE(requestsTo(*f, u"/stores/store-demo/deliveries/o1/claim"_qs), 1);
-    QVERIFY(screen->busyOrderIds().isEmpty());
+    QTRY_VERIFY(screen->busyOrderIds().isEmpty());
     showView(*f, "mine");
     QTRY_VERIFY(card(*f, u"o1"_qs));
     QVERIFY(card(*f, u"o1"_qs)->findChild<QLabel*>(u"delivery-contact"_qs));
@@ -312,10 +332,16 @@ class DeliveriesScreenTest : public QObject {
           "POST", u"/stores/store-demo/deliveries/o1/claim"_qs,
           {Reply::json({{"error", {{"code", "DELIVERY_ALREADY_CLAIMED"}, {"claimed_by_name", "Lan"}}}}, 409)});
     }
+    // Each view once, so that all three are held.
+    showView(*f, "mine");
+    QTRY_VERIFY(f->find(u"deliveries-empty"_qs));
+    showView(*f, "done_today");
+    QTRY_COMPARE(emptyText(*f), u"You have not delivered any order today."_qs);
+    showView(*f, "waiting");
     QTRY_VERIFY(cardButton(*f, u"o1"_qs, "delivery-claim"));
     f->standIn->clearRequests();
     press(cardButton(*f, u"o1"_qs, "delivery-claim"));
-    QTRY_VERIFY(closeResult(*f, success, message));
+    QVERIFY(closeResult(*f, success, message));
     QTRY_COMPARE(viewsRequested(*f), (QSet<QString>{u"waiting"_qs, u"mine"_qs, u"done_today"_qs}));
   }
 
@@ -345,7 +371,7 @@ class DeliveriesScreenTest : public QObject {
       QCOMPARE(requestsTo(*f, path), 0);
       return;
     }
-    QTRY_VERIFY(closeResult(*f, true, u"Order #7 delivered."_qs));
+    QVERIFY(closeResult(*f, true, u"Order #7 delivered."_qs));
     const QList<devservice::Request> requests = f->standIn->requestsTo("POST", path);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().jsonText("collect"), std::optional<QString>(sent));
@@ -356,16 +382,16 @@ class DeliveriesScreenTest : public QObject {
     showView(*f, "mine");
     QTRY_VERIFY(cardButton(*f, u"o1"_qs, "delivery-return"));
     press(cardButton(*f, u"o1"_qs, "delivery-return"));
-    QTRY_VERIFY(f->find(u"return-delivery-reason"_qs) && topRoute(*f));
+    QTRY_VERIFY(f->find(u"return-delivery-submit"_qs) && f->find(u"return-delivery-submit"_qs)->isVisible());
     auto* field = f->find<AppTextField>(u"return-delivery-reason"_qs);
-    QVERIFY(f->type(u"return-delivery-reason"_qs, u"   "_qs));
+    QVERIFY(typeReason(field, u"   "_qs));
     QVERIFY(f->click(u"return-delivery-submit"_qs));
     QTRY_VERIFY(dialogText(field).contains(u"A reason is required."_qs));
     QCOMPARE(requestsTo(*f, u"/stores/store-demo/deliveries/o1/return"_qs), 0);
-    QVERIFY(f->type(u"return-delivery-reason"_qs, u"  could not reach  "_qs));
+    QVERIFY(typeReason(field, u"  could not reach  "_qs));
     QVERIFY(!dialogText(field).contains(u"A reason is required."_qs));
     QVERIFY(f->click(u"return-delivery-submit"_qs));
-    QTRY_VERIFY(closeResult(*f, true, u"Order returned — it is back in the waiting list."_qs));
+    QVERIFY(closeResult(*f, true, u"Order returned — it is back in the waiting list."_qs));
     const QList<devservice::Request> requests =
         f->standIn->requestsTo("POST", u"/stores/store-demo/deliveries/o1/return"_qs);
     QCOMPARE(requests.size(), 1);
@@ -395,7 +421,7 @@ class DeliveriesScreenTest : public QObject {
     showView(*f, "mine");
     QTRY_VERIFY(cardButton(*f, u"o1"_qs, button.toLatin1().constData()));
     press(cardButton(*f, u"o1"_qs, button.toLatin1().constData()));
-    QTRY_VERIFY(closeResult(*f, false, message));
+    QVERIFY(closeResult(*f, false, message));
     QCOMPARE(opened->size(), 1);
     if (button == u"delivery-call"_qs) {
       QCOMPARE(opened->first().scheme(), u"tel"_qs);

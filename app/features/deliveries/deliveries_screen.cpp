@@ -281,11 +281,11 @@ DeliveriesScreen::DeliveriesScreen(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("deliveries-screen"));
   const AppLocalizations& l10n = l10nOf(this);
 
-  auto* scroll = new QScrollArea;
+  auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("deliveries-scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget;
+  auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(16, 16, 16, 24);
   column->setSpacing(12);
@@ -417,7 +417,7 @@ void DeliveriesScreen::updateView() {
 }
 
 QWidget* DeliveriesScreen::makeCard(const Delivery& delivery) {
-  auto* card = new QFrame;
+  auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("giao:") + delivery.orderId);
   card->setFrameShape(QFrame::StyledPanel);
   card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E2E8F0; border-radius: 16px; }")

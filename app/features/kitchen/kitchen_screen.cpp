@@ -374,7 +374,7 @@ void KitchenTicketCard::rebuildRows(const QSet<QString>& busyItemIds) {
             if (p.itemId == id && actions_.done) actions_.done(p);
           }
         };
-        auto* exit = new ExitCollapse(new PortionRow(portion, busy, std::move(onDone)), this);
+        auto* exit = new ExitCollapse(new PortionRow(portion, busy, std::move(onDone), this), this);
         exit->setObjectName(QStringLiteral("portion-exit:") + portion.itemId);
         portionExits_->insert(portion.itemId, exit);
         row = exit;
@@ -465,7 +465,7 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
   const AppLocalizations& l10n = l10nOf(this);
   const QPointer<platform::ProviderContainer> container(&consumer_.container());
 
-  actions_ = new QWidget;
+  actions_ = new QWidget(this);
   actions_->setObjectName(QStringLiteral("kitchen-actions"));
   actionRow_ = new QHBoxLayout(actions_);
   actionRow_->setContentsMargins(0, 0, 0, 0);
@@ -488,13 +488,13 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
   actionRow_->addWidget(feedback_);
   actionRow_->addWidget(refresh_);
 
-  auto* body = new QWidget;
+  auto* body = new QWidget(this);
   auto* bodyColumn = new QVBoxLayout(body);
   bodyColumn->setContentsMargins(0, 0, 0, 0);
   bodyColumn->setSpacing(0);
   bodyColumn->addWidget(new ConnectionBanner(body));
 
-  auto* areaBox = new QWidget;
+  auto* areaBox = new QWidget(body);
   area_ = new QVBoxLayout(areaBox);
   area_->setContentsMargins(0, 0, 0, 0);
   area_->setSpacing(0);
@@ -518,11 +518,11 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
   waitingRow->addWidget(waitingText_, 1);
   board->addWidget(waitingBanner_);
 
-  auto* scroll = new QScrollArea;
+  auto* scroll = new QScrollArea(boardBox_);
   scroll->setObjectName(QStringLiteral("kitchen-scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget;
+  auto* content = new QWidget(scroll);
   auto* contentColumn = new QVBoxLayout(content);
   contentColumn->setContentsMargins(16, 12, 16, 24);
   contentColumn->setSpacing(12);

@@ -225,7 +225,7 @@ OrderDetailScreen::OrderDetailScreen(QString orderId, QWidget* parent) : QWidget
   updateView();
 }
 
-void OrderDetailScreen::show(QWidget* body, const QString& key) {
+void OrderDetailScreen::showBody(QWidget* body, const QString& key) {
   if (key == shownKey_ && shown_) {
     delete body;
     return;
@@ -243,7 +243,7 @@ void OrderDetailScreen::updateView() {
   if (order.hasValue()) {
     if (!view_) {
       auto* view = new OrderDetailView(orderId_, this);
-      show(view, QStringLiteral("data"));
+      showBody(view, QStringLiteral("data"));
       view_ = view;
     }
     view_->setOrder(order.value(), permissions.contains(QStringLiteral("orders")),
@@ -254,12 +254,12 @@ void OrderDetailScreen::updateView() {
     const QString message = errorMessage(order.error(), l10nOf(this));
     auto* failed = new ErrorRetryView(message, {}, std::nullopt, this);
     failed->setObjectName(QStringLiteral("order-detail-error"));
-    show(failed, QStringLiteral("error:") + message);
+    showBody(failed, QStringLiteral("error:") + message);
     return;
   }
   auto* loading = new CenteredLoader(0, this);
   loading->setObjectName(QStringLiteral("order-detail-loading"));
-  show(loading, QStringLiteral("loading"));
+  showBody(loading, QStringLiteral("loading"));
 }
 
 OrderDetailView::OrderDetailView(QString orderId, QWidget* parent) : QWidget(parent), orderId_(std::move(orderId)) {
@@ -298,7 +298,7 @@ void OrderDetailView::rebuild() {
   }
   frame_ = new QWidget(this);
   layout_->addWidget(frame_);
-  auto* scroll = new QScrollArea;
+  auto* scroll = new QScrollArea(frame_);
   scroll->setObjectName(QStringLiteral("order-detail-scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -341,7 +341,7 @@ void OrderDetailView::rebuild() {
 QWidget* OrderDetailView::buildContent() {
   const AppLocalizations& l10n = l10nOf(this);
   const Order& order = order_;
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("order-detail-content"));
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(16, 16, 16, 24);
@@ -575,7 +575,7 @@ QWidget* OrderDetailView::buildContent() {
 
 QWidget* OrderDetailView::buildActionBar() {
   const AppLocalizations& l10n = l10nOf(this);
-  auto* bar = new QWidget;
+  auto* bar = new QWidget(this);
   bar->setObjectName(QStringLiteral("order-action-bar"));
   auto* column = new QVBoxLayout(bar);
   column->setContentsMargins(0, 0, 0, 0);

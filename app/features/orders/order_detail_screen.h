@@ -58,7 +58,7 @@ class OrderDetailScreen final : public QWidget {
 
  private:
   void updateView();
-  void show(QWidget* body, const QString& key);
+  void showBody(QWidget* body, const QString& key);
 
   QString orderId_;
   QVBoxLayout* body_ = nullptr;

@@ -202,6 +202,12 @@ class KitchenScreenTest : public QObject {
     f->settle();
     QTRY_COMPARE(portionKeys(onlyCard(*f)), (QStringList{"i1", "i2"}));
 
+    // The service records the write as it answers.
+    for (json& order : f->standIn->state().data()["orders"]) {
+      for (json& item : order["items"]) {
+        if (item["id"] == busy.toStdString()) item["status"] = "READY";
+      }
+    }
     held->waiting.first().send(Reply::json({{"success", true}}));
     QTRY_VERIFY(kitchen(*f)->busyItemIds().isEmpty());
     QTRY_COMPARE(portionKeys(onlyCard(*f)).size(), 1);

@@ -44,8 +44,16 @@ json detailOrder(const char* status, const char* payment) {
 std::unique_ptr<ScreenFixture> openDetail(json order, PermissionSet permissions = test::everyPermission,
                                           QSize size = {1280, 800}) {
   auto f = std::make_unique<ScreenFixture>(
-      ScreenOptions{.permissions = std::move(permissions), .size = size, .locale = QLocale(QLocale::English)});
+      ScreenOptions{.permissions = permissions, .size = size, .locale = QLocale(QLocale::English), .overrides = {}});
   f->standIn->state().data()["orders"].push_back(std::move(order));
+  if (f->staff() && !permissions.contains(QStringLiteral("orders"))) {
+    // The route is for staff with "orders"; the screen itself still follows the permissions it is given.
+    auto* screen = new OrderDetailScreen(QStringLiteral("d1"), f->window.get());
+    screen->setGeometry(f->window->rect());
+    screen->show();
+    screen->raise();
+    return f;
+  }
   f->go(QStringLiteral("/orders/d1"));
   return f;
 }

@@ -344,7 +344,10 @@ void DeliveriesScreen::rebuildViewButtons() {
     const QString word = QString::fromLatin1(choice.word);
     PillButton* button = nullptr;
     if (word == view_) {
-      button = new PrimaryButton(l10n.text(choice.label));
+      // The selected view looks like a primary button and does nothing when pressed.
+      auto* selected = new PrimaryButton(l10n.text(choice.label));
+      selected->setOnPressed([] {});
+      button = selected;
     } else {
       auto* other = new SecondaryButton(l10n.text(choice.label));
       other->setOnPressed([this, word] { selectView(word); });
@@ -419,9 +422,9 @@ void DeliveriesScreen::updateView() {
 QWidget* DeliveriesScreen::makeCard(const Delivery& delivery) {
   auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("giao:") + delivery.orderId);
-  card->setFrameShape(QFrame::StyledPanel);
-  card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E2E8F0; border-radius: 16px; }")
-                          .arg(card->objectName()));
+  card->setProperty("deliveryCard", true);
+  card->setStyleSheet(QStringLiteral(
+      "QFrame[deliveryCard=\"true\"] { background: white; border: 1px solid #E2E8F0; border-radius: 16px; }"));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(16, 14, 16, 14);
   layout->setSpacing(8);

@@ -128,6 +128,17 @@ StatusChip* kitchenQuantityBadge(qint64 quantity, bool dense, QWidget* parent) {
   return badge;
 }
 
+constexpr qreal ticketRadius = 20;
+constexpr qreal previewRadius = 16;
+
+// A white card with a thin border.
+void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line) {
+  QPen pen(QColor::fromRgb(palette::outline), 1, line);
+  painter.setPen(pen);
+  painter.setBrush(QColor::fromRgb(palette::surface));
+  painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
 QCoro::Task<> reloadKitchenOrders(QPointer<platform::ProviderContainer> container) {
   if (!container) co_return;
   co_await container->notifier(liveOrdersProvider).reloadLiveOrders();
@@ -180,10 +191,9 @@ QStringList placeTagsOf(const KitchenDishLine& line, const AppLocalizations& tex
 PortionRow::PortionRow(const KitchenPortion& portion, bool busy, std::function<void()> onDone, QWidget* parent)
     : QFrame(parent), portion_(portion), busy_(busy), onDone_(std::move(onDone)) {
   setObjectName(portion.itemId);
-  setAutoFillBackground(true);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, QColor::fromRgb(portionRowGrey));
-  setPalette(colours);
+  setProperty("portionRow", true);
+  setStyleSheet(QStringLiteral("QFrame[portionRow=\"true\"] { background: %1; border-radius: 12px; }")
+                    .arg(QColor::fromRgb(portionRowGrey).name()));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(12, 10, 12, 10);
   layout_->setSpacing(6);
@@ -302,7 +312,8 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   ageBox_->hide();
 
   divider_ = new QFrame(this);
-  divider_->setFrameShape(QFrame::HLine);
+  divider_->setFixedHeight(1);
+  divider_->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
   column->addWidget(divider_);
   rows_ = new QVBoxLayout;
   rows_->setSpacing(8);
@@ -423,11 +434,11 @@ void KitchenTicketCard::updateAge(bool force) {
   update();
 }
 
-void KitchenTicketCard::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);
-  if (!waitingTooLong_) return;
+void KitchenTicketCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  paintCardSurface(painter, rect(), ticketRadius, Qt::SolidLine);
+  if (!waitingTooLong_) return;
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgb(palette::danger));
   painter.drawRoundedRect(QRectF(1, 14, waitingTooLongBarWidth, height() - 28), 2, 2);
@@ -446,6 +457,12 @@ PendingDishPreview::PendingDishPreview(QWidget* parent) : QFrame(parent) {
   texts->addWidget(name_);
   texts->addWidget(tags_);
   row_->addLayout(texts, 1);
+}
+
+void PendingDishPreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  paintCardSurface(painter, rect(), previewRadius, Qt::DashLine);
 }
 
 void PendingDishPreview::setLine(const KitchenDishLine& line) {

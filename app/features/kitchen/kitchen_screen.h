@@ -116,6 +116,9 @@ class PendingDishPreview final : public QFrame {
   explicit PendingDishPreview(QWidget* parent = nullptr);
   void setLine(const KitchenDishLine& line);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   QLabel* name_;
   QLabel* tags_;

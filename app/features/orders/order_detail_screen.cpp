@@ -12,6 +12,7 @@
 #include "app/features/orders/cancel_order_sheet.h"
 #include "app/features/orders/order_detail_provider.h"
 #include "app/services/connection_banner.h"
+#include "app/ui/button_label.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/chips/status_chip.h"
@@ -313,7 +314,7 @@ void OrderDetailView::rebuild() {
     side->setFixedWidth(OrderDetailScreen::actionColumnWidth);
     side->setStyleSheet(QStringLiteral("QFrame#order-detail-side { border-left: 1px solid #E2E8F0; }"));
     auto* sideColumn = new QVBoxLayout(side);
-    sideColumn->setContentsMargins(16, 16, 16, 16);
+    sideColumn->setContentsMargins(12, 16, 12, 16);
     sideColumn->addWidget(buildActionBar());
     sideColumn->addStretch(1);
     row->addWidget(side);
@@ -328,7 +329,8 @@ void OrderDetailView::rebuild() {
   column->addWidget(refreshable, 1);
   if (orderHasActions()) {
     auto* divider = new QFrame(frame_);
-    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
     column->addWidget(divider);
     auto* bar = new QWidget(frame_);
     auto* barColumn = new QVBoxLayout(bar);
@@ -537,7 +539,8 @@ QWidget* OrderDetailView::buildContent() {
   }
   auto* divider = new QFrame(totals);
   divider->setObjectName(QStringLiteral("order-totals-divider"));
-  divider->setFrameShape(QFrame::HLine);
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
   totalsColumn->addWidget(divider);
   auto addMoney = [&](const char* key, const TextPair& name, const QString& amount, bool strong = false,
                       std::optional<QRgb> colour = std::nullopt) {
@@ -610,6 +613,13 @@ QWidget* OrderDetailView::buildActionBar() {
       button->setBackground(QColor::fromRgb(cash ? detailTealTint : detailRedTint));
       button->setBorderColor(QColor::fromRgb(cash ? detailTealTint : detailRedTint));
       button->setForeground(QColor::fromRgb(cash ? detailTeal : detailRed));
+      // Two buttons share a narrow column: a smaller label fits where the usual one would be cut.
+      button->setHorizontalPadding(8);
+      button->label()->setIconSize(16);
+      QFont small = button->font();
+      small.setPixelSize(12);
+      small.setWeight(QFont::Bold);
+      button->label()->setTextFont(small);
       if (cash) {
         button->setOnPressed([this] { platform::spawn(collectCashForOrder(), detailLogTag); });
       } else {

@@ -2,6 +2,7 @@
 
 #include "app/features/account/account_init.h"
 #include "app/features/attendance/attendance_init.h"
+#include "app/features/deliveries/deliveries_init.h"
 #include "app/features/home/home_init.h"
 #include "app/features/inventory/inventory_init.h"
 #include "app/features/orders/orders_init.h"
@@ -30,6 +31,7 @@ void initRoot() {
   initShifts();
   initInventory();
   initHome();
+  initDeliveries();
 }
 
 }  // namespace corvel

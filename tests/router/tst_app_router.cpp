@@ -1,5 +1,6 @@
 #include "app/auth/login/login_screen.h"
 #include "app/features/account/placeholder_screens.h"
+#include "app/features/orders/order_detail_screen.h"
 #include "app/features/orders/placeholder_screens.h"
 #include "app/features/payments/placeholder_screens.h"
 #include "app/features/tables/placeholder_screens.h"

@@ -21,6 +21,9 @@
 #ifndef CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT
 #define CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT "https://accounts.google.com"
 #endif
+#ifndef CORVEL_DEFAULT_MAP_SEARCH_HOST
+#define CORVEL_DEFAULT_MAP_SEARCH_HOST "https://www.google.com"
+#endif
 #ifndef CORVEL_DEFAULT_WS_BASE_URL
 #define CORVEL_DEFAULT_WS_BASE_URL "wss://api.corvel.vn"
 #endif
@@ -42,7 +45,8 @@ AppSettings builtInSettings() {
                      .siteUrl = QStringLiteral(CORVEL_DEFAULT_SITE_URL),
                      .googleAuthEndpoint = QStringLiteral(CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT),
                      .termsUrl = QStringLiteral(CORVEL_DEFAULT_TERMS_URL),
-                     .privacyUrl = QStringLiteral(CORVEL_DEFAULT_PRIVACY_URL)};
+                     .privacyUrl = QStringLiteral(CORVEL_DEFAULT_PRIVACY_URL),
+                     .mapSearchHost = QStringLiteral(CORVEL_DEFAULT_MAP_SEARCH_HOST)};
 }
 
 AppSettings readAppSettings(const EnvironmentLookup& environment) {

@@ -26,6 +26,8 @@ struct AppSettings {
   QString googleAuthEndpoint;
   QString termsUrl;    // the terms of service on the maker's web site (a build setting)
   QString privacyUrl;  // the privacy policy on the maker's web site (a build setting)
+  // The outside map service whose search page shows a point (its scheme and host; a build setting).
+  QString mapSearchHost;
 };
 
 // The value of an environment variable; empty when unset.

@@ -8,7 +8,6 @@
 
 namespace corvel {
 
-CORVEL_PLACEHOLDER_SCREEN(KitchenScreen, "kitchen-screen", "Bếp", "Kitchen")
 CORVEL_PLACEHOLDER_SCREEN(DishFeedbackScreen, "dish-feedback-screen", "Khách chấm món", "Dish feedback")
 
 }  // namespace corvel

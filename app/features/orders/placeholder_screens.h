@@ -9,18 +9,5 @@
 namespace corvel {
 
 CORVEL_PLACEHOLDER_SCREEN(OrderHistoryScreen, "order-history-screen", "Lịch sử", "History")
-CORVEL_PLACEHOLDER_SCREEN(DeliveriesScreen, "deliveries-screen", "Giao hàng", "Deliveries")
-
-class OrderDetailScreen final : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit OrderDetailScreen(QString orderId, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("order-detail-screen"), {"Chi tiết đơn", "Order details"}, parent),
-        orderId_(std::move(orderId)) {}
-  const QString& orderId() const { return orderId_; }
-
- private:
-  QString orderId_;
-};
 
 }  // namespace corvel

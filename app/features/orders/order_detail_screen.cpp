@@ -1,0 +1,749 @@
+#include "app/features/orders/order_detail_screen.h"
+
+#include "app/auth/session_state.h"
+#include "app/core/errors/error_message.h"
+#include "app/core/format/date_format.h"
+#include "app/core/format/duration_format.h"
+#include "app/core/format/money_format.h"
+#include "app/core/platform_services/platform_registry_provider.h"
+#include "app/features/attendance/clock_in_gate.h"
+#include "app/features/deliveries/delivery_messages.h"
+#include "app/features/deliveries/external_url_opener.h"
+#include "app/features/orders/cancel_order_sheet.h"
+#include "app/features/orders/order_detail_provider.h"
+#include "app/services/connection_banner.h"
+#include "app/ui/button_label.h"
+#include "app/ui/chip_tone.h"
+#include "app/ui/chips/status_badge.h"
+#include "app/ui/chips/status_chip.h"
+#include "app/ui/flow_layout.h"
+#include "app/ui/icons.h"
+#include "app/ui/overlay/toast.h"
+#include "app/ui/palette.h"
+#include "app/ui/primary_button.h"
+#include "app/ui/refresh_button.h"
+#include "app/ui/secondary_button.h"
+#include "app/ui/states/centered_loader.h"
+#include "app/ui/states/error_retry_view.h"
+#include "app/ui/states/refreshable_scroll.h"
+#include "platform/async/spawn.h"
+#include "platform/reactive/provider_container.h"
+#include "platform/router/router.h"
+#include "platform/services/platform_registry.h"
+#include "platform/services/sharing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvel {
+namespace {
+
+namespace order_detail_texts {
+
+constexpr TextPair detailTitle{"Chi tiết đơn", "Order Detail"};
+constexpr TextPair orderPrefix{"Đơn #", "Order #"};
+constexpr TextPair tablePrefix{"Bàn ", "Table "};
+constexpr TextPair remoteCustomer{"Khách từ xa", "Remote customer"};
+constexpr TextPair viewOnMap{"Xem vị trí trên bản đồ", "View location on map"};
+constexpr TextPair sendToCourier{"Gửi shipper", "Send to courier"};
+constexpr TextPair sentToCourier{"Đã chép thông tin đơn để gửi shipper", "Order details copied for the courier"};
+constexpr TextPair agoSuffix{" trước", " ago"};
+constexpr TextPair zaloVerified{"Khách Zalo (đã xác minh)", "Zalo customer (verified)"};
+constexpr TextPair zaloIdPrefix{"Mã Zalo: ", "Zalo ID: "};
+constexpr TextPair zaloCopy{"Chép mã Zalo", "Copy Zalo ID"};
+constexpr TextPair zaloCopied{"Đã chép mã Zalo", "Zalo ID copied"};
+constexpr TextPair zaloUnverified{"Khách Zalo: chưa xác minh", "Zalo customer: not verified"};
+constexpr TextPair timeLabel{"Thời gian", "Time"};
+constexpr TextPair channelLabel{"Bàn · Kênh", "Table · Channel"};
+constexpr TextPair handledBy{"Người xử lý", "Handled by"};
+constexpr TextPair paymentLabel{"Thanh toán", "Payment"};
+constexpr TextPair deliveryChannel{"Giao hàng", "Delivery"};
+constexpr TextPair counterChannel{"Tại quầy", "At the counter"};
+constexpr TextPair cashMethod{"Tiền mặt", "Cash"};
+constexpr TextPair transferMethod{"Chuyển khoản", "Bank transfer"};
+constexpr TextPair cancellationReason{"Lý do huỷ", "Cancellation reason"};
+constexpr TextPair noReason{"Không ghi lý do", "No reason recorded"};
+constexpr TextPair deliveryFee{"Phí giao hàng:", "Delivery fee:"};
+constexpr TextPair subtotalLabel{"Tạm tính", "Subtotal"};
+constexpr TextPair discountLabel{"Giảm giá", "Discount"};
+constexpr TextPair totalLabel{"Tổng cộng", "Total"};
+constexpr TextPair customerNote{"Ghi chú của khách", "Customer note"};
+constexpr TextPair itemNotePrefix{"Ghi chú: ", "Note: "};
+constexpr TextPair startPreparing{"Bắt đầu chuẩn bị", "Start Preparing"};
+constexpr TextPair markReady{"Đánh dấu sẵn sàng", "Mark Ready"};
+constexpr TextPair complete{"Hoàn thành", "Complete"};
+constexpr TextPair collectCash{"Thu tiền mặt", "Collect Cash"};
+constexpr TextPair cancelOrder{"Huỷ đơn", "Cancel Order"};
+constexpr TextPair cancelTitlePrefix{"Huỷ đơn #", "Cancel order #"};
+constexpr TextPair paymentReceived{"Đã nhận thanh toán", "Payment received"};
+constexpr TextPair noActions{"Không có thao tác", "No actions available"};
+constexpr TextPair customerLine{"Khách", "Customer"};
+constexpr TextPair phoneLine{"SĐT", "Phone"};
+constexpr TextPair locationLine{"Vị trí", "Location"};
+
+}  // namespace order_detail_texts
+
+constexpr QRgb detailTeal = 0xFF0F766E;
+constexpr QRgb detailTealTint = 0xFFE6F4F1;
+constexpr QRgb detailRed = 0xFFB91C1C;
+constexpr QRgb detailRedTint = 0xFFFDECEC;
+constexpr QRgb detailGreen = 0xFF15803D;
+constexpr QRgb detailAmber = 0xFFB45309;
+const QString detailLogTag = QStringLiteral("[orders] ");
+
+QLabel* detailLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false,
+                    std::optional<QRgb> colour = std::nullopt) {
+  auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(true);
+  QFont font = l->font();
+  font.setPixelSize(pixelSize);
+  if (bold) font.setWeight(QFont::Bold);
+  l->setFont(font);
+  if (colour) {
+    QPalette colours = l->palette();
+    colours.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
+    l->setPalette(colours);
+  }
+  return l;
+}
+
+QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill = palette::surface, QRgb border = palette::outline) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(key);
+  frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
+                           .arg(key, QColor::fromRgb(fill).name(), QColor::fromRgb(border).name()));
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(14, 12, 14, 12);
+  layout->setSpacing(6);
+  return frame;
+}
+
+bool hasText(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+QCoro::Task<> awaitDetailOrder(QPointer<platform::ProviderContainer> container, QString orderId) {
+  if (!container) co_return;
+  (void)co_await container->future(orderDetailProvider(orderId));
+}
+
+}  // namespace
+
+QStringList nextItemStatuses(const QString& status) {
+  if (status == QLatin1String("PENDING")) return {QStringLiteral("PREPARING"), QStringLiteral("CANCELLED")};
+  if (status == QLatin1String("PREPARING")) return {QStringLiteral("READY"), QStringLiteral("CANCELLED")};
+  return {};
+}
+
+std::optional<OrderStatusAction> nextOrderStatusAction(const QString& status) {
+  if (status == QLatin1String("PENDING"))
+    return OrderStatusAction{order_detail_texts::startPreparing, QStringLiteral("PREPARING")};
+  if (status == QLatin1String("PREPARING"))
+    return OrderStatusAction{order_detail_texts::markReady, QStringLiteral("READY")};
+  if (status == QLatin1String("READY"))
+    return OrderStatusAction{order_detail_texts::complete, QStringLiteral("COMPLETED")};
+  return std::nullopt;
+}
+
+QList<OrderActionKind> orderActionButtons(const Order& order, bool canPayments) {
+  QList<OrderActionKind> buttons;
+  if (!canPayments) return buttons;
+  if (order.paymentStatus != QLatin1String("PAID") && order.status != QLatin1String("CANCELLED")) {
+    buttons << OrderActionKind::collectCash;
+  }
+  if (order.status == QLatin1String("PENDING") || order.status == QLatin1String("PREPARING")) {
+    buttons << OrderActionKind::cancel;
+  }
+  return buttons;
+}
+
+bool orderHasActions(const Order& order, bool canOrders, bool canPayments) {
+  if (order.status == QLatin1String("CANCELLED")) return false;
+  return (canOrders && order.status != QLatin1String("COMPLETED")) ||
+         (canPayments && order.paymentStatus != QLatin1String("PAID"));
+}
+
+QString orderChannelLabel(const Order& order, const AppLocalizations& texts) {
+  if (order.isRemote) return texts.text(order_detail_texts::deliveryChannel);
+  if (!hasText(order.tableNumber)) return texts.text(order_detail_texts::counterChannel);
+  return texts.text(order_detail_texts::tablePrefix) + *order.tableNumber;
+}
+
+QString orderPaymentMethodLabel(const QString& method, const AppLocalizations& texts) {
+  const QString upper = method.toUpper();
+  if (upper == QLatin1String("CASH")) return texts.text(order_detail_texts::cashMethod);
+  if (upper == QLatin1String("TRANSFER") || upper == QLatin1String("BANK_TRANSFER"))
+    return texts.text(order_detail_texts::transferMethod);
+  return method;
+}
+
+QString courierShareText(const Order& order, const AppLocalizations& texts) {
+  QStringList lines{texts.text(order_detail_texts::orderPrefix) + order.orderNumber};
+  if (hasText(order.customerName))
+    lines << texts.text(order_detail_texts::customerLine) + QStringLiteral(": ") + *order.customerName;
+  if (hasText(order.customerPhone))
+    lines << texts.text(order_detail_texts::phoneLine) + QStringLiteral(": ") + *order.customerPhone;
+  if (order.customerLat && order.customerLng) {
+    lines << texts.text(order_detail_texts::locationLine) + QStringLiteral(": ") +
+                 mapSearchLink(*order.customerLat, *order.customerLng);
+  }
+  return lines.join(u'\n');
+}
+
+OrderDetailScreen::OrderDetailScreen(QString orderId, QWidget* parent) : QWidget(parent), orderId_(std::move(orderId)) {
+  setObjectName(QStringLiteral("order-detail-screen"));
+  const AppLocalizations& l10n = l10nOf(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* header = new QWidget(this);
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(8, 8, 8, 8);
+  auto* back = new SecondaryButton(QString(), header);
+  back->setObjectName(QStringLiteral("order-detail-back"));
+  back->setIconName(QStringLiteral("arrow_back"));
+  back->setOnPressed([this] {
+    if (platform::Router* router = platform::Router::of(this)) router->pop();
+  });
+  headerRow->addWidget(back);
+  headerRow->addWidget(detailLabel(l10n.text(order_detail_texts::detailTitle), header, 18, true), 1);
+  const QPointer<platform::ProviderContainer> container(&consumer_.container());
+  auto* refresh = new RefreshButton(header, [container, id = orderId_] { return awaitDetailOrder(container, id); });
+  refresh->setObjectName(QStringLiteral("order-detail-refresh"));
+  headerRow->addWidget(refresh);
+  column->addWidget(header);
+  column->addWidget(new ConnectionBanner(this));
+  body_ = new QVBoxLayout;
+  body_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(body_, 1);
+  updateView();
+}
+
+void OrderDetailScreen::showBody(QWidget* body, const QString& key) {
+  if (key == shownKey_ && shown_) {
+    delete body;
+    return;
+  }
+  if (shown_ == view_) view_ = nullptr;
+  delete shown_;
+  shown_ = body;
+  shownKey_ = key;
+  body_->addWidget(body);
+}
+
+void OrderDetailScreen::updateView() {
+  const platform::AsyncValue<Order> order = consumer_.watch(orderDetailProvider(orderId_));
+  const PermissionSet permissions = consumer_.watch(permissionsProvider);
+  if (order.hasValue()) {
+    if (!view_) {
+      auto* view = new OrderDetailView(orderId_, this);
+      showBody(view, QStringLiteral("data"));
+      view_ = view;
+    }
+    view_->setOrder(order.value(), permissions.contains(QStringLiteral("orders")),
+                    permissions.contains(QStringLiteral("payments")));
+    return;
+  }
+  if (order.hasError() && !order.isLoading()) {
+    const QString message = errorMessage(order.error(), l10nOf(this));
+    auto* failed = new ErrorRetryView(message, {}, std::nullopt, this);
+    failed->setObjectName(QStringLiteral("order-detail-error"));
+    showBody(failed, QStringLiteral("error:") + message);
+    return;
+  }
+  auto* loading = new CenteredLoader(0, this);
+  loading->setObjectName(QStringLiteral("order-detail-loading"));
+  showBody(loading, QStringLiteral("loading"));
+}
+
+OrderDetailView::OrderDetailView(QString orderId, QWidget* parent) : QWidget(parent), orderId_(std::move(orderId)) {
+  setObjectName(QStringLiteral("order-detail-view"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  if (QWidget* top = parent ? parent->window() : nullptr) top->installEventFilter(this);
+}
+
+void OrderDetailView::setOrder(const Order& order, bool canOrders, bool canPayments) {
+  order_ = order;
+  canOrders_ = canOrders;
+  canPayments_ = canPayments;
+  rebuild();
+}
+
+bool OrderDetailView::wide() const { return window()->width() >= OrderDetailScreen::twoColumnWidth; }
+
+bool OrderDetailView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == window() && builtWide_ != wide()) rebuild();
+  return QWidget::eventFilter(watched, event);
+}
+
+void OrderDetailView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  window()->installEventFilter(this);
+  if (builtWide_ != wide()) rebuild();
+}
+
+void OrderDetailView::rebuild() {
+  const bool twoColumns = wide();
+  builtWide_ = twoColumns;
+  if (frame_) {
+    frame_->hide();
+    frame_->deleteLater();
+  }
+  frame_ = new QWidget(this);
+  layout_->addWidget(frame_);
+  auto* scroll = new QScrollArea(frame_);
+  scroll->setObjectName(QStringLiteral("order-detail-scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(buildContent());
+  if (twoColumns) {
+    auto* row = new QHBoxLayout(frame_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(scroll, 1);
+    auto* side = new QFrame(frame_);
+    side->setObjectName(QStringLiteral("order-detail-side"));
+    side->setFixedWidth(OrderDetailScreen::actionColumnWidth);
+    side->setStyleSheet(QStringLiteral("QFrame#order-detail-side { border-left: 1px solid #E2E8F0; }"));
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(12, 16, 12, 16);
+    sideColumn->addWidget(buildActionBar());
+    sideColumn->addStretch(1);
+    row->addWidget(side);
+    return;
+  }
+  auto* column = new QVBoxLayout(frame_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const QPointer<platform::ProviderContainer> container(&consumer_.container());
+  auto* refreshable = new RefreshableScroll(
+      scroll, [container, id = orderId_] { return awaitDetailOrder(container, id); }, frame_);
+  column->addWidget(refreshable, 1);
+  if (orderHasActions()) {
+    auto* divider = new QFrame(frame_);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
+    column->addWidget(divider);
+    auto* bar = new QWidget(frame_);
+    auto* barColumn = new QVBoxLayout(bar);
+    barColumn->setContentsMargins(16, 12, 16, 16);
+    barColumn->addWidget(buildActionBar());
+    column->addWidget(bar);
+  }
+}
+
+QWidget* OrderDetailView::buildContent() {
+  const AppLocalizations& l10n = l10nOf(this);
+  const Order& order = order_;
+  auto* content = new QWidget(this);
+  content->setObjectName(QStringLiteral("order-detail-content"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(16, 16, 16, 24);
+  column->setSpacing(12);
+
+  auto* titleRow = new QHBoxLayout;
+  QLabel* title = detailLabel(l10n.text(order_detail_texts::orderPrefix) + order.orderNumber, content, 20, true);
+  title->setObjectName(QStringLiteral("order-detail-number"));
+  titleRow->addWidget(title, 1);
+  if (!order.isRemote && hasText(order.tableNumber)) {
+    auto* table = new StatusChip(l10n.text(order_detail_texts::tablePrefix) + *order.tableNumber, ChipTone::primary, {},
+                                 false, content);
+    table->setObjectName(QStringLiteral("order-detail-table"));
+    titleRow->addWidget(table);
+  }
+  column->addLayout(titleRow);
+
+  if (order.isRemote) {
+    auto* remote = new QWidget(content);
+    remote->setObjectName(QStringLiteral("order-detail-remote"));
+    auto* remoteColumn = new QVBoxLayout(remote);
+    remoteColumn->setContentsMargins(0, 0, 0, 0);
+    remoteColumn->addWidget(
+        detailLabel(l10n.text(order_detail_texts::remoteCustomer), remote, 14, true, palette::accent));
+    if (hasText(order.customerName)) {
+      QString line = *order.customerName;
+      if (hasText(order.customerPhone)) line += QStringLiteral(" · ") + *order.customerPhone;
+      QLabel* name = detailLabel(line, remote);
+      name->setObjectName(QStringLiteral("order-detail-customer"));
+      remoteColumn->addWidget(name);
+    }
+    const bool located = order.customerLat && order.customerLng;
+    if (located) {
+      auto* map = new SecondaryButton(l10n.text(order_detail_texts::viewOnMap), remote);
+      map->setObjectName(QStringLiteral("order-detail-map"));
+      map->setIconName(QStringLiteral("location_on"));
+      map->setOnPressed([this] { openOrderLocation(); });
+      remoteColumn->addWidget(map, 0, Qt::AlignLeft);
+    }
+    if (hasText(order.customerName) || hasText(order.customerPhone) || located) {
+      auto* share = new SecondaryButton(l10n.text(order_detail_texts::sendToCourier), remote);
+      share->setObjectName(QStringLiteral("order-detail-share"));
+      share->setIconName(QStringLiteral("share"));
+      share->setOnPressed([this] { shareWithCourier(); });
+      remoteColumn->addWidget(share, 0, Qt::AlignLeft);
+    }
+    column->addWidget(remote);
+  }
+
+  column->addWidget(detailLabel(formatDateTimeShort(order.createdAt), content, 13, false, palette::mutedText));
+  auto* badges = new QWidget(content);
+  auto* badgeFlow = new FlowLayout(badges, 8, 6);
+  badgeFlow->setContentsMargins(0, 0, 0, 0);
+  badgeFlow->addWidget(new StatusBadge(order.status, false, StatusKind::order, badges));
+  badgeFlow->addWidget(new StatusBadge(order.paymentStatus, false, StatusKind::payment, badges));
+  badgeFlow->addWidget(new StatusChip(orderAgeText(l10n, order.createdAt) + l10n.text(order_detail_texts::agoSuffix),
+                                      ChipTone::neutral, {}, false, badges));
+  column->addWidget(badges);
+
+  if (order.zaloVerifiedId && hasText(order.sessionId)) {
+    if (!order.zaloVerifiedId->isEmpty()) {
+      QFrame* zalo = detailCard(content, QStringLiteral("zalo-verified"));
+      auto* row = new QHBoxLayout;
+      row->addWidget(new IconView(QStringLiteral("verified_user"), 22, QColor::fromRgb(palette::accent), zalo));
+      auto* texts = new QVBoxLayout;
+      const QString name = order.zaloVerifiedName.value_or(QString());
+      QLabel* who =
+          detailLabel(name.isEmpty() ? l10n.text(order_detail_texts::zaloVerified)
+                                     : l10n.text(order_detail_texts::zaloVerified) + QStringLiteral(": ") + name,
+                      zalo, 14, true);
+      texts->addWidget(who);
+      texts->addWidget(detailLabel(l10n.text(order_detail_texts::zaloIdPrefix) + *order.zaloVerifiedId, zalo, 13, false,
+                                   palette::mutedText));
+      row->addLayout(texts, 1);
+      auto* copy = new SecondaryButton(QString(), zalo);
+      copy->setObjectName(QStringLiteral("zalo-copy"));
+      copy->setIconName(QStringLiteral("content_copy"));
+      copy->setToolTip(l10n.text(order_detail_texts::zaloCopy));
+      copy->setOnPressed([this] { copyZaloId(); });
+      row->addWidget(copy);
+      static_cast<QVBoxLayout*>(zalo->layout())->addLayout(row);
+      column->addWidget(zalo);
+    } else {
+      QLabel* unverified =
+          detailLabel(l10n.text(order_detail_texts::zaloUnverified), content, 13, false, palette::mutedText);
+      unverified->setObjectName(QStringLiteral("zalo-unverified"));
+      column->addWidget(unverified);
+    }
+  }
+
+  if (!orderHasActions()) {
+    QFrame* info = detailCard(content, QStringLiteral("order-info-table"));
+    auto addRow = [&](const TextPair& name, const QString& value) {
+      auto* row = new QHBoxLayout;
+      QLabel* key = detailLabel(l10n.text(name), info, 13, false, palette::mutedText);
+      key->setFixedWidth(120);
+      row->addWidget(key);
+      row->addWidget(detailLabel(value, info, 13, true), 1);
+      static_cast<QVBoxLayout*>(info->layout())->addLayout(row);
+    };
+    addRow(order_detail_texts::timeLabel, formatDateTimeShort(order.createdAt));
+    addRow(order_detail_texts::channelLabel, orderChannelLabel(order, l10n));
+    if (!order.processedBy.isEmpty()) addRow(order_detail_texts::handledBy, order.processedBy);
+    if (!order.paymentMethod.isEmpty())
+      addRow(order_detail_texts::paymentLabel, orderPaymentMethodLabel(order.paymentMethod, l10n));
+    column->addWidget(info);
+  }
+
+  if (order.status == QLatin1String("CANCELLED")) {
+    QFrame* reason = detailCard(content, QStringLiteral("cancellation-reason-card"), detailRedTint, detailRedTint);
+    auto* reasonColumn = static_cast<QVBoxLayout*>(reason->layout());
+    auto* head = new QHBoxLayout;
+    head->addWidget(new IconView(QStringLiteral("block"), 18, QColor::fromRgb(detailRed), reason));
+    head->addWidget(detailLabel(l10n.text(order_detail_texts::cancellationReason), reason, 14, true, detailRed), 1);
+    reasonColumn->addLayout(head);
+    if (const std::optional<OrderCancelReasonCode> code = cancelReasonFromCode(order.cancelReasonCode)) {
+      auto* chip = new StatusChip(cancelReasonLabel(*code, l10n), ChipTone::destructive, {}, false, reason);
+      chip->setObjectName(QStringLiteral("cancellation-reason-chip"));
+      reasonColumn->addWidget(chip, 0, Qt::AlignLeft);
+    } else if (order.cancelReason.isEmpty()) {
+      QLabel* none = detailLabel(l10n.text(order_detail_texts::noReason), reason, 13, false, palette::mutedText);
+      none->setObjectName(QStringLiteral("cancellation-no-reason"));
+      reasonColumn->addWidget(none);
+    }
+    if (!order.cancelReason.isEmpty()) {
+      QLabel* free = detailLabel(order.cancelReason, reason, 13);
+      free->setObjectName(QStringLiteral("cancellation-reason-text"));
+      reasonColumn->addWidget(free);
+    }
+    column->addWidget(reason);
+  }
+
+  QFrame* totals = detailCard(content, QStringLiteral("order-totals-card"));
+  auto* totalsColumn = static_cast<QVBoxLayout*>(totals->layout());
+  for (const OrderItem& item : order.items) {
+    auto* line = new QWidget(totals);
+    line->setObjectName(QStringLiteral("order-item:") + item.id);
+    auto* lineColumn = new QVBoxLayout(line);
+    lineColumn->setContentsMargins(0, 4, 0, 4);
+    lineColumn->setSpacing(2);
+    auto* first = new QHBoxLayout;
+    QLabel* quantity = detailLabel(QString::number(item.quantity) + QStringLiteral("×"), line, 13, true, detailTeal);
+    quantity->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;")
+                                .arg(QColor::fromRgb(detailTealTint).name()));
+    first->addWidget(quantity, 0, Qt::AlignTop);
+    QLabel* name = detailLabel(item.name, line, 14);
+    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+    first->addWidget(name, 1);
+    first->addWidget(detailLabel(formatMoney(item.price * item.quantity), line, 14, true));
+    first->addWidget(new StatusBadge(item.status, true, StatusKind::order, line));
+    const QStringList next = nextItemStatuses(item.status);
+    auto* more = new SecondaryButton(QString(), line);
+    more->setObjectName(QStringLiteral("order-item-menu"));
+    more->setIconName(QStringLiteral("more_vert"));
+    more->setFixedSize(36, 36);
+    if (next.isEmpty()) {
+      more->setEnabled(false);
+      auto policy = more->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      more->setSizePolicy(policy);
+      more->hide();
+    } else {
+      more->setOnPressed([this, more, next, id = item.id] {
+        auto* menu = new QMenu(more);
+        menu->setObjectName(QStringLiteral("order-item-status-menu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const QString& status : next) {
+          menu->addAction(status, this,
+                          [this, id, status] { platform::spawn(changeItemStatus(id, status), detailLogTag); });
+        }
+        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+      });
+    }
+    first->addWidget(more);
+    lineColumn->addLayout(first);
+    if (!item.options.isEmpty()) {
+      QStringList names;
+      for (const OrderItemOption& option : item.options) names << option.name;
+      QLabel* options = detailLabel(names.join(QStringLiteral(", ")), line, 12, false, palette::mutedText);
+      options->setContentsMargins(36, 0, 0, 0);
+      lineColumn->addWidget(options);
+    }
+    if (hasText(item.note)) {
+      QLabel* note =
+          detailLabel(l10n.text(order_detail_texts::itemNotePrefix) + *item.note, line, 12, false, detailAmber);
+      QFont font = note->font();
+      font.setItalic(true);
+      note->setFont(font);
+      note->setContentsMargins(36, 0, 0, 0);
+      lineColumn->addWidget(note);
+    }
+    totalsColumn->addWidget(line);
+  }
+  auto* divider = new QFrame(totals);
+  divider->setObjectName(QStringLiteral("order-totals-divider"));
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
+  totalsColumn->addWidget(divider);
+  auto addMoney = [&](const char* key, const TextPair& name, const QString& amount, bool strong = false,
+                      std::optional<QRgb> colour = std::nullopt) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(detailLabel(l10n.text(name), totals, strong ? 16 : 14, strong));
+    QLabel* value = detailLabel(amount, totals, strong ? 18 : 14, true, colour);
+    value->setObjectName(QString::fromLatin1(key));
+    value->setWordWrap(false);
+    row->addWidget(value);
+    totalsColumn->addLayout(row);
+  };
+  if (order.shippingFee > 0)
+    addMoney("order-shipping-fee", order_detail_texts::deliveryFee, formatMoney(order.shippingFee));
+  if (order.subtotal > 0 && order.subtotal != order.totalAmount) {
+    addMoney("order-subtotal", order_detail_texts::subtotalLabel, formatMoney(order.subtotal));
+  }
+  if (order.discountAmount > 0) {
+    addMoney("order-discount", order_detail_texts::discountLabel,
+             QStringLiteral("\u2212") + formatMoney(order.discountAmount), false, detailGreen);
+  }
+  addMoney("order-total", order_detail_texts::totalLabel, formatMoney(order.totalAmount), true);
+  column->addWidget(totals);
+
+  if (!order.note.isEmpty()) {
+    column->addWidget(detailLabel(l10n.text(order_detail_texts::customerNote), content, 13, false, palette::mutedText));
+    QFrame* box = detailCard(content, QStringLiteral("order-customer-note"));
+    static_cast<QVBoxLayout*>(box->layout())
+        ->addWidget(detailLabel(QStringLiteral("\u201C") + order.note + QStringLiteral("\u201D"), box));
+    column->addWidget(box);
+  }
+  column->addStretch(1);
+  return content;
+}
+
+QWidget* OrderDetailView::buildActionBar() {
+  const AppLocalizations& l10n = l10nOf(this);
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("order-action-bar"));
+  auto* column = new QVBoxLayout(bar);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  if (busy_) {
+    auto* loader = new CenteredLoader(0, bar);
+    loader->setObjectName(QStringLiteral("order-action-busy"));
+    column->addWidget(loader);
+    return bar;
+  }
+  bool any = false;
+  if (canOrders_ && order_.status != QLatin1String("CANCELLED")) {
+    if (const std::optional<OrderStatusAction> next = nextOrderStatusAction(order_.status)) {
+      auto* button = new PrimaryButton(l10n.text(next->label), bar);
+      button->setObjectName(QStringLiteral("order-status-button"));
+      button->setBackground(QColor::fromRgb(detailTeal));
+      button->setOnPressed([this, target = next->target] { platform::spawn(changeOrderStatus(target), detailLogTag); });
+      column->addWidget(button);
+      any = true;
+    }
+  }
+  const QList<OrderActionKind> kinds = orderActionButtons(order_, canPayments_);
+  if (!kinds.isEmpty()) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    for (const OrderActionKind kind : kinds) {
+      const bool cash = kind == OrderActionKind::collectCash;
+      auto* button =
+          new SecondaryButton(l10n.text(cash ? order_detail_texts::collectCash : order_detail_texts::cancelOrder), bar);
+      button->setObjectName(cash ? QStringLiteral("order-collect-cash") : QStringLiteral("order-cancel"));
+      button->setIconName(cash ? QStringLiteral("payments") : QStringLiteral("close"));
+      button->setBackground(QColor::fromRgb(cash ? detailTealTint : detailRedTint));
+      button->setBorderColor(QColor::fromRgb(cash ? detailTealTint : detailRedTint));
+      button->setForeground(QColor::fromRgb(cash ? detailTeal : detailRed));
+      // Two buttons share a narrow column: a smaller label fits where the usual one would be cut.
+      button->setHorizontalPadding(8);
+      button->label()->setIconSize(16);
+      QFont small = button->font();
+      small.setPixelSize(12);
+      small.setWeight(QFont::Bold);
+      button->label()->setTextFont(small);
+      if (cash) {
+        button->setOnPressed([this] { platform::spawn(collectCashForOrder(), detailLogTag); });
+      } else {
+        button->setOnPressed([this] { platform::spawn(confirmCancelOrder(), detailLogTag); });
+      }
+      row->addWidget(button, 1);
+    }
+    column->addLayout(row);
+    any = true;
+  }
+  if (order_.paymentStatus == QLatin1String("PAID")) {
+    auto* note = new QWidget(bar);
+    note->setObjectName(QStringLiteral("payment-received-note"));
+    auto* row = new QHBoxLayout(note);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new IconView(QStringLiteral("check_circle"), 20, QColor::fromRgb(detailGreen), note));
+    row->addWidget(detailLabel(l10n.text(order_detail_texts::paymentReceived), note, 14, true, detailGreen), 1);
+    column->addWidget(note);
+    any = true;
+  }
+  if (!any) {
+    QLabel* none = detailLabel(l10n.text(order_detail_texts::noActions), bar, 14, false, palette::mutedText);
+    none->setObjectName(QStringLiteral("order-no-actions"));
+    column->addWidget(none);
+  }
+  return bar;
+}
+
+QCoro::Task<> OrderDetailView::changeOrderStatus(QString target) {
+  const QPointer<OrderDetailView> self(this);
+  platform::ProviderContainer& container = consumer_.container();
+  const QPointer<platform::ProviderContainer> guarded(&container);
+  const bool clockedIn = co_await ensureClockedIn(this, container);
+  if (!clockedIn || !self || !guarded) co_return;
+  busy_ = true;
+  rebuild();
+  try {
+    co_await guarded->notifier(orderDetailProvider(orderId_)).setStatus(target);
+    if (guarded) guarded->invalidate(orderDetailProvider(orderId_));
+  } catch (...) {
+    if (self) showOrderActionError(std::current_exception());
+  }
+  if (!self) co_return;
+  busy_ = false;
+  rebuild();
+}
+
+QCoro::Task<> OrderDetailView::changeItemStatus(QString itemId, QString target) {
+  const QPointer<OrderDetailView> self(this);
+  platform::ProviderContainer& container = consumer_.container();
+  const QPointer<platform::ProviderContainer> guarded(&container);
+  const bool clockedIn = co_await ensureClockedIn(this, container);
+  if (!clockedIn || !self || !guarded) co_return;
+  try {
+    co_await guarded->notifier(orderDetailProvider(orderId_)).setItemStatus(itemId, target);
+  } catch (...) {
+    if (self) showOrderActionError(std::current_exception());
+  }
+}
+
+namespace {
+
+QCoro::Task<> cancelDetailOrder(QPointer<platform::ProviderContainer> container, QString orderId,
+                                CancelOrderChoice choice) {
+  if (!container) co_return;
+  co_await container->notifier(orderDetailProvider(orderId)).cancel(std::move(choice));
+}
+
+}  // namespace
+
+QCoro::Task<> OrderDetailView::confirmCancelOrder() {
+  const QPointer<OrderDetailView> self(this);
+  platform::ProviderContainer& container = consumer_.container();
+  const QPointer<platform::ProviderContainer> guarded(&container);
+  const bool clockedIn = co_await ensureClockedIn(this, container);
+  if (!clockedIn || !self || !guarded) co_return;
+  const std::optional<QString> title =
+      l10nOf(this).text(order_detail_texts::cancelTitlePrefix) + order_.orderNumber + u'?';
+  const CancelOrderSubmit submit = [guarded, id = orderId_](CancelOrderChoice choice) {
+    return cancelDetailOrder(guarded, id, std::move(choice));
+  };
+  QCoro::Task<std::optional<bool>> sheet = showCancelOrderSheet(this, submit, title);
+  const std::optional<bool> cancelled = co_await std::move(sheet);
+  if (cancelled.value_or(false) && self && guarded) guarded->invalidate(orderDetailProvider(orderId_));
+}
+
+QCoro::Task<> OrderDetailView::collectCashForOrder() {
+  const QPointer<OrderDetailView> self(this);
+  platform::ProviderContainer& container = consumer_.container();
+  const QPointer<platform::ProviderContainer> guarded(&container);
+  const bool clockedIn = co_await ensureClockedIn(this, container);
+  if (!clockedIn || !self || !guarded) co_return;
+  platform::Router* router = platform::Router::of(this);
+  if (!router) co_return;
+  QCoro::Task<QVariant> pushed = router->push(QStringLiteral("/payments/collect/") + orderId_);
+  (void)co_await std::move(pushed);
+  if (self && guarded) guarded->invalidate(orderDetailProvider(orderId_));
+}
+
+void OrderDetailView::showOrderActionError(std::exception_ptr failure) {
+  showToast(this, errorMessage(failure, l10nOf(this)), false);
+}
+
+void OrderDetailView::shareWithCourier() {
+  const AppLocalizations& l10n = l10nOf(this);
+  platform::PlatformRegistry* registry = consumer_.read(platformRegistryProvider);
+  if (!registry) return;
+  registry->get<platform::Sharing>().shareText(courierShareText(order_, l10n));
+  showToast(this, l10n.text(order_detail_texts::sentToCourier), true);
+}
+
+void OrderDetailView::openOrderLocation() {
+  if (!order_.customerLat || !order_.customerLng) return;
+  try {
+    const ExternalUrlOpener open = consumer_.read(externalUrlOpenerProvider);
+    if (open) (void)open(QUrl(mapSearchLink(*order_.customerLat, *order_.customerLng)));
+  } catch (...) {
+  }
+}
+
+void OrderDetailView::copyZaloId() {
+  if (!order_.zaloVerifiedId) return;
+  QApplication::clipboard()->setText(*order_.zaloVerifiedId);
+  showToast(this, l10nOf(this).text(order_detail_texts::zaloCopied), true);
+}
+
+}  // namespace corvel

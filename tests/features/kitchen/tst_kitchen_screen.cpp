@@ -1,0 +1,270 @@
+#include "app/features/kitchen/kitchen_screen.h"
+#include "app/features/orders/live_orders_provider.h"
+#include "app/services/store_events.h"
+#include "app/ui/chips/status_chip.h"
+#include "app/ui/overlay/toast.h"
+#include "app/ui/pill_button.h"
+#include "devservice/routes.h"
+#include "platform/async/spawn.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QLabel>
+#include <QTest>
+#include <optional>
+
+using namespace corvel;
+using corvel::devservice::Reply;
+using corvel::devservice::Request;
+using corvel::devservice::Responder;
+using corvel::test::ScreenFixture;
+using corvel::test::ScreenOptions;
+using nlohmann::json;
+
+namespace kitchen_screen_test {
+
+json kitchenItem(const char* id, const char* name, const char* status = "PENDING", int quantity = 1) {
+  return {{"id", id}, {"item_name", name}, {"status", status}, {"quantity", quantity}};
+}
+
+json kitchenOrder(const char* id, const char* status, json items, const char* table = "5") {
+  const QString created = QDateTime::currentDateTimeUtc().addSecs(-120).toString(Qt::ISODate);
+  return {{"id", id},
+          {"store_id", "store-demo"},
+          {"order_number", id},
+          {"status", status},
+          {"table_number", table},
+          {"created_at", created.toStdString()},
+          {"items", std::move(items)}};
+}
+
+std::unique_ptr<ScreenFixture> openKitchen(json orders) {
+  auto f = std::make_unique<ScreenFixture>(ScreenOptions{.locale = QLocale(QLocale::English)});
+  f->standIn->state().data()["orders"] = std::move(orders);
+  f->go(QStringLiteral("/kitchen"));
+  return f;
+}
+
+KitchenScreen* kitchen(ScreenFixture& f) { return f.find<KitchenScreen>(QStringLiteral("kitchen-screen")); }
+
+// The keys of the cards on the board, in order.
+QStringList cardKeys(ScreenFixture& f) {
+  QStringList keys;
+  for (const KitchenTicketCard* card : f.window->findChildren<KitchenTicketCard*>()) {
+    if (card->isVisibleTo(f.window.get())) keys << card->objectName();
+  }
+  return keys;
+}
+
+KitchenTicketCard* onlyCard(ScreenFixture& f) {
+  const QList<KitchenTicketCard*> cards = f.window->findChildren<KitchenTicketCard*>();
+  return cards.size() == 1 ? cards.first() : nullptr;
+}
+
+QStringList portionKeys(KitchenTicketCard* card) {
+  QStringList keys;
+  for (const PortionRow* row : card->findChildren<PortionRow*>()) {
+    if (row->isVisibleTo(card)) keys << row->objectName();
+  }
+  keys.sort();
+  return keys;
+}
+
+QString cardTotal(KitchenTicketCard* card) {
+  auto* header = card->findChild<QWidget*>(QStringLiteral("kitchen-ticket-header"));
+  auto* badge = header ? header->findChild<StatusChip*>(QStringLiteral("quantity-badge")) : nullptr;
+  return badge ? badge->label() : QString();
+}
+
+bool toastSays(ScreenFixture& f, const QString& text) {
+  for (const Toast* toast : f.window->findChildren<Toast*>()) {
+    for (const QLabel* label : toast->findChildren<QLabel*>()) {
+      if (label->text() == text) return true;
+    }
+  }
+  return false;
+}
+
+bool shown(ScreenFixture& f, const char* key) {
+  QWidget* widget = f.find(QString::fromLatin1(key));
+  return widget && widget->isVisibleTo(f.window.get());
+}
+
+// Holds the replies to the item status writes until the test sends them.
+struct HeldWrites {
+  QList<Responder> waiting;
+  int count = 0;
+};
+
+void holdItemWrites(ScreenFixture& f, const std::shared_ptr<HeldWrites>& held) {
+  f.standIn->routeAsync("PATCH", QStringLiteral("/order-items/:itemId/status"),
+                        [held](const Request&, Responder responder) {
+                          ++held->count;
+                          held->waiting.push_back(responder);
+                        });
+}
+
+}  // namespace kitchen_screen_test
+
+using namespace kitchen_screen_test;
+
+// The age of a ticket and when it turns red.
+class TicketAgeTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void buckets_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("bucket");
+    QTest::addColumn<bool>("tooLong");
+    QTest::newRow("-5 s, clock skew") << -5 << 0 << false;
+    QTest::newRow("59 s") << 59 << 59 << false;
+    QTest::newRow("60 s") << 60 << 61 << false;
+    QTest::newRow("9:59") << 599 << 69 << false;
+    QTest::newRow("10:00") << 600 << 70 << true;
+  }
+  void buckets() {
+    QFETCH(int, seconds);
+    const QDateTime oldest(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+    QTEST(ticketAgeBucket(oldest, oldest.addSecs(seconds)), "bucket");
+    QTEST(isWaitingTooLong(oldest, oldest.addSecs(seconds)), "tooLong");
+  }
+};
+
+// The board on the stand-in: marking portions ready, and its empty states.
+class KitchenScreenTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
+  void onePortionTakesTheWholeCard() {
+    auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")}))}));
+    QTRY_VERIFY(onlyCard(*f));
+    QVERIFY(f->click(QStringLiteral("kitchen-done-first")));
+    const auto sent = f->standIn.waitForRequests("PATCH", QStringLiteral("/order-items/i1/status"));
+    QCOMPARE(sent.first().jsonText("status"), std::optional<QString>(QStringLiteral("READY")));
+    QTRY_VERIFY(cardKeys(*f).isEmpty());
+    QTRY_VERIFY(toastSays(*f, QStringLiteral("Marked ready: Phở")));
+    QTRY_VERIFY(kitchen(*f)->busyItemIds().isEmpty());
+    QVERIFY(kitchen(*f)->localItemStatuses().isEmpty());
+    QTRY_VERIFY(shown(*f, "kitchen-empty"));
+  }
+
+  void ofThreePortionsOnlyTheRowGoes() {
+    auto f =
+        openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")})),
+                                 kitchenOrder("k2", "PREPARING", json::array({kitchenItem("i2", "Phở", "PENDING", 2)})),
+                                 kitchenOrder("k3", "PREPARING", json::array({kitchenItem("i3", "Phở")}))}));
+    QTRY_VERIFY(onlyCard(*f));
+    KitchenTicketCard* card = onlyCard(*f);
+    QTRY_COMPARE(portionKeys(card), (QStringList{"i1", "i2", "i3"}));
+    QCOMPARE(cardTotal(card), QStringLiteral("×4"));
+    QVERIFY(f->click(QStringLiteral("kitchen-done-first")));
+    QTRY_VERIFY(kitchen(*f)->busyItemIds().isEmpty());
+    QCOMPARE(onlyCard(*f), card);
+    QTRY_COMPARE(portionKeys(card).size(), 2);
+    QCOMPARE(f->standIn->requestsTo("PATCH", QStringLiteral("/order-items/i1/status")).size() +
+                 f->standIn->requestsTo("PATCH", QStringLiteral("/order-items/i2/status")).size() +
+                 f->standIn->requestsTo("PATCH", QStringLiteral("/order-items/i3/status")).size(),
+             1);
+    QTRY_VERIFY(cardTotal(card) == QStringLiteral("×3") || cardTotal(card) == QStringLiteral("×2"));
+  }
+
+  void aBusyPortionIgnoresASecondTapAndKeepsItsPin() {
+    auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")})),
+                                      kitchenOrder("k2", "PREPARING", json::array({kitchenItem("i2", "Phở")}))}));
+    auto held = std::make_shared<HeldWrites>();
+    holdItemWrites(*f, held);
+    QTRY_VERIFY(onlyCard(*f));
+    QVERIFY(f->click(QStringLiteral("kitchen-done-first")));
+    QTRY_COMPARE(held->count, 1);
+    const QString busy = *kitchen(*f)->busyItemIds().begin();
+    QCOMPARE(kitchen(*f)->localItemStatuses().value(busy), QStringLiteral("PENDING"));
+    auto* doneFirst = f->find<PillButton>(QStringLiteral("kitchen-done-first"));
+    QVERIFY(!doneFirst->isEnabled());
+    KitchenDishLine line;
+    line.key = QStringLiteral("x");
+    line.portions = {KitchenPortion{.itemId = busy}};
+    platform::spawn(kitchen(*f)->markPortionReady(line, line.portions.first()), QStringLiteral("[test] "));
+    f->settle();
+    QCOMPARE(held->count, 1);
+
+    // The store says READY while the write is in flight: the pin keeps the row.
+    json event = {{"type", "ORDER_ITEM_STATUS_UPDATED"},
+                  {"order_id", busy == QStringLiteral("i1") ? "k1" : "k2"},
+                  {"order_item_id", busy.toStdString()},
+                  {"status", "READY"}};
+    platform::spawn(f->container->notifier(liveOrdersProvider)
+                        .applyOrderEvent(WsEvent{parseWsEventType(QStringLiteral("ORDER_ITEM_STATUS_UPDATED")), event}),
+                    QStringLiteral("[test] "));
+    f->settle();
+    QTRY_COMPARE(portionKeys(onlyCard(*f)), (QStringList{"i1", "i2"}));
+
+    // The service records the write as it answers.
+    for (json& order : f->standIn->state().data()["orders"]) {
+      for (json& item : order["items"]) {
+        if (item["id"] == busy.toStdString()) item["status"] = "READY";
+      }
+    }
+    held->waiting.first().send(Reply::json({{"success", true}}));
+    QTRY_VERIFY(kitchen(*f)->busyItemIds().isEmpty());
+    QTRY_COMPARE(portionKeys(onlyCard(*f)).size(), 1);
+  }
+
+  void aFailedWriteLeavesThePortion() {
+    auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")}))}));
+    f->standIn->queueReplies("PATCH", QStringLiteral("/order-items/i1/status"),
+                             {Reply::error(409, QStringLiteral("ORDER_ALREADY_CANCELLED"), QStringLiteral("no"))});
+    QTRY_VERIFY(onlyCard(*f));
+    QVERIFY(f->click(QStringLiteral("kitchen-done-first")));
+    QTRY_VERIFY(!f->window->findChildren<Toast*>().isEmpty());
+    QTRY_VERIFY(kitchen(*f)->busyItemIds().isEmpty());
+    QVERIFY(kitchen(*f)->localItemStatuses().isEmpty());
+    QVERIFY(!kitchen(*f)->portionExitKeys().contains(QStringLiteral("i1")) ||
+            kitchen(*f)->portionExitKeys().value(QStringLiteral("i1")));
+    QVERIFY(onlyCard(*f));
+    QCOMPARE(portionKeys(onlyCard(*f)), QStringList{QStringLiteral("i1")});
+    QVERIFY(f->find<PillButton>(QStringLiteral("kitchen-done-first"))->isEnabled());
+  }
+
+  void emptyStates_data() {
+    QTest::addColumn<json>("orders");
+    QTest::addColumn<bool>("lanes");
+    QTest::addColumn<bool>("banner");
+    QTest::addColumn<QString>("emptyTitle");
+    QTest::addColumn<bool>("toAccept");
+    QTest::newRow("only waiting") << json::array(
+                                         {kitchenOrder("w1", "PENDING", json::array({kitchenItem("i1", "Trà")}))})
+                                  << false << false << QStringLiteral("Waiting for staff to accept an order") << true;
+    QTest::newRow("lines and waiting")
+        << json::array({kitchenOrder("w1", "PENDING", json::array({kitchenItem("i1", "Trà")})),
+                        kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i2", "Phở")}))})
+        << true << true << QString() << true;
+    QTest::newRow("a pending order with nothing open")
+        << json::array({kitchenOrder("w1", "PENDING", json::array({kitchenItem("i1", "Trà", "READY")}))}) << false
+        << false << QStringLiteral("Nothing left to make") << false;
+  }
+  void emptyStates() {
+    QFETCH(json, orders);
+    QFETCH(QString, emptyTitle);
+    auto f = openKitchen(orders);
+    QTRY_VERIFY(shown(*f, "kitchen-lanes") || shown(*f, "kitchen-empty"));
+    QTEST(shown(*f, "kitchen-lanes"), "lanes");
+    QTEST(shown(*f, "kitchen-waiting-banner"), "banner");
+    QCOMPARE(
+        shown(*f, "kitchen-empty-title") ? f->find<QLabel>(QStringLiteral("kitchen-empty-title"))->text() : QString(),
+        emptyTitle);
+    bool toAccept = false;
+    for (const PendingDishPreview* preview : f->window->findChildren<PendingDishPreview*>()) {
+      toAccept = toAccept || preview->isVisibleTo(f->window.get());
+    }
+    QTEST(toAccept, "toAccept");
+  }
+};
+
+CORVEL_TEST(TicketAgeTest);
+CORVEL_TEST(KitchenScreenTest);
+
+#include "tst_kitchen_screen.moc"

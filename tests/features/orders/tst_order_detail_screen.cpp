@@ -1,0 +1,284 @@
+#include "app/core/l10n/app_localizations.h"
+#include "app/features/attendance/attendance_repository.h"
+#include "app/features/orders/order.h"
+#include "app/features/orders/order_detail_screen.h"
+#include "app/ui/overlay/overlay_host.h"
+#include "app/ui/overlay/toast.h"
+#include "app/ui/pill_button.h"
+#include "devservice/routes.h"
+#include "tests/support/run_task.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace corvel;
+using corvel::devservice::Reply;
+using corvel::test::ScreenFixture;
+using corvel::test::ScreenOptions;
+using nlohmann::json;
+
+namespace order_detail_screen_test {
+
+json detailOrder(const char* status, const char* payment) {
+  return {
+      {"id", "d1"},
+      {"store_id", "store-demo"},
+      {"order_number", 51},
+      {"table_number", "4"},
+      {"session_id", "s4"},
+      {"created_at", "2026-03-01T08:15:00Z"},
+      {"status", status},
+      {"payment_status", payment},
+      {"total_amount", 180000},
+      {"items",
+       json::array({{{"id", "i1"}, {"item_name", "Phở"}, {"status", "PENDING"}, {"item_price", 60000}, {"quantity", 2}},
+                    {{"id", "i2"}, {"item_name", "Trà"}, {"status", "READY"}, {"item_price", 60000}}})}};
+}
+
+std::unique_ptr<ScreenFixture> openDetail(json order, PermissionSet permissions = test::everyPermission,
+                                          QSize size = {1280, 800}) {
+  auto f = std::make_unique<ScreenFixture>(
+      ScreenOptions{.permissions = permissions, .size = size, .locale = QLocale(QLocale::English), .overrides = {}});
+  f->standIn->state().data()["orders"].push_back(std::move(order));
+  if (f->staff() && !permissions.contains(QStringLiteral("orders"))) {
+    // The route is for staff with "orders"; the screen itself still follows the permissions it is given.
+    auto* screen = new OrderDetailScreen(QStringLiteral("d1"), f->window.get());
+    screen->setGeometry(f->window->rect());
+    screen->show();
+    screen->raise();
+    return f;
+  }
+  f->go(QStringLiteral("/orders/d1"));
+  return f;
+}
+
+bool shownIn(ScreenFixture& f, const char* key) {
+  QWidget* widget = f.find(QString::fromLatin1(key));
+  return widget && widget->isVisibleTo(f.window.get());
+}
+
+QString textOf(ScreenFixture& f, const char* key) {
+  auto* label = f.find<QLabel>(QString::fromLatin1(key));
+  return label ? label->text() : QString();
+}
+
+const AppLocalizations& english() { return lookupAppLocalizations(QLocale(QLocale::English)); }
+
+}  // namespace order_detail_screen_test
+
+using namespace order_detail_screen_test;
+
+// The order detail screen: what it shows for an order and the actions it offers.
+class OrderDetailScreenTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
+  void actionsFollowTheOrderAndThePermissions_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<QString>("statusButton");
+    QTest::addColumn<bool>("collect");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("received");
+    QTest::addColumn<bool>("nothing");
+    QTest::addColumn<bool>("infoTable");
+    QTest::addColumn<bool>("narrowBar");
+    const QStringList both{u"orders"_qs, u"payments"_qs};
+    QTest::newRow("pending, unpaid") << u"PENDING"_qs << u"PENDING"_qs << both << u"Start Preparing"_qs << true << true
+                                     << false << false << false << true;
+    QTest::newRow("ready, paid") << u"READY"_qs << u"PAID"_qs << both << u"Complete"_qs << false << false << true
+                                 << false << false << true;
+    QTest::newRow("completed, paid") << u"COMPLETED"_qs << u"PAID"_qs << both << QString() << false << false << true
+                                     << false << true << false;
+    QTest::newRow("cancelled") << u"CANCELLED"_qs << u"PENDING"_qs << both << QString() << false << false << false
+                               << true << true << false;
+    QTest::newRow("preparing, orders only") << u"PREPARING"_qs << u"PENDING"_qs << QStringList{u"orders"_qs}
+                                            << u"Mark Ready"_qs << false << false << false << false << false << true;
+    QTest::newRow("completed unpaid, payments only") << u"COMPLETED"_qs << u"PENDING"_qs << QStringList{u"payments"_qs}
+                                                     << QString() << true << false << false << false << false << true;
+    QTest::newRow("pending, no permission") << u"PENDING"_qs << u"PENDING"_qs << QStringList{} << QString() << false
+                                            << false << false << true << true << false;
+  }
+  void actionsFollowTheOrderAndThePermissions() {
+    QFETCH(QString, status);
+    QFETCH(QString, payment);
+    QFETCH(QStringList, permissions);
+    QFETCH(QString, statusButton);
+    auto f = openDetail(detailOrder(status.toLatin1().constData(), payment.toLatin1().constData()),
+                        PermissionSet(permissions.begin(), permissions.end()));
+    QTRY_VERIFY(shownIn(*f, "order-action-bar"));
+    auto* button = f->find<PillButton>(u"order-status-button"_qs);
+    QCOMPARE(button ? button->text() : QString(), statusButton);
+    QTEST(shownIn(*f, "order-collect-cash"), "collect");
+    QTEST(shownIn(*f, "order-cancel"), "cancel");
+    QTEST(shownIn(*f, "payment-received-note"), "received");
+    QTEST(shownIn(*f, "order-no-actions"), "nothing");
+    QTEST(shownIn(*f, "order-info-table"), "infoTable");
+
+    f->resize({390, 800});
+    QTRY_VERIFY(!f->find(u"order-detail-side"_qs));
+    QTRY_VERIFY(shownIn(*f, "order-detail-content"));
+    QTEST(shownIn(*f, "order-action-bar"), "narrowBar");
+  }
+
+  void twoColumnsFrom720_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::newRow("719") << 719 << false;
+    QTest::newRow("720") << 720 << true;
+  }
+  void twoColumnsFrom720() {
+    QFETCH(int, width);
+    auto f = openDetail(detailOrder("COMPLETED", "PAID"), test::everyPermission, {width, 800});
+    QTRY_VERIFY(shownIn(*f, "order-detail-content"));
+    QTEST(shownIn(*f, "order-detail-side"), "twoColumns");
+  }
+
+  void theCancellationReason_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("chip");
+    QTest::addColumn<bool>("noReason");
+    QTest::newRow("an unknown code with a text") << u"SOMETHING_NEW"_qs << u"Khách đổi ý"_qs << false << false;
+    QTest::newRow("no code, no text") << QString() << QString() << false << true;
+  }
+  void theCancellationReason() {
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    json order = detailOrder("CANCELLED", "PENDING");
+    order["cancel_reason_code"] = code.toStdString();
+    order["cancel_reason"] = text.toStdString();
+    auto f = openDetail(std::move(order));
+    QTRY_VERIFY(shownIn(*f, "cancellation-reason-card"));
+    QTEST(shownIn(*f, "cancellation-reason-chip"), "chip");
+    QTEST(shownIn(*f, "cancellation-no-reason"), "noReason");
+    QCOMPARE(textOf(*f, "cancellation-reason-text"), text);
+  }
+
+  void theZaloBlock_data() {
+    QTest::addColumn<json>("zaloId");
+    QTest::addColumn<json>("session");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("verified") << json("zl-9") << json("s4") << u"zalo-verified"_qs;
+    QTest::newRow("not verified") << json("") << json("s4") << u"zalo-unverified"_qs;
+    QTest::newRow("no session") << json("") << json() << QString();
+  }
+  void theZaloBlock() {
+    QFETCH(json, zaloId);
+    QFETCH(json, session);
+    QFETCH(QString, shown);
+    json order = detailOrder("COMPLETED", "PAID");
+    order["zalo_verified_id"] = zaloId;
+    order["zalo_verified_name"] = "Minh";
+    order["session_id"] = session;
+    auto f = openDetail(std::move(order));
+    QTRY_VERIFY(shownIn(*f, "order-detail-content"));
+    for (const char* key : {"zalo-verified", "zalo-unverified"}) {
+      QCOMPARE(shownIn(*f, key), shown == QLatin1String(key));
+    }
+    if (shown == u"zalo-verified"_qs) {
+      QVERIFY(f->click(u"zalo-copy"_qs));
+      QCOMPARE(QApplication::clipboard()->text(), u"zl-9"_qs);
+    }
+  }
+
+  void theTotals_data() {
+    QTest::addColumn<int>("subtotal");
+    QTest::addColumn<int>("discount");
+    QTest::addColumn<QString>("subtotalShown");
+    QTest::addColumn<QString>("discountShown");
+    QTest::newRow("a discount") << 200000 << 20000 << u"200.000đ"_qs << u"\u221220.000đ"_qs;
+    QTest::newRow("subtotal equal to the total") << 180000 << 0 << QString() << QString();
+  }
+  void theTotals() {
+    QFETCH(int, subtotal);
+    QFETCH(int, discount);
+    json order = detailOrder("COMPLETED", "PAID");
+    order["subtotal"] = subtotal;
+    order["discount_amount"] = discount;
+    auto f = openDetail(std::move(order));
+    QTRY_VERIFY(shownIn(*f, "order-totals-card"));
+    QTEST(textOf(*f, "order-subtotal"), "subtotalShown");
+    QTEST(textOf(*f, "order-discount"), "discountShown");
+    QCOMPARE(textOf(*f, "order-total"), u"180.000đ"_qs);
+  }
+
+  void itemMenusOfferTheNextStatuses() {
+    QCOMPARE(nextItemStatuses(u"PENDING"_qs), (QStringList{u"PREPARING"_qs, u"CANCELLED"_qs}));
+    QCOMPARE(nextItemStatuses(u"PREPARING"_qs), (QStringList{u"READY"_qs, u"CANCELLED"_qs}));
+    QVERIFY(nextItemStatuses(u"READY"_qs).isEmpty());
+    auto f = openDetail(detailOrder("PREPARING", "PENDING"));
+    QTRY_VERIFY(shownIn(*f, "order-item:i1"));
+    auto* pending = f->find(u"order-item:i1"_qs)->findChild<PillButton*>(u"order-item-menu"_qs);
+    auto* ready = f->find(u"order-item:i2"_qs)->findChild<PillButton*>(u"order-item-menu"_qs);
+    QVERIFY(pending->isVisibleTo(f->window.get()));
+    QVERIFY(!ready->isVisibleTo(f->window.get()));
+    QCOMPARE(ready->width(), pending->width());
+    QTest::mouseClick(pending, Qt::LeftButton, {}, pending->rect().center());
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = pending->findChild<QMenu*>()));
+    QCOMPARE(menu->actions().size(), 2);
+    menu->actions().first()->trigger();
+    const auto sent = f->standIn.waitForRequests("PATCH", u"/order-items/i1/status"_qs);
+    QCOMPARE(sent.first().jsonText("status"), std::optional<QString>(u"PREPARING"_qs));
+  }
+
+  void theCourierText() {
+    Order order;
+    order.orderNumber = u"51"_qs;
+    order.isRemote = true;
+    order.customerPhone = u"0912"_qs;
+    QCOMPARE(courierShareText(order, english()), u"Order #51\nPhone: 0912"_qs);
+    order.customerLat = 10.5;
+    order.customerLng = 106;
+    QVERIFY(courierShareText(order, english()).endsWith(u"query=10.5,106.0"_qs));
+
+    json remote = detailOrder("READY", "PAID");
+    remote["is_remote"] = true;
+    remote["customer_phone"] = "0912";
+    auto f = openDetail(std::move(remote));
+    QTRY_VERIFY(shownIn(*f, "order-detail-share"));
+    QVERIFY(!shownIn(*f, "order-detail-customer"));
+    QVERIFY(f->click(u"order-detail-share"_qs));
+    QCOMPARE(f->platform.sharing().shared, QStringList{u"Order #51\nPhone: 0912"_qs});
+  }
+
+  void aRefusedStatusChangeShowsAToast() {
+    auto f = openDetail(detailOrder("PENDING", "PENDING"));
+    (void)test::runTask(f->container->future(attendanceStatusProvider));
+    QTRY_VERIFY(shownIn(*f, "order-status-button"));
+    f->standIn->queueReplies("PATCH", u"/orders/d1/status"_qs,
+                             {Reply::error(409, u"ORDER_ALREADY_CANCELLED"_qs, u"cancelled"_qs)});
+    QVERIFY(f->click(u"order-status-button"_qs));
+    QTRY_VERIFY(f->window->findChild<Toast*>());
+    QTRY_VERIFY(shownIn(*f, "order-status-button"));
+    QVERIFY(!f->find(u"order-action-busy"_qs));
+    QCOMPARE(f->standIn->requestsTo("PATCH", u"/orders/d1/status"_qs).size(), 1);
+  }
+
+  void offShiftNothingIsSent() {
+    auto f = openDetail(detailOrder("PENDING", "PENDING"));
+    for (json& record : f->standIn->state().data()["attendance_records"]) {
+      if (!record.contains("clock_out_at")) record["clock_out_at"] = "2026-03-01T09:00:00Z";
+    }
+    QVERIFY(!test::runTask(f->container->future(attendanceStatusProvider)).onShift);
+    QTRY_VERIFY(shownIn(*f, "order-status-button"));
+    QVERIFY(f->click(u"order-status-button"_qs));
+    QTRY_VERIFY(OverlayHost::of(f->window.get())->topRoute());
+    f->settle();
+    QVERIFY(f->standIn->requestsTo("PATCH", u"/orders/d1/status"_qs).isEmpty());
+  }
+};
+
+CORVEL_TEST(OrderDetailScreenTest);
+
+#include "tst_order_detail_screen.moc"

@@ -4,8 +4,10 @@
 #include "app/features/attendance/attendance_init.h"
 #include "app/features/home/home_init.h"
 #include "app/features/inventory/inventory_init.h"
+#include "app/features/kitchen/dish_feedback_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
+#include "app/features/performance/performance_init.h"
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
@@ -30,6 +32,8 @@ void initRoot() {
   initShifts();
   initInventory();
   initHome();
+  initPerformance();
+  initDishFeedback();
 }
 
 }  // namespace corvel

@@ -2,6 +2,7 @@
 // Stand-ins for the screens of the kitchen: the route table builds them before the real screens
 // exist, under the final class names; the real screens replace them here.
 
+#include "app/features/kitchen/dish_feedback_screen.h"
 #include "app/ui/placeholder_screen.h"
 
 #include <QString>
@@ -9,6 +10,5 @@
 namespace corvel {
 
 CORVEL_PLACEHOLDER_SCREEN(KitchenScreen, "kitchen-screen", "Bếp", "Kitchen")
-CORVEL_PLACEHOLDER_SCREEN(DishFeedbackScreen, "dish-feedback-screen", "Khách chấm món", "Dish feedback")
 
 }  // namespace corvel

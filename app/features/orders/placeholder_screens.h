@@ -2,6 +2,7 @@
 // Stand-ins for the screens of orders and deliveries: the route table builds them before the real screens
 // exist, under the final class names; the real screens replace them here.
 
+#include "app/features/orders/order_history_screen.h"
 #include "app/ui/placeholder_screen.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 namespace corvel {
 
 CORVEL_PLACEHOLDER_SCREEN(OrderQueueScreen, "order-queue-screen", "Đơn", "Orders")
-CORVEL_PLACEHOLDER_SCREEN(OrderHistoryScreen, "order-history-screen", "Lịch sử", "History")
 CORVEL_PLACEHOLDER_SCREEN(DeliveriesScreen, "deliveries-screen", "Giao hàng", "Deliveries")
 
 class OrderDetailScreen final : public PlaceholderScreen {

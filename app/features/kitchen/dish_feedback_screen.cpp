@@ -118,7 +118,7 @@ void DishStatRow::setStat(const DishRatingStat& stat, bool selected) {
 
 void DishStatRow::rebuild() {
   const AppLocalizations& l = l10nOf(this);
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   auto* column = makeColumn(content, 6, QMargins(14, 12, 14, 12));
   auto* name = new ElidedLabel(stat_.itemName, content);
   name->setFont(appFont(15, 700));
@@ -195,7 +195,7 @@ void WindowShownAgainListener::onVisibility(QWindow::Visibility visibility) {
 DishFeedbackScreen::DishFeedbackScreen(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("dish-feedback-screen"));
   const AppLocalizations& l = l10nOf(this);
-  auto* body = new QWidget;
+  auto* body = new QWidget(this);
   auto* bodyColumn = makeColumn(body);
 
   filterBar_ = new QWidget(body);
@@ -228,7 +228,7 @@ DishFeedbackScreen::DishFeedbackScreen(QWidget* parent) : QWidget(parent) {
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* content = new QWidget;
+  auto* content = new QWidget(scroll_);
   auto* column = makeColumn(content, 12, QMargins(16, 12, 16, 24));
   period_ = new PlainLabel({}, appFont(13), palette::mutedText, content);
   period_->setObjectName(QStringLiteral("dish-feedback-period"));
@@ -432,7 +432,7 @@ void DishFeedbackScreen::showPage(const KitchenDishRatings& page, bool stale, bo
   for (int i = 0; i < page.stats.size(); ++i) positions.push_back(i);
   setKeyedValues(
       *stats_, positions,
-      [&](int i) { return page.stats[i].menuItemId.value_or(QStringLiteral("#") + QString::number(i)); },
+      [&](int i) -> QString { return page.stats[i].menuItemId.value_or(QStringLiteral("#") + QString::number(i)); },
       [&](int i, int) -> QWidget* {
         return new DishStatRow(page.stats[i], !selected.isEmpty() && page.stats[i].menuItemId == selected, select,
                                stats_);
@@ -445,7 +445,7 @@ void DishFeedbackScreen::showPage(const KitchenDishRatings& page, bool stale, bo
   QList<DishRating> feed = page.feed;
   if (basePage_ && *basePage_ == page) feed.append(extraFeed_);
   setKeyedValues(
-      *feed_, feed, [](const DishRating& rating) { return QStringLiteral("phieu-mon-") + rating.id; },
+      *feed_, feed, [](const DishRating& rating) -> QString { return QStringLiteral("phieu-mon-") + rating.id; },
       [&](const DishRating& rating, int) -> QWidget* {
         return new DishRatingCard(feedbackCardFields(rating), QStringLiteral("phieu-mon-") + rating.id, feed_);
       },

@@ -40,7 +40,7 @@ QCoro::Task<> historyOpenPushed(QCoro::Task<QVariant> pushed) { (void)co_await s
 HistoryRangeButton::HistoryRangeButton(QWidget* parent) : PressableInkTile(parent) {
   setObjectName(QStringLiteral("history-range-button"));
   setMouseCursor(Qt::PointingHandCursor);
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(12, 0, 14, 0);
   row->setSpacing(6);
@@ -216,7 +216,7 @@ QString HistoryDayHeader::label() const { return label_->text(); }
 HistoryOrderCard::HistoryOrderCard(const Order& order, QWidget* parent) : PressableInkTile(parent), order_(order) {
   setObjectName(QStringLiteral("history-card-") + order.id);
   setMouseCursor(Qt::PointingHandCursor);
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(10);

@@ -58,7 +58,7 @@ class HistoryDayGroupView final : public QWidget {
 
 // The slot of a card: it enters with the stagger at its place across all groups.
 QWidget* historyMakeCardSlot(const Order& order, int index, QWidget* parent) {
-  auto* card = new HistoryOrderCard(order, nullptr);
+  auto* card = new HistoryOrderCard(order, parent);
   auto* slot = new StaggeredFadeIn(index, card, parent);
   const QString key = QStringLiteral("lichsu:") + order.id;
   slot->setObjectName(key);
@@ -75,7 +75,7 @@ OrderHistoryScreen::OrderHistoryScreen(QWidget* parent) : QWidget(parent) {
   from_ = QDate(today.year(), today.month(), 1);
   to_ = today;
 
-  auto* body = new QWidget;
+  auto* body = new QWidget(this);
   auto* bodyColumn = makeColumn(body);
   bodyColumn->addWidget(new ConnectionBanner(body));
   stateHost_ = new QWidget(body);
@@ -87,7 +87,7 @@ OrderHistoryScreen::OrderHistoryScreen(QWidget* parent) : QWidget(parent) {
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_ = new QWidget;
+  list_ = new QWidget(scroll_);
   auto* listColumn = makeColumn(list_, 8);
   summary_ = new HistorySummaryBar(list_);
   listColumn->addWidget(summary_);
@@ -206,7 +206,7 @@ void OrderHistoryScreen::showOrders(const QList<Order>& orders) {
     group->header->setLabel(historyDayLabel(l, day.day, today));
     const int base = firstIndex[index];
     setKeyedValues(
-        *group->cards, day.orders, [](const Order& order) { return QStringLiteral("lichsu:") + order.id; },
+        *group->cards, day.orders, [](const Order& order) -> QString { return QStringLiteral("lichsu:") + order.id; },
         [&](const Order& order, int i) { return historyMakeCardSlot(order, base + i, group->cards); },
         [&](QWidget* slot, const Order& order, int i) {
           auto* fade = static_cast<StaggeredFadeIn*>(slot);

@@ -29,6 +29,7 @@
 #include "platform/reactive/provider_container.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -92,13 +93,7 @@ void DishFeedbackSummary::setNumbers(double average, qint64 count) {
 QString DishFeedbackSummary::averageText() const { return average_->text(); }
 QString DishFeedbackSummary::countText() const { return count_->text(); }
 
-void DishFeedbackSummary::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-  p.setBrush(QColor::fromRgb(palette::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
-}
+void DishFeedbackSummary::paintEvent(QPaintEvent*) { paintCardFrame(this, 20, palette::outline, 1, palette::surface); }
 
 // ---- DishStatRow ----------------------------------------------------------------------------
 
@@ -158,14 +153,9 @@ void DishStatRow::rebuild() {
 }
 
 void DishStatRow::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   const bool hovered = states().testFlag(InteractionState::hovered);
-  const qreal border = selected_ ? 2 : 1;
-  p.setPen(QPen(QColor::fromRgb(selected_ ? palette::accent : palette::outline), border));
-  p.setBrush(QColor::fromRgb(hovered ? palette::surfaceMuted : palette::surface));
-  const qreal inset = border / 2;
-  p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 16, 16);
+  paintCardFrame(this, 16, selected_ ? palette::accent : palette::outline, selected_ ? 2 : 1,
+                 hovered ? palette::surfaceMuted : palette::surface);
 }
 
 // ---- WindowShownAgainListener ---------------------------------------------------------------
@@ -265,6 +255,7 @@ DishFeedbackScreen::DishFeedbackScreen(QWidget* parent) : QWidget(parent) {
   column->addWidget(blocks_);
   column->addStretch(1);
   scroll_->setWidget(content);
+  scroll_->viewport()->installEventFilter(this);
 
   dataView_ = new RefreshableScroll(
       scroll_, [this] { return refreshDishFeedback(); }, stateHost_, RefreshScope::callbackOnly);
@@ -464,7 +455,8 @@ void DishFeedbackScreen::showPage(const KitchenDishRatings& page, bool stale, bo
 }
 
 void DishFeedbackScreen::placeColumns() {
-  const bool two = scroll_->viewport()->width() - 32 >= dishFeedbackTwoColumnsFrom;
+  const QMargins margins = scroll_->widget()->layout()->contentsMargins();
+  const bool two = scroll_->viewport()->width() - margins.left() - margins.right() >= dishFeedbackTwoColumnsFrom;
   blocksLayout_->setDirection(two ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
@@ -474,9 +466,9 @@ void DishFeedbackScreen::showEvent(QShowEvent* event) {
   placeColumns();
 }
 
-void DishFeedbackScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  placeColumns();
+bool DishFeedbackScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) placeColumns();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace corvel

@@ -3,16 +3,25 @@
 #include "app/features/performance/rating_readers.h"
 
 namespace corvel {
+namespace {
 
-MyDishRating MyDishRating::fromJson(const nlohmann::json& json) {
-  const JsonReader in(json, QStringLiteral("MyDishRating"));
-  MyDishRating rating;
-  (void)in.optionalText("id");
+// The fields that a guest's rating of a dish has wherever it is listed.
+template <typename Rating>
+void readDishRatingFields(const JsonReader& in, Rating& rating) {
   rating.itemName = in.text("item_name");
   rating.score = in.truncatedInteger("score");
   rating.tags = stringListFromJson(in, "tags");
   rating.comment = in.text("comment");
   rating.createdAt = parseLocalDateOrNull(in.optionalText("created_at"));
+}
+
+}  // namespace
+
+MyDishRating MyDishRating::fromJson(const nlohmann::json& json) {
+  const JsonReader in(json, QStringLiteral("MyDishRating"));
+  MyDishRating rating;
+  (void)in.optionalText("id");
+  readDishRatingFields(in, rating);
   return rating;
 }
 
@@ -55,11 +64,7 @@ DishRating DishRating::fromJson(const nlohmann::json& json) {
   DishRating rating;
   rating.id = in.text("id");
   (void)in.optionalText("menu_item_id");
-  rating.itemName = in.text("item_name");
-  rating.score = in.truncatedInteger("score");
-  rating.tags = stringListFromJson(in, "tags");
-  rating.comment = in.text("comment");
-  rating.createdAt = parseLocalDateOrNull(in.optionalText("created_at"));
+  readDishRatingFields(in, rating);
   return rating;
 }
 

@@ -17,6 +17,15 @@
 
 namespace corvel {
 
+void paintCardFrame(QWidget* view, qreal radius, QRgb border, qreal borderWidth, QRgb fill) {
+  QPainter p(view);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor::fromRgb(border), borderWidth));
+  p.setBrush(QColor::fromRgb(fill));
+  const qreal inset = borderWidth / 2;
+  p.drawRoundedRect(QRectF(view->rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+}
+
 QWidget* makeChipWrap(const QList<std::pair<QString, ChipTone>>& chips, QWidget* parent) {
   auto* wrap = new QWidget(parent);
   wrap->setObjectName(QStringLiteral("tag-chips"));
@@ -78,13 +87,7 @@ void DishRatingCard::rebuild() {
   }
 }
 
-void DishRatingCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgb(borderColor), 1));
-  p.setBrush(QColor::fromRgb(palette::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-}
+void DishRatingCard::paintEvent(QPaintEvent*) { paintCardFrame(this, cornerRadius, borderColor, 1, palette::surface); }
 
 void DishRatingCard::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);

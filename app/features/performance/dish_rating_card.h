@@ -14,6 +14,9 @@
 
 namespace corvel {
 
+// The rounded frame of a card over the whole view: `fill` inside a `borderWidth` line of `border`.
+void paintCardFrame(QWidget* view, qreal radius, QRgb border, qreal borderWidth, QRgb fill);
+
 // A wrap of dense chips 8 apart in both directions, one per (label, tone) in order.
 QWidget* makeChipWrap(const QList<std::pair<QString, ChipTone>>& chips, QWidget* parent);
 

@@ -1,4 +1,7 @@
+#include "app/auth/session_resets.h"
+#include "app/core/data_groups/data_groups.h"
 #include "app/core/json/json_reader.h"
+#include "app/features/kitchen/dish_feedback_provider.h"
 #include "app/features/performance/customer_rating_repository.h"
 #include "app/features/performance/dish_rating_repository.h"
 #include "app/features/performance/dish_tags.h"
@@ -6,6 +9,7 @@
 #include "app/features/performance/review_time_text.h"
 #include "app/features/performance/reviews_providers.h"
 #include "app/features/performance/star_row.h"
+#include "app/root/root_init.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
@@ -28,6 +32,19 @@ class RatingsTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
  private Q_SLOTS:
+  // The init functions bind the four to the session resets and to the group of reviews.
+  void theProvidersAreBound() {
+    initRoot();
+    const QStringList unbound = unboundSessionResets();
+    const QList<platform::AnyProvider> reviews = providersForGroup(NhomDuLieu::danhGia);
+    for (const platform::AnyProvider& provider :
+         {platform::AnyProvider(reviewsProvider), platform::AnyProvider(customerRatingsProvider),
+          platform::AnyProvider(myDishRatingsProvider), platform::AnyProvider(kitchenDishRatingsProvider)}) {
+      QVERIFY2(!unbound.contains(provider.name()), qPrintable(provider.name()));
+      QVERIFY2(reviews.contains(provider), qPrintable(provider.name()));
+    }
+  }
+
   void aReviewReadsItsScores() {
     const Review review = Review::fromJson(
         {{"overall", 4.5}, {"scores", json::array({{{"criteria_name", "Tốc độ"}, {"score", 4.9}, {"weight", 0.5}}})}});

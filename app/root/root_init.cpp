@@ -5,8 +5,10 @@
 #include "app/features/deliveries/deliveries_init.h"
 #include "app/features/home/home_init.h"
 #include "app/features/inventory/inventory_init.h"
+#include "app/features/kitchen/dish_feedback_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
+#include "app/features/performance/performance_init.h"
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
@@ -32,6 +34,8 @@ void initRoot() {
   initInventory();
   initHome();
   initDeliveries();
+  initPerformance();
+  initDishFeedback();
 }
 
 }  // namespace corvel

@@ -11,6 +11,7 @@
 #include "tests/router/app_router_fixture.h"
 #include "tests/support/test_main.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -169,9 +170,14 @@ class HomeShellTest : public QObject {
       const QString path = item->data().path;
       QTest::mouseClick(item, Qt::LeftButton);
       QCOMPARE(app.location(), path);
-      if (path == QLatin1String("/home")) {
-        // The dashboard is built; every other entry's page is still a placeholder.
-        QCOMPARE(app.router->topPage()->objectName(), QStringLiteral("home-screen"));
+      // The dashboard, the order history and the dish feedback are built; every other entry's page
+      // is still a placeholder.
+      static const QHash<QString, QString> built{
+          {QStringLiteral("/home"), QStringLiteral("home-screen")},
+          {QStringLiteral("/history"), QStringLiteral("order-history-screen")},
+          {QStringLiteral("/kitchen/feedback"), QStringLiteral("dish-feedback-screen")}};
+      if (built.contains(path)) {
+        QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         settle();
         continue;
       }

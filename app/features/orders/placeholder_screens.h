@@ -2,12 +2,12 @@
 // Stand-ins for the screens of orders and deliveries: the route table builds them before the real screens
 // exist, under the final class names; the real screens replace them here.
 
+#include "app/features/orders/order_history_screen.h"
 #include "app/ui/placeholder_screen.h"
 
 #include <QString>
 
 namespace corvel {
 
-CORVEL_PLACEHOLDER_SCREEN(OrderHistoryScreen, "order-history-screen", "Lịch sử", "History")
 
 }  // namespace corvel

@@ -1,0 +1,243 @@
+#include "app/features/orders/order_history_screen.h"
+
+#include "app/core/errors/error_message.h"
+#include "app/core/startup/device_clock.h"
+#include "app/features/orders/order_history.h"
+#include "app/features/orders/order_history_parts.h"
+#include "app/features/orders/orders_in_range_provider.h"
+#include "app/services/connection_banner.h"
+#include "app/shell/work_screen_scaffold.h"
+#include "app/ui/column.h"
+#include "app/ui/form_factor.h"
+#include "app/ui/lists/keyed_list.h"
+#include "app/ui/motion/stagger_scope.h"
+#include "app/ui/motion/staggered_fade_in.h"
+#include "app/ui/refresh_button.h"
+#include "app/ui/states/async_state_view.h"
+#include "app/ui/states/empty_state_view.h"
+#include "app/ui/states/error_retry_view.h"
+#include "app/ui/states/refreshable_scroll.h"
+#include "platform/async/spawn.h"
+#include "platform/reactive/provider_container.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvel {
+namespace {
+
+constexpr TextPair historyTitle{"Lịch sử đơn hàng", "Order history"};
+constexpr TextPair historyNoOrders{"Không có đơn hàng", "No orders found"};
+
+QCoro::Task<void> historyDoneAtOnce() { co_return; }
+
+// Today's local date on the device clock.
+QDate historyTodayOf(const QWidget* view) {
+  platform::ProviderContainer* container = platform::providerContainerOf(view);
+  const platform::Clock& clock = container ? *container->read(deviceClockProvider) : platform::systemClock();
+  return clock.now().toLocalTime().date();
+}
+
+// One day: its header, then its cards in rows of the screen's columns.
+class HistoryDayGroupView final : public QWidget {
+ public:
+  explicit HistoryDayGroupView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("history-day-group"));
+    auto* column = makeColumn(this, 4);
+    header = new HistoryDayHeader(this);
+    column->addWidget(header);
+    cards = new KeyedList(this);
+    cards->setSpacing(OrderHistoryScreen::cardGap, OrderHistoryScreen::cardGap);
+    column->addWidget(cards);
+  }
+
+  HistoryDayHeader* header;
+  KeyedList* cards;
+};
+
+// The slot of a card: it enters with the stagger at its place across all groups.
+QWidget* historyMakeCardSlot(const Order& order, int index, QWidget* parent) {
+  auto* card = new HistoryOrderCard(order, parent);
+  auto* slot = new StaggeredFadeIn(index, card, parent);
+  const QString key = QStringLiteral("lichsu:") + order.id;
+  slot->setObjectName(key);
+  slot->setKey(key);
+  return slot;
+}
+
+}  // namespace
+
+OrderHistoryScreen::OrderHistoryScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("order-history-screen"));
+  const AppLocalizations& l = l10nOf(this);
+  const QDate today = historyTodayOf(this);
+  from_ = QDate(today.year(), today.month(), 1);
+  to_ = today;
+
+  auto* body = new QWidget(this);
+  auto* bodyColumn = makeColumn(body);
+  bodyColumn->addWidget(new ConnectionBanner(body));
+  stateHost_ = new QWidget(body);
+  stateLayout_ = makeColumn(stateHost_);
+  bodyColumn->addWidget(stateHost_, 1);
+
+  scroll_ = new QScrollArea(stateHost_);
+  scroll_->setObjectName(QStringLiteral("history-list"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_ = new QWidget(scroll_);
+  auto* listColumn = makeColumn(list_, 8);
+  summary_ = new HistorySummaryBar(list_);
+  listColumn->addWidget(summary_);
+  empty_ = new EmptyStateView(l.text(historyNoOrders), QStringLiteral("history"), std::nullopt, true, list_);
+  empty_->setObjectName(QStringLiteral("history-empty"));
+  listColumn->addWidget(empty_);
+  groups_ = new KeyedList(list_);
+  groups_->setSpacing(0, 4);
+  listColumn->addWidget(groups_);
+  listColumn->addStretch(1);
+  scroll_->setWidget(new StaggerScope(list_));
+  scroll_->viewport()->installEventFilter(this);
+  dataView_ = new RefreshableScroll(
+      scroll_,
+      [this] {
+        refreshRange();
+        return historyDoneAtOnce();
+      },
+      stateHost_, RefreshScope::callbackOnly);
+  stateLayout_->addWidget(dataView_);
+  dataView_->hide();
+
+  rangeButton_ = new HistoryRangeButton(this);
+  rangeButton_->setOnPressed([this] { platform::spawn(pickHistoryRange(), QStringLiteral("[history] ")); });
+  QList<QWidget*> actions{rangeButton_};
+  if (!isMobile(this)) {
+    auto* refresh = new RefreshButton(
+        this,
+        [this] {
+          refreshRange();
+          return historyDoneAtOnce();
+        },
+        RefreshScope::callbackOnly);
+    refresh->setObjectName(QStringLiteral("history-refresh"));
+    actions.push_back(refresh);
+  }
+  auto* scaffold = new WorkScreenScaffold(l.text(historyTitle), body, actions, this);
+  makeColumn(this)->addWidget(scaffold);
+  updateView();
+}
+
+QString OrderHistoryScreen::rangeKey() const { return historyRangeKey(from_, to_); }
+
+void OrderHistoryScreen::refreshRange() {
+  if (platform::ProviderContainer* container = platform::providerContainerOf(this)) {
+    container->refresh(ordersInRangeProvider(rangeKey()));
+  }
+}
+
+QCoro::Task<> OrderHistoryScreen::pickHistoryRange() {
+  const QPointer<OrderHistoryScreen> self(this);
+  const HistoryRange shown{from_, to_};
+  const QDate today = historyTodayOf(this);
+  const QDate first = historyFirstDay;
+  QCoro::Task<std::optional<HistoryRange>> picking =
+      showAppDialog<HistoryRange>(this, [first, today, shown](ModalRoute* route) -> QWidget* {
+        return new HistoryRangePicker(route, first, today, shown);
+      });
+  const std::optional<HistoryRange> picked = co_await std::move(picking);
+  if (!self || !picked) co_return;
+  from_ = picked->first;
+  to_ = picked->second;
+  updateView();
+}
+
+void OrderHistoryScreen::showState(QWidget* view) {
+  if (stateView_ == view) return;
+  if (stateView_ && stateView_ != dataView_) stateView_->deleteLater();
+  if (stateView_) stateView_->hide();
+  stateView_ = view;
+  if (view != dataView_) stateLayout_->addWidget(view);
+  view->show();
+}
+
+void OrderHistoryScreen::updateView() {
+  rangeButton_->setRangeText(historyRangeText(from_, to_));
+  const platform::AsyncValue<QList<Order>> orders = consumer_.watch(ordersInRangeProvider(rangeKey()));
+  const AppLocalizations& l = l10nOf(this);
+  if (orders.hasValue()) {
+    errorShown_.clear();
+    showOrders(orders.value());
+    showState(dataView_);
+  } else if (orders.hasError()) {
+    const QString message = errorMessage(orders.error(), l);
+    if (message == errorShown_ && stateView_ && stateView_ != dataView_) return;
+    errorShown_ = message;
+    auto* error = new ErrorRetryView(
+        message, [this] { refreshRange(); }, std::nullopt, stateHost_);
+    error->setObjectName(QStringLiteral("history-error"));
+    showState(error);
+  } else {
+    errorShown_.clear();
+    if (stateView_ && stateView_ != dataView_ && stateView_->objectName() == QLatin1String("history-loading")) return;
+    QWidget* loading = asyncStateViewFor(AsyncPhase::loading, {}, nullptr);
+    loading->setParent(stateHost_);
+    loading->setObjectName(QStringLiteral("history-loading"));
+    showState(loading);
+  }
+}
+
+void OrderHistoryScreen::showOrders(const QList<Order>& orders) {
+  summary_->setSummary(summarizeHistory(orders));
+  empty_->setVisible(orders.isEmpty());
+  const QList<HistoryDayGroup> days = groupOrdersByDay(orders);
+  const QDate today = historyTodayOf(this);
+  const AppLocalizations& l = l10nOf(this);
+  // The stagger counts the cards across all groups.
+  QList<int> firstIndex;
+  int running = 0;
+  for (const HistoryDayGroup& day : days) {
+    firstIndex.push_back(running);
+    running += static_cast<int>(day.orders.size());
+  }
+  const auto fillGroup = [&](QWidget* child, const HistoryDayGroup& day, int index) {
+    auto* group = static_cast<HistoryDayGroupView*>(child);
+    group->header->setLabel(historyDayLabel(l, day.day, today));
+    const int base = firstIndex[index];
+    setKeyedValues(
+        *group->cards, day.orders, [](const Order& order) -> QString { return QStringLiteral("lichsu:") + order.id; },
+        [&](const Order& order, int i) { return historyMakeCardSlot(order, base + i, group->cards); },
+        [&](QWidget* slot, const Order& order, int i) {
+          auto* fade = static_cast<StaggeredFadeIn*>(slot);
+          fade->setIndex(base + i);
+          if (auto* card = slot->findChild<HistoryOrderCard*>()) card->setOrder(order);
+        });
+  };
+  setKeyedValues(
+      *groups_, days, [](const HistoryDayGroup& day) { return day.day.toString(Qt::ISODate); },
+      [&](const HistoryDayGroup& day, int index) {
+        auto* group = new HistoryDayGroupView(groups_);
+        fillGroup(group, day, index);
+        return group;
+      },
+      [&](QWidget* child, const HistoryDayGroup& day, int index) { fillGroup(child, day, index); });
+  relayout();
+}
+
+void OrderHistoryScreen::relayout() {
+  const int padding = historySidePadding(screenWidth(this));
+  list_->layout()->setContentsMargins(padding, 12, padding, 24);
+  const double contentWidth = scroll_->viewport()->width() - 2.0 * padding;
+  const int columns = gridColumnsForWidth(this, contentWidth);
+  for (QWidget* group : groups_->findChildren<HistoryDayGroupView*>(Qt::FindDirectChildrenOnly)) {
+    static_cast<HistoryDayGroupView*>(group)->cards->setColumns(columns);
+  }
+}
+
+bool OrderHistoryScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace corvel

@@ -1,0 +1,53 @@
+#include "app/features/performance/dish_rating_repository.h"
+
+#include "app/auth/current_store.h"
+#include "app/core/net/api_client_provider.h"
+
+namespace corvel {
+namespace {
+
+void queryAddWhenGiven(platform::http::QueryItems& query, const char* key, const std::optional<QString>& value) {
+  if (value && !value->isEmpty()) query.push_back({QString::fromLatin1(key), *value});
+}
+
+}  // namespace
+
+MyDishRatings parseMyDishRatingsReply(const nlohmann::json& body) {
+  if (!body.is_object()) return {};
+  return MyDishRatings::fromJson(body);
+}
+
+KitchenDishRatings parseKitchenDishRatingsReply(const nlohmann::json& body) {
+  if (!body.is_object()) return {};
+  return KitchenDishRatings::fromJson(body);
+}
+
+QCoro::Task<MyDishRatings> HttpDishRatingRepository::fetchMyDishRatings() {
+  platform::http::QueryItems query{{QStringLiteral("limit"), QString::number(myDishRatingsLimit)}};
+  const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/me/dish-ratings"), std::move(query));
+  co_return parseMyDishRatingsReply(reply.body);
+}
+
+QCoro::Task<KitchenDishRatings> HttpDishRatingRepository::fetchKitchenDishRatings(QString storeId,
+                                                                                  std::optional<QString> menuItemId,
+                                                                                  std::optional<QString> from,
+                                                                                  std::optional<QString> to,
+                                                                                  std::optional<QString> before) {
+  platform::http::QueryItems query{{QStringLiteral("limit"), QString::number(kitchenDishRatingsLimit)}};
+  queryAddWhenGiven(query, "menu_item_id", menuItemId);
+  queryAddWhenGiven(query, "from", from);
+  queryAddWhenGiven(query, "to", to);
+  queryAddWhenGiven(query, "before", before);
+  const platform::http::HttpResponse reply =
+      co_await client_.get(storePath(storeId, QStringLiteral("/kitchen/dish-ratings")), std::move(query));
+  co_return parseKitchenDishRatingsReply(reply.body);
+}
+
+std::shared_ptr<DishRatingRepository> buildDishRatingRepository(platform::Ref ref) {
+  return std::make_shared<HttpDishRatingRepository>(*ref.watch(apiClientProvider));
+}
+
+const platform::Provider<std::shared_ptr<DishRatingRepository>> dishRatingRepositoryProvider{
+    buildDishRatingRepository, {.name = QStringLiteral("dishRatingRepositoryProvider")}};
+
+}  // namespace corvel

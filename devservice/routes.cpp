@@ -24,6 +24,7 @@ void installRoutes(DevService& service) {
   addSocketRoutes(service);
   addDevicesRoutes(service);
   addDeliveriesRoutes(service);
+  addLeaveRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

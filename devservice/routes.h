@@ -25,6 +25,7 @@ void addStoreSettingsRoutes(DevService& service);  // /stores/:storeId/settings/
 void addSocketRoutes(DevService& service);         // /ws/... (websockets)
 void addDevicesRoutes(DevService& service);        // /devices/register
 void addDeliveriesRoutes(DevService& service);     // /stores/:storeId/deliveries...
+void addLeaveRoutes(DevService& service);          // /me/leave-...
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.

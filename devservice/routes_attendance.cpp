@@ -23,6 +23,35 @@ nlohmann::json* openRecordOf(DevService& service, const nlohmann::json& staff) {
   return nullptr;
 }
 
+// The records the system closed that have no claim yet, as the status lists them.
+nlohmann::json shiftsToClaim(const DevService& service, const nlohmann::json& staff) {
+  nlohmann::json shifts = nlohmann::json::array();
+  for (const nlohmann::json& record : attendanceRecordsOf(service, staff)) {
+    if (!record.value("auto_closed", false) || !record.value("claim_state", nlohmann::json()).is_null()) continue;
+    shifts.push_back({{"id", record.value("id", "")},
+                      {"work_date", record.value("work_date", "")},
+                      {"clock_in_at", record.value("clock_in_at", nlohmann::json())},
+                      {"guessed_clock_out_at", record.value("clock_out_at", nlohmann::json())},
+                      {"minutes_worked", record.value("minutes_worked", 0)}});
+  }
+  return shifts;
+}
+
+// Why a claim of this leaving time for the record is refused; empty when it is taken. The times
+// are checked only for a record the system closed.
+QString claimRefusal(const nlohmann::json& record, const QDateTime& claimed) {
+  if (!record.value("claim_state", nlohmann::json()).is_null()) return QStringLiteral("ATTENDANCE_CLAIM_DECIDED");
+  if (!record.value("auto_closed", false)) {
+    const bool closedByStaff = !record.value("clock_out_at", nlohmann::json()).is_null();
+    return closedByStaff ? QStringLiteral("ATTENDANCE_CLAIM_NOT_AUTO_CLOSED") : QString();
+  }
+  const QDateTime in = QDateTime::fromString(QString::fromStdString(record.value("clock_in_at", "")), Qt::ISODate);
+  if (!claimed.isValid() || (in.isValid() && claimed <= in)) return QStringLiteral("ATTENDANCE_CLAIM_BEFORE_START");
+  if (claimed > QDateTime::currentDateTimeUtc()) return QStringLiteral("ATTENDANCE_CLAIM_IN_FUTURE");
+  if (in.isValid() && in.secsTo(claimed) > 24 * 3600) return QStringLiteral("ATTENDANCE_CLAIM_TOO_LONG");
+  return {};
+}
+
 }  // namespace
 
 // The seed's "attendance_records": clock-ins of a staff member, each with its "staff_id"; one
@@ -35,7 +64,7 @@ void addAttendanceRoutes(DevService& service) {
         for (const nlohmann::json& record : attendanceRecordsOf(service, staff)) {
           if (record.value("clock_out_at", nlohmann::json()).is_null()) open = record;
         }
-        return Reply::json({{"on_shift", !open.is_null()}, {"open", open}, {"needs_claim", nlohmann::json::array()}});
+        return Reply::json({{"on_shift", !open.is_null()}, {"open", open}, {"needs_claim", shiftsToClaim(service, staff)}});
       }));
 
   // The records whose work date lies from "from" to "to".
@@ -97,17 +126,28 @@ void addAttendanceRoutes(DevService& service) {
                   return Reply::empty();
                 }));
 
-  // Marks the record's claim "PENDING"; 404 for a record of somebody else or none.
+  // Marks the claim of an auto-closed record "PENDING"; 404 "ATTENDANCE_CLAIM_NO_RECORD" for a
+  // record of somebody else or none, 409 or 422 with the ATTENDANCE_CLAIM_* code of a refusal.
   service.route("POST", QStringLiteral("/attendance/:id/clockout-claim"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
                   const std::string id = request.param(QStringLiteral("id")).toStdString();
+                  const QDateTime claimed = QDateTime::fromString(
+                      request.jsonText("clock_out_at").value_or(QString()), Qt::ISODateWithMs);
                   for (nlohmann::json& record : service.state().data()["attendance_records"]) {
-                    if (record.value("id", "") == id && record.value("staff_id", "") == staff.value("id", "")) {
-                      record["claim_state"] = "PENDING";
-                      return Reply::json({{"ok", true}});
+                    if (record.value("id", "") != id || record.value("staff_id", "") != staff.value("id", "")) {
+                      continue;
                     }
+                    const QString refusal = claimRefusal(record, claimed);
+                    if (refusal == QLatin1String("ATTENDANCE_CLAIM_DECIDED") ||
+                        refusal == QLatin1String("ATTENDANCE_CLAIM_NOT_AUTO_CLOSED")) {
+                      return Reply::error(409, refusal, QStringLiteral("nothing to claim"));
+                    }
+                    if (!refusal.isEmpty()) return Reply::error(422, refusal, QStringLiteral("bad leaving time"));
+                    record["claim_state"] = "PENDING";
+                    record["claimed_clock_out_at"] = claimed.toUTC().toString(Qt::ISODateWithMs).toStdString();
+                    return Reply::json({{"ok", true}});
                   }
-                  return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("no such record"));
+                  return Reply::error(404, QStringLiteral("ATTENDANCE_CLAIM_NO_RECORD"), QStringLiteral("no such record"));
                 }));
 }
 

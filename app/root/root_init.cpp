@@ -6,6 +6,7 @@
 #include "app/features/home/home_init.h"
 #include "app/features/inventory/inventory_init.h"
 #include "app/features/kitchen/dish_feedback_init.h"
+#include "app/features/leave/leave_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
 #include "app/features/performance/performance_init.h"
@@ -36,6 +37,7 @@ void initRoot() {
   initDeliveries();
   initPerformance();
   initDishFeedback();
+  initLeave();
 }
 
 }  // namespace corvel

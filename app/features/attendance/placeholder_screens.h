@@ -6,8 +6,4 @@
 
 #include <QString>
 
-namespace corvel {
-
-CORVEL_PLACEHOLDER_SCREEN(AttendanceScreen, "attendance-screen", "Chấm công của tôi", "My attendance")
-
-}  // namespace corvel
+namespace corvel {}  // namespace corvel

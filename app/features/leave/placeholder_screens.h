@@ -6,8 +6,4 @@
 
 #include <QString>
 
-namespace corvel {
-
-CORVEL_PLACEHOLDER_SCREEN(LeaveScreen, "leave-screen", "Nghỉ phép", "Leave")
-
-}  // namespace corvel
+namespace corvel {}  // namespace corvel

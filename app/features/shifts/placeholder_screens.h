@@ -6,8 +6,4 @@
 
 #include <QString>
 
-namespace corvel {
-
-CORVEL_PLACEHOLDER_SCREEN(MyShiftsScreen, "my-shifts-screen", "Ca của tôi", "My shifts")
-
-}  // namespace corvel
+namespace corvel {}  // namespace corvel

@@ -4,6 +4,7 @@
 #include "app/features/attendance/attendance_init.h"
 #include "app/features/home/home_init.h"
 #include "app/features/inventory/inventory_init.h"
+#include "app/features/menu/menu_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
 #include "app/features/shifts/shifts_init.h"
@@ -30,6 +31,7 @@ void initRoot() {
   initShifts();
   initInventory();
   initHome();
+  initMenu();
 }
 
 }  // namespace corvel

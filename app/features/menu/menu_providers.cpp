@@ -55,6 +55,13 @@ QCoro::Task<> StoreMenuListNotifier<T>::reloadList() {
 }
 
 template <typename T>
+QCoro::Task<> StoreMenuListNotifier<T>::writeThenReload(QCoro::Task<> write) {
+  const auto self = platform::guardOf(this);
+  co_await std::move(write);
+  if (self) co_await reloadList();
+}
+
+template <typename T>
 std::shared_ptr<MenuRepository> StoreMenuListNotifier<T>::repository() const {
   return this->ref().read(menuRepositoryProvider);
 }
@@ -75,22 +82,16 @@ QCoro::Task<QList<MenuCategory>> MenuCategoriesNotifier::build() {
 QCoro::Task<> MenuCategoriesNotifier::reloadMenuCategories() { co_await reloadList(); }
 
 QCoro::Task<> MenuCategoriesNotifier::addMenuCategory(QString name, qint64 sortOrder) {
-  const auto self = platform::guardOf(this);
   const QString storeId = readCurrentStoreId(ref());
-  co_await repository()->createMenuCategory(storeId, name, sortOrder);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->createMenuCategory(storeId, name, sortOrder));
 }
 
 QCoro::Task<> MenuCategoriesNotifier::editMenuCategory(QString id, QString name, qint64 sortOrder) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->updateMenuCategory(id, name, sortOrder);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->updateMenuCategory(id, name, sortOrder));
 }
 
 QCoro::Task<> MenuCategoriesNotifier::toggleMenuCategoryStatus(MenuCategory category) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->setMenuCategoryStatus(category.id, toggledStatus(category.status));
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->setMenuCategoryStatus(category.id, toggledStatus(category.status)));
 }
 
 // ---- dishes ---------------------------------------------------------------------------------
@@ -106,23 +107,17 @@ QCoro::Task<> DishesNotifier::reloadDishes() { co_await reloadList(); }
 
 QCoro::Task<> DishesNotifier::addDish(QString categoryId, QString name, QString description, QString imageUrl,
                                       qint64 price) {
-  const auto self = platform::guardOf(this);
   const QString storeId = readCurrentStoreId(ref());
-  co_await repository()->createDish(storeId, categoryId, name, description, imageUrl, price);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->createDish(storeId, categoryId, name, description, imageUrl, price));
 }
 
 QCoro::Task<> DishesNotifier::editDish(QString id, QString categoryId, QString name, QString description,
                                        QString imageUrl, qint64 price) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->updateDish(id, categoryId, name, description, imageUrl, price);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->updateDish(id, categoryId, name, description, imageUrl, price));
 }
 
 QCoro::Task<> DishesNotifier::toggleDishStatus(Dish dish) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->setDishStatus(dish.id, toggledStatus(dish.status));
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->setDishStatus(dish.id, toggledStatus(dish.status)));
 }
 
 // ---- option groups --------------------------------------------------------------------------
@@ -137,41 +132,29 @@ QCoro::Task<QList<OptionGroup>> OptionGroupsNotifier::build() {
 QCoro::Task<> OptionGroupsNotifier::reloadOptionGroups() { co_await reloadList(); }
 
 QCoro::Task<> OptionGroupsNotifier::addOptionGroup(QString name, bool required, qint64 minSelect, qint64 maxSelect) {
-  const auto self = platform::guardOf(this);
   const QString storeId = readCurrentStoreId(ref());
-  co_await repository()->createOptionGroup(storeId, name, required, minSelect, maxSelect);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->createOptionGroup(storeId, name, required, minSelect, maxSelect));
 }
 
 QCoro::Task<> OptionGroupsNotifier::editOptionGroup(QString id, QString name, bool required, qint64 minSelect,
                                                     qint64 maxSelect) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->updateOptionGroup(id, name, required, minSelect, maxSelect);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->updateOptionGroup(id, name, required, minSelect, maxSelect));
 }
 
 QCoro::Task<> OptionGroupsNotifier::toggleOptionGroupStatus(OptionGroup group) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->setOptionGroupStatus(group.id, toggledStatus(group.status));
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->setOptionGroupStatus(group.id, toggledStatus(group.status)));
 }
 
 QCoro::Task<> OptionGroupsNotifier::addMenuOption(QString groupId, QString name, qint64 priceDelta) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->createMenuOption(groupId, name, priceDelta);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->createMenuOption(groupId, name, priceDelta));
 }
 
 QCoro::Task<> OptionGroupsNotifier::editMenuOption(QString id, QString name, qint64 priceDelta) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->updateMenuOption(id, name, priceDelta);
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->updateMenuOption(id, name, priceDelta));
 }
 
 QCoro::Task<> OptionGroupsNotifier::toggleMenuOptionStatus(MenuOption option) {
-  const auto self = platform::guardOf(this);
-  co_await repository()->setMenuOptionStatus(option.id, toggledStatus(option.status));
-  if (self) co_await reloadList();
+  co_await writeThenReload(repository()->setMenuOptionStatus(option.id, toggledStatus(option.status)));
 }
 
 const platform::AsyncNotifierProvider<MenuCategoriesNotifier> menuCategoriesProvider{

@@ -46,6 +46,9 @@ class StoreMenuListNotifier : public platform::AsyncNotifier<QList<T>> {
   // Sets loading (without the previous list), then the list or the error. Never throws; a result
   // that a later reload or a rebuild has overtaken is dropped.
   [[nodiscard]] QCoro::Task<> reloadList();
+  // Awaits the write, then the reload (unless this notifier was replaced meanwhile); a failed
+  // write reaches the caller and nothing reloads.
+  [[nodiscard]] QCoro::Task<> writeThenReload(QCoro::Task<> write);
   // The repository for a write.
   std::shared_ptr<MenuRepository> repository() const;
 

@@ -43,6 +43,7 @@ constexpr int sheetPricePixelSize = 15;
 constexpr int sheetGroupNamePixelSize = 15;
 constexpr int sheetPillPixelSize = 13;
 constexpr int sheetButtonHeight = 44;
+constexpr int sheetCancelMinWidth = 96;
 
 QFont sheetSized(QFont font, int pixelSize, QFont::Weight weight) {
   font.setPixelSize(pixelSize);
@@ -240,7 +241,15 @@ DishOptionsSheet::DishOptionsSheet(ModalRoute* route, Dish dish, QWidget* parent
   add_->setObjectName(QStringLiteral("dish-options-add"));
   add_->setButtonHeight(sheetButtonHeight);
   add_->setOnPressed([this] { confirmDishOptions(); });
-  setActions({cancel_, add_});
+  // Cancel at its natural width, the growing total on the rest of the row.
+  auto* actions = new QWidget(this);
+  auto* actionRow = new QHBoxLayout(actions);
+  actionRow->setContentsMargins(0, 0, 0, 0);
+  actionRow->setSpacing(AppDialog::actionGap);
+  cancel_->setMinimumWidth(sheetCancelMinWidth);
+  actionRow->addWidget(cancel_);
+  actionRow->addWidget(add_, 1);
+  setActions({actions});
   setPrimaryAction(add_);
 
   updateView();

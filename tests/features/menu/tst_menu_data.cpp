@@ -233,6 +233,31 @@ class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
     QCOMPARE(lastBody(method, path), body);
   }
 
+  // The stand-in keeps what the writes change: attached groups and recipe lines come and go.
+  void attachmentsAndRecipesRoundTrip() {
+    const std::shared_ptr<MenuRepository> menu = repository();
+    const QString dish = QStringLiteral("dish-bac-xiu");
+    runTask(menu->attachOptionGroup(dish, QStringLiteral("group-topping")));
+    QCOMPARE(runTask(menu->fetchDishOptionGroups(dish)).size(), 2);
+    runTask(menu->detachOptionGroup(dish, QStringLiteral("group-topping")));
+    QCOMPARE(runTask(menu->fetchDishOptionGroups(dish)).size(), 1);
+
+    runTask(menu->saveDishRecipeLine(dish, QStringLiteral("inv-milk"), 0.25));
+    const QList<DishRecipeLine> lines = runTask(menu->fetchDishRecipe(dish));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().inventoryItemName, QStringLiteral("Sữa đặc"));
+    QCOMPARE(lines.first().quantityRequired, 0.25);
+    runTask(menu->deleteDishRecipeLine(dish, lines.first().id));
+    QVERIFY(runTask(menu->fetchDishRecipe(dish)).isEmpty());
+
+    const QString option = QStringLiteral("option-size-l");
+    runTask(menu->saveOptionRecipeLine(option, QStringLiteral("PERCENT"), QString(), 30));
+    const QList<OptionRecipeLine> optionLines = runTask(menu->fetchOptionRecipe(option));
+    QCOMPARE(optionLines.size(), 1);
+    QCOMPARE(optionLines.first().consumeMode, QStringLiteral("PERCENT"));
+    QCOMPARE(optionLines.first().inventoryItemId, QString());
+  }
+
   // Each write runs, then the notifier's reload: the state holds the new list when it returns.
   void aWriteAwaitsTheReload() {
     (void)runTask(fx->container->future(menuCategoriesProvider));

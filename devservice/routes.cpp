@@ -25,6 +25,7 @@ void installRoutes(DevService& service) {
   addDevicesRoutes(service);
   addDeliveriesRoutes(service);
   addLeaveRoutes(service);
+  addMenuRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

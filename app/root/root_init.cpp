@@ -7,6 +7,7 @@
 #include "app/features/inventory/inventory_init.h"
 #include "app/features/kitchen/dish_feedback_init.h"
 #include "app/features/leave/leave_init.h"
+#include "app/features/menu/menu_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
 #include "app/features/performance/performance_init.h"
@@ -38,6 +39,7 @@ void initRoot() {
   initPerformance();
   initDishFeedback();
   initLeave();
+  initMenu();
 }
 
 }  // namespace corvel

@@ -1,0 +1,113 @@
+#pragma once
+// The store's menu as the screens load it: the categories, the dishes and the option groups of
+// the signed-in staff member's store, each in a notifier with its writes, and per id the option
+// groups of a dish and the recipes of a dish or an option. They live for the session and build
+// again on every session change and whenever the "thucDon" data group is invalidated.
+//
+// Reloads are sequenced per notifier: the result of an older reload never lands over a newer
+// one, and one of an earlier build (another staff member, another store) lands nowhere.
+
+#include "app/features/menu/dish.h"
+#include "app/features/menu/menu_category.h"
+#include "app/features/menu/no_current_store_error.h"
+#include "app/features/menu/option_group.h"
+#include "app/features/menu/recipe_line.h"
+#include "platform/reactive/notifier.h"
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace corvel {
+
+class MenuRepository;
+
+// The store id of the signed-in staff member, watching the staff member (the caller builds again
+// when it changes). Throws StateError when nobody is signed in and NoCurrentStoreError when the
+// staff member has no store.
+QString currentStoreIdOrThrow(platform::Ref ref);
+// The same without watching: for the notifiers' reloads and writes.
+QString readCurrentStoreId(platform::Ref ref);
+
+// What the three store lists share: the build's load for the current store and the reload.
+template <typename T>
+class StoreMenuListNotifier : public platform::AsyncNotifier<QList<T>> {
+ public:
+  using Fetch = QCoro::Task<QList<T>> (MenuRepository::*)(QString) const;
+
+ protected:
+  explicit StoreMenuListNotifier(Fetch fetch) : fetch_(fetch) {}
+
+  // The list of the current store, watching the staff member; an empty store id gives the empty
+  // list without a request.
+  [[nodiscard]] QCoro::Task<QList<T>> loadList();
+  // Sets loading (without the previous list), then the list or the error. Never throws; a result
+  // that a later reload or a rebuild has overtaken is dropped.
+  [[nodiscard]] QCoro::Task<> reloadList();
+  // Awaits the write, then the reload (unless this notifier was replaced meanwhile); a failed
+  // write reaches the caller and nothing reloads.
+  [[nodiscard]] QCoro::Task<> writeThenReload(QCoro::Task<> write);
+  // The repository for a write.
+  std::shared_ptr<MenuRepository> repository() const;
+
+ private:
+  Fetch fetch_;
+  quint64 reloads_ = 0;
+};
+
+class MenuCategoriesNotifier final : public StoreMenuListNotifier<MenuCategory> {
+ public:
+  MenuCategoriesNotifier();
+
+  [[nodiscard]] QCoro::Task<QList<MenuCategory>> build() override;
+  [[nodiscard]] QCoro::Task<> reloadMenuCategories();
+  // Each write sends its request, then awaits the reload; a failed request reaches the caller and
+  // nothing is reloaded. An add throws NoCurrentStoreError before any request without a store.
+  [[nodiscard]] QCoro::Task<> addMenuCategory(QString name, qint64 sortOrder);
+  [[nodiscard]] QCoro::Task<> editMenuCategory(QString id, QString name, qint64 sortOrder);
+  // Sends the opposite of the category's status ("INACTIVE" for "ACTIVE", else "ACTIVE").
+  [[nodiscard]] QCoro::Task<> toggleMenuCategoryStatus(MenuCategory category);
+};
+
+class DishesNotifier final : public StoreMenuListNotifier<Dish> {
+ public:
+  DishesNotifier();
+
+  [[nodiscard]] QCoro::Task<QList<Dish>> build() override;
+  [[nodiscard]] QCoro::Task<> reloadDishes();
+  [[nodiscard]] QCoro::Task<> addDish(QString categoryId, QString name, QString description, QString imageUrl,
+                                      qint64 price);
+  [[nodiscard]] QCoro::Task<> editDish(QString id, QString categoryId, QString name, QString description,
+                                       QString imageUrl, qint64 price);
+  [[nodiscard]] QCoro::Task<> toggleDishStatus(Dish dish);
+};
+
+class OptionGroupsNotifier final : public StoreMenuListNotifier<OptionGroup> {
+ public:
+  OptionGroupsNotifier();
+
+  [[nodiscard]] QCoro::Task<QList<OptionGroup>> build() override;
+  [[nodiscard]] QCoro::Task<> reloadOptionGroups();
+  [[nodiscard]] QCoro::Task<> addOptionGroup(QString name, bool required, qint64 minSelect, qint64 maxSelect);
+  [[nodiscard]] QCoro::Task<> editOptionGroup(QString id, QString name, bool required, qint64 minSelect,
+                                              qint64 maxSelect);
+  [[nodiscard]] QCoro::Task<> toggleOptionGroupStatus(OptionGroup group);
+  // The options live inside the groups: their writes reload the groups.
+  [[nodiscard]] QCoro::Task<> addMenuOption(QString groupId, QString name, qint64 priceDelta);
+  [[nodiscard]] QCoro::Task<> editMenuOption(QString id, QString name, qint64 priceDelta);
+  [[nodiscard]] QCoro::Task<> toggleMenuOptionStatus(MenuOption option);
+};
+
+extern const platform::AsyncNotifierProvider<MenuCategoriesNotifier> menuCategoriesProvider;
+extern const platform::AsyncNotifierProvider<DishesNotifier> dishesProvider;
+extern const platform::AsyncNotifierProvider<OptionGroupsNotifier> optionGroupsProvider;
+
+// Per id, whatever the current store: the option groups attached to a dish (with their options),
+// the recipe of a dish, the recipe of an option.
+extern const platform::FutureProviderFamily<QList<OptionGroup>, QString> dishOptionGroupsProvider;
+extern const platform::FutureProviderFamily<QList<DishRecipeLine>, QString> dishRecipeProvider;
+extern const platform::FutureProviderFamily<QList<OptionRecipeLine>, QString> optionRecipeProvider;
+
+}  // namespace corvel

@@ -1,0 +1,406 @@
+#include "app/auth/session_resets.h"
+#include "app/core/config/state_error.h"
+#include "app/core/data_groups/data_groups.h"
+#include "app/features/menu/menu_init.h"
+#include "app/features/menu/menu_providers.h"
+#include "app/features/menu/menu_repository.h"
+#include "platform/http/http_error.h"
+#include "tests/support/json_format_checks.h"
+#include "tests/support/json_metatype.h"
+#include "tests/support/run_task.h"
+#include "tests/support/signed_in_stand_in.h"
+#include "tests/support/test_main.h"
+
+#include <QTest>
+#include <functional>
+
+using namespace corvel;
+using corvel::devservice::Reply;
+using corvel::devservice::Request;
+using corvel::devservice::Responder;
+using corvel::test::runTask;
+using corvel::test::verifyFormatError;
+using corvel::test::verifyListCount;
+using nlohmann::json;
+
+using MenuWrite = std::function<QCoro::Task<>(const MenuRepository&)>;
+Q_DECLARE_METATYPE(MenuWrite)
+
+namespace {
+
+// Reads one value as the named model.
+void readAs(const QString& model, const json& value) {
+  if (model == QLatin1String("MenuCategory")) (void)MenuCategory::fromJson(value);
+  if (model == QLatin1String("Dish")) (void)Dish::fromJson(value);
+  if (model == QLatin1String("OptionGroup")) (void)OptionGroup::fromJson(value);
+  if (model == QLatin1String("MenuOption")) (void)MenuOption::fromJson(value);
+  if (model == QLatin1String("DishRecipeLine")) (void)DishRecipeLine::fromJson(value);
+  if (model == QLatin1String("OptionRecipeLine")) (void)OptionRecipeLine::fromJson(value);
+}
+
+}  // namespace
+
+// The menu's models as the service sends them.
+class MenuModelsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void wholeNumbersAreCutAndDeltasKept() {
+    const MenuCategory category = MenuCategory::fromJson({{"id", "c"}, {"sort_order", 2.9}});
+    QCOMPARE(category.sortOrder, 2);
+    QCOMPARE(category.status, QStringLiteral("ACTIVE"));
+    QCOMPARE(MenuCategory::fromJson({{"id", "c"}, {"sort_order", -2.9}}).sortOrder, -2);
+    QCOMPARE(Dish::fromJson({{"id", "d"}, {"price", 25000.0}}).price, 25000);
+    QCOMPARE(MenuOption::fromJson({{"id", "o"}, {"price_delta", 2500.5}}).priceDelta, 2500.5);
+    const OptionGroup bare = OptionGroup::fromJson({{"id", "g"}, {"status", nullptr}});
+    QCOMPARE(bare.itemCount, std::nullopt);
+    QCOMPARE(bare.maxSelect, 0);
+    QCOMPARE(bare.status, QStringLiteral("ACTIVE"));
+    const OptionGroup group = OptionGroup::fromJson(
+        {{"id", "g"}, {"item_count", 3.7}, {"options", json::array({{{"id", "o1"}}, {{"id", "o2"}}})}});
+    QCOMPARE(group.itemCount, std::optional<qint64>(3));
+    QCOMPARE(group.options.size(), 2);
+    QCOMPARE(group.options[1].id, QStringLiteral("o2"));
+    QCOMPARE(OptionRecipeLine::fromJson({{"id", "r"}, {"option_id", "o"}}).consumeMode, QStringLiteral("ABSOLUTE"));
+  }
+
+  void aWrongKindFails_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<json>("value");
+    QTest::addColumn<QString>("failingModel");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("category without id") << "MenuCategory" << json{{"name", "x"}} << "MenuCategory"
+                                         << "id";
+    QTest::newRow("category sort order a text")
+        << "MenuCategory" << json{{"id", "c"}, {"sort_order", "2"}} << "MenuCategory"
+        << "sort_order";
+    QTest::newRow("dish price a text") << "Dish" << json{{"id", "d"}, {"price", "25000"}} << "Dish"
+                                       << "price";
+    QTest::newRow("dish id a number") << "Dish" << json{{"id", 7}} << "Dish"
+                                      << "id";
+    QTest::newRow("group required a text") << "OptionGroup" << json{{"id", "g"}, {"required", "true"}} << "OptionGroup"
+                                           << "required";
+    QTest::newRow("group options not a list")
+        << "OptionGroup" << json{{"id", "g"}, {"options", json::object()}} << "OptionGroup"
+        << "options";
+    QTest::newRow("option without id inside a group")
+        << "OptionGroup" << json{{"id", "g"}, {"options", json::array({{{"name", "x"}}})}} << "MenuOption"
+        << "id";
+    QTest::newRow("option not an object inside a group")
+        << "OptionGroup" << json{{"id", "g"}, {"options", json::array({"x"})}} << "MenuOption"
+        << "";
+    QTest::newRow("option delta a bool") << "MenuOption" << json{{"id", "o"}, {"price_delta", true}} << "MenuOption"
+                                         << "price_delta";
+    QTest::newRow("option recipe option_id a number")
+        << "OptionRecipeLine" << json{{"id", "r"}, {"option_id", 3}} << "OptionRecipeLine"
+        << "option_id";
+    QTest::newRow("dish recipe quantity a text")
+        << "DishRecipeLine" << json{{"id", "r"}, {"quantity_required", "1"}} << "DishRecipeLine"
+        << "quantity_required";
+  }
+  void aWrongKindFails() {
+    QFETCH(QString, model);
+    QFETCH(json, value);
+    QFETCH(QString, failingModel);
+    QFETCH(QString, key);
+    verifyFormatError(
+        [&] {
+          readAs(model, value);
+          return 0;
+        },
+        failingModel, key);
+  }
+};
+
+// The repository, the notifiers and the families on the stand-in.
+class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
+  Q_OBJECT
+
+  std::shared_ptr<MenuRepository> repository() { return fx->container->read(menuRepositoryProvider); }
+
+  // The body of the last request to method and path.
+  json lastBody(const QByteArray& method, const QString& path) {
+    const QList<Request> sent = fx->service().requestsTo(method, path);
+    if (sent.isEmpty()) return json("no request");
+    return sent.last().body.isEmpty() ? json() : sent.last().json();
+  }
+
+ private Q_SLOTS:
+  void theListsLoadTheStoresMenu() {
+    const QList<MenuCategory> categories = runTask(fx->container->future(menuCategoriesProvider));
+    QVERIFY(!categories.isEmpty());
+    const QList<OptionGroup> groups = runTask(fx->container->future(optionGroupsProvider));
+    QVERIFY(std::any_of(groups.begin(), groups.end(), [](const OptionGroup& group) { return group.itemCount > 0; }));
+    const QList<Dish> dishes = runTask(fx->container->future(dishesProvider));
+    QVERIFY(!dishes.isEmpty());
+    const QList<OptionGroup> attached =
+        runTask(fx->container->future(dishOptionGroupsProvider(QStringLiteral("dish-milk-tea"))));
+    QCOMPARE(attached.size(), 3);
+    QVERIFY(!attached.first().options.isEmpty());
+    QVERIFY(!runTask(fx->container->future(dishRecipeProvider(QStringLiteral("dish-iced-milk-coffee")))).isEmpty());
+    QVERIFY(!runTask(fx->container->future(optionRecipeProvider(QStringLiteral("option-ice-extra")))).isEmpty());
+  }
+
+  void replyShapes_data() {
+    QTest::addColumn<json>("reply");
+    QTest::addColumn<int>("count");  // -1: fails
+    QTest::newRow("categories") << json{{"categories", json::array({{{"id", "c1"}}, {{"id", "c2"}}})}} << 2;
+    QTest::newRow("no categories key") << json::object() << 0;
+    QTest::newRow("null categories") << json{{"categories", nullptr}} << 0;
+    QTest::newRow("an element without id")
+        << json{{"categories", json::array({{{"id", "c1"}}, {{"name", "x"}}})}} << -1;
+    QTest::newRow("categories not a list") << json{{"categories", "x"}} << -1;
+    QTest::newRow("a bare list") << json::array({{{"id", "c1"}}}) << -1;
+  }
+  void replyShapes() {
+    QFETCH(json, reply);
+    QFETCH(int, count);
+    fx->service().queueReplies("GET", QStringLiteral("/stores/store-demo/menu/categories"), {Reply::json(reply)});
+    verifyListCount([&] { return runTask(repository()->fetchMenuCategories(QStringLiteral("store-demo"))); }, count);
+  }
+
+  void writeBodies_data() {
+    using Write = MenuWrite;
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<json>("body");
+    QTest::newRow("create a category") << Write([](const MenuRepository& r) {
+      return r.createMenuCategory("store-demo", "Sinh tố", 5);
+    }) << QByteArray("POST") << "/stores/store-demo/menu/categories"
+                                       << json{{"name", "Sinh tố"}, {"sort_order", 5}};
+    QTest::newRow("edit a dish without a category")
+        << Write([](const MenuRepository& r) { return r.updateDish("dish-bac-xiu", "", "Bạc xỉu", "", "", 33000); })
+        << QByteArray("PATCH") << "/menu/items/dish-bac-xiu"
+        << json{{"name", "Bạc xỉu"}, {"description", ""}, {"image_url", ""}, {"price", 33000}};
+    QTest::newRow("edit a dish with a category") << Write([](const MenuRepository& r) {
+      return r.updateDish("dish-bac-xiu", "cat-tea", "Bạc xỉu", "d", "u", 33000);
+    }) << QByteArray("PATCH") << "/menu/items/dish-bac-xiu"
+                                                 << json{{"name", "Bạc xỉu"},
+                                                         {"description", "d"},
+                                                         {"image_url", "u"},
+                                                         {"price", 33000},
+                                                         {"category_id", "cat-tea"}};
+    QTest::newRow("create a dish") << Write([](const MenuRepository& r) {
+      return r.createDish("store-demo", "cat-tea", "Trà chanh", "", "", 20000);
+    }) << QByteArray("POST") << "/stores/store-demo/menu/items"
+                                   << json{{"category_id", "cat-tea"},
+                                           {"name", "Trà chanh"},
+                                           {"description", ""},
+                                           {"image_url", ""},
+                                           {"price", 20000}};
+    QTest::newRow("create an option group")
+        << Write([](const MenuRepository& r) { return r.createOptionGroup("store-demo", "Nhiệt độ", true, 1, 1); })
+        << QByteArray("POST") << "/stores/store-demo/option-groups"
+        << json{{"name", "Nhiệt độ"}, {"required", true}, {"min_select", 1}, {"max_select", 1}, {"sort_order", 0}};
+    QTest::newRow("edit an option group")
+        << Write([](const MenuRepository& r) { return r.updateOptionGroup("group-ice", "Đá", false, 0, 2); })
+        << QByteArray("PATCH") << "/menu/option-groups/group-ice"
+        << json{{"name", "Đá"}, {"required", false}, {"min_select", 0}, {"max_select", 2}};
+    QTest::newRow("create an option") << Write([](const MenuRepository& r) {
+      return r.createMenuOption("group-topping", "Khúc bạch", 7000);
+    }) << QByteArray("POST") << "/menu/option-groups/group-topping/options"
+                                      << json{{"name", "Khúc bạch"}, {"price_delta", 7000}};
+    QTest::newRow("an option recipe line by percent") << Write([](const MenuRepository& r) {
+      return r.saveOptionRecipeLine("option-size-l", "PERCENT", "inv-coffee", 30);
+    }) << QByteArray("POST") << "/menu/options/option-size-l/recipes"
+                                                      << json{{"quantity_required", 30}, {"consume_mode", "PERCENT"}};
+    QTest::newRow("an absolute option recipe line")
+        << Write([](const MenuRepository& r) {
+             return r.saveOptionRecipeLine("option-size-l", "ABSOLUTE", "inv-coffee", 2.5);
+           })
+        << QByteArray("POST") << "/menu/options/option-size-l/recipes"
+        << json{{"inventory_item_id", "inv-coffee"}, {"quantity_required", 2.5}, {"consume_mode", "ABSOLUTE"}};
+    QTest::newRow("a dish recipe line") << Write([](const MenuRepository& r) {
+      return r.saveDishRecipeLine("dish-bac-xiu", "inv-milk", 0.25);
+    }) << QByteArray("POST") << "/menu/items/dish-bac-xiu/recipes"
+                                        << json{{"inventory_item_id", "inv-milk"}, {"quantity_required", 0.25}};
+    QTest::newRow("attach a group without a body")
+        << Write([](const MenuRepository& r) { return r.attachOptionGroup("dish-bac-xiu", "group-topping"); })
+        << QByteArray("POST") << "/menu/items/dish-bac-xiu/option-groups/group-topping" << json();
+    QTest::newRow("an id with a slash is one segment")
+        << Write([](const MenuRepository& r) { return r.setDishStatus("a/b?c", "ACTIVE"); }) << QByteArray("PATCH")
+        << "/menu/items/a%2Fb%3Fc/status" << json{{"status", "ACTIVE"}};
+  }
+  void writeBodies() {
+    using Write = MenuWrite;
+    QFETCH(Write, write);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(json, body);
+    fx->service().queueReplies(method, path, {Reply::empty(204)});
+    runTask(write(*repository()));
+    QCOMPARE(lastBody(method, path), body);
+  }
+
+  // The stand-in keeps what the writes change: attached groups and recipe lines come and go.
+  void attachmentsAndRecipesRoundTrip() {
+    const std::shared_ptr<MenuRepository> menu = repository();
+    const QString dish = QStringLiteral("dish-bac-xiu");
+    runTask(menu->attachOptionGroup(dish, QStringLiteral("group-topping")));
+    QCOMPARE(runTask(menu->fetchDishOptionGroups(dish)).size(), 2);
+    runTask(menu->detachOptionGroup(dish, QStringLiteral("group-topping")));
+    QCOMPARE(runTask(menu->fetchDishOptionGroups(dish)).size(), 1);
+
+    runTask(menu->saveDishRecipeLine(dish, QStringLiteral("inv-milk"), 0.25));
+    const QList<DishRecipeLine> lines = runTask(menu->fetchDishRecipe(dish));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().inventoryItemName, QStringLiteral("Sữa đặc"));
+    QCOMPARE(lines.first().quantityRequired, 0.25);
+    runTask(menu->deleteDishRecipeLine(dish, lines.first().id));
+    QVERIFY(runTask(menu->fetchDishRecipe(dish)).isEmpty());
+
+    const QString option = QStringLiteral("option-size-l");
+    runTask(menu->saveOptionRecipeLine(option, QStringLiteral("PERCENT"), QString(), 30));
+    const QList<OptionRecipeLine> optionLines = runTask(menu->fetchOptionRecipe(option));
+    QCOMPARE(optionLines.size(), 1);
+    QCOMPARE(optionLines.first().consumeMode, QStringLiteral("PERCENT"));
+    QCOMPARE(optionLines.first().inventoryItemId, QString());
+  }
+
+  // Each write runs, then the notifier's reload: the state holds the new list when it returns.
+  void aWriteAwaitsTheReload() {
+    (void)runTask(fx->container->future(menuCategoriesProvider));
+    runTask(fx->container->notifier(menuCategoriesProvider).addMenuCategory(QStringLiteral("Sinh tố"), 5));
+    const platform::AsyncValue<QList<MenuCategory>> state = fx->container->read(menuCategoriesProvider);
+    QVERIFY(state.isData());
+    QVERIFY(std::any_of(state.value().begin(), state.value().end(),
+                        [](const MenuCategory& category) { return category.name == QStringLiteral("Sinh tố"); }));
+
+    (void)runTask(fx->container->future(optionGroupsProvider));
+    runTask(fx->container->notifier(optionGroupsProvider)
+                .addMenuOption(QStringLiteral("group-topping"), QStringLiteral("Khúc bạch"), 7000));
+    const QList<OptionGroup> groups = fx->container->read(optionGroupsProvider).value();
+    const auto topping = std::find_if(groups.begin(), groups.end(), [](const OptionGroup& group) {
+      return group.id == QStringLiteral("group-topping");
+    });
+    QVERIFY(topping != groups.end());
+    QCOMPARE(topping->options.last().name, QStringLiteral("Khúc bạch"));
+  }
+
+  // A failed write reaches the caller and nothing reloads.
+  void aFailedWriteDoesNotReload() {
+    (void)runTask(fx->container->future(dishesProvider));
+    fx->service().clearRequests();
+    fx->service().queueReplies("PATCH", QStringLiteral("/menu/items/dish-bac-xiu"),
+                               {Reply::error(409, QStringLiteral("CONFLICT"), QStringLiteral("x"))});
+    QVERIFY_THROWS_EXCEPTION(platform::http::HttpError, runTask(fx->container->notifier(dishesProvider)
+                                                                    .editDish(QStringLiteral("dish-bac-xiu"), {},
+                                                                              QStringLiteral("x"), {}, {}, 1)));
+    QVERIFY(fx->service().requestsTo("GET", QStringLiteral("/stores/store-demo/menu/items")).isEmpty());
+  }
+
+  // A reload shows loading without the old list, ends in the error and never throws.
+  void aReloadShowsLoadingAndKeepsItsError() {
+    (void)runTask(fx->container->future(dishesProvider));
+    fx->service().queueReplies("GET", QStringLiteral("/stores/store-demo/menu/items"),
+                               {Reply::error(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("x"))});
+    auto& notifier = fx->container->notifier(dishesProvider);
+    QCoro::Task<> reload = notifier.reloadDishes();
+    const platform::AsyncValue<QList<Dish>> during = fx->container->read(dishesProvider);
+    QVERIFY(during.isLoading());
+    QVERIFY(!during.hasValue());
+    runTask(std::move(reload));
+    const platform::AsyncValue<QList<Dish>> after = fx->container->read(dishesProvider);
+    QVERIFY(after.hasError());
+    QVERIFY(!after.hasValue());
+  }
+
+  // Two reloads answered out of order: the newer one's list stays.
+  void anOlderReloadNeverLandsOverANewerOne() {
+    (void)runTask(fx->container->future(menuCategoriesProvider));
+    auto held = std::make_shared<QList<Responder>>();
+    fx->service().routeAsync("GET", QStringLiteral("/stores/:storeId/menu/categories"),
+                             [held](const Request&, Responder responder) { held->push_back(responder); });
+    auto& notifier = fx->container->notifier(menuCategoriesProvider);
+    QCoro::Task<> older = notifier.reloadMenuCategories();
+    QTRY_COMPARE(held->size(), 1);
+    QCoro::Task<> newer = notifier.reloadMenuCategories();
+    QTRY_COMPARE(held->size(), 2);
+    held->at(1).send(Reply::json({{"categories", json::array({{{"id", "newer"}}})}}));
+    runTask(std::move(newer));
+    held->at(0).send(Reply::json({{"categories", json::array({{{"id", "older"}}})}}));
+    runTask(std::move(older));
+    const platform::AsyncValue<QList<MenuCategory>> state = fx->container->read(menuCategoriesProvider);
+    QVERIFY(state.isData());
+    QCOMPARE(state.value().size(), 1);
+    QCOMPARE(state.value().first().id, QStringLiteral("newer"));
+  }
+
+  void togglesSendTheOppositeStatus_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("active") << "ACTIVE"
+                            << "INACTIVE";
+    QTest::newRow("inactive") << "INACTIVE"
+                              << "ACTIVE";
+    QTest::newRow("another word") << "PAUSED"
+                                  << "ACTIVE";
+    QTest::newRow("lower case") << "active"
+                                << "ACTIVE";
+  }
+  void togglesSendTheOppositeStatus() {
+    QFETCH(QString, status);
+    QFETCH(QString, sent);
+    const json expected{{"status", sent.toStdString()}};
+    MenuCategory category;
+    category.id = QStringLiteral("cat-coffee");
+    category.status = status;
+    runTask(fx->container->notifier(menuCategoriesProvider).toggleMenuCategoryStatus(category));
+    QCOMPARE(lastBody("PATCH", QStringLiteral("/menu/categories/cat-coffee/status")), expected);
+    Dish dish;
+    dish.id = QStringLiteral("dish-bac-xiu");
+    dish.status = status;
+    runTask(fx->container->notifier(dishesProvider).toggleDishStatus(dish));
+    QCOMPARE(lastBody("PATCH", QStringLiteral("/menu/items/dish-bac-xiu/status")), expected);
+    OptionGroup group;
+    group.id = QStringLiteral("group-ice");
+    group.status = status;
+    runTask(fx->container->notifier(optionGroupsProvider).toggleOptionGroupStatus(group));
+    QCOMPARE(lastBody("PATCH", QStringLiteral("/menu/option-groups/group-ice/status")), expected);
+    MenuOption option;
+    option.id = QStringLiteral("option-ice-less");
+    option.status = status;
+    runTask(fx->container->notifier(optionGroupsProvider).toggleMenuOptionStatus(option));
+    QCOMPARE(lastBody("PATCH", QStringLiteral("/menu/options/option-ice-less/status")), expected);
+  }
+
+  // Without a store the lists fail with the no-store error and an add throws it before any
+  // request; the families load by id all the same.
+  void aStaffMemberWithoutAStore() {
+    Staff staff = corvel::test::SignedInStandIn::demoStaff();
+    staff.storeId = std::nullopt;
+    fx->setCurrentStaff(staff);
+    fx->service().clearRequests();
+    QVERIFY_THROWS_EXCEPTION(NoCurrentStoreError, runTask(fx->container->future(menuCategoriesProvider)));
+    QVERIFY_THROWS_EXCEPTION(NoCurrentStoreError, runTask(fx->container->future(dishesProvider)));
+    QVERIFY_THROWS_EXCEPTION(
+        NoCurrentStoreError,
+        runTask(fx->container->notifier(optionGroupsProvider).addOptionGroup(QStringLiteral("x"), false, 0, 0)));
+    QVERIFY(fx->service().requests().isEmpty());
+    QCOMPARE(runTask(fx->container->future(dishOptionGroupsProvider(QStringLiteral("dish-milk-tea")))).size(), 3);
+  }
+
+  void nobodySignedInIsAStateError() {
+    fx->setCurrentStaff(std::nullopt);
+    QVERIFY_THROWS_EXCEPTION(StateError, runTask(fx->container->future(optionGroupsProvider)));
+  }
+
+  // The init function binds the six to their session resets and to the menu's data group.
+  void theProvidersAreBound() {
+    initMenu();
+    const QList<platform::AnyProvider> group = providersForGroup(NhomDuLieu::thucDon);
+    QCOMPARE(group.size(), 6);
+    QVERIFY(group.contains(platform::AnyProvider(dishOptionGroupsProvider)));
+    const QStringList unbound = unboundSessionResets();
+    for (const char* name : {"menuCategoriesProvider", "dishesProvider", "optionGroupsProvider",
+                             "dishOptionGroupsProvider", "dishRecipeProvider", "optionRecipeProvider"}) {
+      QVERIFY2(!unbound.contains(QString::fromLatin1(name)), name);
+    }
+  }
+};
+
+CORVEL_TEST(MenuModelsTest);
+CORVEL_TEST(MenuRepositoryTest);
+
+#include "tst_menu_data.moc"

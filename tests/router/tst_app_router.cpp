@@ -1,6 +1,7 @@
 #include "app/auth/login/login_screen.h"
 #include "app/features/account/placeholder_screens.h"
 #include "app/features/orders/placeholder_screens.h"
+#include "app/features/payments/collect_payment_screen.h"
 #include "app/features/payments/placeholder_screens.h"
 #include "app/features/tables/placeholder_screens.h"
 #include "app/shell/home_shell.h"

@@ -8,18 +8,6 @@
 
 namespace corvel {
 
-class CollectPaymentScreen final : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit CollectPaymentScreen(QString orderId, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("collect-payment-screen"), {"Thu tiền", "Collect payment"}, parent),
-        orderId_(std::move(orderId)) {}
-  const QString& orderId() const { return orderId_; }
-
- private:
-  QString orderId_;
-};
-
 class PaymentConfirmScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:

@@ -11,7 +11,7 @@
 #include "app/features/menu/placeholder_screens.h"
 #include "app/features/orders/placeholder_screens.h"
 #include "app/features/payments/collect_payment_screen.h"
-#include "app/features/payments/placeholder_screens.h"
+#include "app/features/payments/payment_confirm_screen.h"
 #include "app/features/payroll/placeholder_screens.h"
 #include "app/features/performance/placeholder_screens.h"
 #include "app/features/requests/placeholder_screens.h"

@@ -2,7 +2,7 @@
 #include "app/features/account/placeholder_screens.h"
 #include "app/features/orders/placeholder_screens.h"
 #include "app/features/payments/collect_payment_screen.h"
-#include "app/features/payments/placeholder_screens.h"
+#include "app/features/payments/payment_confirm_screen.h"
 #include "app/features/tables/placeholder_screens.h"
 #include "app/shell/home_shell.h"
 #include "app/ui/placeholder_screen.h"

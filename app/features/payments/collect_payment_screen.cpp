@@ -143,6 +143,7 @@ void PayMethodTile::paintEvent(QPaintEvent*) {
 CollectPaymentScreen::CollectPaymentScreen(QString orderId, QWidget* parent)
     : QWidget(parent), orderId_(std::move(orderId)), consumer_(this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("collect-payment-screen"));
+  paintPaymentScreenGround(this);
   header_ = new PaymentScreenHeader(QStringLiteral("collect-pay-back"), this);
 
   auto* content = new QWidget(this);
@@ -198,7 +199,10 @@ CollectPaymentScreen::CollectPaymentScreen(QString orderId, QWidget* parent)
   given_->setObjectName(QStringLiteral("collect-pay-given-field"));
   given_->setKeyboardType(KeyboardType::number);
   given_->setInputFormatters(moneyFieldFormatters());
-  given_->setSuffix(new PlainLabel(QStringLiteral("đ"), appFont(15, 600), palette::mutedText));
+  auto* suffix = new PlainLabel(QStringLiteral("đ"), appFont(15, 600), palette::mutedText);
+  suffix->setWordWrap(false);
+  suffix->setContentsMargins(0, 0, 14, 0);
+  given_->setSuffix(suffix);
   connect(given_, &AppTextField::changed, this, [this] { updateView(); });
   cashColumn->addWidget(given_);
   chipsBox_ = new QWidget(cashPart_);

@@ -113,6 +113,7 @@ PaymentConfirmScreen::PaymentConfirmScreen(QString paymentId, QString orderId, Q
       orderId_(std::move(orderId)),
       consumer_(this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("payment-confirm-screen"));
+  paintPaymentScreenGround(this);
   const AppLocalizations& l10n = l10nOf(this);
   header_ = new PaymentScreenHeader(QStringLiteral("payment-confirm-back"), this);
   header_->setTitle(l10n.text(confirm_texts::title));

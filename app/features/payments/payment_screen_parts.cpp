@@ -41,6 +41,13 @@ QList<TextInputFormatterPtr> moneyFieldFormatters() {
   return {std::make_shared<MaxDigitsFormatter>(maxMoneyDigits), std::make_shared<MoneyDigitsFormatter>()};
 }
 
+void paintPaymentScreenGround(QWidget* page) {
+  page->setAutoFillBackground(true);
+  QPalette ground = page->palette();
+  ground.setColor(QPalette::Window, QColor::fromRgb(palette::background));
+  page->setPalette(ground);
+}
+
 void leavePaymentScreen(QWidget* page) {
   platform::Router* router = platform::Router::of(page);
   if (!router) return;

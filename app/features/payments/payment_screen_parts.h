@@ -32,6 +32,9 @@ class MaxDigitsFormatter final : public TextInputFormatter {
 // The formatters of a money field: the digit limit, then MoneyDigitsFormatter.
 QList<TextInputFormatterPtr> moneyFieldFormatters();
 
+// Gives a payment screen the app's ground.
+void paintPaymentScreenGround(QWidget* page);
+
 // Closes a payment screen: pops its route when the router can pop, else goes to "/orders".
 void leavePaymentScreen(QWidget* page);
 

@@ -282,9 +282,8 @@ class PaymentConfirmScreenTest : public QObject {
     QCOMPARE(keys.at(0), keys.at(1));
     QVERIFY(!keys.at(0).isEmpty());
     for (const Request& request : sent) {
-      QCOMPARE(
-          request.json(),
-          (json{{"amount", 120000}, {"reason", "doi mon"}, {"client_request_id", keys.at(0).toStdString()}}));
+      QCOMPARE(request.json(),
+               (json{{"amount", 120000}, {"reason", "doi mon"}, {"client_request_id", keys.at(0).toStdString()}}));
     }
   }
 

@@ -44,6 +44,29 @@ Reply paymentNotFound() {
   return Reply::error(404, QStringLiteral("PAYMENT_NOT_FOUND"), QStringLiteral("Payment not found"));
 }
 
+// Why a refund of the body's "amount" cannot be made from the payment: not a whole amount above 0
+// (400), more than the payment (409) or more than what earlier refunds left of it (409, with the
+// "remaining_amount").
+std::optional<Reply> refundRefusal(const nlohmann::json& payment, const nlohmann::json& body) {
+  const nlohmann::json amount = body.is_object() ? body.value("amount", nlohmann::json()) : nlohmann::json();
+  if (!amount.is_number_integer() || amount.get<qint64>() <= 0) {
+    return Reply::error(400, QStringLiteral("REFUND_AMOUNT_INVALID"), QStringLiteral("Refund amount is invalid"));
+  }
+  const qint64 paid = payment.value("amount", qint64(0));
+  if (amount.get<qint64>() > paid) {
+    return Reply::error(409, QStringLiteral("REFUND_EXCEEDS_PAYMENT"), QStringLiteral("Refund exceeds the payment"));
+  }
+  const qint64 remaining = paid - payment.value("refunded_amount", qint64(0));
+  if (amount.get<qint64>() > remaining) {
+    return Reply::json({{"error",
+                         {{"code", "REFUND_EXCEEDS_REMAINING"},
+                          {"message", "Refund exceeds what is left of the payment"},
+                          {"remaining_amount", remaining}}}},
+                       409);
+  }
+  return std::nullopt;
+}
+
 void sendToStore(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
   const QString path = QStringLiteral("/ws/") + QString::fromStdString(staff.value("store_id", ""));
   for (ServerSocket* socket : service.sockets(path)) socket->sendJson(event);
@@ -53,7 +76,8 @@ void sendToStore(DevService& service, const nlohmann::json& staff, const nlohman
 
 // The seed's "payments" (created here when absent): payment objects as the service sends them,
 // each with its "order_id". A confirmed payment marks its order PAID and the store hears
-// PAYMENT_STATUS_UPDATED; a refund is heard as PAYMENT_REFUNDED.
+// PAYMENT_STATUS_UPDATED; a refund is heard as PAYMENT_REFUNDED. Refunds add up in the payment's
+// "refunded_amount"; once they reach its amount the payment is REFUNDED.
 void addPaymentsRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/orders/:orderId/payments"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
@@ -104,7 +128,8 @@ void addPaymentsRoutes(DevService& service) {
                   return Reply::json({{"success", true}});
                 }));
 
-  // {"amount", "reason", "client_request_id"?}: 201 for a new refund, 200 for a repeated key.
+  // {"amount", "reason", "client_request_id"?}: 201 for a new refund, 200 for a repeated key. A lost
+  // reply is scripted with dropAfterProcessing: the refund is recorded, its answer never arrives.
   service.route("POST", QStringLiteral("/payments/:paymentId/refund"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
                   nlohmann::json* payment = storePayment(service, staff, request.param(QStringLiteral("paymentId")));
@@ -118,6 +143,12 @@ void addPaymentsRoutes(DevService& service) {
                   if (payment->value("status", "") != "PAID") {
                     return Reply::error(409, QStringLiteral("PAYMENT_NOT_PAID"), QStringLiteral("Payment is not paid"));
                   }
+                  const nlohmann::json body = request.json();
+                  if (std::optional<Reply> refused = refundRefusal(*payment, body)) return *refused;
+                  const qint64 refunded =
+                      payment->value("refunded_amount", qint64(0)) + body.at("amount").get<qint64>();
+                  (*payment)["refunded_amount"] = refunded;
+                  if (refunded == payment->value("amount", qint64(0))) (*payment)["status"] = "REFUNDED";
                   if (!key.empty()) keys.push_back(key);
                   sendToStore(service, staff,
                               {{"type", "PAYMENT_REFUNDED"},

@@ -11,6 +11,7 @@
 #include "tests/router/app_router_fixture.h"
 #include "tests/support/test_main.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -169,9 +170,10 @@ class HomeShellTest : public QObject {
       const QString path = item->data().path;
       QTest::mouseClick(item, Qt::LeftButton);
       QCOMPARE(app.location(), path);
-      if (path == QLatin1String("/home")) {
-        // The dashboard is built; every other entry's page is still a placeholder.
-        QCOMPARE(app.router->topPage()->objectName(), QStringLiteral("home-screen"));
+      const QHash<QString, QString> built{{"/home", "home-screen"}, {"/orders", "order-queue-screen"}};
+      if (built.contains(path)) {
+        // The dashboard and the order queue are built; every other entry's page is still a placeholder.
+        QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         settle();
         continue;
       }

@@ -170,10 +170,10 @@ class HomeShellTest : public QObject {
       const QString path = item->data().path;
       QTest::mouseClick(item, Qt::LeftButton);
       QCOMPARE(app.location(), path);
-      // The dashboard, the order history and the dish feedback are built; every other entry's page
-      // is still a placeholder.
+      // Built pages show under their element key; every other entry's page is still a placeholder.
       static const QHash<QString, QString> built{
           {QStringLiteral("/home"), QStringLiteral("home-screen")},
+          {QStringLiteral("/orders"), QStringLiteral("order-queue-screen")},
           {QStringLiteral("/history"), QStringLiteral("order-history-screen")},
           {QStringLiteral("/kitchen/feedback"), QStringLiteral("dish-feedback-screen")}};
       if (built.contains(path)) {

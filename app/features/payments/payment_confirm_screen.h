@@ -68,8 +68,8 @@ class PaymentConfirmScreen final : public QWidget {
   bool refundOpen_ = false;
   std::optional<Payment> shown_;
 
-  PaymentScreenHeader* header_;
-  PaymentStateStack* body_;
+  PaymentScreenHeader* header_ = nullptr;
+  PaymentStateStack* body_ = nullptr;
   EmptyStateView* notFound_ = nullptr;
   PlainLabel* cardTitle_;
   PaymentDetailRow* idRow_;

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QScrollArea;
 

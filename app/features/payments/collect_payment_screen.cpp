@@ -256,7 +256,7 @@ CollectPaymentScreen::~CollectPaymentScreen() = default;
 
 void CollectPaymentScreen::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::LocaleChange) updateView();
+  if (event->type() == QEvent::LocaleChange && body_) updateView();
 }
 
 CollectPaymentScreen::Derived CollectPaymentScreen::derive(qint64 total) const {

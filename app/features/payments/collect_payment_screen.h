@@ -95,8 +95,8 @@ class CollectPaymentScreen final : public QWidget {
   bool busy_ = false;
   bool collected_ = false;
 
-  PaymentScreenHeader* header_;
-  PaymentStateStack* body_;
+  PaymentScreenHeader* header_ = nullptr;
+  PaymentStateStack* body_ = nullptr;
   QScrollArea* scroll_;
   PlainLabel* owesLabel_;
   PlainLabel* amount_;

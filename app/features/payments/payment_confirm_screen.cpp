@@ -214,7 +214,10 @@ PaymentConfirmScreen::~PaymentConfirmScreen() = default;
 
 void PaymentConfirmScreen::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::LocaleChange) updateView();
+  if (event->type() != QEvent::LocaleChange || !body_) return;
+  // The empty state is made anew in the new language when it is shown next.
+  notFound_ = nullptr;
+  updateView();
 }
 
 void PaymentConfirmScreen::updateView() {

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QScrollArea;
 
@@ -68,8 +69,8 @@ class PaymentConfirmScreen final : public QWidget {
   bool refundOpen_ = false;
   std::optional<Payment> shown_;
 
-  PaymentScreenHeader* header_;
-  PaymentStateStack* body_;
+  PaymentScreenHeader* header_ = nullptr;
+  PaymentStateStack* body_ = nullptr;
   EmptyStateView* notFound_ = nullptr;
   PlainLabel* cardTitle_;
   PaymentDetailRow* idRow_;

@@ -49,7 +49,7 @@ nlohmann::json deliveryJson(const nlohmann::json& entry) {
   return out;
 }
 
-Reply notFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Delivery not found")); }
+Reply deliveryNotFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Delivery not found")); }
 Reply notYours() {
   return Reply::error(403, QStringLiteral("DELIVERY_NOT_YOURS"), QStringLiteral("Someone else is delivering"));
 }
@@ -86,7 +86,7 @@ void addDeliveriesRoutes(DevService& service) {
       "POST", QStringLiteral("/stores/:storeId/deliveries/:orderId/claim"),
       storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString& storeId) {
         nlohmann::json* entry = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
-        if (!entry) return notFound();
+        if (!entry) return deliveryNotFound();
         if (!takerOf(*entry).empty()) return alreadyClaimed(*entry);
         const std::string status = entry->value("status", "");
         if (isDelivered(*entry) || status == "PENDING" || status == "CANCELLED" || status == "COMPLETED") {
@@ -106,7 +106,7 @@ void addDeliveriesRoutes(DevService& service) {
       "POST", QStringLiteral("/stores/:storeId/deliveries/:orderId/return"),
       storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString& storeId) {
         nlohmann::json* entry = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
-        if (!entry) return notFound();
+        if (!entry) return deliveryNotFound();
         if (takerOf(*entry) != staff.value("id", "")) return notYours();
         if (request.jsonText("reason").value_or(QString()).trimmed().isEmpty()) {
           return Reply::error(400, QStringLiteral("DELIVERY_RETURN_REASON_REQUIRED"),
@@ -124,7 +124,7 @@ void addDeliveriesRoutes(DevService& service) {
       "POST", QStringLiteral("/stores/:storeId/deliveries/:orderId/deliver"),
       storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString& storeId) {
         nlohmann::json* entry = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
-        if (!entry) return notFound();
+        if (!entry) return deliveryNotFound();
         if (takerOf(*entry) != staff.value("id", "")) return notYours();
         const std::string status = entry->value("status", "");
         if (status != "READY" && status != "COMPLETED") {

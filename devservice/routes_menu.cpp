@@ -33,7 +33,7 @@ std::optional<json> bodyObject(const Request& request) {
 }
 
 Reply invalid(const QString& message) { return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message); }
-Reply notFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Not found in this store")); }
+Reply menuEntryNotFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Not found in this store")); }
 
 // What a write takes from a body: each key of `texts`, `numbers` and `bools` that the body holds
 // with that kind; a key of another kind makes the body invalid.
@@ -119,7 +119,7 @@ DevService::Handler createIn(DevService& service, const char* key, const char* p
 DevService::Handler updateIn(DevService& service, const char* key, const Fields& fields) {
   return protectedRoute(service, [&service, key, &fields](const Request& request, const json& staff) {
     json* entry = storeEntry(service, key, request.param(QStringLiteral("id")), staff);
-    if (!entry) return notFound();
+    if (!entry) return menuEntryNotFound();
     const std::optional<json> body = bodyObject(request);
     json changed = *entry;
     if (!body || !copyFields(*body, fields, changed)) return invalid(QStringLiteral("every field must have its type"));
@@ -138,7 +138,7 @@ std::optional<std::string> statusOf(const Request& request) {
 DevService::Handler statusIn(DevService& service, const char* key) {
   return protectedRoute(service, [&service, key](const Request& request, const json& staff) {
     json* entry = storeEntry(service, key, request.param(QStringLiteral("id")), staff);
-    if (!entry) return notFound();
+    if (!entry) return menuEntryNotFound();
     const std::optional<std::string> status = statusOf(request);
     if (!status) return invalid(QStringLiteral("status must be ACTIVE or INACTIVE"));
     (*entry)["status"] = *status;
@@ -187,7 +187,7 @@ void addOptionGroupRoutes(DevService& service) {
   service.route("POST", QStringLiteral("/menu/option-groups/:id/options"),
                 protectedRoute(service, [&service](const Request& request, const json& staff) {
                   json* group = storeEntry(service, "option_groups", request.param(QStringLiteral("id")), staff);
-                  if (!group) return notFound();
+                  if (!group) return menuEntryNotFound();
                   const std::optional<json> body = bodyObject(request);
                   json option{{"id", newId("option")}, {"status", "ACTIVE"}, {"price_delta", 0}, {"has_recipe", false}};
                   if (!body || !copyFields(*body, optionFields, option) || textOf(option, "name").empty()) {
@@ -200,7 +200,7 @@ void addOptionGroupRoutes(DevService& service) {
   service.route("PATCH", QStringLiteral("/menu/options/:id"),
                 protectedRoute(service, [&service](const Request& request, const json& staff) {
                   json* option = storeOption(service, request.param(QStringLiteral("id")), staff);
-                  if (!option) return notFound();
+                  if (!option) return menuEntryNotFound();
                   const std::optional<json> body = bodyObject(request);
                   json changed = *option;
                   if (!body || !copyFields(*body, optionFields, changed)) {
@@ -212,7 +212,7 @@ void addOptionGroupRoutes(DevService& service) {
   service.route("PATCH", QStringLiteral("/menu/options/:id/status"),
                 protectedRoute(service, [&service](const Request& request, const json& staff) {
                   json* option = storeOption(service, request.param(QStringLiteral("id")), staff);
-                  if (!option) return notFound();
+                  if (!option) return menuEntryNotFound();
                   const std::optional<std::string> status = statusOf(request);
                   if (!status) return invalid(QStringLiteral("status must be ACTIVE or INACTIVE"));
                   (*option)["status"] = *status;
@@ -225,7 +225,7 @@ void addAttachmentRoutes(DevService& service) {
       "GET", QStringLiteral("/menu/items/:id/options"),
       protectedRoute(service, [&service](const Request& request, const json& staff) {
         const QString dishId = request.param(QStringLiteral("id"));
-        if (!storeEntry(service, "menu_items", dishId, staff)) return notFound();
+        if (!storeEntry(service, "menu_items", dishId, staff)) return menuEntryNotFound();
         json groups = json::array();
         for (const json& link : entriesWhere(section(service, "menu_item_option_groups"), "menu_item_id", dishId)) {
           const QString groupId = QString::fromStdString(textOf(link, "option_group_id"));
@@ -241,7 +241,7 @@ void addAttachmentRoutes(DevService& service) {
                   const QString groupId = request.param(QStringLiteral("groupId"));
                   if (!storeEntry(service, "menu_items", dishId, staff) ||
                       !storeEntry(service, "option_groups", groupId, staff)) {
-                    return notFound();
+                    return menuEntryNotFound();
                   }
                   json& links = section(service, "menu_item_option_groups");
                   for (const json& link : entriesWhere(links, "menu_item_id", dishId)) {
@@ -255,7 +255,7 @@ void addAttachmentRoutes(DevService& service) {
                   const std::string dishId = request.param(QStringLiteral("id")).toStdString();
                   const std::string groupId = request.param(QStringLiteral("groupId")).toStdString();
                   if (!storeEntry(service, "menu_items", request.param(QStringLiteral("id")), staff)) {
-                    return notFound();
+                    return menuEntryNotFound();
                   }
                   json& links = section(service, "menu_item_option_groups");
                   json kept = json::array();
@@ -279,14 +279,14 @@ void addRecipeRoutes(DevService& service, const QString& base, const char* key, 
   service.route("GET", base + QStringLiteral("/:id/recipes"),
                 protectedRoute(service, [&service, key, owner, ownerExists](const Request& request, const json& staff) {
                   const QString id = request.param(QStringLiteral("id"));
-                  if (!ownerExists(id, staff)) return notFound();
+                  if (!ownerExists(id, staff)) return menuEntryNotFound();
                   return Reply::json({{"recipes", entriesWhere(section(service, key), owner, id)}});
                 }));
   service.route(
       "POST", base + QStringLiteral("/:id/recipes"),
       protectedRoute(service, [&service, key, owner, ofOption, ownerExists](const Request& request, const json& staff) {
         const QString id = request.param(QStringLiteral("id"));
-        if (!ownerExists(id, staff)) return notFound();
+        if (!ownerExists(id, staff)) return menuEntryNotFound();
         const std::optional<json> body = bodyObject(request);
         json line{{"id", newId("recipe")}, {owner, id.toStdString()}};
         if (ofOption) line["consume_mode"] = "ABSOLUTE";
@@ -310,14 +310,14 @@ void addRecipeRoutes(DevService& service, const QString& base, const char* key, 
   service.route("DELETE", base + QStringLiteral("/:id/recipes/:lineId"),
                 protectedRoute(service, [&service, key, owner, ownerExists](const Request& request, const json& staff) {
                   const QString id = request.param(QStringLiteral("id"));
-                  if (!ownerExists(id, staff)) return notFound();
+                  if (!ownerExists(id, staff)) return menuEntryNotFound();
                   const std::string lineId = request.param(QStringLiteral("lineId")).toStdString();
                   json& lines = section(service, key);
                   json kept = json::array();
                   for (const json& line : lines) {
                     if (textOf(line, "id") != lineId || textOf(line, owner) != id.toStdString()) kept.push_back(line);
                   }
-                  if (kept.size() == lines.size()) return notFound();
+                  if (kept.size() == lines.size()) return menuEntryNotFound();
                   lines = kept;
                   return Reply::empty(204);
                 }));

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 namespace corvel {
 

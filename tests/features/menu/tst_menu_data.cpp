@@ -4,6 +4,7 @@
 #include "app/features/menu/menu_init.h"
 #include "app/features/menu/menu_providers.h"
 #include "app/features/menu/menu_repository.h"
+#include "platform/async/virtual_scheduler.h"
 #include "platform/http/http_error.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
@@ -372,8 +373,16 @@ class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
     staff.storeId = std::nullopt;
     fx->setCurrentStaff(staff);
     fx->service().clearRequests();
-    QVERIFY_THROWS_EXCEPTION(NoCurrentStoreError, runTask(fx->container->future(menuCategoriesProvider)));
-    QVERIFY_THROWS_EXCEPTION(NoCurrentStoreError, runTask(fx->container->future(dishesProvider)));
+    // The failed builds retry on virtual time; the error shows at once.
+    platform::VirtualScheduler scheduler;
+    fx->container->setScheduler(scheduler);
+    auto categories = fx->container->listen(menuCategoriesProvider, [](const auto&, const auto&) {});
+    auto dishes = fx->container->listen(dishesProvider, [](const auto&, const auto&) {});
+    QTRY_VERIFY(fx->container->read(menuCategoriesProvider).hasError());
+    QTRY_VERIFY(fx->container->read(dishesProvider).hasError());
+    QVERIFY_THROWS_EXCEPTION(NoCurrentStoreError,
+                             std::rethrow_exception(fx->container->read(menuCategoriesProvider).error()));
+    QVERIFY_THROWS_EXCEPTION(NoCurrentStoreError, std::rethrow_exception(fx->container->read(dishesProvider).error()));
     QVERIFY_THROWS_EXCEPTION(
         NoCurrentStoreError,
         runTask(fx->container->notifier(optionGroupsProvider).addOptionGroup(QStringLiteral("x"), false, 0, 0)));

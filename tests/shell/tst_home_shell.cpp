@@ -181,6 +181,15 @@ class HomeShellTest : public QObject {
         settle();
         continue;
       }
+      // Screens that are built too.
+      const QHash<QString, QString> built{{QStringLiteral("/kitchen"), QStringLiteral("kitchen-screen")},
+                                          {QStringLiteral("/me/deliveries"), QStringLiteral("deliveries-screen")}};
+      if (built.contains(path)) {
+        QCOMPARE(app.router->topPage()->objectName(), built.value(path));
+        QVERIFY(app.router->topPage()->isVisible());
+        settle();
+        continue;
+      }
       auto* page = qobject_cast<PlaceholderScreen*>(app.router->topPage());
       QVERIFY2(page, qPrintable(path));
       QVERIFY(page->isVisible());

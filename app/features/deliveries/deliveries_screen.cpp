@@ -8,6 +8,7 @@
 #include "app/features/deliveries/deliveries_repository.h"
 #include "app/features/deliveries/delivery_messages.h"
 #include "app/features/deliveries/external_url_opener.h"
+#include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
@@ -16,6 +17,7 @@
 #include "app/ui/flow_layout.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/error_retry_view.h"
@@ -99,20 +101,7 @@ const char* deliveriesLogTag = "[deliveries] ";
 constexpr QRgb deliveryNoteColour = 0xFFB45309;
 
 QLabel* deliveryLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  if (bold) font.setWeight(QFont::Bold);
-  label->setFont(font);
-  return label;
-}
-
-void setDeliveryLabelColour(QLabel* label, QRgb colour) {
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-  label->setPalette(colours);
+  return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), palette::text, parent);
 }
 
 QString deliveryItemLine(const DeliveryItem& item) {
@@ -291,7 +280,7 @@ DeliveriesScreen::DeliveriesScreen(QWidget* parent) : QWidget(parent) {
   column->setSpacing(12);
   column->addWidget(deliveryLabel(l10n.text(deliveries_texts::titleText), content, 22, true));
   QLabel* intro = deliveryLabel(l10n.text(deliveries_texts::introText), content, 14);
-  setDeliveryLabelColour(intro, palette::mutedText);
+  static_cast<PlainLabel*>(intro)->setColor(QColor::fromRgb(palette::mutedText));
   column->addWidget(intro);
   viewButtons_ = new QHBoxLayout;
   viewButtons_->setSpacing(8);
@@ -404,7 +393,7 @@ void DeliveriesScreen::updateView() {
     QLabel* empty = deliveryLabel(l10n.text(text), this, 14);
     empty->setObjectName(QStringLiteral("deliveries-empty"));
     empty->setAlignment(Qt::AlignCenter);
-    setDeliveryLabelColour(empty, palette::mutedText);
+    static_cast<PlainLabel*>(empty)->setColor(QColor::fromRgb(palette::mutedText));
     showBody(empty, QStringLiteral("empty:") + view_);
     list_->setItems({}, [](int) -> QWidget* { return nullptr; });
     list_->hide();
@@ -472,7 +461,7 @@ void DeliveriesScreen::fillCard(QWidget* card, const Delivery& delivery) {
   if (waiting && delivery.contactHidden) {
     QLabel* hint = deliveryLabel(l10n.text(deliveries_texts::contactHint), card, 13);
     hint->setObjectName(QStringLiteral("delivery-contact-hint"));
-    setDeliveryLabelColour(hint, palette::mutedText);
+    static_cast<PlainLabel*>(hint)->setColor(QColor::fromRgb(palette::mutedText));
     layout->addWidget(hint);
   }
   QStringList contact;
@@ -490,7 +479,7 @@ void DeliveriesScreen::fillCard(QWidget* card, const Delivery& delivery) {
     QFont font = note->font();
     font.setItalic(true);
     note->setFont(font);
-    setDeliveryLabelColour(note, deliveryNoteColour);
+    static_cast<PlainLabel*>(note)->setColor(QColor::fromRgb(deliveryNoteColour));
     layout->addWidget(note);
   }
   if (view_ == QLatin1String(deliveriesDoneToday) && delivery.deliveredAt) {

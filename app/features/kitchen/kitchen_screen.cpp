@@ -9,6 +9,7 @@
 #include "app/features/orders/order_age_chip.h"
 #include "app/services/connection_banner.h"
 #include "app/shell/work_screen_scaffold.h"
+#include "app/ui/app_fonts.h"
 #include "app/ui/async_phase.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
@@ -21,6 +22,7 @@
 #include "app/ui/motion/staggered_fade_in.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/pressable_ink_tile.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/refresh_button.h"
@@ -84,20 +86,8 @@ constexpr int waitingTooLongBarWidth = 4;
 const QString kitchenLogTag = QStringLiteral("[kitchen] ");
 
 QLabel* kitchenLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false,
-                     std::optional<QRgb> colour = std::nullopt) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  if (bold) font.setWeight(QFont::Bold);
-  label->setFont(font);
-  if (colour) {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
-    label->setPalette(colours);
-  }
-  return label;
+                     QRgb colour = palette::text) {
+  return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), colour, parent);
 }
 
 // At most `lines` lines of the label's font.

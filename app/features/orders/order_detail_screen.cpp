@@ -5,6 +5,7 @@
 #include "app/core/format/date_format.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/format/money_format.h"
+#include "app/core/net/path_segment.h"
 #include "app/core/platform_services/platform_registry_provider.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/deliveries/delivery_messages.h"
@@ -12,6 +13,7 @@
 #include "app/features/orders/cancel_order_sheet.h"
 #include "app/features/orders/order_detail_provider.h"
 #include "app/services/connection_banner.h"
+#include "app/ui/app_fonts.h"
 #include "app/ui/button_label.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
@@ -20,6 +22,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/refresh_button.h"
 #include "app/ui/secondary_button.h"
@@ -99,20 +102,8 @@ constexpr QRgb detailAmber = 0xFFB45309;
 const QString detailLogTag = QStringLiteral("[orders] ");
 
 QLabel* detailLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false,
-                    std::optional<QRgb> colour = std::nullopt) {
-  auto* l = new QLabel(text, parent);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  QFont font = l->font();
-  font.setPixelSize(pixelSize);
-  if (bold) font.setWeight(QFont::Bold);
-  l->setFont(font);
-  if (colour) {
-    QPalette colours = l->palette();
-    colours.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
-    l->setPalette(colours);
-  }
-  return l;
+                    QRgb colour = palette::text) {
+  return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), colour, parent);
 }
 
 QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill = palette::surface, QRgb border = palette::outline) {
@@ -543,7 +534,7 @@ QWidget* OrderDetailView::buildContent() {
   divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
   totalsColumn->addWidget(divider);
   auto addMoney = [&](const char* key, const TextPair& name, const QString& amount, bool strong = false,
-                      std::optional<QRgb> colour = std::nullopt) {
+                      QRgb colour = palette::text) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(detailLabel(l10n.text(name), totals, strong ? 16 : 14, strong));
@@ -714,7 +705,7 @@ QCoro::Task<> OrderDetailView::collectCashForOrder() {
   if (!clockedIn || !self || !guarded) co_return;
   platform::Router* router = platform::Router::of(this);
   if (!router) co_return;
-  QCoro::Task<QVariant> pushed = router->push(QStringLiteral("/payments/collect/") + orderId_);
+  QCoro::Task<QVariant> pushed = router->push(QStringLiteral("/payments/collect/") + pathSegment(orderId_));
   (void)co_await std::move(pushed);
   if (self && guarded) guarded->invalidate(orderDetailProvider(orderId_));
 }

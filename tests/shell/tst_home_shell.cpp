@@ -175,15 +175,9 @@ class HomeShellTest : public QObject {
           {QStringLiteral("/home"), QStringLiteral("home-screen")},
           {QStringLiteral("/orders"), QStringLiteral("order-queue-screen")},
           {QStringLiteral("/history"), QStringLiteral("order-history-screen")},
-          {QStringLiteral("/kitchen/feedback"), QStringLiteral("dish-feedback-screen")}};
-      if (built.contains(path)) {
-        QCOMPARE(app.router->topPage()->objectName(), built.value(path));
-        settle();
-        continue;
-      }
-      // Screens that are built too.
-      const QHash<QString, QString> built{{QStringLiteral("/kitchen"), QStringLiteral("kitchen-screen")},
-                                          {QStringLiteral("/me/deliveries"), QStringLiteral("deliveries-screen")}};
+          {QStringLiteral("/kitchen"), QStringLiteral("kitchen-screen")},
+          {QStringLiteral("/kitchen/feedback"), QStringLiteral("dish-feedback-screen")},
+          {QStringLiteral("/me/deliveries"), QStringLiteral("deliveries-screen")}};
       if (built.contains(path)) {
         QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         QVERIFY(app.router->topPage()->isVisible());

@@ -20,6 +20,7 @@
 #include "app/ui/secondary_button.h"
 #include "platform/async/spawn.h"
 
+#include <QVariantAnimation>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>

@@ -191,10 +191,12 @@ class HomeShellTest : public QObject {
                QString::fromUtf8(placeholderNotBuiltText.vi));
       settle();
     }
-    // The Mine entries are reached through "/me".
+    // The Mine entries are reached through "/me"; shifts, attendance and leave are built.
+    const QStringList built{"/me/shifts", "/me/attendance", "/me/leave"};
     for (const NavEntry& entry : navMenuGroups().first().entries) {
       app.router->go(entry.path);
       QCOMPARE(app.location(), entry.path);
+      if (built.contains(entry.path)) continue;
       QVERIFY(qobject_cast<PlaceholderScreen*>(app.router->topPage()));
     }
   }

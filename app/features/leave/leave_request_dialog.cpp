@@ -279,7 +279,8 @@ QCoro::Task<> LeaveRequestDialog::submitLeaveRequest() {
   }
   draft->submitting = false;
   refresh();
-  co_await showResultDialog(this, false, errorMessage(failure, l10nOf(this)));
+  QCoro::Task<> shown1 = showResultDialog(this, false, errorMessage(failure, l10nOf(this)));
+  co_await std::move(shown1);
 }
 
 QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer& container) {
@@ -296,11 +297,13 @@ QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer&
   if (!guard || !owner) co_return;
   const AppLocalizations& l10n = l10nOf(guard);
   if (failure) {
-    co_await showResultDialog(guard, false, errorMessage(failure, l10n));
+    QCoro::Task<> shown2 = showResultDialog(guard, false, errorMessage(failure, l10n));
+    co_await std::move(shown2);
     co_return;
   }
   if (types.isEmpty()) {
-    co_await showResultDialog(guard, false, l10n.text(noTypes));
+    QCoro::Task<> shown3 = showResultDialog(guard, false, l10n.text(noTypes));
+    co_await std::move(shown3);
     co_return;
   }
   auto draft = std::make_shared<LeaveRequestDraft>();

@@ -75,23 +75,6 @@ std::pair<TextPair, ChipTone> leaveStatusChip(const QString& status) {
   return {pendingWord, ChipTone::warning};
 }
 
-// The tile's card: white, tinted while hovered when it can be tapped.
-class RequestCard final : public PressableInkTile {
- public:
-  explicit RequestCard(QWidget* parent) : PressableInkTile(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool hovered = hasAction() && states().testFlag(InteractionState::hovered);
-    p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-    p.setBrush(QColor::fromRgb(hovered ? palette::surfaceMuted : palette::surface));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-  }
-  void onStatesChanged(InteractionStates) override { update(); }
-};
-
 QWidget* buildCancelDialog(ModalRoute* route) {
   auto* dialog = new AppDialog(route);
   dialog->setObjectName(QStringLiteral("leave-cancel-dialog"));
@@ -222,10 +205,9 @@ void LeaveOverview::paintEvent(QPaintEvent*) {
 // ---- LeaveRequestTile ----
 
 LeaveRequestTile::LeaveRequestTile(const LeaveRequest& request, QWidget* parent)
-    : QWidget(parent), tappable_(request.status == QLatin1String("PENDING")) {
+    : PressableInkTile(parent), tappable_(request.status == QLatin1String("PENDING")) {
   setObjectName(QStringLiteral("leave-request-") + request.id);
   const AppLocalizations& l10n = l10nOf(parent);
-  auto* card = new RequestCard(this);
   auto* inner = new QWidget(this);
   auto* row = new QHBoxLayout(inner);
   row->setContentsMargins(16, 14, 16, 14);
@@ -255,17 +237,28 @@ LeaveRequestTile::LeaveRequestTile(const LeaveRequest& request, QWidget* parent)
   auto* chip = new StatusChip(l10n.text(chipText), tone, {}, true, inner);
   chip->setObjectName(QStringLiteral("leave-request-status"));
   row->addWidget(chip, 0, Qt::AlignTop);
-  card->setContent(inner);
+  setContent(inner);
   if (tappable_) {
-    card->setToolTip(l10n.text(tapToCancel));
-    card->setMouseCursor(Qt::PointingHandCursor);
-    card->setOnPressed([this, request] {
+    setToolTip(l10n.text(tapToCancel));
+    setMouseCursor(Qt::PointingHandCursor);
+    setOnPressed([this, request] {
       platform::ProviderContainer* container = platform::providerContainerOf(this);
       if (container) platform::spawn(cancelPendingLeaveRequest(request, this, *container), leaveScreenTag);
     });
   }
-  makeColumn(this)->addWidget(card);
 }
+
+// White, tinted while hovered when it can be tapped.
+void LeaveRequestTile::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool hovered = hasAction() && states().testFlag(InteractionState::hovered);
+  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
+  p.setBrush(QColor::fromRgb(hovered ? palette::surfaceMuted : palette::surface));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+}
+
+void LeaveRequestTile::onStatesChanged(InteractionStates) { update(); }
 
 QCoro::Task<> cancelPendingLeaveRequest(LeaveRequest request, QWidget* tile, platform::ProviderContainer& container) {
   const QPointer<QWidget> guard(tile);

@@ -4,6 +4,7 @@
 // pages an overview of the balance and of the requests by status.
 
 #include "app/features/leave/leave_request.h"
+#include "app/ui/pressable_ink_tile.h"
 #include "platform/reactive/consumer.h"
 
 #include <QCoroTask>
@@ -60,11 +61,15 @@ class LeaveOverview final : public QWidget {
 };
 
 // One request; only a request exactly "PENDING" is tappable, to withdraw it.
-class LeaveRequestTile final : public QWidget {
+class LeaveRequestTile final : public PressableInkTile {
   Q_OBJECT
  public:
   LeaveRequestTile(const LeaveRequest& request, QWidget* parent);
   bool isTappable() const { return tappable_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void onStatesChanged(InteractionStates states) override;
 
  private:
   bool tappable_;

@@ -32,7 +32,8 @@ QCoro::Task<> updateShiftNotification(platform::ProviderContainer& container, co
     since = *status.value().openRecord->clockInAt;
   }
   if (since.isNull()) {
-    co_await controller->update(ShiftNotificationContent{});
+    QCoro::Task<> stopping = controller->update(ShiftNotificationContent{});
+    co_await std::move(stopping);
     co_return;
   }
   const QDateTime now = container.read(deviceClockProvider)->now().toLocalTime();
@@ -44,8 +45,10 @@ QCoro::Task<> updateShiftNotification(platform::ProviderContainer& container, co
   const platform::AsyncValue<QList<Order>> orders = container.read(liveOrdersProvider);
   const ShiftStat stat =
       shiftWorkloadStat(orders.hasValue() ? orders.value() : QList<Order>{}, container.read(permissionsProvider), now);
-  co_await controller->update(
-      ShiftNotificationContent{since, l10n.text(onShiftTitle), endLabel, shiftWorkloadText(l10n, stat)});
+  // Built before the await: GCC 12 destroys temporaries of an awaited expression twice.
+  ShiftNotificationContent content{since, l10n.text(onShiftTitle), endLabel, shiftWorkloadText(l10n, stat)};
+  QCoro::Task<> updating = controller->update(std::move(content));
+  co_await std::move(updating);
 }
 
 ShiftNotificationBridge::ShiftNotificationBridge(QWidget* child, QWidget* parent)

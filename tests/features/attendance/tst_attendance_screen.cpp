@@ -4,6 +4,7 @@
 #include "app/ui/chips/status_chip.h"
 #include "devservice/routes.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
@@ -44,6 +45,8 @@ class AttendanceScreenTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
   void claimFlow() {
     ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
     app.standIn->queueReplies(

@@ -6,6 +6,7 @@
 #include "app/ui/overlay/overlay_host.h"
 #include "devservice/routes.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
@@ -125,6 +126,8 @@ class LeaveScreenTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
   void balanceCard_data() {
     QTest::addColumn<json>("balances");
     QTest::addColumn<QString>("label");
@@ -216,6 +219,7 @@ class LeaveScreenTest : public QObject {
     QTRY_VERIFY(app.find(QStringLiteral("result-dialog")));
     QTRY_VERIFY(isShown(app, QStringLiteral("result-dialog-close")));
     QVERIFY(app.click(QStringLiteral("result-dialog-close")));
+    QTRY_VERIFY(!app.find(QStringLiteral("result-dialog")));
     QTRY_VERIFY(dialogOnTop<LeaveRequestDialog>(app));
     QVERIFY(app.click(QStringLiteral("leave-request-submit")));
     QTRY_VERIFY(app.find(QStringLiteral("result-dialog")));
@@ -228,6 +232,7 @@ class LeaveScreenTest : public QObject {
     const int balancesBefore = requestsTo(app, "GET", "/me/leave-balances");
     QTRY_VERIFY(isShown(app, QStringLiteral("result-dialog-close")));
     QVERIFY(app.click(QStringLiteral("result-dialog-close")));
+    QTRY_VERIFY(!app.find(QStringLiteral("result-dialog")));
     QTRY_VERIFY(dialogOnTop<LeaveRequestDialog>(app));
     QVERIFY(app.click(QStringLiteral("leave-request-cancel")));
     QTRY_VERIFY(requestsTo(app, "GET", "/me/leave-requests") > requestsBefore);

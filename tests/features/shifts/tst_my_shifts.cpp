@@ -3,6 +3,7 @@
 #include "app/ui/overlay/overlay_host.h"
 #include "devservice/routes.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -153,6 +154,8 @@ class MyShiftsScreenTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
   void overnightCardAndDecline() {
     ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
     app.go(QStringLiteral("/me/shifts"));

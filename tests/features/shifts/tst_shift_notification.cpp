@@ -8,6 +8,7 @@
 #include "platform/async/virtual_scheduler.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -58,6 +59,8 @@ class ShiftNotificationTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
   void workload_data() {
     QTest::addColumn<QList<Order>>("orders");
     QTest::addColumn<QStringList>("permissions");
@@ -180,6 +183,7 @@ class ShiftNotificationTest : public QObject {
     fresh["order_number"] = 2001;
     fresh["created_at"] = scheduler.now().toUTC().toString(Qt::ISODate).toStdString();
     devservice::addStoreOrder(app.standIn.service(), fresh);
+    container.invalidate(liveOrdersProvider);
     QTRY_COMPARE(controller->last()->statText, QStringLiteral("2 pending · 1 overdue"));
 
     app.signOut();

@@ -163,6 +163,16 @@ class ShiftNotificationTest : public QObject {
         shiftForegroundServiceProvider.overrideWithValue(std::shared_ptr<ShiftForegroundService>(service)));
     ScreenFixture app(options);
     platform::ProviderContainer& container = *app.container;
+    // One pending order, four minutes old: the seed's first.
+    nlohmann::json& orders = app.standIn->state().data()["orders"];
+    for (auto it = orders.begin(); it != orders.end();) {
+      if ((*it)["status"] == "PENDING" && (*it)["id"] != "order-1042") {
+        it = orders.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    container.invalidate(liveOrdersProvider);
     (void)test::runTask(container.future(attendanceStatusProvider));
     QTRY_VERIFY(container.read(liveOrdersProvider).hasValue());
     const std::shared_ptr<ShiftNotificationController> controller = container.read(shiftNotificationProvider);

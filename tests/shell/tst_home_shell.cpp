@@ -359,13 +359,13 @@ class HomeShellTest : public QObject {
     QFETCH(bool, tablesLoaded);
     tablesLoads = 0;
     unpaidAtTable = unpaid;
-    AppRouterFixture app({liveOrdersProvider.overrideWith([pending] {
-                            return std::make_unique<LiveOrdersNotifier>(pending ? onePendingOrder : oneReadyOrder);
-                          }),
-                          tablesStatusProvider.overrideWith(countedTables),
-                          // The dashboard under the shell counts the tables whatever the permissions.
-                          homeSummaryProvider.overrideWithValue(HomeSummary{})},
-                         1280);
+    AppRouterFixture app(
+        {liveOrdersProvider.overrideWith(
+             [pending] { return std::make_unique<LiveOrdersNotifier>(pending ? onePendingOrder : oneReadyOrder); }),
+         tablesStatusProvider.overrideWith([] { return std::make_unique<TablesStatusNotifier>(countedTables); }),
+         // The dashboard under the shell counts the tables whatever the permissions.
+         homeSummaryProvider.overrideWithValue(HomeSummary{})},
+        1280);
     app.signIn(permissions);
     QTRY_VERIFY(app.container.read(liveOrdersProvider).isData());
     settle();

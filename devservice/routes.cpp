@@ -23,6 +23,7 @@ void installRoutes(DevService& service) {
   addStoreSettingsRoutes(service);
   addSocketRoutes(service);
   addDevicesRoutes(service);
+  addStaffCallsRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

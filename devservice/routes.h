@@ -24,6 +24,7 @@ void addAttendanceRoutes(DevService& service);     // /attendance/...
 void addStoreSettingsRoutes(DevService& service);  // /stores/:storeId/settings/...
 void addSocketRoutes(DevService& service);         // /ws/... (websockets)
 void addDevicesRoutes(DevService& service);        // /devices/register
+void addStaffCallsRoutes(DevService& service);      // /stores/:storeId/staff-calls...
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.
@@ -48,6 +49,8 @@ bool dayInRange(const nlohmann::json& text, const QString& from, const QString& 
 // payment status (PAYMENT_STATUS_UPDATED; false when there is no such order).
 void addStoreOrder(DevService& service, const nlohmann::json& order);
 bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QString& paymentStatus);
+// A new staff call of its store (STAFF_CALL to the store).
+void addStaffCall(DevService& service, const nlohmann::json& call);
 // A staff entry as the service sends it: without its password, with its store's name.
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
 // The reply of a sign-in as that staff member: a new token pair, the entry and its permissions.

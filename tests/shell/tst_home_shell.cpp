@@ -169,9 +169,10 @@ class HomeShellTest : public QObject {
       const QString path = item->data().path;
       QTest::mouseClick(item, Qt::LeftButton);
       QCOMPARE(app.location(), path);
-      if (path == QLatin1String("/home")) {
-        // The dashboard is built; every other entry's page is still a placeholder.
-        QCOMPARE(app.router->topPage()->objectName(), QStringLiteral("home-screen"));
+      if (path == QLatin1String("/home") || path == QLatin1String("/tables")) {
+        // The dashboard and the tables are built; every other entry's page is still a placeholder.
+        QCOMPARE(app.router->topPage()->objectName(),
+                 path == QLatin1String("/home") ? QStringLiteral("home-screen") : QStringLiteral("tables-screen"));
         settle();
         continue;
       }

@@ -1,6 +1,7 @@
 #include "app/features/tables/open_session_dialog.h"
 
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/tables/tables_text_style.h"
 #include "app/ui/icons.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/palette.h"
@@ -25,13 +26,6 @@ constexpr TextPair openDialogCancelText{"Huỷ", "Cancel"};
 constexpr TextPair openDialogOpenText{"Mở phiên", "Open session"};
 
 constexpr int guestIconSize = 18;
-
-QFont sessionDialogFont(const QWidget* view, int pixelSize, bool bold) {
-  QFont font = view->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ OpenSessionDialog::OpenSessionDialog(ModalRoute* route, const QString& tableNumb
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   column->addWidget(
-      new PlainLabel(l10n.text(openDialogTableLabel), sessionDialogFont(this, 13, false), palette::mutedText, content));
+      new PlainLabel(l10n.text(openDialogTableLabel), tablesFont(this, 13, false), palette::mutedText, content));
   auto* table = new QLabel(tableNumber, content);
   table->setObjectName(QStringLiteral("open-session-table"));
   table->setTextFormat(Qt::PlainText);
@@ -84,15 +78,15 @@ OpenSessionDialog::OpenSessionDialog(ModalRoute* route, const QString& tableNumb
 
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  row->addWidget(
-      new PlainLabel(l10n.text(openDialogGuestsLabel), sessionDialogFont(this, 15, false), palette::text, content), 1);
+  row->addWidget(new PlainLabel(l10n.text(openDialogGuestsLabel), tablesFont(this, 15, false), palette::text, content),
+                 1);
   minus_ = new GuestStepButton(QStringLiteral("remove"), false, content);
   minus_->setObjectName(QStringLiteral("open-session-minus"));
   connect(minus_, &QAbstractButton::clicked, this, [this] { setGuests(guests_ - 1); });
   row->addWidget(minus_);
   count_ = new QLabel(content);
   count_->setObjectName(QStringLiteral("open-session-guests"));
-  count_->setFont(sessionDialogFont(this, 18, true));
+  count_->setFont(tablesFont(this, 18, true));
   count_->setAlignment(Qt::AlignCenter);
   count_->setMinimumWidth(36);
   row->addWidget(count_);
@@ -103,7 +97,7 @@ OpenSessionDialog::OpenSessionDialog(ModalRoute* route, const QString& tableNumb
   column->addLayout(row);
   column->addSpacing(4);
   column->addWidget(
-      new PlainLabel(l10n.text(openDialogQrHint), sessionDialogFont(this, 13, false), palette::mutedText, content));
+      new PlainLabel(l10n.text(openDialogQrHint), tablesFont(this, 13, false), palette::mutedText, content));
   setContent(content);
 
   auto* cancel = new SecondaryButton(l10n.text(openDialogCancelText));

@@ -13,6 +13,7 @@
 #include "app/features/tables/table_session_repository.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
+#include "app/features/tables/tables_text_style.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/chips/status_chip.h"
@@ -45,6 +46,10 @@
 namespace corvel {
 namespace {
 
+QLabel* checkoutLabel(const QString& key, const QFont& font, QRgb colour, QWidget* parent) {
+  return tablesLabel(key, QString(), font, QColor::fromRgb(colour), parent);
+}
+
 const QString checkoutTag = QStringLiteral("[tables] ");
 
 constexpr TextPair checkoutCloseTable{"Đóng bàn ", "Close table "};
@@ -72,24 +77,6 @@ constexpr TextPair checkoutBack{"Quay lại", "Back"};
 constexpr int checkoutCardRadius = 14;
 constexpr int checkoutRowGap = 10;
 constexpr qreal checkoutAmountShare = 0.6;
-
-QFont checkoutFont(const QWidget* view, int pixelSize, bool bold) {
-  QFont font = view->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
-
-QLabel* checkoutLabel(const QString& key, const QFont& font, QRgb colour, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-  label->setPalette(colours);
-  return label;
-}
 
 // A white card with a light border.
 class CheckoutCard final : public QWidget {
@@ -139,15 +126,15 @@ CheckoutOrderRow::CheckoutOrderRow(const SessionOrder& order, QWidget* parent) :
   row->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  number_ = checkoutLabel(QStringLiteral("checkout-order-number"), checkoutFont(this, 15, true), palette::text, this);
+  number_ = checkoutLabel(QStringLiteral("checkout-order-number"), tablesFont(this, 15, true), palette::text, this);
   texts->addWidget(number_);
   details_ =
-      checkoutLabel(QStringLiteral("checkout-order-details"), checkoutFont(this, 12, false), palette::mutedText, this);
+      checkoutLabel(QStringLiteral("checkout-order-details"), tablesFont(this, 12, false), palette::mutedText, this);
   texts->addWidget(details_);
   row->addLayout(texts, 1);
   auto* right = new QVBoxLayout;
   right->setSpacing(4);
-  total_ = checkoutLabel(QStringLiteral("checkout-order-total"), checkoutFont(this, 15, true), palette::text, this);
+  total_ = checkoutLabel(QStringLiteral("checkout-order-total"), tablesFont(this, 15, true), palette::text, this);
   total_->setAlignment(Qt::AlignRight);
   right->addWidget(total_, 0, Qt::AlignRight);
   badge_ = new StatusBadge(order.paymentStatus, true, StatusKind::payment, this);
@@ -223,7 +210,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
     }
   });
   headerRow->addWidget(back_);
-  title_ = checkoutLabel(QStringLiteral("checkout-title"), checkoutFont(this, 20, true), palette::text, header);
+  title_ = checkoutLabel(QStringLiteral("checkout-title"), tablesFont(this, 20, true), palette::text, header);
   headerRow->addWidget(title_, 1);
   durationBox_ = new QWidget(header);
   auto* durationRow = new QHBoxLayout(durationBox_);
@@ -247,7 +234,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
 
   auto* ordersBox = new QWidget(content);
   ordersStack_ = new QStackedLayout(ordersBox);
-  ordersMessage_ = checkoutLabel(QStringLiteral("checkout-orders-message"), checkoutFont(this, 14, false),
+  ordersMessage_ = checkoutLabel(QStringLiteral("checkout-orders-message"), tablesFont(this, 14, false),
                                  palette::mutedText, ordersBox);
   ordersMessage_->setAlignment(Qt::AlignCenter);
   ordersMessage_->setWordWrap(true);
@@ -268,7 +255,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   auto* totalsColumn = new QVBoxLayout(totals_);
   totalsColumn->setContentsMargins(16, 14, 16, 14);
   totalsColumn->setSpacing(8);
-  const QFont lineFont = checkoutFont(this, 14, false);
+  const QFont lineFont = tablesFont(this, 14, false);
   subtotal_ =
       checkoutLine(totalsColumn, QStringLiteral("checkout-subtotal"), texts.text(checkoutSubtotal), lineFont, totals_);
   collected_ = checkoutLine(totalsColumn, QStringLiteral("checkout-already-collected"),
@@ -283,14 +270,14 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   divider->setStyleSheet(QStringLiteral("color: #E4ECEA;"));
   totalsColumn->addWidget(divider);
   due_ = checkoutLine(totalsColumn, QStringLiteral("checkout-customer-pays"), texts.text(checkoutCustomerPays),
-                      checkoutFont(this, 18, true), totals_);
+                      tablesFont(this, 18, true), totals_);
   column->addWidget(totals_);
 
   errorBar_ = new InfoBar(InfoBarSeverity::error, content);
   errorBar_->setObjectName(QStringLiteral("checkout-error"));
   column->addWidget(errorBar_);
-  permissionNote_ = checkoutLabel(QStringLiteral("checkout-no-permission"), checkoutFont(this, 13, false),
-                                  palette::mutedText, content);
+  permissionNote_ =
+      checkoutLabel(QStringLiteral("checkout-no-permission"), tablesFont(this, 13, false), palette::mutedText, content);
   permissionNote_->setWordWrap(true);
   permissionNote_->setText(texts.text(checkoutNoPermission));
   column->addWidget(permissionNote_);

@@ -2,6 +2,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/tables/staff_calls_provider.h"
+#include "app/features/tables/tables_text_style.h"
 #include "app/services/staff_call_notice.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/form_factor.h"
@@ -47,18 +48,8 @@ class StaffCallBox final : public QWidget {
 };
 
 QLabel* staffCallLabel(const QString& key, const QColor& colour, bool bold, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = tablesLabel(key, QString(), tablesFont(parent, 14, bold), colour, parent);
   label->setWordWrap(true);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, colour);
-  label->setPalette(colours);
-  if (bold) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
   return label;
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/tables/session_sheet_action.h"
 #include "app/features/tables/tables_repository.h"
+#include "app/features/tables/tables_text_style.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/overlay/overlay_host.h"
@@ -26,6 +27,10 @@
 namespace corvel {
 namespace {
 
+QLabel* sheetLabelOf(const QString& text, const QFont& font, QRgb colour, QWidget* parent) {
+  return tablesLabel(QString(), text, font, QColor::fromRgb(colour), parent);
+}
+
 constexpr TextPair sheetTableWord{"Bàn ", "Table "};
 constexpr TextPair sheetServingText{"Đang phục vụ", "Serving"};
 constexpr TextPair sheetGuestsSuffix{" khách", " guests"};
@@ -39,23 +44,6 @@ constexpr TextPair sheetOrderText{"Gọi món", "Order"};
 
 constexpr int sheetPadding = 20;
 constexpr int linesMaxHeight = 260;
-
-QFont sheetFont(const QWidget* view, int pixelSize, bool bold) {
-  QFont font = view->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
-
-QLabel* sheetLabel(const QString& text, const QFont& font, QRgb colour, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-  label->setPalette(colours);
-  return label;
-}
 
 void clearSheetLayout(QVBoxLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
@@ -80,17 +68,17 @@ SessionOrderLineRow::SessionOrderLineRow(const SessionOrderLine& line, QWidget* 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* name = new PlainLabel(QString::number(line.quantity) + QStringLiteral("× ") + line.name,
-                              sheetFont(this, 14, true), palette::text, this);
+                              tablesFont(this, 14, true), palette::text, this);
   name->setObjectName(QStringLiteral("line-name"));
   texts->addWidget(name);
   const QString details = sessionLineDetails(line);
   if (!details.isEmpty()) {
-    auto* detailsLabel = new PlainLabel(details, sheetFont(this, 12, false), palette::mutedText, this);
+    auto* detailsLabel = new PlainLabel(details, tablesFont(this, 12, false), palette::mutedText, this);
     detailsLabel->setObjectName(QStringLiteral("line-details"));
     texts->addWidget(detailsLabel);
   }
   row->addLayout(texts, 1);
-  QLabel* total = sheetLabel(formatMoney(line.lineTotal), sheetFont(this, 14, false), palette::text, this);
+  QLabel* total = sheetLabelOf(formatMoney(line.lineTotal), tablesFont(this, 14, false), palette::text, this);
   total->setObjectName(QStringLiteral("line-total"));
   row->addWidget(total, 0, Qt::AlignTop);
 }
@@ -100,7 +88,7 @@ SessionOrdersPanel::SessionOrdersPanel(const SessionOrdersSummary& summary, QWid
   const AppLocalizations& texts = l10nOf(this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  empty_ = sheetLabel(texts.text(sheetNothingOrdered), sheetFont(this, 14, false), palette::mutedText, this);
+  empty_ = sheetLabelOf(texts.text(sheetNothingOrdered), tablesFont(this, 14, false), palette::mutedText, this);
   empty_->setObjectName(QStringLiteral("session-nothing-ordered"));
   static_cast<QLabel*>(empty_)->setAlignment(Qt::AlignCenter);
   column->addWidget(empty_);
@@ -109,7 +97,8 @@ SessionOrdersPanel::SessionOrdersPanel(const SessionOrdersSummary& summary, QWid
   auto* filled = new QVBoxLayout(filled_);
   filled->setContentsMargins(0, 0, 0, 0);
   filled->setSpacing(8);
-  filled->addWidget(sheetLabel(texts.text(sheetOrderedText), sheetFont(this, 13, true), palette::mutedText, filled_));
+  filled->addWidget(
+      sheetLabelOf(texts.text(sheetOrderedText), tablesFont(this, 13, true), palette::mutedText, filled_));
   auto* scroll = new QScrollArea(filled_);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -129,9 +118,9 @@ SessionOrdersPanel::SessionOrdersPanel(const SessionOrdersSummary& summary, QWid
   discounts_->setSpacing(4);
   filled->addLayout(discounts_);
   auto* subtotalRow = new QHBoxLayout;
-  subtotalRow->addWidget(sheetLabel(texts.text(sheetSubtotalText), sheetFont(this, 15, false), palette::text, filled_),
-                         1);
-  subtotal_ = sheetLabel(QString(), sheetFont(this, 20, true), palette::text, filled_);
+  subtotalRow->addWidget(
+      sheetLabelOf(texts.text(sheetSubtotalText), tablesFont(this, 15, false), palette::text, filled_), 1);
+  subtotal_ = sheetLabelOf(QString(), tablesFont(this, 20, true), palette::text, filled_);
   subtotal_->setObjectName(QStringLiteral("session-subtotal"));
   subtotalRow->addWidget(subtotal_);
   filled->addLayout(subtotalRow);
@@ -155,11 +144,11 @@ void SessionOrdersPanel::setSummary(const SessionOrdersSummary& summary) {
     row->setObjectName(QStringLiteral("sheet-ban-dong-giam-") + label);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sheetLabel(label.isEmpty() ? texts.text(sheetDiscountText) : label, sheetFont(this, 14, false),
-                                 palette::mutedText, row),
+    layout->addWidget(sheetLabelOf(label.isEmpty() ? texts.text(sheetDiscountText) : label, tablesFont(this, 14, false),
+                                   palette::mutedText, row),
                       1);
-    layout->addWidget(
-        sheetLabel(QStringLiteral("\u2212") + formatMoney(amount), sheetFont(this, 14, true), palette::success, row));
+    layout->addWidget(sheetLabelOf(QStringLiteral("\u2212") + formatMoney(amount), tablesFont(this, 14, true),
+                                   palette::success, row));
     discounts_->addWidget(row);
   }
   subtotal_->setText(formatMoney(summary.totalAmount));
@@ -178,7 +167,7 @@ TableSessionSheet::TableSessionSheet(ModalRoute* route, TableStatus table, QWidg
 
   auto* head = new QHBoxLayout;
   auto* title =
-      new PlainLabel(texts.text(sheetTableWord) + table_.tableNumber, sheetFont(this, 20, true), palette::text, this);
+      new PlainLabel(texts.text(sheetTableWord) + table_.tableNumber, tablesFont(this, 20, true), palette::text, this);
   title->setObjectName(QStringLiteral("session-sheet-title"));
   title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
   head->addWidget(title, 1);
@@ -189,7 +178,7 @@ TableSessionSheet::TableSessionSheet(ModalRoute* route, TableStatus table, QWidg
   if (table_.guestCount > 0) details.push_back(QString::number(table_.guestCount) + texts.text(sheetGuestsSuffix));
   if (table_.openedAt) details.push_back(formatClock(*table_.openedAt));
   QLabel* detailsLabel =
-      sheetLabel(details.join(QStringLiteral(" · ")), sheetFont(this, 13, false), palette::mutedText, this);
+      sheetLabelOf(details.join(QStringLiteral(" · ")), tablesFont(this, 13, false), palette::mutedText, this);
   detailsLabel->setObjectName(QStringLiteral("session-sheet-details"));
   column->addWidget(detailsLabel);
 
@@ -199,7 +188,7 @@ TableSessionSheet::TableSessionSheet(ModalRoute* route, TableStatus table, QWidg
   auto* loadingRow = new QHBoxLayout(loading_);
   loadingRow->addWidget(new ProgressRing(24, 3, loading_), 0, Qt::AlignCenter);
   orders_->addWidget(loading_);
-  error_ = sheetLabel(QString(), sheetFont(this, 14, false), palette::dangerText, ordersBox);
+  error_ = sheetLabelOf(QString(), tablesFont(this, 14, false), palette::dangerText, ordersBox);
   error_->setObjectName(QStringLiteral("session-orders-error"));
   error_->setWordWrap(true);
   orders_->addWidget(error_);

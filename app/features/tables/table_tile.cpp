@@ -3,6 +3,7 @@
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/device_clock.h"
+#include "app/features/tables/tables_text_style.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/palette.h"
@@ -32,13 +33,6 @@ constexpr TextPair tileTapToOpen{"Chạm để mở bàn", "Tap to open"};
 constexpr int tileRadius = 16;
 constexpr int tilePadding = 14;
 
-QFont tileFont(const QWidget* view, int pixelSize, bool bold) {
-  QFont font = view->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
-
 const platform::Clock& tileClock(const QWidget* view) {
   platform::ProviderContainer* container = platform::providerContainerOf(view);
   return container ? *container->read(deviceClockProvider) : platform::systemClock();
@@ -67,7 +61,7 @@ TableTile::TableTile(TableStatus table, std::function<void(const TableStatus&)> 
   column->setSpacing(4);
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
-  number_ = new PlainLabel(QString(), tileFont(this, 20, true), busy ? palette::text : palette::mutedText, this);
+  number_ = new PlainLabel(QString(), tablesFont(this, 20, true), busy ? palette::text : palette::mutedText, this);
   number_->setObjectName(QStringLiteral("number"));
   number_->setMaximumHeight(number_->fontMetrics().lineSpacing() * 2);
   top->addWidget(number_, 1, Qt::AlignTop);
@@ -77,7 +71,7 @@ TableTile::TableTile(TableStatus table, std::function<void(const TableStatus&)> 
     top->addWidget(chip, 0, Qt::AlignTop);
   }
   column->addLayout(top);
-  details_ = new PlainLabel(QString(), tileFont(this, 13, false), palette::mutedText, this);
+  details_ = new PlainLabel(QString(), tablesFont(this, 13, false), palette::mutedText, this);
   details_->setObjectName(QStringLiteral("details"));
   column->addWidget(details_);
   column->addStretch(1);
@@ -86,16 +80,16 @@ TableTile::TableTile(TableStatus table, std::function<void(const TableStatus&)> 
   if (busy) {
     money_ = new ShrinkToFitLabel(QString(), this);
     money_->setObjectName(QStringLiteral("money"));
-    money_->setFont(tileFont(this, 17, true));
+    money_->setFont(tablesFont(this, 17, true));
     bottom->addWidget(money_, 1);
     paid_ = new QLabel(this);
     paid_->setObjectName(QStringLiteral("paid"));
     paid_->setTextFormat(Qt::PlainText);
-    paid_->setFont(tileFont(this, 13, true));
+    paid_->setFont(tablesFont(this, 13, true));
     paid_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bottom->addWidget(paid_, 0);
   } else {
-    openHint_ = new PlainLabel(QString(), tileFont(this, 13, true), palette::accent, this);
+    openHint_ = new PlainLabel(QString(), tablesFont(this, 13, true), palette::accent, this);
     openHint_->setObjectName(QStringLiteral("open-hint"));
     bottom->addWidget(openHint_, 1);
   }

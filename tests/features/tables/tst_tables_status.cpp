@@ -227,7 +227,7 @@ class TablesStatusTest : public QObject {
                              runTask(tables().sendTableOrder(QStringLiteral("session-3"), QStringLiteral("c1"),
                                                              json::array({{{"menu_item_id", "m"}, {"quantity", 1}}}))));
     QTRY_VERIFY(fx->service().requestsTo("GET", ordersPath).size() >= 2);
-    QVERIFY(state().isData());
+    QTRY_VERIFY(state().isData());
 
     const TableOrderResult sent = runTask(tables().sendTableOrder(
         QStringLiteral("session-3"), QString(), json::array({{{"menu_item_id", "m"}, {"quantity", 1}}})));

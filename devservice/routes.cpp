@@ -26,6 +26,7 @@ void installRoutes(DevService& service) {
   addDeliveriesRoutes(service);
   addLeaveRoutes(service);
   addMenuRoutes(service);
+  addStaffCallsRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

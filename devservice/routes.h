@@ -27,6 +27,7 @@ void addDevicesRoutes(DevService& service);        // /devices/register
 void addDeliveriesRoutes(DevService& service);     // /stores/:storeId/deliveries...
 void addLeaveRoutes(DevService& service);          // /me/leave-...
 void addMenuRoutes(DevService& service);           // /stores/:storeId/menu/..., /stores/:storeId/option-groups, /menu/...
+void addStaffCallsRoutes(DevService& service);     // /stores/:storeId/staff-calls...
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.
@@ -55,6 +56,8 @@ bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QS
 // path matches `pattern` (a route pattern, "/orders/:orderId/status") is answered with `reply` in
 // place of its handler, so it changes nothing; the others are served as usual.
 void failNthWrite(DevService& service, const QByteArray& method, const QString& pattern, int n, Reply reply);
+// A new staff call of its store (STAFF_CALL to the store).
+void addStaffCall(DevService& service, const nlohmann::json& call);
 // A staff entry as the service sends it: without its password, with its store's name.
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
 // The reply of a sign-in as that staff member: a new token pair, the entry and its permissions.

@@ -1,13 +1,240 @@
 #include "devservice/routes.h"
+#include "devservice/server_socket.h"
+
+#include <QDateTime>
+#include <string>
 
 namespace corvel::devservice {
+namespace {
 
-// The seed's "tables": the tables board's entries, each with its "store_id".
+void sendTablesEvent(DevService& service, const std::string& storeId, const nlohmann::json& event) {
+  for (ServerSocket* socket : service.sockets(QStringLiteral("/ws/") + QString::fromStdString(storeId))) {
+    socket->sendJson(event);
+  }
+}
+
+// The entry of `section` whose `key` is `value` (and, when given, whose store is `storeId`);
+// nullptr when there is none.
+nlohmann::json* tablesEntry(DevService& service, const char* section, const char* key, const std::string& value,
+                            const std::string& storeId = {}) {
+  nlohmann::json& entries = service.state().data()[section];
+  if (!entries.is_array()) return nullptr;
+  for (nlohmann::json& entry : entries) {
+    if (entry.value(key, "") != value) continue;
+    if (!storeId.empty() && entry.value("store_id", "") != storeId) continue;
+    return &entry;
+  }
+  return nullptr;
+}
+
+// The session `sessionId` of the staff member's store; nullptr when there is none.
+nlohmann::json* staffSession(DevService& service, const nlohmann::json& staff, const QString& sessionId) {
+  return tablesEntry(service, "table_sessions", "id", sessionId.toStdString(), staff.value("store_id", ""));
+}
+
+Reply sessionNotFound() {
+  return Reply::error(404, QStringLiteral("SESSION_NOT_FOUND"), QStringLiteral("Session not found"));
+}
+
+bool isOpenSession(const nlohmann::json& session) { return session.value("status", "OPEN") == "OPEN"; }
+
+bool isUnpaidOrder(const nlohmann::json& order) {
+  return order.value("status", "") != "CANCELLED" && order.value("payment_status", "") != "PAID";
+}
+
+// The orders of a session as the session orders reply lists them.
+nlohmann::json sessionOrdersReply(const DevService& service, const std::string& sessionId) {
+  nlohmann::json orders = nlohmann::json::array();
+  qint64 total = 0;
+  qint64 unpaid = 0;
+  for (const nlohmann::json& order : service.state().data().value("orders", nlohmann::json::array())) {
+    if (order.value("session_id", "") != sessionId) continue;
+    nlohmann::json lines = nlohmann::json::array();
+    for (const nlohmann::json& item : order.value("items", nlohmann::json::array())) {
+      const qint64 quantity = item.value("quantity", qint64(0));
+      lines.push_back({{"name", item.value("item_name", "")},
+                       {"quantity", quantity},
+                       {"line_total", quantity * item.value("item_price", qint64(0))},
+                       {"options", item.value("options", "")},
+                       {"note", item.value("note", "")}});
+    }
+    const qint64 amount = order.value("total_amount", qint64(0));
+    if (order.value("status", "") != "CANCELLED") total += amount;
+    if (isUnpaidOrder(order)) unpaid += amount;
+    orders.push_back({{"id", order.value("id", "")},
+                      {"order_number", order.value("order_number", 0)},
+                      {"status", order.value("status", "")},
+                      {"payment_status", order.value("payment_status", "")},
+                      {"total_amount", amount},
+                      {"created_at", order.value("created_at", nlohmann::json())},
+                      {"lines", lines},
+                      {"discounts", order.value("discounts", nlohmann::json::array())}});
+  }
+  return {{"orders", orders}, {"total_amount", total}, {"unpaid_amount", unpaid}};
+}
+
+nlohmann::json timeChargeOf(const nlohmann::json& session) {
+  return {{"pricing_mode", session.value("pricing_mode", "NONE")},
+          {"charge", session.value("charge", qint64(0))},
+          {"paid", session.value("charge_paid", false)},
+          {"minutes", session.value("minutes", nlohmann::json())}};
+}
+
+// The table of an open session back to free, the session closed, and the store told.
+void endTableSession(DevService& service, nlohmann::json& session) {
+  session["status"] = "CLOSED";
+  const std::string storeId = session.value("store_id", "");
+  if (nlohmann::json* table = tablesEntry(service, "tables", "table_id", session.value("table_id", ""), storeId)) {
+    const nlohmann::json keep = {{"table_id", (*table)["table_id"]},
+                                 {"store_id", (*table)["store_id"]},
+                                 {"table_number", (*table)["table_number"]},
+                                 {"status", "AVAILABLE"}};
+    *table = keep;
+  }
+  sendTablesEvent(service, storeId, {{"type", "SESSION_CLOSED"}, {"session_id", session.value("id", "")}});
+}
+
+}  // namespace
+
+// The seed's "tables" (the board's entries, each with its "store_id") and "table_sessions" (each
+// with "id", "store_id", "table_id", "status" OPEN or CLOSED and its time charge: "pricing_mode",
+// "charge", "charge_paid"). A session's orders are the seed's orders of its "session_id".
 void addTablesRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/stores/:storeId/tables/status"),
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
                   return Reply::json({{"tables", entriesWhere(service.state().data().value("tables", nlohmann::json()),
                                                               "store_id", storeId)}});
+                }));
+
+  service.route("GET", QStringLiteral("/table-sessions/:sessionId/orders"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const QString sessionId = request.param(QStringLiteral("sessionId"));
+                  if (!staffSession(service, staff, sessionId)) return sessionNotFound();
+                  return Reply::json(sessionOrdersReply(service, sessionId.toStdString()));
+                }));
+
+  // {"items": [{"menu_item_id", "item_name", "quantity", "item_price", …}], "client_order_id"?} →
+  // 201 {"order_id", "status", "replayed"}; the same client order id again replays the first.
+  service.route(
+      "POST", QStringLiteral("/table-sessions/:sessionId/orders"),
+      protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+        nlohmann::json* session = staffSession(service, staff, request.param(QStringLiteral("sessionId")));
+        if (!session) return sessionNotFound();
+        if (!isOpenSession(*session)) {
+          return Reply::error(409, QStringLiteral("SESSION_CLOSED"), QStringLiteral("Session is closed"));
+        }
+        const nlohmann::json body = request.json();
+        const std::string clientOrderId = body.value("client_order_id", "");
+        if (!clientOrderId.empty()) {
+          if (const nlohmann::json* earlier = tablesEntry(service, "orders", "client_order_id", clientOrderId)) {
+            return Reply::json(
+                {{"order_id", (*earlier)["id"]}, {"status", earlier->value("status", "")}, {"replayed", true}});
+          }
+        }
+        nlohmann::json& orders = service.state().data()["orders"];
+        const std::string id = "order-table-" + std::to_string(orders.size() + 1);
+        qint64 total = 0;
+        for (const nlohmann::json& item : body.value("items", nlohmann::json::array())) {
+          total += item.value("quantity", qint64(0)) * item.value("item_price", qint64(0));
+        }
+        nlohmann::json order = {{"id", id},
+                                {"store_id", (*session)["store_id"]},
+                                {"session_id", (*session)["id"]},
+                                {"table_id", (*session)["table_id"]},
+                                {"order_number", 2000 + orders.size()},
+                                {"status", "PENDING"},
+                                {"payment_status", "PENDING"},
+                                {"total_amount", total},
+                                {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
+                                {"items", body.value("items", nlohmann::json::array())}};
+        if (!clientOrderId.empty()) order["client_order_id"] = clientOrderId;
+        addStoreOrder(service, order);
+        return Reply::json({{"order_id", id}, {"status", "PENDING"}, {"replayed", false}}, 201);
+      }));
+
+  // {"store_id", "table_id", "guest_count"} → 201 {the session}, or 200 {"guest_count",
+  // "opened_at"} of the session the table already has.
+  service.route("POST", QStringLiteral("/table-sessions"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const nlohmann::json body = request.json();
+                  const std::string storeId = staff.value("store_id", "");
+                  if (body.value("store_id", "") != storeId) {
+                    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not your store"));
+                  }
+                  nlohmann::json* table =
+                      tablesEntry(service, "tables", "table_id", body.value("table_id", ""), storeId);
+                  if (!table) return Reply::error(404, QStringLiteral("TABLE_NOT_FOUND"), QStringLiteral("No table"));
+                  if (table->value("status", "") == "OCCUPIED") {
+                    return Reply::json({{"guest_count", table->value("guest_count", 0)},
+                                        {"opened_at", table->value("opened_at", nlohmann::json())}});
+                  }
+                  nlohmann::json& sessions = service.state().data()["table_sessions"];
+                  const std::string id = "session-new-" + std::to_string(sessions.is_array() ? sessions.size() + 1 : 1);
+                  const std::string openedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+                  const qint64 guests = body.value("guest_count", qint64(0));
+                  nlohmann::json session = {{"id", id},
+                                            {"store_id", storeId},
+                                            {"table_id", (*table)["table_id"]},
+                                            {"status", "OPEN"},
+                                            {"guest_count", guests},
+                                            {"opened_at", openedAt},
+                                            {"pricing_mode", "NONE"},
+                                            {"charge", 0},
+                                            {"charge_paid", false}};
+                  sessions.push_back(session);
+                  (*table)["status"] = "OCCUPIED";
+                  (*table)["session_id"] = id;
+                  (*table)["guest_count"] = guests;
+                  (*table)["opened_at"] = openedAt;
+                  (*table)["unpaid_amount"] = 0;
+                  (*table)["paid_amount"] = 0;
+                  return Reply::json(session, 201);
+                }));
+
+  service.route("PATCH", QStringLiteral("/table-sessions/:sessionId/close"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  nlohmann::json* session = staffSession(service, staff, request.param(QStringLiteral("sessionId")));
+                  if (!session) return sessionNotFound();
+                  endTableSession(service, *session);
+                  return Reply::json({{"id", (*session)["id"]}, {"status", "CLOSED"}});
+                }));
+
+  service.route("GET", QStringLiteral("/stores/:storeId/table-sessions/:sessionId/charge"),
+                storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString&) {
+                  nlohmann::json* session = staffSession(service, staff, request.param(QStringLiteral("sessionId")));
+                  if (!session) return sessionNotFound();
+                  return Reply::json(timeChargeOf(*session));
+                }));
+
+  service.route("POST", QStringLiteral("/stores/:storeId/table-sessions/:sessionId/charge/paid"),
+                storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString&) {
+                  nlohmann::json* session = staffSession(service, staff, request.param(QStringLiteral("sessionId")));
+                  if (!session) return sessionNotFound();
+                  (*session)["charge_paid"] = true;
+                  return Reply::json(timeChargeOf(*session));
+                }));
+
+  // Refuses a session with an unpaid hourly charge or unpaid orders; else closes it.
+  service.route("POST", QStringLiteral("/table-sessions/:sessionId/checkout"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  nlohmann::json* session = staffSession(service, staff, request.param(QStringLiteral("sessionId")));
+                  if (!session) return sessionNotFound();
+                  if (!isOpenSession(*session)) {
+                    return Reply::error(409, QStringLiteral("SESSION_CLOSED"), QStringLiteral("Session is closed"));
+                  }
+                  if (session->value("pricing_mode", "") == "HOURLY" && session->value("charge", qint64(0)) > 0 &&
+                      !session->value("charge_paid", false)) {
+                    return Reply::error(409, QStringLiteral("TABLE_CHARGE_UNPAID"),
+                                        QStringLiteral("The time charge is not paid"));
+                  }
+                  for (const nlohmann::json& order : service.state().data().value("orders", nlohmann::json::array())) {
+                    if (order.value("session_id", "") == session->value("id", "") && isUnpaidOrder(order)) {
+                      return Reply::error(409, QStringLiteral("SESSION_UNPAID_ORDERS"),
+                                          QStringLiteral("The session has unpaid orders"));
+                    }
+                  }
+                  endTableSession(service, *session);
+                  return Reply::json({{"id", (*session)["id"]}, {"status", "CLOSED"}});
                 }));
 }
 

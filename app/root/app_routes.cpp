@@ -25,6 +25,8 @@
 #include "app/features/shifts/placeholder_screens.h"
 #include "app/features/support/placeholder_screens.h"
 #include "app/features/tables/placeholder_screens.h"
+#include "app/features/tables/session_checkout_screen.h"
+#include "app/features/tables/tables_screen.h"
 #include "app/router/page_kinds.h"
 #include "app/shell/build_shell.h"
 #include "app/ui/open_external_link.h"

@@ -177,7 +177,8 @@ class HomeShellTest : public QObject {
           {QStringLiteral("/history"), QStringLiteral("order-history-screen")},
           {QStringLiteral("/kitchen"), QStringLiteral("kitchen-screen")},
           {QStringLiteral("/kitchen/feedback"), QStringLiteral("dish-feedback-screen")},
-          {QStringLiteral("/me/deliveries"), QStringLiteral("deliveries-screen")}};
+          {QStringLiteral("/me/deliveries"), QStringLiteral("deliveries-screen")},
+          {QStringLiteral("/tables"), QStringLiteral("tables-screen")}};
       if (built.contains(path)) {
         QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         QVERIFY(app.router->topPage()->isVisible());
@@ -370,13 +371,13 @@ class HomeShellTest : public QObject {
     QFETCH(bool, tablesLoaded);
     tablesLoads = 0;
     unpaidAtTable = unpaid;
-    AppRouterFixture app({liveOrdersProvider.overrideWith([pending] {
-                            return std::make_unique<LiveOrdersNotifier>(pending ? onePendingOrder : oneReadyOrder);
-                          }),
-                          tablesStatusProvider.overrideWith(countedTables),
-                          // The dashboard under the shell counts the tables whatever the permissions.
-                          homeSummaryProvider.overrideWithValue(HomeSummary{})},
-                         1280);
+    AppRouterFixture app(
+        {liveOrdersProvider.overrideWith(
+             [pending] { return std::make_unique<LiveOrdersNotifier>(pending ? onePendingOrder : oneReadyOrder); }),
+         tablesStatusProvider.overrideWith([] { return std::make_unique<TablesStatusNotifier>(countedTables); }),
+         // The dashboard under the shell counts the tables whatever the permissions.
+         homeSummaryProvider.overrideWithValue(HomeSummary{})},
+        1280);
     app.signIn(permissions);
     QTRY_VERIFY(app.container.read(liveOrdersProvider).isData());
     settle();

@@ -1,6 +1,7 @@
 #include "app/features/payments/cashier_service.h"
 
 #include "app/features/payments/payments_repository.h"
+#include "app/features/tables/table_session_repository.h"
 #include "platform/reactive/provider_container.h"
 
 #include <optional>
@@ -40,6 +41,11 @@ QCoro::Task<bool> CashierService::refund(QString paymentId, qint64 amount, QStri
   const std::shared_ptr<PaymentsRepository> repository = ref_.read(paymentsRepositoryProvider);
   co_return co_await repository->refundPayment(std::move(paymentId), amount, std::move(reason),
                                                std::move(clientRequestId));
+}
+
+QCoro::Task<> CashierService::checkoutSession(QString sessionId) {
+  const std::shared_ptr<TableSessionRepository> repository = ref_.read(tableSessionRepositoryProvider);
+  co_await repository->checkoutSession(std::move(sessionId));
 }
 
 const platform::Provider<std::shared_ptr<CashierService>> cashierServiceProvider{

@@ -22,6 +22,8 @@ class CashierService {
   [[nodiscard]] QCoro::Task<> confirmPayment(QString paymentId, QString transactionId);
   // True when the service had already recorded this refund (the same client request id).
   [[nodiscard]] QCoro::Task<bool> refund(QString paymentId, qint64 amount, QString reason, QString clientRequestId);
+  // Settles and closes a table session on the service.
+  [[nodiscard]] QCoro::Task<> checkoutSession(QString sessionId);
 
  private:
   platform::Ref ref_;

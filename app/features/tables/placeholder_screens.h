@@ -8,20 +8,6 @@
 
 namespace corvel {
 
-CORVEL_PLACEHOLDER_SCREEN(TablesScreen, "tables-screen", "Bàn", "Tables")
-
-class SessionCheckoutScreen final : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit SessionCheckoutScreen(QString sessionId, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("session-checkout-screen"), {"Tính tiền bàn", "Table checkout"}, parent),
-        sessionId_(std::move(sessionId)) {}
-  const QString& sessionId() const { return sessionId_; }
-
- private:
-  QString sessionId_;
-};
-
 class TableOrderScreen final : public PlaceholderScreen {
   Q_OBJECT
  public:

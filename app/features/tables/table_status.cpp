@@ -13,11 +13,21 @@ TableStatus TableStatus::fromJson(const nlohmann::json& json) {
   table.tableNumber = in.textForm("table_number");
   table.status = in.text("status", table.status);
   table.sessionId = in.optionalText("session_id");
-  table.unpaidAmount = in.money("unpaid_amount");
-  table.guestCount = in.integer("guest_count");
-  table.openedAt = in.optionalDateTime("opened_at");
-  table.paidAmount = in.money("paid_amount");
+  table.unpaidAmount = in.truncatedInteger("unpaid_amount");
+  table.guestCount = in.truncatedInteger("guest_count");
+  table.openedAt = in.tolerantDateTime("opened_at");
+  table.paidAmount = in.truncatedInteger("paid_amount");
   return table;
+}
+
+}  // namespace corvel
+
+namespace corvel {
+
+std::optional<qint64> minutesOpen(const TableStatus& table, const platform::Clock& clock) {
+  if (!table.openedAt) return std::nullopt;
+  const qint64 seconds = table.openedAt->secsTo(clock.now());
+  return seconds < 0 ? 0 : seconds / 60;
 }
 
 }  // namespace corvel

@@ -2,6 +2,8 @@
 
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
+#include "app/features/tables/staff_calls_provider.h"
+#include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/shell/shell_sources.h"
 #include "platform/reactive/provider_container.h"
@@ -22,8 +24,11 @@ bool anyTableUnpaid(platform::Ref& ref) {
 void initTables() {
   shellSources().tableUnpaid = anyTableUnpaid;
   bindSessionReset(tablesStatusProvider);
+  bindSessionReset(sessionOrdersProvider);
+  bindSessionReset(staffCallsProvider);
   bindPreSwitchSettle(tablesStatusProvider);
   bindDataGroupProvider(tablesStatusProvider);
+  bindDataGroupProvider(sessionOrdersProvider);
 }
 
 }  // namespace corvel

@@ -5,6 +5,7 @@
 #include "app/features/payments/collect_payment_screen.h"
 #include "app/features/payments/payment_confirm_screen.h"
 #include "app/features/tables/placeholder_screens.h"
+#include "app/features/tables/session_checkout_screen.h"
 #include "app/shell/home_shell.h"
 #include "app/ui/placeholder_screen.h"
 #include "app/ui/splash/splash_screen.h"

@@ -3,6 +3,7 @@
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/server_error.h"
 #include "app/features/attendance/attendance_controller.h"
+#include "app/features/attendance/today_shift_line.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/dialogs/app_dialog.h"
@@ -50,7 +51,10 @@ constexpr TextPair endedNotStarted{
     "time."};
 
 constexpr TextPair endShiftNow{"Kết thúc ca bây giờ?", "End your shift now?"};
-constexpr TextPair clockOutText{"Kết thúc ca", "Clock out"};
+constexpr TextPair endThisShift{"Kết thúc ca?", "End this shift?"};
+constexpr TextPair endThisShiftText{"Giờ làm sẽ được ghi nhận và ca của bạn sẽ đóng lại.",
+                                    "Your worked hours will be recorded and the shift will close."};
+constexpr TextPair endShiftText{"Hết ca", "End shift"};
 constexpr TextPair shiftEnded{"Đã kết thúc ca. Thời gian làm: %1 phút.", "Shift ended. Time worked: %1 minutes."};
 
 // A button that closes `route` with `result`: the filled one for the last action.
@@ -286,7 +290,7 @@ QCoro::Task<> clockOutWithConfirm(QWidget* context, platform::ProviderContainer&
   spec.key = QStringLiteral("clock-out-confirm-dialog");
   spec.text = l.text(endShiftNow);
   spec.actions = {{QStringLiteral("clock-out-confirm-cancel"), l.text(cancelText), false},
-                  {QStringLiteral("clock-out-confirm"), l.text(clockOutText), true}};
+                  {QStringLiteral("clock-out-confirm"), l.text(shift_card_texts::clockOut), true}};
   const std::optional<bool> confirmed = co_await showClockDialog(root, std::move(spec));
   if (!confirmed.value_or(false) || !root) co_return;
   const std::optional<ClockRecord> record = co_await controllerOf(container).clockOut();
@@ -297,6 +301,24 @@ QCoro::Task<> clockOutWithConfirm(QWidget* context, platform::ProviderContainer&
     co_await showErrorDialog(root, l10nOf(root).text(couldNotClockOut),
                              failureText(controllerOf(container).lastError(), l10nOf(root)));
   }
+}
+
+QCoro::Task<> endShiftFromCard(QWidget* card, platform::ProviderContainer& container) {
+  if (!card) co_return;
+  QPointer<QWidget> root(card->window());
+  const AppLocalizations& l = l10nOf(card);
+  ClockDialogSpec spec;
+  spec.key = QStringLiteral("end-shift-confirm-dialog");
+  spec.title = l.text(endThisShift);
+  spec.text = l.text(endThisShiftText);
+  spec.actions = {{QStringLiteral("end-shift-confirm-cancel"), l.text(cancelText), false},
+                  {QStringLiteral("end-shift-confirm"), l.text(endShiftText), true}};
+  const std::optional<bool> confirmed = co_await showClockDialog(card, std::move(spec));
+  if (!confirmed.value_or(false)) co_return;
+  const std::optional<ClockRecord> record = co_await controllerOf(container).clockOut();
+  if (record || !root) co_return;
+  co_await showErrorDialog(root, l10nOf(root).text(couldNotClockOut),
+                           failureText(controllerOf(container).lastError(), l10nOf(root)));
 }
 
 }  // namespace corvel

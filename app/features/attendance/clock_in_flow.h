@@ -48,4 +48,8 @@ TextPair flaggedClockInExplanation(LocationFailure failure);
 // minutes or why it failed. Ends when its last dialog is closed.
 [[nodiscard]] QCoro::Task<> clockOutWithConfirm(QWidget* context, platform::ProviderContainer& container);
 
+// The clock-out of the shift card: asks on the card, then ends the shift. Says nothing when it
+// worked (the card turns to "Not clocked in"); tells why it failed while the window still exists.
+[[nodiscard]] QCoro::Task<> endShiftFromCard(QWidget* card, platform::ProviderContainer& container);
+
 }  // namespace corvel

@@ -5,6 +5,8 @@
 #include "app/features/attendance/attendance_controller.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_flow.h"
+#include "app/features/attendance/on_shift_banner.h"
+#include "app/features/attendance/today_shift_line.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/button_label.h"
 #include "app/ui/column.h"
@@ -27,10 +29,6 @@ namespace corvel {
 namespace {
 
 constexpr TextPair notClockedIn{"Bạn chưa vào ca", "You are not clocked in"};
-constexpr TextPair howToStart{"Bấm “Vào ca” để bắt đầu làm việc và xem đơn hàng.",
-                              "Tap “Clock in” to start your shift and see orders."};
-constexpr TextPair clockInLabel{"Vào ca", "Clock in"};
-constexpr TextPair clockOutLabel{"Kết thúc ca", "Clock out"};
 
 // Blocks only a loaded status that says off shift.
 bool blocksWork(const platform::AsyncValue<AttendanceStatus>& status) {
@@ -51,6 +49,7 @@ ClockInButton::ClockInButton(QWidget* parent)
 void ClockInButton::show(QWidget* view, const QString& key) {
   if (shown_) {
     stack_->removeWidget(shown_);
+    shown_->hide();
     shown_->deleteLater();
   }
   shown_ = view;
@@ -79,9 +78,29 @@ void ClockInButton::updateView() {
     return;
   }
   const bool onShift = status.value().onShift;
+  const std::optional<ClockRecord>& open = status.value().openRecord;
+  if (onShift && open && open->clockInAt) {
+    const QString key = QStringLiteral("banner:%1:%2").arg(open->clockInAt->toString(Qt::ISODateWithMs)).arg(busy);
+    if (shownKey_ == key) return;
+    const QPointer<ClockInButton> self(this);
+    auto* banner = new OnShiftBanner(
+        *open->clockInAt, busy,
+        [self] {
+          if (self) self->onButtonPressed(true);
+        },
+        this);
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(banner, 100);
+    row->addStretch(1);
+    show(holder, key);
+    return;
+  }
   const QString key = QStringLiteral("button:%1:%2:%3").arg(onShift).arg(busy).arg(l10n.localeName());
   if (shownKey_ == key) return;
-  auto* button = new GradientButton(l10n.text(onShift ? clockOutLabel : clockInLabel));
+  auto* button = new GradientButton(l10n.text(onShift ? shift_card_texts::clockOut : shift_card_texts::clockIn));
   button->setObjectName(onShift ? QStringLiteral("clock-out-button") : QStringLiteral("clock-in-action"));
   button->setFixedWidth(buttonWidth);
   button->setEnabled(!busy);
@@ -92,7 +111,7 @@ void ClockInButton::updateView() {
   } else {
     button->setOnPressed([this, onShift] { onButtonPressed(onShift); });
   }
-  auto* holder = new QWidget;
+  auto* holder = new QWidget(this);
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(0, 0, 0, 0);
   row->addStretch(1);
@@ -125,8 +144,10 @@ NotClockedInView::NotClockedInView(QWidget* parent) : QWidget(parent) {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(scroll);
-  auto* content = new QWidget(scroll);  // inside the scopes before the button is made
+  // In the scroll area from the start, so that what is built inside finds the app's scopes.
+  auto* content = new QWidget;
   content->setAutoFillBackground(false);
+  scroll->setWidget(content);
   auto* column = makeColumn(content, 0, QMargins(24, 24, 24, 24));
   column->addStretch(1);
   column->addWidget(new IconView(QStringLiteral("timer"), 64, QColor::fromRgb(palette::disabledText), content), 0,
@@ -145,7 +166,6 @@ NotClockedInView::NotClockedInView(QWidget* parent) : QWidget(parent) {
   button_ = new ClockInButton(content);
   column->addWidget(button_);
   column->addStretch(1);
-  scroll->setWidget(content);
   scroll->viewport()->setAutoFillBackground(false);
   retranslate();
 }
@@ -153,7 +173,7 @@ NotClockedInView::NotClockedInView(QWidget* parent) : QWidget(parent) {
 void NotClockedInView::retranslate() {
   const AppLocalizations& l10n = l10nOf(this);
   title_->setText(l10n.text(notClockedIn));
-  line_->setText(l10n.text(howToStart));
+  line_->setText(l10n.text(shift_card_texts::howToStart));
 }
 
 void NotClockedInView::changeEvent(QEvent* event) {
@@ -188,11 +208,14 @@ void ClockInGate::updateView() {
 // ---- ensureClockedIn ----
 
 QCoro::Task<bool> ensureClockedIn(QWidget* context, platform::ProviderContainer& container) {
-  if (!blocksWork(container.read(attendanceStatusProvider))) co_return true;
+  // A status nobody loaded yet is not loaded here either: the check sends no request.
+  if (!container.exists(attendanceStatusProvider) || !blocksWork(container.read(attendanceStatusProvider))) {
+    co_return true;
+  }
   if (!context) co_return false;
   QPointer<QWidget> root(context->window());
   const AppLocalizations& l10n = l10nOf(root);
-  co_await showErrorDialog(root, l10n.text(notClockedIn), l10n.text(howToStart));
+  co_await showErrorDialog(root, l10n.text(notClockedIn), l10n.text(shift_card_texts::howToStart));
   co_return false;
 }
 

@@ -1,26 +1,32 @@
 #pragma once
-// The card of today's shift at the top of the dashboard's shift cards, in its least form: today's
-// assignment (its name and times) and the live counts of pending and unpaid orders.
+// The large card of the current shift at the top of the home dashboard: on or off shift, the time
+// since clock-in ticking every second, today's scheduled shift with its progress, the counts of
+// waiting and unpaid orders, and the one button that clocks in or ends the shift.
 
+#include "platform/async/scheduler.h"
 #include "platform/reactive/consumer.h"
 
 #include <QWidget>
 
 namespace corvel {
 
+class ElapsedDigits;
 class ElidedLabel;
-class PlainLabel;
+class ShiftActionButton;
+class ShiftProgressBar;
+class StatusDot;
 
 class ShiftStatusCard final : public QWidget {
   Q_OBJECT
  public:
   static constexpr qreal cornerRadius = 20;
 
-  // Build it with a parent inside the app's provider and localization scopes.
+  // Build it with a parent inside the app's provider and localization scopes: the ticks come from
+  // the session's scheduler, "now" from the app clock.
   explicit ShiftStatusCard(QWidget* parent);
 
-  QString shiftText() const;
-  QString countsText() const;
+  // The button's action while on shift: asks, then clocks out.
+  void endShiftFromCard();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -29,8 +35,15 @@ class ShiftStatusCard final : public QWidget {
  private:
   void updateView();
 
-  ElidedLabel* shift_;
-  ElidedLabel* counts_;
+  StatusDot* dot_;
+  ElidedLabel* chip_;
+  ElidedLabel* title_;
+  ElapsedDigits* elapsed_;
+  ElidedLabel* detail_;
+  ShiftProgressBar* progress_;
+  ElidedLabel* note_;
+  ShiftActionButton* action_;
+  platform::TimerHandle ticker_;
   platform::Consumer consumer_;  // last: destroyed first
 };
 

@@ -18,6 +18,10 @@ inline constexpr TextPair noShiftToday{"Hôm nay không có ca được xếp", 
 inline constexpr TextPair inAt{"Vào ca ", "In at "};
 inline constexpr TextPair outAt{" · hết ca ", " · out at "};
 inline constexpr TextPair hasEnded{" đã hết giờ", " has ended"};
+inline constexpr TextPair clockIn{"Vào ca", "Clock in"};
+inline constexpr TextPair clockOut{"Kết thúc ca", "Clock out"};
+inline constexpr TextPair howToStart{"Bấm “Vào ca” để bắt đầu làm việc và xem đơn hàng.",
+                                     "Tap “Clock in” to start your shift and see orders."};
 }  // namespace shift_card_texts
 
 // Today's assignment as its times; without a loaded one "No shift scheduled today"; with none,

@@ -245,6 +245,15 @@ class SessionCheckoutScreenTest : public QObject {
 
   void aRetryFromTheCashDialogNeverCollectsTwice() {
     ScreenFixture app(checkoutOptions(true));
+    // The session holds the first order and the copy below, nothing else the demo seeds.
+    json& orders = app.standIn.service().state().data()["orders"];
+    for (auto it = orders.begin(); it != orders.end();) {
+      if ((*it).value("session_id", "") == "session-5" && (*it)["id"] != "order-1041") {
+        it = orders.erase(it);
+      } else {
+        ++it;
+      }
+    }
     (*seededOrder(app, "order-1041"))["status"] = "SERVED";
     json second = *seededOrder(app, "order-1041");
     second["id"] = "order-1041b";

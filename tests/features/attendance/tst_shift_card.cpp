@@ -287,8 +287,15 @@ class ShiftStatusCardTest : public QObject {
     QCOMPARE(rig.text(card, "shift-status-chip"), QStringLiteral("Off shift"));
     QCOMPARE(rig.text(card, "shift-status-title"), QStringLiteral("Not clocked in"));
     QVERIFY(!card->findChild<ShiftActionButton*>()->isEnabled());
-    held[0].send(devservice::Reply::json({{"on_shift", false}, {"open", nullptr}}));
-    QTRY_VERIFY(card->findChild<ShiftActionButton*>()->isEnabled());
+    // The load that was under way when the status was invalidated may be held too: answer each.
+    qsizetype answered = 0;
+    const auto answerHeld = [&] {
+      for (; answered < held.size(); ++answered) {
+        held[answered].send(devservice::Reply::json({{"on_shift", false}, {"open", nullptr}}));
+      }
+      return card->findChild<ShiftActionButton*>()->isEnabled();
+    };
+    QTRY_VERIFY(answerHeld());
   }
 
   void endShiftFromCard_data() {

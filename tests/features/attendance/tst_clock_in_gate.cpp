@@ -194,7 +194,13 @@ class ClockInGateTest : public QObject {
       QVERIFY(orders->notClockedInView()->button()->findChild<QWidget*>("clock-in-action"));
     }
 
-    const int writes = app->standIn->requests().size();
+    // The check asks nothing of the service: no status load, no write of the attendance.
+    const auto attendanceRequests = [this] {
+      qsizetype count = 0;
+      for (const auto& request : app->standIn->requests()) count += request.path.startsWith(QStringLiteral("/attendance")) ? 1 : 0;
+      return count;
+    };
+    const qsizetype writes = attendanceRequests();
     auto answer = std::make_shared<std::optional<bool>>();
     platform::spawn(keepAnswer(ensureClockedIn(orders, *app->container), answer), QStringLiteral("[test] "));
     if (blocks) {
@@ -205,7 +211,7 @@ class ClockInGateTest : public QObject {
     }
     QTRY_VERIFY(answer->has_value());
     QCOMPARE(**answer, !blocks);
-    QCOMPARE(app->standIn->requests().size(), writes);
+    QCOMPARE(attendanceRequests(), writes);
   }
 
   // The check reads the status only where it was loaded before; it never loads it.

@@ -68,7 +68,9 @@ void ClockInButton::updateView() {
   if (!status.hasValue() && status.hasError()) {
     const QString message = errorMessage(status.error(), l10n);
     if (shownKey_ == QStringLiteral("error:") + message) return;
-    auto* error = new ErrorRetryView(message, [this] { consumer_.invalidate(attendanceStatusProvider); });
+    // Built with its parent, inside the scopes its texts come from.
+    auto* error = new ErrorRetryView(
+        message, [this] { consumer_.invalidate(attendanceStatusProvider); }, std::nullopt, this);
     error->setObjectName(QStringLiteral("clock-status-error"));
     show(error, QStringLiteral("error:") + message);
     return;

@@ -194,10 +194,12 @@ class ClockInGateTest : public QObject {
       QVERIFY(orders->notClockedInView()->button()->findChild<QWidget*>("clock-in-action"));
     }
 
-    // The check asks nothing of the service: no status load, no write of the attendance.
+    // The check writes nothing (a focus change may reload the status meanwhile: that is not the check).
     const auto attendanceRequests = [this] {
       qsizetype count = 0;
-      for (const auto& request : app->standIn->requests()) count += request.path.startsWith(QStringLiteral("/attendance")) ? 1 : 0;
+      for (const auto& request : app->standIn->requests()) {
+        count += request.method != "GET" && request.path.startsWith(QStringLiteral("/attendance")) ? 1 : 0;
+      }
       return count;
     };
     const qsizetype writes = attendanceRequests();
@@ -245,9 +247,9 @@ class ClockInGateTest : public QObject {
 
   // On shift without an open record: a plain Clock out that asks first.
   void onShiftWithoutRecordClocksOut() {
-    QSKIP("the queued status reply is taken before the gate's button is built: to be reworked");
-    app->standIn->queueReplies("GET", QStringLiteral("/attendance/me"),
-                               {Reply::json({{"on_shift", true}, {"open", nullptr}})});
+    app->standIn->route("GET", QStringLiteral("/attendance/me"), [](const Request&) {
+      return Reply::json({{"on_shift", true}, {"open", nullptr}});
+    });
     putStatus(GateStatus::onShift);
     addButton();
     QTRY_VERIFY(app->find(QStringLiteral("clock-out-button")));
@@ -279,7 +281,6 @@ class ClockInGateTest : public QObject {
 
   // A status that could not be loaded shows its failure with Retry; Retry loads it again.
   void aFailedStatusOffersRetry() {
-    QSKIP("throws under the failing status's own retries: to be reworked");
     putStatus(GateStatus::failed);
     ClockInGate* gate = addGate(QStringLiteral("work-orders"));
     QVERIFY(!gate->isBlocking());

@@ -304,7 +304,7 @@ class ShiftStatusCardTest : public QObject {
     QTest::addColumn<QString>("dialog");  // the text of the dialog after the request; empty: none
     QTest::newRow("cancel") << false << 200 << QString();
     QTest::newRow("ended: nothing more") << true << 200 << QString();
-    QTest::newRow("refused") << true << 500
+    QTest::newRow("refused") << true << 409
                              << errorDialogText(QStringLiteral("Could not clock out"), QStringLiteral("boom"));
   }
   // The seed's staff member is on shift.
@@ -312,12 +312,11 @@ class ShiftStatusCardTest : public QObject {
     QFETCH(bool, confirm);
     QFETCH(int, status);
     QFETCH(QString, dialog);
-    QSKIP("the confirmation's buttons are not found by the fixture's click yet");
     CardRig rig(std::nullopt, std::nullopt);
     if (status != 200) {
       rig.app->standIn->queueReplies(
           "POST", QStringLiteral("/attendance/clock-out"),
-          {devservice::Reply::error(status, QStringLiteral("INTERNAL"), QStringLiteral("boom"))});
+          {devservice::Reply::error(status, QStringLiteral("NOT_ON_SHIFT"), QStringLiteral("boom"))});
     }
     QTRY_VERIFY(rig.app->container->read(attendanceStatusProvider).hasValue());
     ShiftStatusCard* card = rig.card();
@@ -326,18 +325,23 @@ class ShiftStatusCardTest : public QObject {
     QTRY_VERIFY(rig.app->find(QStringLiteral("end-shift-confirm-dialog")));
     QCOMPARE(rig.app->find<QLabel>(QStringLiteral("end-shift-confirm-dialog-text"))->text(),
              QStringLiteral("Your worked hours will be recorded and the shift will close."));
-    QVERIFY(rig.app->click(confirm ? QStringLiteral("end-shift-confirm") : QStringLiteral("end-shift-confirm-cancel")));
+    // A dialog's buttons show once its opening has run.
+    const auto shown = [&rig](const QString& key) { return rig.app->find(key) && rig.app->find(key)->isVisible(); };
+    const QString answer = confirm ? QStringLiteral("end-shift-confirm") : QStringLiteral("end-shift-confirm-cancel");
+    QTRY_VERIFY(shown(answer));
+    QVERIFY(rig.app->click(answer));
     const int sent = confirm ? 1 : 0;
     QTRY_COMPARE(rig.app->standIn->requestsTo("POST", QStringLiteral("/attendance/clock-out")).size(), sent);
     if (!dialog.isEmpty()) {
       QTRY_VERIFY(rig.app->find<QLabel>(QStringLiteral("error-dialog-text")));
       QCOMPARE(rig.app->find<QLabel>(QStringLiteral("error-dialog-text"))->text(), dialog);
+      QTRY_VERIFY(shown(QStringLiteral("error-dialog-close")));
       QVERIFY(rig.app->click(QStringLiteral("error-dialog-close")));
     } else if (confirm) {
       QTRY_COMPARE(rig.text(card, "shift-status-title"), QStringLiteral("Not clocked in"));
     }
     rig.app->settle();
-    QVERIFY(!rig.app->find(QStringLiteral("error-dialog")));
+    QTRY_VERIFY(!rig.app->find(QStringLiteral("error-dialog")));
   }
 
   // The banner ticks from its clock-in; while busy its button is a ring and taps do nothing.

@@ -8,6 +8,7 @@
 #include "app/ui/elided_label.h"
 #include "app/ui/palette.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,8 +34,9 @@ DishOptionGroupsHint::DishOptionGroupsHint(QString dishId, QWidget* parent)
   setObjectName(QStringLiteral("dish-option-groups-hint"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  label_ = tablesLabel(QString(), QString(), tablesFont(this, hintPixelSize, false),
-                       QColor::fromRgb(palette::mutedText), this);
+  label_ = new ElidedLabel(QString(), this);
+  label_->setFont(tablesFont(this, hintPixelSize, false));
+  label_->setColor(QColor::fromRgb(palette::mutedText));
   row->addWidget(label_);
   updateView();
 }
@@ -63,41 +65,64 @@ DishRow::DishRow(const Dish& dish, Actions actions, QWidget* parent)
     : QWidget(parent), dish_(dish), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("dish-row-") + dish.id);
   setCursor(Qt::PointingHandCursor);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
-  row->setSpacing(10);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(rowTextGap);
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
+  grid_->setHorizontalSpacing(10);
+  grid_->setVerticalSpacing(rowTextGap);
   name_ = new ElidedLabel(QString(), this);
   name_->setObjectName(QStringLiteral("dish-name"));
   name_->setMaxLines(2);
   name_->setFont(tablesFont(this, dishNamePixelSize, true));
   name_->setColor(QColor::fromRgb(palette::text));
-  texts->addWidget(name_);
+  figures_ = new QWidget(this);
+  auto* figuresColumn = new QVBoxLayout(figures_);
+  figuresColumn->setContentsMargins(0, 0, 0, 0);
+  figuresColumn->setSpacing(rowTextGap);
   price_ = tablesLabel(QStringLiteral("dish-price"), QString(), tablesFont(this, dishPricePixelSize, false),
-                       QColor::fromRgb(palette::mutedText), this);
-  texts->addWidget(price_);
-  hint_ = new DishOptionGroupsHint(dish.id, this);
-  texts->addWidget(hint_);
-  texts->addStretch(1);
-  row->addLayout(texts, 1);
+                       QColor::fromRgb(palette::mutedText), figures_);
+  figuresColumn->addWidget(price_);
+  hint_ = new DishOptionGroupsHint(dish.id, figures_);
+  figuresColumn->addWidget(hint_);
 
-  plus_ = new StepperButton(QStringLiteral("add"), true, this);
+  control_ = new QWidget(this);
+  auto* controlRow = new QHBoxLayout(control_);
+  controlRow->setContentsMargins(0, 0, 0, 0);
+  plus_ = new StepperButton(QStringLiteral("add"), true, control_);
   plus_->setObjectName(QStringLiteral("dish-add"));
   plus_->setFixedSize(plusDiameter, plusDiameter);
   connect(plus_, &QAbstractButton::clicked, this, [this] {
     if (actions_.quickAdd) actions_.quickAdd(dish_);
   });
-  row->addWidget(plus_, 0, Qt::AlignVCenter);
+  controlRow->addWidget(plus_);
   stepper_ = new QuantityStepper(
       0,
       [this](int quantity) {
         if (actions_.setQuantity) actions_.setQuantity(dish_, quantity);
       },
-      0, this);
+      0, control_);
   stepper_->setObjectName(QStringLiteral("dish-quantity"));
-  row->addWidget(stepper_, 0, Qt::AlignVCenter);
+  controlRow->addWidget(stepper_);
+  placeParts();
   setDish(dish, 0);
+}
+
+void DishRow::placeParts() {
+  grid_->removeWidget(name_);
+  grid_->removeWidget(figures_);
+  grid_->removeWidget(control_);
+  if (tile_) {
+    // The name over the whole tile; the price and the control share the row under it.
+    grid_->addWidget(name_, 0, 0, 1, 2, Qt::AlignTop);
+    grid_->addWidget(figures_, 1, 0, Qt::AlignBottom);
+    grid_->addWidget(control_, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    grid_->setRowStretch(0, 1);
+  } else {
+    grid_->addWidget(name_, 0, 0);
+    grid_->addWidget(figures_, 1, 0);
+    grid_->addWidget(control_, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid_->setRowStretch(0, 0);
+  }
+  grid_->setColumnStretch(0, 1);
 }
 
 void DishRow::setDish(const Dish& dish, int cartQuantity) {
@@ -114,6 +139,7 @@ void DishRow::setDish(const Dish& dish, int cartQuantity) {
 void DishRow::setTileStyle(bool tile) {
   if (tile_ == tile) return;
   tile_ = tile;
+  placeParts();
   if (tile) {
     setFixedHeight(tileHeight);
   } else {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QGridLayout;
 class QLabel;
 
 namespace corvel {
@@ -33,7 +34,7 @@ class DishOptionGroupsHint final : public QWidget {
   void updateView();
 
   QString dishId_;
-  QLabel* label_;
+  ElidedLabel* label_;
   platform::Consumer consumer_;  // last: destroyed first
 };
 
@@ -78,14 +79,19 @@ class DishRow final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void placeParts();
+
   Dish dish_;
   Actions actions_;
   bool tile_ = false;
   bool first_ = true;
   bool pressed_ = false;
+  QGridLayout* grid_;
   ElidedLabel* name_;
+  QWidget* figures_;
   QLabel* price_;
   DishOptionGroupsHint* hint_;
+  QWidget* control_;
   StepperButton* plus_;
   QuantityStepper* stepper_;
 };

@@ -54,10 +54,12 @@ SessionCartSheet::SessionCartSheet(ModalRoute* route, QString tableLabel, const 
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setMaximumHeight(linesMaxHeight);
+  scroll_->viewport()->setAutoFillBackground(false);
   lines_ = new KeyedList(scroll_);
   lines_->setObjectName(QStringLiteral("cart-sheet-lines"));
   lines_->setSpacing(0, cartSheetLineGap);
   scroll_->setWidget(lines_);
+  lines_->setAutoFillBackground(false);
   column->addWidget(scroll_);
   empty_ = new PlainLabel(texts.text(cartSheetEmpty), tablesFont(this, 14, false), palette::mutedText, this);
   empty_->setObjectName(QStringLiteral("cart-sheet-empty"));

@@ -61,6 +61,7 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->viewport()->setAutoFillBackground(false);
   auto* linesBox = new QWidget(scroll_);
   auto* linesColumn = new QVBoxLayout(linesBox);
   linesColumn->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +71,7 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   linesColumn->addWidget(lines_);
   linesColumn->addStretch(1);
   scroll_->setWidget(linesBox);
+  linesBox->setAutoFillBackground(false);
   column->addWidget(scroll_, 1);
   empty_ = panelLabel(QStringLiteral("order-cart-empty"), texts.text(panelEmpty), tablesFont(this, 14, false),
                       palette::mutedText, this);

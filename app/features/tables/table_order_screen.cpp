@@ -171,6 +171,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   chipsScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipsScroll_->setFixedHeight(chipsHeight);
+  chipsScroll_->viewport()->setAutoFillBackground(false);
   chipsBox_ = new QWidget(chipsScroll_);
   auto* chipsRow = new QHBoxLayout(chipsBox_);
   chipsRow->setContentsMargins(orderPadding, 0, orderPadding, 0);
@@ -186,6 +187,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   chipsRow->addWidget(allChip_);
   chipsRow->addStretch(1);
   chipsScroll_->setWidget(chipsBox_);
+  chipsBox_->setAutoFillBackground(false);
   leftColumn->addWidget(chipsScroll_);
 
   dishStack_ = new QStackedWidget(left);
@@ -199,6 +201,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   dishScroll_->setWidgetResizable(true);
   dishScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   dishScroll_->viewport()->installEventFilter(this);
+  dishScroll_->viewport()->setAutoFillBackground(false);
   auto* dishesOuter = new QWidget(dishScroll_);
   auto* dishesColumn = new QVBoxLayout(dishesOuter);
   dishesColumn->setContentsMargins(orderPadding, 4, orderPadding, orderPadding);
@@ -211,6 +214,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   dishesColumn->addWidget(dishCard_);
   dishesColumn->addStretch(1);
   dishScroll_->setWidget(dishesOuter);
+  dishesOuter->setAutoFillBackground(false);
   dishStack_->addWidget(dishScroll_);
   leftColumn->addWidget(dishStack_, 1);
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace corvel {

@@ -4,6 +4,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/tables/cart_model.h"
 #include "app/features/tables/session_cart_line_row.h"
+#include "app/features/tables/table_order_texts.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/dialogs/bottom_sheet.h"
 #include "app/ui/lists/keyed_list.h"
@@ -22,13 +23,9 @@
 namespace corvel {
 namespace {
 
-constexpr TextPair cartSheetTitle{"Giỏ món · Bàn ", "Cart · Table "};
-constexpr TextPair cartSheetEmpty{"Giỏ đang trống", "Your cart is empty"};
-constexpr TextPair cartSheetTotal{"Tổng thêm", "Total added"};
 constexpr TextPair cartSheetNoteStart{"Món sẽ được gửi vào phiên #", "Items will be added to session #"};
 constexpr TextPair cartSheetNoteEnd{" và báo bếp", " and sent to the kitchen"};
 constexpr TextPair cartSheetAddMore{"Thêm món nữa", "Add more"};
-constexpr TextPair cartSheetSend{"Gửi bếp", "Send to kitchen"};
 
 constexpr int cartSheetPadding = 20;
 constexpr int cartSheetGap = 12;
@@ -44,8 +41,7 @@ SessionCartSheet::SessionCartSheet(ModalRoute* route, QString tableLabel, const 
   column->setContentsMargins(cartSheetPadding, 8, cartSheetPadding, cartSheetPadding);
   column->setSpacing(cartSheetGap);
 
-  auto* title =
-      new PlainLabel(texts.text(cartSheetTitle) + tableLabel, tablesFont(this, 18, true), palette::text, this);
+  auto* title = new PlainLabel(texts.text(cartTitleText) + tableLabel, tablesFont(this, 18, true), palette::text, this);
   title->setObjectName(QStringLiteral("cart-sheet-title"));
   column->addWidget(title);
 
@@ -61,7 +57,7 @@ SessionCartSheet::SessionCartSheet(ModalRoute* route, QString tableLabel, const 
   scroll_->setWidget(lines_);
   lines_->setAutoFillBackground(false);
   column->addWidget(scroll_);
-  empty_ = new PlainLabel(texts.text(cartSheetEmpty), tablesFont(this, 14, false), palette::mutedText, this);
+  empty_ = new PlainLabel(texts.text(cartEmptyText), tablesFont(this, 14, false), palette::mutedText, this);
   empty_->setObjectName(QStringLiteral("cart-sheet-empty"));
   empty_->setAlignment(Qt::AlignCenter);
   column->addWidget(empty_);
@@ -71,7 +67,7 @@ SessionCartSheet::SessionCartSheet(ModalRoute* route, QString tableLabel, const 
   divider->setStyleSheet(QStringLiteral("color: #E4ECEA;"));
   column->addWidget(divider);
   auto* totalRow = new QHBoxLayout;
-  totalRow->addWidget(tablesLabel(QString(), texts.text(cartSheetTotal), tablesFont(this, 15, true),
+  totalRow->addWidget(tablesLabel(QString(), texts.text(cartTotalAddedText), tablesFont(this, 15, true),
                                   QColor::fromRgb(palette::text), this),
                       1);
   total_ = tablesLabel(QStringLiteral("cart-sheet-total"), QString(), tablesFont(this, 16, true),
@@ -94,7 +90,7 @@ SessionCartSheet::SessionCartSheet(ModalRoute* route, QString tableLabel, const 
     if (route_) route_->pop(CartSheetAction::addMore);
   });
   buttons->addWidget(addMore, 1);
-  send_ = new PrimaryButton(texts.text(cartSheetSend), this);
+  send_ = new PrimaryButton(texts.text(cartSendText), this);
   send_->setObjectName(QStringLiteral("cart-sheet-send"));
   send_->setButtonHeight(buttonHeight);
   send_->setOnPressed([this] {

@@ -4,6 +4,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/tables/cart_model.h"
 #include "app/features/tables/session_cart_line_row.h"
+#include "app/features/tables/table_order_texts.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/palette.h"
@@ -19,12 +20,7 @@
 namespace corvel {
 namespace {
 
-constexpr TextPair panelTitle{"Giỏ món · Bàn ", "Cart · Table "};
-constexpr TextPair panelEmpty{"Giỏ đang trống", "Your cart is empty"};
 constexpr TextPair panelAlreadyOrdered{"Đã gọi trước đó", "Already ordered"};
-constexpr TextPair panelItems{" món", " items"};
-constexpr TextPair panelTotalAdded{"Tổng thêm", "Total added"};
-constexpr TextPair panelSend{"Gửi bếp", "Send to kitchen"};
 constexpr TextPair barViewCart{"Xem giỏ", "View cart"};
 
 constexpr int panelPadding = 16;
@@ -52,7 +48,7 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
   column->setSpacing(panelGap);
-  QLabel* title = panelLabel(QStringLiteral("order-cart-title"), texts.text(panelTitle) + tableLabel,
+  QLabel* title = panelLabel(QStringLiteral("order-cart-title"), texts.text(cartTitleText) + tableLabel,
                              tablesFont(this, 16, true), palette::text, this);
   title->setWordWrap(true);
   column->addWidget(title);
@@ -73,7 +69,7 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   scroll_->setWidget(linesBox);
   linesBox->setAutoFillBackground(false);
   column->addWidget(scroll_, 1);
-  empty_ = panelLabel(QStringLiteral("order-cart-empty"), texts.text(panelEmpty), tablesFont(this, 14, false),
+  empty_ = panelLabel(QStringLiteral("order-cart-empty"), texts.text(cartEmptyText), tablesFont(this, 14, false),
                       palette::mutedText, this);
   empty_->setWordWrap(true);
   column->addWidget(empty_);
@@ -96,14 +92,14 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   column->addWidget(panelDivider(this));
   auto* totalRow = new QHBoxLayout;
   QLabel* totalLabel =
-      panelLabel(QString(), texts.text(panelTotalAdded), tablesFont(this, 14, false), palette::text, this);
+      panelLabel(QString(), texts.text(cartTotalAddedText), tablesFont(this, 14, false), palette::text, this);
   totalLabel->setWordWrap(true);
   totalRow->addWidget(totalLabel, 1);
   total_ = panelLabel(QStringLiteral("order-cart-total"), QString(), tablesFont(this, 16, true), palette::accent, this);
   totalRow->addWidget(total_);
   column->addLayout(totalRow);
 
-  send_ = new PrimaryButton(texts.text(panelSend), this);
+  send_ = new PrimaryButton(texts.text(cartSendText), this);
   send_->setObjectName(QStringLiteral("order-send"));
   send_->setButtonHeight(buttonHeight);
   send_->setOnPressed(std::move(onSend));
@@ -129,7 +125,7 @@ void TableOrderCartPanel::updateView(const std::optional<SessionOrdersSummary>& 
   }
   ordered_->setVisible(orderedCount > 0);
   if (orderedCount > 0) {
-    orderedFigures_->setText(QString::number(orderedCount) + texts.text(panelItems) + QStringLiteral(" · ") +
+    orderedFigures_->setText(QString::number(orderedCount) + texts.text(cartItemsText) + QStringLiteral(" · ") +
                              formatMoney(summary->totalAmount));
   }
   total_->setText(formatMoney(cart_->cartTotal()));
@@ -158,7 +154,7 @@ TableOrderCartBar::TableOrderCartBar(std::function<void()> onViewCart, QWidget* 
 }
 
 void TableOrderCartBar::updateView(const CartModel& cart, bool sending) {
-  count_->setText(QString::number(cart.cartItemCount()) + l10nOf(this).text(panelItems));
+  count_->setText(QString::number(cart.cartItemCount()) + l10nOf(this).text(cartItemsText));
   total_->setText(formatMoney(cart.cartTotal()));
   view_->setEnabled(!sending);
 }

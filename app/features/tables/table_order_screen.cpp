@@ -264,7 +264,7 @@ void TableOrderScreen::applyLayout() {
     if (auto* row = qobject_cast<DishRow*>(dishes_->childFor(key))) row->setTileStyle(wide_);
   }
   updateColumns();
-  if (changed) updateView();
+  if (changed) consumer_.update();
 }
 
 void TableOrderScreen::updateColumns() {

@@ -11,7 +11,6 @@
 #include "platform/reactive/provider_container.h"
 #include "platform/router/router.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <exception>
 #include <optional>

@@ -11,7 +11,6 @@
 #include "app/features/tables/session_cart_sheet.h"
 #include "app/features/tables/table_order_cart_panel.h"
 #include "app/features/tables/tables_repository.h"
-#include "app/features/tables/tables_status_provider.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/elided_label.h"
@@ -32,7 +31,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -2,6 +2,7 @@
 #include "devservice/server_socket.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <string>
 
 namespace corvel::devservice {
@@ -94,6 +95,34 @@ void endTableSession(DevService& service, nlohmann::json& session) {
   sendTablesEvent(service, storeId, {{"type", "SESSION_CLOSED"}, {"session_id", session.value("id", "")}});
 }
 
+// An ordered item as the kitchen reads it: its chosen "options" ([{"option_id"}]) become their
+// names joined by ", ", and without "item_name" or "item_price" it takes the dish's name and its
+// price plus the options' deltas from the store's menu.
+void withMenuPrice(const DevService& service, nlohmann::json& item, const std::string& storeId) {
+  const nlohmann::json& data = service.state().data();
+  qint64 deltas = 0;
+  QStringList names;
+  const nlohmann::json chosen = item.value("options", nlohmann::json::array());
+  for (const nlohmann::json& pick : chosen.is_array() ? chosen : nlohmann::json::array()) {
+    if (!pick.is_object()) continue;
+    for (const nlohmann::json& group : data.value("option_groups", nlohmann::json::array())) {
+      for (const nlohmann::json& option : group.value("options", nlohmann::json::array())) {
+        if (option.value("id", "") != pick.value("option_id", "")) continue;
+        deltas += static_cast<qint64>(option.value("price_delta", 0.0));
+        names.push_back(QString::fromStdString(option.value("name", "")));
+      }
+    }
+  }
+  if (chosen.is_array()) item["options"] = names.join(QStringLiteral(", ")).toStdString();
+  if (item.contains("item_name") && item.contains("item_price")) return;
+  for (const nlohmann::json& dish : data.value("menu_items", nlohmann::json::array())) {
+    if (dish.value("id", "") != item.value("menu_item_id", "") || dish.value("store_id", "") != storeId) continue;
+    if (!item.contains("item_name")) item["item_name"] = dish.value("name", "");
+    if (!item.contains("item_price")) item["item_price"] = dish.value("price", qint64(0)) + deltas;
+    return;
+  }
+}
+
 }  // namespace
 
 // The seed's "tables" (the board's entries, each with its "store_id") and "table_sessions" (each
@@ -113,8 +142,11 @@ void addTablesRoutes(DevService& service) {
                   return Reply::json(sessionOrdersReply(service, sessionId.toStdString()));
                 }));
 
-  // {"items": [{"menu_item_id", "item_name", "quantity", "item_price", …}], "client_order_id"?} →
-  // 201 {"order_id", "status", "replayed"}; the same client order id again replays the first.
+  // {"items": [{"menu_item_id", "quantity", "note"?, "options"?, "item_name"?, "item_price"?}],
+  // "client_order_id"?} → 201 {"order_id", "status", "replayed"}. The same client order id again
+  // with the same items replays the first order (with the status it has now, "CANCELLED" too);
+  // with other items it is refused with ORDER_KEY_CONFLICT. Items without a name or a price take
+  // them from the store's menu.
   service.route(
       "POST", QStringLiteral("/table-sessions/:sessionId/orders"),
       protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
@@ -127,14 +159,21 @@ void addTablesRoutes(DevService& service) {
         const std::string clientOrderId = body.value("client_order_id", "");
         if (!clientOrderId.empty()) {
           if (const nlohmann::json* earlier = tablesEntry(service, "orders", "client_order_id", clientOrderId)) {
+            if (earlier->value("client_items", nlohmann::json::array()) !=
+                body.value("items", nlohmann::json::array())) {
+              return Reply::error(409, QStringLiteral("ORDER_KEY_CONFLICT"),
+                                  QStringLiteral("The client order id was used for other items"));
+            }
             return Reply::json(
                 {{"order_id", (*earlier)["id"]}, {"status", earlier->value("status", "")}, {"replayed", true}});
           }
         }
         nlohmann::json& orders = service.state().data()["orders"];
         const std::string id = "order-table-" + std::to_string(orders.size() + 1);
+        nlohmann::json items = body.value("items", nlohmann::json::array());
         qint64 total = 0;
-        for (const nlohmann::json& item : body.value("items", nlohmann::json::array())) {
+        for (nlohmann::json& item : items) {
+          if (item.is_object()) withMenuPrice(service, item, (*session).value("store_id", ""));
           total += item.value("quantity", qint64(0)) * item.value("item_price", qint64(0));
         }
         nlohmann::json order = {{"id", id},
@@ -146,8 +185,11 @@ void addTablesRoutes(DevService& service) {
                                 {"payment_status", "PENDING"},
                                 {"total_amount", total},
                                 {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
-                                {"items", body.value("items", nlohmann::json::array())}};
-        if (!clientOrderId.empty()) order["client_order_id"] = clientOrderId;
+                                {"items", items}};
+        if (!clientOrderId.empty()) {
+          order["client_order_id"] = clientOrderId;
+          order["client_items"] = body.value("items", nlohmann::json::array());
+        }
         addStoreOrder(service, order);
         return Reply::json({{"order_id", id}, {"status", "PENDING"}, {"replayed", false}}, 201);
       }));

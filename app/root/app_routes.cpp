@@ -26,6 +26,7 @@
 #include "app/features/support/placeholder_screens.h"
 #include "app/features/tables/placeholder_screens.h"
 #include "app/features/tables/session_checkout_screen.h"
+#include "app/features/tables/table_order_screen.h"
 #include "app/features/tables/tables_screen.h"
 #include "app/router/page_kinds.h"
 #include "app/shell/build_shell.h"

@@ -6,6 +6,7 @@
 #include "app/features/payments/payment_confirm_screen.h"
 #include "app/features/tables/placeholder_screens.h"
 #include "app/features/tables/session_checkout_screen.h"
+#include "app/features/tables/table_order_screen.h"
 #include "app/shell/home_shell.h"
 #include "app/ui/placeholder_screen.h"
 #include "app/ui/splash/splash_screen.h"

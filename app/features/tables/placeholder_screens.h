@@ -6,21 +6,4 @@
 
 #include <QString>
 
-namespace corvel {
-
-class TableOrderScreen final : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  TableOrderScreen(QString sessionId, QString tableLabel, QWidget* parent)
-      : PlaceholderScreen(QStringLiteral("table-order-screen"), {"Gọi món cho bàn", "Order for a table"}, parent),
-        sessionId_(std::move(sessionId)),
-        tableLabel_(std::move(tableLabel)) {}
-  const QString& sessionId() const { return sessionId_; }
-  const QString& tableLabel() const { return tableLabel_; }
-
- private:
-  QString sessionId_;
-  QString tableLabel_;
-};
-
-}  // namespace corvel
+namespace corvel {}  // namespace corvel

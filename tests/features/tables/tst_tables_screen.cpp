@@ -12,12 +12,14 @@
 #include "devservice/routes.h"
 #include "platform/async/spawn.h"
 #include "platform/async/virtual_scheduler.h"
+#include "platform/router/router.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace corvel;
@@ -34,6 +36,27 @@ ScreenOptions boardOptions(bool onShift, QLocale locale = QLocale(QLocale::Engli
   options.overrides.push_back(attendanceStatusProvider.overrideWithValue(
       AttendanceStatus{.onShift = onShift, .openRecord = std::nullopt, .needsClaim = {}}));
   return options;
+}
+
+// The attendance status of the board tests whose staff member leaves the shift on the way.
+bool boardOnShiftNow = true;
+QCoro::Task<AttendanceStatus> boardAttendance(platform::Ref) {
+  co_return AttendanceStatus{.onShift = boardOnShiftNow, .openRecord = std::nullopt, .needsClaim = {}};
+}
+
+ScreenOptions changingShiftOptions() {
+  boardOnShiftNow = true;
+  ScreenOptions options;
+  options.locale = QLocale(QLocale::English);
+  options.overrides.push_back(attendanceStatusProvider.overrideWith(boardAttendance));
+  return options;
+}
+
+void leaveTheShift(ScreenFixture& f) {
+  boardOnShiftNow = false;
+  f.container->invalidate(attendanceStatusProvider);
+  QTRY_VERIFY(f.container->read(attendanceStatusProvider).isData() &&
+              !f.container->read(attendanceStatusProvider).value().onShift);
 }
 
 QString labelText(const QWidget* parent, const char* key) {
@@ -203,6 +226,79 @@ class TablesScreenTest : public QObject {
                  1);
     QTRY_VERIFY(!app.find(QStringLiteral("table-tile-table-5")) ||
                 !app.find<TableTile>(QStringLiteral("table-tile-table-5"))->table().isOccupied());
+  }
+
+  void forceCloseOffShiftSendsNothing() {
+    ScreenFixture app(changingShiftOptions());
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-5")));
+    QVERIFY(app.click(QStringLiteral("table-tile-table-5")));
+    QTRY_VERIFY(app.find(QStringLiteral("session-sheet-close")) && surfaceOnTop(app));
+    // The shift ends elsewhere while the sheet is open.
+    leaveTheShift(app);
+    QVERIFY(app.click(QStringLiteral("session-sheet-close")));
+    QTRY_VERIFY(app.find(QStringLiteral("error-dialog")) && surfaceOnTop(app));
+    QVERIFY(!app.find(QStringLiteral("close-session-dialog")));
+    QVERIFY(app.click(QStringLiteral("error-dialog-close")));
+    QTRY_VERIFY(!OverlayHost::of(app.window.get())->topRoute());
+    QVERIFY(!app.find(QStringLiteral("close-session-dialog")));
+    QCOMPARE(app.standIn.service().requestsTo("PATCH", QStringLiteral("/table-sessions/session-5/close")).size(), 0);
+  }
+
+  // A flow that waits on a dialog while the board goes ends without touching the board.
+  void theBoardGoesWhileAFlowWaits_data() {
+    QTest::addColumn<QString>("flow");
+    QTest::addColumn<QString>("ending");
+    for (const char* flow : {"sheet", "close chosen", "open session", "close confirm", "not clocked in"}) {
+      for (const char* ending : {"window closed", "page replaced", "signed out"}) {
+        QTest::addRow("%s, %s", flow, ending) << QString::fromLatin1(flow) << QString::fromLatin1(ending);
+      }
+    }
+  }
+  void theBoardGoesWhileAFlowWaits() {
+    QFETCH(QString, flow);
+    QFETCH(QString, ending);
+    ScreenFixture app(changingShiftOptions());
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-5")));
+    QPointer<TablesScreen> board = app.find<TablesScreen>(QStringLiteral("tables-screen"));
+    QVERIFY(board);
+    if (flow == QLatin1String("open session")) {
+      QVERIFY(app.click(QStringLiteral("table-tile-table-1")));
+      QTRY_VERIFY(qobject_cast<OpenSessionDialog*>(surfaceOnTop(app)));
+    } else {
+      QVERIFY(app.click(QStringLiteral("table-tile-table-5")));
+      QTRY_VERIFY(app.find(QStringLiteral("session-sheet-close")) && surfaceOnTop(app));
+      if (flow == QLatin1String("close confirm")) {
+        QVERIFY(app.click(QStringLiteral("session-sheet-close")));
+        QTRY_VERIFY(app.find(QStringLiteral("close-session-dialog")) && surfaceOnTop(app));
+      } else if (flow == QLatin1String("not clocked in")) {
+        leaveTheShift(app);
+        QVERIFY(app.click(QStringLiteral("session-sheet-close")));
+        QTRY_VERIFY(app.find(QStringLiteral("error-dialog")) && surfaceOnTop(app));
+      }
+    }
+    if (flow == QLatin1String("close chosen")) {
+      // The choice is made, and the board goes before the flow goes on.
+      QWidget* close = app.find(QStringLiteral("session-sheet-close"));
+      QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    }
+    if (ending == QLatin1String("window closed")) {
+      app.window.reset();
+    } else if (ending == QLatin1String("page replaced")) {
+      app.router->go(QStringLiteral("/home"));
+    } else {
+      corvel::test::setSignedOutState(*app.container);
+    }
+    QTRY_VERIFY(!board);
+    app.settle();
+    if (app.window) {
+      // The clock-in check's message is the window's and stays until it is read.
+      if (flow == QLatin1String("not clocked in")) QVERIFY(app.click(QStringLiteral("error-dialog-close")));
+      QTRY_VERIFY(!OverlayHost::of(app.window.get())->topRoute());
+    }
+    QCOMPARE(app.standIn.service().requestsTo("PATCH", QStringLiteral("/table-sessions/session-5/close")).size(), 0);
+    QCOMPARE(app.standIn.service().requestsTo("POST", QStringLiteral("/table-sessions")).size(), 0);
   }
 
   void theSheetShowsTheSessionsOrders() {

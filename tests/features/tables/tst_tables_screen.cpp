@@ -1,3 +1,4 @@
+#include "app/auth/session_state.h"
 #include "app/core/startup/device_clock.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/tables/open_session_dialog.h"
@@ -8,6 +9,7 @@
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
+#include "app/ui/refresh_button.h"
 #include "app/ui/shrink_to_fit_label.h"
 #include "devservice/routes.h"
 #include "platform/async/spawn.h"
@@ -83,6 +85,17 @@ json boardTable(int number, bool busy) {
                 {"status", busy ? "OCCUPIED" : "AVAILABLE"}};
   if (busy) table["session_id"] = "s" + std::to_string(number);
   return table;
+}
+
+// Presses the board's refresh action (its tile takes the press).
+void pressRefresh(ScreenFixture& f) {
+  auto* tile = f.find<RefreshButton>(QStringLiteral("tables-refresh"))->findChild<QWidget*>("refresh-button-tile");
+  QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+}
+
+// Waits until the board's list is loaded, so that the next load is the test's own.
+void waitForQuietBoard(ScreenFixture& f) {
+  QTRY_VERIFY(f.container->read(tablesStatusProvider).isData() && !f.container->read(tablesStatusProvider).isLoading());
 }
 
 int visibleTiles(ScreenFixture& f) {
@@ -299,6 +312,80 @@ class TablesScreenTest : public QObject {
     }
     QCOMPARE(app.standIn.service().requestsTo("PATCH", QStringLiteral("/table-sessions/session-5/close")).size(), 0);
     QCOMPARE(app.standIn.service().requestsTo("POST", QStringLiteral("/table-sessions")).size(), 0);
+  }
+
+  void aFailedRefreshKeepsTheListUnderTheStaleBanner() {
+    ScreenFixture app(boardOptions(true));
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-5")));
+    waitForQuietBoard(app);
+    const int shown = visibleTiles(app);
+    QVERIFY(shown > 0);
+    QVERIFY(!app.find(QStringLiteral("stale-banner"))->isVisibleTo(app.window.get()));
+    const QString statusPath = QStringLiteral("/stores/store-demo/tables/status");
+    app.standIn.service().queueReplies("GET", statusPath,
+                                       {Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("x"))});
+    const qsizetype before = app.standIn.service().requestsTo("GET", statusPath).size();
+    pressRefresh(app);
+    QTRY_VERIFY(app.find(QStringLiteral("stale-banner"))->isVisibleTo(app.window.get()));
+    QCOMPARE(app.find<QLabel>(QStringLiteral("stale-banner-message"))->text(),
+             QStringLiteral("Connection lost. What you see may be out of date."));
+    QCOMPARE(visibleTiles(app), shown);
+    QVERIFY(!app.find(QStringLiteral("tables-state")) ||
+            !app.find(QStringLiteral("tables-state"))->isVisibleTo(app.window.get()));
+    // Its Retry reloads, and a list that loads puts the banner away.
+    QVERIFY(app.click(QStringLiteral("stale-banner-action")));
+    QTRY_VERIFY(!app.find(QStringLiteral("stale-banner"))->isVisibleTo(app.window.get()));
+    QCOMPARE(app.standIn.service().requestsTo("GET", statusPath).size(), before + 2);
+    QCOMPARE(visibleTiles(app), shown);
+  }
+
+  // The staff member's store changes under the same staff id: the board shows the new store's
+  // tables and calls, also when a load of the old store's tables answers late.
+  void aStoreChangeShowsTheNewStoresTables_data() {
+    QTest::addColumn<bool>("oldLoadInFlight");
+    QTest::newRow("settled") << false;
+    QTest::newRow("a load of the old store answers late") << true;
+  }
+  void aStoreChangeShowsTheNewStoresTables() {
+    QFETCH(bool, oldLoadInFlight);
+    ScreenFixture app(boardOptions(true));
+    json& data = app.standIn.service().state().data();
+    data["tables"].push_back(
+        {{"table_id", "other-1"}, {"store_id", "store-other"}, {"table_number", 77}, {"status", "AVAILABLE"}});
+    data["staff_calls"].push_back({{"call_id", "call-other"},
+                                   {"store_id", "store-other"},
+                                   {"table_id", "other-1"},
+                                   {"table_name", "77"},
+                                   {"reason", "PAYMENT"}});
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-1")));
+    waitForQuietBoard(app);
+    const QString oldPath = QStringLiteral("/stores/store-demo/tables/status");
+    auto* refresh = app.find<RefreshButton>(QStringLiteral("tables-refresh"));
+    if (oldLoadInFlight) {
+      Reply late = Reply::json({{"tables", json::array({boardTable(1, false)})}});
+      late.delay = std::chrono::milliseconds(100);
+      app.standIn.service().queueReplies("GET", oldPath, {late});
+      const qsizetype before = app.standIn.service().requestsTo("GET", oldPath).size();
+      pressRefresh(app);
+      QTRY_COMPARE(app.standIn.service().requestsTo("GET", oldPath).size(), before + 1);
+    }
+    for (json& staff : data["staff"]) {
+      if (staff.value("id", "") == test::StandIn::demoStaffId) staff["store_id"] = "store-other";
+    }
+    Staff moved = *app.staff();
+    moved.storeId = QStringLiteral("store-other");
+    app.container->notifier(currentStaffProvider).setCurrentStaff(moved);
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-other-1")));
+    QTRY_VERIFY(!refresh->isRefreshing());
+    app.settle();
+    QVERIFY(app.find(QStringLiteral("table-tile-other-1")));
+    QVERIFY(!app.find(QStringLiteral("table-tile-table-1")) && !app.find(QStringLiteral("table-tile-t1")));
+    QCOMPARE(visibleTiles(app), 1);
+    // The staff calls above the board follow the store too.
+    QTRY_VERIFY(app.find(QStringLiteral("goi-nv-other-1")));
+    QVERIFY(!app.find(QStringLiteral("goi-nv-table-5")));
   }
 
   void theSheetShowsTheSessionsOrders() {

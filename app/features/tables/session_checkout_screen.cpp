@@ -124,7 +124,8 @@ QWidget* buildCookingDialog(ModalRoute* route, qsizetype cooking) {
 
 CheckoutOrderRow::CheckoutOrderRow(const SessionOrder& order, QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 12, 14, 12);
+  // The same side padding as the totals card, so that the amounts line up.
+  row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -174,6 +175,7 @@ OrdersStillCookingDialog::OrdersStillCookingDialog(ModalRoute* route, qsizetype 
   auto* text = new PlainLabel(
       texts.text(checkoutCookingStart) + QString::number(cooking) + texts.text(checkoutCookingEnd), this);
   text->setObjectName(QStringLiteral("orders-still-cooking-text"));
+  text->setWordWrap(true);
   setContent(text);
   auto* cancel = new SecondaryButton(texts.text(checkoutCancel));
   cancel->setObjectName(QStringLiteral("orders-still-cooking-cancel"));
@@ -201,6 +203,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   back_->setAutoRaise(true);
   back_->setIcon(iconOf(u"arrow_back", 22, QColor::fromRgb(palette::text)));
   back_->setIconSize(QSize(22, 22));
+  back_->setFixedSize(44, 44);
   back_->setToolTip(texts.text(checkoutBack));
   connect(back_, &QToolButton::clicked, this, [this] {
     platform::Router* router = platform::Router::of(this);
@@ -224,12 +227,16 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
   auto* outer = new QWidget(scroll);
   auto* outerRow = new QHBoxLayout(outer);
   outerRow->setContentsMargins(16, 8, 16, 24);
   auto* content = new QWidget(outer);
   content->setMaximumWidth(contentMaxWidth);
-  outerRow->addWidget(content, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // The content takes the width up to its limit; the stretches on both sides centre it beyond.
+  outerRow->addStretch(0);
+  outerRow->addWidget(content, 1, Qt::AlignTop);
+  outerRow->addStretch(0);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
@@ -290,6 +297,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   column->addWidget(main_);
   column->addStretch(1);
   scroll->setWidget(outer);
+  outer->setAutoFillBackground(false);  // setWidget() turned it on
   page->addWidget(scroll, 1);
 
   updateView();

@@ -69,7 +69,10 @@ StaffCallsPanel::StaffCallsPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   rows_ = new KeyedList(this);
   rows_->setSpacing(0, staffCallRowGap);
-  layout->addWidget(rows_, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // The rows take the width up to their limit; the stretches on both sides centre them beyond.
+  layout->addStretch(0);
+  layout->addWidget(rows_, 1, Qt::AlignTop);
+  layout->addStretch(0);
   updateView();
 }
 
@@ -108,8 +111,9 @@ QWidget* StaffCallsPanel::makeRow(const StaffCall& call) {
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(14, 10, 10, 10);
   layout->setSpacing(10);
+  // Centred on the text, as the button is: a one-line call shows them on one line.
   layout->addWidget(new IconView(QStringLiteral("notifications_active"), 20, toneTextColor(ChipTone::warning), box), 0,
-                    Qt::AlignTop);
+                    Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(staffCallLabel(QStringLiteral("text"), toneTextColor(ChipTone::warning), true, box));

@@ -118,6 +118,7 @@ QWidget* buildCloseSessionDialog(ModalRoute* route, QString body) {
   dialog->setTitle(texts.text(boardCloseTitle));
   auto* text = new PlainLabel(body, dialog);
   text->setObjectName(QStringLiteral("close-session-text"));
+  text->setWordWrap(true);
   dialog->setContent(text);
   auto* cancel = new SecondaryButton(texts.text(boardCancelText));
   cancel->setObjectName(QStringLiteral("close-session-cancel"));
@@ -190,6 +191,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   chipsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chipsScroll_->setWidgetResizable(true);
   chipsScroll_->setFixedHeight(TableFilterChip::chipHeight + 8);
+  chipsScroll_->viewport()->setAutoFillBackground(false);
   auto* chipsRow = new QWidget(chipsScroll_);
   auto* chipsLayout = new QHBoxLayout(chipsRow);
   chipsLayout->setContentsMargins(sidePadding, 0, sidePadding, 0);
@@ -203,6 +205,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   }
   chipsLayout->addStretch(1);
   chipsScroll_->setWidget(chipsRow);
+  chipsRow->setAutoFillBackground(false);  // setWidget() turned it on
   boardColumn->addWidget(chipsScroll_);
 
   auto* gridScroll = new QScrollArea;
@@ -210,15 +213,18 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   gridScroll->setFrameShape(QFrame::NoFrame);
   gridScroll->setWidgetResizable(true);
   gridScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gridScroll->viewport()->setAutoFillBackground(false);
   auto* gridBox = new QWidget(gridScroll);
   auto* gridColumn = new QVBoxLayout(gridBox);
-  gridColumn->setContentsMargins(sidePadding, 0, sidePadding, sidePadding);
+  // The last row stays clear of the floating navigation bar of narrow windows.
+  gridColumn->setContentsMargins(sidePadding, 0, sidePadding, std::max(sidePadding, bottomBarInset(this)));
   grid_ = new KeyedList(gridBox);
   grid_->setObjectName(QStringLiteral("tables-grid"));
   grid_->setSpacing(gridGap, gridGap);
   gridColumn->addWidget(grid_);
   gridColumn->addStretch(1);
   gridScroll->setWidget(gridBox);
+  gridBox->setAutoFillBackground(false);  // setWidget() turned it on
   pull_ = new RefreshableScroll(
       gridScroll, [this] { return refreshTables(); }, board_, RefreshScope::callbackOnly);
   boardColumn->addWidget(pull_, 1);

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -144,6 +145,17 @@ void StaffCallsPanel::updateRow(QWidget* row, const StaffCall& call) {
       ->setEnabled(!busyTables_.contains(call.tableId));
 }
 
+namespace {
+
+// The exit of the table's row on the panel, or nothing once the panel is gone.
+QCoro::Task<> playExitIfShown(QPointer<StaffCallsPanel> panel, QString tableId) {
+  if (!panel) co_return;
+  QCoro::Task<> exit = panel->playStaffCallExit(std::move(tableId));
+  co_await std::move(exit);
+}
+
+}  // namespace
+
 QCoro::Task<> StaffCallsPanel::handleStaffCallTap(StaffCall call) {
   const auto self = platform::guardOf(this);
   platform::ProviderContainer& container = consumer_.container();
@@ -155,8 +167,11 @@ QCoro::Task<> StaffCallsPanel::handleStaffCallTap(StaffCall call) {
   updateView();
   bool failed = false;
   try {
-    const BeforeStaffCallRemove beforeRemove = [this, tableId] { return playStaffCallExit(tableId); };
-    co_await container.notifier(staffCallsProvider).markStaffCallHandled(call, beforeRemove);
+    // Run by the notifier once the server has answered, when the panel may be gone.
+    const QPointer<StaffCallsPanel> panel(this);
+    const BeforeStaffCallRemove beforeRemove = [panel, tableId] { return playExitIfShown(panel, tableId); };
+    QCoro::Task<> marking = container.notifier(staffCallsProvider).markStaffCallHandled(call, beforeRemove);
+    co_await std::move(marking);
     if (self) rowKeys_.remove(tableId);
   } catch (...) {
     failed = true;

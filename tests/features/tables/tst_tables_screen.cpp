@@ -3,6 +3,7 @@
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/tables/open_session_dialog.h"
 #include "app/features/tables/staff_calls_panel.h"
+#include "app/features/tables/staff_calls_provider.h"
 #include "app/features/tables/table_tile.h"
 #include "app/features/tables/tables_screen.h"
 #include "app/features/tables/tables_status_provider.h"
@@ -444,6 +445,30 @@ class StaffCallsPanelTest : public QObject {
     QVERIFY(app.click(QStringLiteral("goi-nv-xu-ly-table-5")));
     QTRY_VERIFY(!app.find(QStringLiteral("goi-nv-table-5")));
     QVERIFY(!app.find(QStringLiteral("staff-calls-panel"))->isVisibleTo(app.window.get()));
+  }
+
+  // The board goes while Handled is on its way: the call still leaves the list when the answer
+  // comes, and nothing runs on the panel that went.
+  void theBoardGoesWhileHandledIsSent() {
+    ScreenFixture app(boardOptions(true));
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("goi-nv-xu-ly-table-5")));
+    const QString path = QStringLiteral("/stores/store-demo/staff-calls/call-1/handle");
+    Reply late = Reply::json(json{{"call_id", "call-1"}});
+    late.delay = std::chrono::milliseconds(100);
+    app.standIn.service().queueReplies("POST", path, {late});
+    QPointer<QWidget> panel = app.find(QStringLiteral("staff-calls-panel"));
+    QVERIFY(app.click(QStringLiteral("goi-nv-xu-ly-table-5")));
+    QTRY_COMPARE(app.standIn.service().requestsTo("POST", path).size(), 1);
+    app.go(QStringLiteral("/home"));
+    QTRY_VERIFY(!panel);
+    const auto callsOfTable5 = [&app] {
+      const platform::AsyncValue<QList<StaffCall>> calls = app.container->read(staffCallsProvider);
+      if (!calls.hasValue()) return -1;
+      return static_cast<int>(std::count_if(calls.value().begin(), calls.value().end(),
+                                            [](const StaffCall& call) { return call.tableId == "table-5"; }));
+    };
+    QTRY_COMPARE(callsOfTable5(), 0);
   }
 };
 

@@ -116,6 +116,8 @@ QLabel* checkoutLine(QVBoxLayout* column, const QString& key, const QString& lab
   return amount;
 }
 
+QCoro::Task<> nothingToCollect() { co_return; }
+
 QWidget* buildCookingDialog(ModalRoute* route, qsizetype cooking) {
   return new OrdersStillCookingDialog(route, cooking);
 }
@@ -419,7 +421,12 @@ QCoro::Task<> SessionCheckoutScreen::runMainAction() {
   if (amounts.due > 0) {
     const QList<SessionOrder> unpaid = unpaidSessionOrders(*summary);
     const auto collection = std::make_shared<CashCollection>();
-    const CashConfirm collect = [this, unpaid, collection] { return collectUnpaidInCash(unpaid, collection); };
+    const QPointer<SessionCheckoutScreen> page(this);
+    const CashConfirm collect = [page, unpaid, collection]() -> QCoro::Task<> {
+      // Run from the cash dialog, which may outlive the page.
+      if (!page) return nothingToCollect();
+      return page->collectUnpaidInCash(unpaid, collection);
+    };
     QCoro::Task<std::optional<bool>> paying = showCashPaymentDialog(this, amounts.due, collect);
     const std::optional<bool> paid = co_await std::move(paying);
     if (!pageStillShown(self) || !paid.value_or(false)) co_return;

@@ -10,6 +10,7 @@
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/payments/cash_payment_dialog.h"
 #include "app/features/payments/cashier_service.h"
+#include "app/features/tables/page_still_shown.h"
 #include "app/features/tables/table_session_repository.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
@@ -38,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -114,6 +116,8 @@ QLabel* checkoutLine(QVBoxLayout* column, const QString& key, const QString& lab
   return amount;
 }
 
+QCoro::Task<> nothingToCollect() { co_return; }
+
 QWidget* buildCookingDialog(ModalRoute* route, qsizetype cooking) {
   return new OrdersStillCookingDialog(route, cooking);
 }
@@ -122,7 +126,8 @@ QWidget* buildCookingDialog(ModalRoute* route, qsizetype cooking) {
 
 CheckoutOrderRow::CheckoutOrderRow(const SessionOrder& order, QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 12, 14, 12);
+  // The same side padding as the totals card, so that the amounts line up.
+  row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -172,6 +177,7 @@ OrdersStillCookingDialog::OrdersStillCookingDialog(ModalRoute* route, qsizetype 
   auto* text = new PlainLabel(
       texts.text(checkoutCookingStart) + QString::number(cooking) + texts.text(checkoutCookingEnd), this);
   text->setObjectName(QStringLiteral("orders-still-cooking-text"));
+  text->setWordWrap(true);
   setContent(text);
   auto* cancel = new SecondaryButton(texts.text(checkoutCancel));
   cancel->setObjectName(QStringLiteral("orders-still-cooking-cancel"));
@@ -199,6 +205,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   back_->setAutoRaise(true);
   back_->setIcon(iconOf(u"arrow_back", 22, QColor::fromRgb(palette::text)));
   back_->setIconSize(QSize(22, 22));
+  back_->setFixedSize(44, 44);
   back_->setToolTip(texts.text(checkoutBack));
   connect(back_, &QToolButton::clicked, this, [this] {
     platform::Router* router = platform::Router::of(this);
@@ -222,12 +229,16 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
   auto* outer = new QWidget(scroll);
   auto* outerRow = new QHBoxLayout(outer);
   outerRow->setContentsMargins(16, 8, 16, 24);
   auto* content = new QWidget(outer);
   content->setMaximumWidth(contentMaxWidth);
-  outerRow->addWidget(content, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // The content takes the width up to its limit; the stretches on both sides centre it beyond.
+  outerRow->addStretch(0);
+  outerRow->addWidget(content, 1, Qt::AlignTop);
+  outerRow->addStretch(0);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
@@ -288,6 +299,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   column->addWidget(main_);
   column->addStretch(1);
   scroll->setWidget(outer);
+  outer->setAutoFillBackground(false);  // setWidget() turned it on
   page->addWidget(scroll, 1);
 
   updateView();
@@ -391,33 +403,46 @@ void SessionCheckoutScreen::updateView() {
 
 QCoro::Task<> SessionCheckoutScreen::runMainAction() {
   const auto self = platform::guardOf(this);
-  platform::ProviderContainer& container = consumer_.container();
-  const std::optional<SessionOrdersSummary> summary = container.read(sessionOrdersProvider(sessionId_)).valueIfAny();
+  const QPointer<platform::ProviderContainer> container = &consumer_.container();
+  const std::optional<SessionOrdersSummary> summary = container->read(sessionOrdersProvider(sessionId_)).valueIfAny();
   if (!summary) co_return;
+  const QString sessionId = sessionId_;
   const CheckoutAmounts amounts = checkoutAmounts(summary, charge_);
-  const bool onShift = co_await ensureClockedIn(this, container);
-  if (!self || !onShift || busy_) co_return;
+  QCoro::Task<bool> gate = ensureClockedIn(this, *container);
+  const bool onShift = co_await std::move(gate);
+  if (!pageStillShown(self) || !onShift || busy_) co_return;
   const qsizetype cooking = ordersStillCooking(*summary);
   if (cooking >= 1) {
     const ModalBuilder builder = [cooking](ModalRoute* route) { return buildCookingDialog(route, cooking); };
-    const std::optional<bool> closeAnyway = co_await showAppDialog<bool>(this, builder);
-    if (!self || !closeAnyway.value_or(false)) co_return;
+    QCoro::Task<std::optional<bool>> asking = showAppDialog<bool>(this, builder);
+    const std::optional<bool> closeAnyway = co_await std::move(asking);
+    if (!pageStillShown(self) || !closeAnyway.value_or(false)) co_return;
   }
   if (amounts.due > 0) {
     const QList<SessionOrder> unpaid = unpaidSessionOrders(*summary);
     const auto collection = std::make_shared<CashCollection>();
-    const CashConfirm collect = [this, unpaid, collection] { return collectUnpaidInCash(unpaid, collection); };
-    const std::optional<bool> paid = co_await showCashPaymentDialog(this, amounts.due, collect);
-    if (!self || !paid.value_or(false)) co_return;
+    const QPointer<SessionCheckoutScreen> page(this);
+    const CashConfirm collect = [page, unpaid, collection]() -> QCoro::Task<> {
+      // Run from the cash dialog, which may outlive the page.
+      if (!page) return nothingToCollect();
+      return page->collectUnpaidInCash(unpaid, collection);
+    };
+    QCoro::Task<std::optional<bool>> paying = showCashPaymentDialog(this, amounts.due, collect);
+    const std::optional<bool> paid = co_await std::move(paying);
+    if (!pageStillShown(self) || !paid.value_or(false)) co_return;
   }
+  if (!container) co_return;
   busy_ = true;
   error_.reset();
   updateView();
   std::exception_ptr failure;
   try {
-    co_await container.read(cashierServiceProvider)->checkoutSession(sessionId_);
-    container.invalidate(tablesStatusProvider);
-    container.invalidate(sessionOrdersProvider(sessionId_));
+    QCoro::Task<> checkingOut = container->read(cashierServiceProvider)->checkoutSession(sessionId);
+    co_await std::move(checkingOut);
+    if (container) {
+      container->invalidate(tablesStatusProvider);
+      container->invalidate(sessionOrdersProvider(sessionId));
+    }
   } catch (...) {
     failure = std::current_exception();
   }
@@ -429,31 +454,35 @@ QCoro::Task<> SessionCheckoutScreen::runMainAction() {
     co_return;
   }
   updateView();
-  co_await showResultDialog(this, true, l10nOf(this).text(checkoutClosed));
-  if (!self) co_return;
+  QCoro::Task<> closedMessage = showResultDialog(this, true, l10nOf(this).text(checkoutClosed));
+  co_await std::move(closedMessage);
+  if (!pageStillShown(self)) co_return;
   if (platform::Router* router = platform::Router::of(this)) router->go(QStringLiteral("/tables"));
 }
 
 QCoro::Task<> SessionCheckoutScreen::collectUnpaidInCash(QList<SessionOrder> unpaidOrders,
                                                          std::shared_ptr<CashCollection> collection) {
   const auto self = platform::guardOf(this);
-  platform::ProviderContainer& container = consumer_.container();
+  const QPointer<platform::ProviderContainer> container = &consumer_.container();
   const QString sessionId = sessionId_;
+  std::exception_ptr failure;
   try {
-    const std::shared_ptr<CashierService> cashier = container.read(cashierServiceProvider);
+    const std::shared_ptr<CashierService> cashier = container->read(cashierServiceProvider);
     for (const SessionOrder& order : unpaidOrders) {
       // A retry from the same dialog never collects an order twice.
       if (collection->collectedOrders.contains(order.id)) continue;
-      co_await cashier->collectOrder(order.id, order.totalAmount, QStringLiteral("CASH"));
+      QCoro::Task<> collecting = cashier->collectOrder(order.id, order.totalAmount, QStringLiteral("CASH"));
+      co_await std::move(collecting);
       collection->collectedOrders.insert(order.id);
     }
     const bool chargeDue = self && checkoutAmounts(std::nullopt, charge_).chargeDue;
-    if (chargeDue && !collection->chargeCollected) {
-      const CurrentStaff current = container.read(currentStaffProvider);
+    if (container && chargeDue && !collection->chargeCollected) {
+      const CurrentStaff current = container->read(currentStaffProvider);
       if (current.signedIn()) {
         const std::optional<QString> storeId = storeIdOf(current);
-        const TimeCharge updated =
-            co_await container.read(tableSessionRepositoryProvider)->markTimeChargePaid(*storeId, sessionId);
+        QCoro::Task<TimeCharge> marking =
+            container->read(tableSessionRepositoryProvider)->markTimeChargePaid(*storeId, sessionId);
+        const TimeCharge updated = co_await std::move(marking);
         collection->chargeCollected = true;
         if (self) {
           charge_ = updated;
@@ -462,10 +491,11 @@ QCoro::Task<> SessionCheckoutScreen::collectUnpaidInCash(QList<SessionOrder> unp
       }
     }
   } catch (...) {
-    container.invalidate(sessionOrdersProvider(sessionId));
-    throw;
+    failure = std::current_exception();
   }
-  container.invalidate(sessionOrdersProvider(sessionId));
+  // The session's orders reload either way; a failure goes on to the cash dialog.
+  if (container) container->invalidate(sessionOrdersProvider(sessionId));
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace corvel

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -69,7 +70,10 @@ StaffCallsPanel::StaffCallsPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   rows_ = new KeyedList(this);
   rows_->setSpacing(0, staffCallRowGap);
-  layout->addWidget(rows_, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // The rows take the width up to their limit; the stretches on both sides centre them beyond.
+  layout->addStretch(0);
+  layout->addWidget(rows_, 1, Qt::AlignTop);
+  layout->addStretch(0);
   updateView();
 }
 
@@ -108,8 +112,9 @@ QWidget* StaffCallsPanel::makeRow(const StaffCall& call) {
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(14, 10, 10, 10);
   layout->setSpacing(10);
+  // Centred on the text, as the button is: a one-line call shows them on one line.
   layout->addWidget(new IconView(QStringLiteral("notifications_active"), 20, toneTextColor(ChipTone::warning), box), 0,
-                    Qt::AlignTop);
+                    Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(staffCallLabel(QStringLiteral("text"), toneTextColor(ChipTone::warning), true, box));
@@ -140,6 +145,17 @@ void StaffCallsPanel::updateRow(QWidget* row, const StaffCall& call) {
       ->setEnabled(!busyTables_.contains(call.tableId));
 }
 
+namespace {
+
+// The exit of the table's row on the panel, or nothing once the panel is gone.
+QCoro::Task<> playExitIfShown(QPointer<StaffCallsPanel> panel, QString tableId) {
+  if (!panel) co_return;
+  QCoro::Task<> exit = panel->playStaffCallExit(std::move(tableId));
+  co_await std::move(exit);
+}
+
+}  // namespace
+
 QCoro::Task<> StaffCallsPanel::handleStaffCallTap(StaffCall call) {
   const auto self = platform::guardOf(this);
   platform::ProviderContainer& container = consumer_.container();
@@ -151,8 +167,11 @@ QCoro::Task<> StaffCallsPanel::handleStaffCallTap(StaffCall call) {
   updateView();
   bool failed = false;
   try {
-    const BeforeStaffCallRemove beforeRemove = [this, tableId] { return playStaffCallExit(tableId); };
-    co_await container.notifier(staffCallsProvider).markStaffCallHandled(call, beforeRemove);
+    // Run by the notifier once the server has answered, when the panel may be gone.
+    const QPointer<StaffCallsPanel> panel(this);
+    const BeforeStaffCallRemove beforeRemove = [panel, tableId] { return playExitIfShown(panel, tableId); };
+    QCoro::Task<> marking = container.notifier(staffCallsProvider).markStaffCallHandled(call, beforeRemove);
+    co_await std::move(marking);
     if (self) rowKeys_.remove(tableId);
   } catch (...) {
     failed = true;

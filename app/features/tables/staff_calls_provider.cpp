@@ -6,6 +6,7 @@
 #include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/tables/tables_status_provider.h"
 #include "app/services/staff_call_notice.h"
 #include "app/services/store_events.h"
 #include "platform/async/guard.h"
@@ -64,6 +65,7 @@ QCoro::Task<QList<StaffCall>> StaffCallsNotifier::build() {
                    },
                    Qt::QueuedConnection);
              });
+  (void)ref.watch(tablesStoreIdProvider);
   if (!ref.watch(currentStaffIdProvider)) co_return QList<StaffCall>{};
   co_return co_await fetchStaffCalls(ref);
 }

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvel {
 namespace {
@@ -104,11 +105,14 @@ SessionOrdersPanel::SessionOrdersPanel(const SessionOrdersSummary& summary, QWid
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setMaximumHeight(linesMaxHeight);
+  scroll->viewport()->setAutoFillBackground(false);
+  linesScroll_ = scroll;
   auto* linesBox = new QWidget(scroll);
   lines_ = new QVBoxLayout(linesBox);
   lines_->setContentsMargins(0, 0, 0, 0);
   lines_->setSpacing(0);
   scroll->setWidget(linesBox);
+  linesBox->setAutoFillBackground(false);  // setWidget() turned it on
   filled->addWidget(scroll);
   auto* divider = new QFrame(filled_);
   divider->setFrameShape(QFrame::HLine);
@@ -138,7 +142,8 @@ void SessionOrdersPanel::setSummary(const SessionOrdersSummary& summary) {
   if (lines.isEmpty()) return;
   auto* linesBox = lines_->parentWidget();
   for (const SessionOrderLine& line : lines) lines_->addWidget(new SessionOrderLineRow(line, linesBox));
-  lines_->addStretch(1);
+  // The list is as tall as its lines, up to its limit; taller, it scrolls.
+  linesScroll_->setFixedHeight(std::min(lines_->sizeHint().height(), linesMaxHeight));
   for (const auto& [label, amount] : sessionDiscountTotals(summary)) {
     auto* row = new QWidget(filled_);
     row->setObjectName(QStringLiteral("sheet-ban-dong-giam-") + label);

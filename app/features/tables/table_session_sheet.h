@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -40,6 +41,7 @@ class SessionOrdersPanel final : public QWidget {
  private:
   QWidget* empty_;
   QWidget* filled_;
+  QScrollArea* linesScroll_;
   QVBoxLayout* lines_;
   QVBoxLayout* discounts_;
   QLabel* subtotal_;

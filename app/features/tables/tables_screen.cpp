@@ -9,6 +9,7 @@
 #include "app/core/net/path_segment.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/tables/open_session_dialog.h"
+#include "app/features/tables/page_still_shown.h"
 #include "app/features/tables/session_sheet_action.h"
 #include "app/features/tables/staff_calls_panel.h"
 #include "app/features/tables/table_session_sheet.h"
@@ -38,6 +39,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -116,6 +118,7 @@ QWidget* buildCloseSessionDialog(ModalRoute* route, QString body) {
   dialog->setTitle(texts.text(boardCloseTitle));
   auto* text = new PlainLabel(body, dialog);
   text->setObjectName(QStringLiteral("close-session-text"));
+  text->setWordWrap(true);
   dialog->setContent(text);
   auto* cancel = new SecondaryButton(texts.text(boardCancelText));
   cancel->setObjectName(QStringLiteral("close-session-cancel"));
@@ -188,6 +191,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   chipsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chipsScroll_->setWidgetResizable(true);
   chipsScroll_->setFixedHeight(TableFilterChip::chipHeight + 8);
+  chipsScroll_->viewport()->setAutoFillBackground(false);
   auto* chipsRow = new QWidget(chipsScroll_);
   auto* chipsLayout = new QHBoxLayout(chipsRow);
   chipsLayout->setContentsMargins(sidePadding, 0, sidePadding, 0);
@@ -201,6 +205,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   }
   chipsLayout->addStretch(1);
   chipsScroll_->setWidget(chipsRow);
+  chipsRow->setAutoFillBackground(false);  // setWidget() turned it on
   boardColumn->addWidget(chipsScroll_);
 
   auto* gridScroll = new QScrollArea;
@@ -208,15 +213,18 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   gridScroll->setFrameShape(QFrame::NoFrame);
   gridScroll->setWidgetResizable(true);
   gridScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gridScroll->viewport()->setAutoFillBackground(false);
   auto* gridBox = new QWidget(gridScroll);
   auto* gridColumn = new QVBoxLayout(gridBox);
-  gridColumn->setContentsMargins(sidePadding, 0, sidePadding, sidePadding);
+  // The last row stays clear of the floating navigation bar of narrow windows.
+  gridColumn->setContentsMargins(sidePadding, 0, sidePadding, std::max(sidePadding, bottomBarInset(this)));
   grid_ = new KeyedList(gridBox);
   grid_->setObjectName(QStringLiteral("tables-grid"));
   grid_->setSpacing(gridGap, gridGap);
   gridColumn->addWidget(grid_);
   gridColumn->addStretch(1);
   gridScroll->setWidget(gridBox);
+  gridBox->setAutoFillBackground(false);  // setWidget() turned it on
   pull_ = new RefreshableScroll(
       gridScroll, [this] { return refreshTables(); }, board_, RefreshScope::callbackOnly);
   boardColumn->addWidget(pull_, 1);
@@ -320,13 +328,16 @@ QCoro::Task<> TablesScreen::onTableTileTap(TableStatus table) {
 QCoro::Task<> TablesScreen::sessionSheetFlow(TableStatus table) {
   const auto self = platform::guardOf(this);
   const ModalBuilder builder = [table](ModalRoute* route) { return buildTableSessionSheet(route, table); };
-  const std::optional<SessionSheetAction> action = co_await showAppBottomSheet<SessionSheetAction>(builder, this);
-  if (!self || !action || !table.sessionId) co_return;
+  QCoro::Task<std::optional<SessionSheetAction>> sheet = showAppBottomSheet<SessionSheetAction>(builder, this);
+  const std::optional<SessionSheetAction> action = co_await std::move(sheet);
+  if (!pageStillShown(self) || !action || !table.sessionId) co_return;
   if (*action != SessionSheetAction::close) {
     openSessionPage(*action, table);
     co_return;
   }
-  co_await forceCloseFlow(table, *table.sessionId);
+  const QString sessionId = *table.sessionId;
+  QCoro::Task<> closing = forceCloseFlow(std::move(table), sessionId);
+  co_await std::move(closing);
 }
 
 void TablesScreen::openSessionPage(SessionSheetAction action, const TableStatus& table) {
@@ -344,21 +355,25 @@ QCoro::Task<> TablesScreen::openSessionFlow(TableStatus table) {
   const auto self = platform::guardOf(this);
   const QString number = table.tableNumber;
   const ModalBuilder builder = [number](ModalRoute* route) { return buildOpenSessionDialog(route, number); };
-  const std::optional<int> guests = co_await showAppDialog<int>(this, builder);
-  if (!self || !guests) co_return;
-  co_await openSessionWithGuests(std::move(table), *guests);
+  QCoro::Task<std::optional<int>> dialog = showAppDialog<int>(this, builder);
+  const std::optional<int> guests = co_await std::move(dialog);
+  if (!pageStillShown(self) || !guests) co_return;
+  QCoro::Task<> opening = openSessionWithGuests(std::move(table), *guests);
+  co_await std::move(opening);
 }
 
 QCoro::Task<> TablesScreen::openSessionWithGuests(TableStatus table, int guests) {
   const auto self = platform::guardOf(this);
   const QString number = table.tableNumber;
-  platform::ProviderContainer& container = consumer_.container();
+  const QPointer<platform::ProviderContainer> container = &consumer_.container();
   // Without a staff member nothing is sent, and nothing is said.
-  const bool signedIn = container.read(currentStaffProvider).signedIn();
+  const bool signedIn = container->read(currentStaffProvider).signedIn();
   std::optional<OpenSessionConflict> conflict;
   std::exception_ptr failure;
   try {
-    conflict = co_await container.notifier(tablesStatusProvider).openSession(table.tableId, guests);
+    QCoro::Task<std::optional<OpenSessionConflict>> opening =
+        container->notifier(tablesStatusProvider).openSession(table.tableId, guests);
+    conflict = co_await std::move(opening);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -384,22 +399,25 @@ void TablesScreen::showOpenSessionOutcome(const QString& number, const std::opti
 
 QCoro::Task<> TablesScreen::forceCloseFlow(TableStatus table, QString sessionId) {
   const auto self = platform::guardOf(this);
-  platform::ProviderContainer& container = consumer_.container();
-  const bool onShift = co_await ensureClockedIn(this, container);
-  if (!self || !onShift) co_return;
-  co_await confirmAndCloseSession(std::move(table), std::move(sessionId));
+  QCoro::Task<bool> gate = ensureClockedIn(this, consumer_.container());
+  const bool onShift = co_await std::move(gate);
+  if (!pageStillShown(self) || !onShift) co_return;
+  QCoro::Task<> closing = confirmAndCloseSession(std::move(table), std::move(sessionId));
+  co_await std::move(closing);
 }
 
 QCoro::Task<> TablesScreen::confirmAndCloseSession(TableStatus table, QString sessionId) {
   const auto self = platform::guardOf(this);
-  platform::ProviderContainer& container = consumer_.container();
+  const QPointer<platform::ProviderContainer> container = &consumer_.container();
   const QString body = closeSessionText(this, table);
   const ModalBuilder builder = [body](ModalRoute* route) { return buildCloseSessionDialog(route, body); };
-  const std::optional<bool> confirmed = co_await showAppDialog<bool>(this, builder);
-  if (!self || !confirmed.value_or(false)) co_return;
+  QCoro::Task<std::optional<bool>> dialog = showAppDialog<bool>(this, builder);
+  const std::optional<bool> confirmed = co_await std::move(dialog);
+  if (!pageStillShown(self) || !container || !confirmed.value_or(false)) co_return;
   std::exception_ptr failure;
   try {
-    co_await container.notifier(tablesStatusProvider).closeSession(sessionId);
+    QCoro::Task<> closing = container->notifier(tablesStatusProvider).closeSession(sessionId);
+    co_await std::move(closing);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -16,7 +16,15 @@ const QString tablesTag = QStringLiteral("[tables] ");
 
 using TablesState = platform::AsyncValue<QList<TableStatus>>;
 
+std::optional<QString> buildTablesStoreId(platform::Ref ref) {
+  const CurrentStaff current = ref.watch(currentStaffProvider);
+  return current.staff ? current.staff->storeId : std::nullopt;
+}
+
 }  // namespace
+
+const platform::Provider<std::optional<QString>> tablesStoreIdProvider{
+    buildTablesStoreId, {.name = QStringLiteral("tablesStoreIdProvider")}};
 
 bool reloadsTables(WsEventType type) {
   switch (type) {
@@ -49,6 +57,7 @@ QCoro::Task<QList<TableStatus>> TablesStatusNotifier::build() {
                }
              });
   ref.onDispose([this] { debounce_.cancel(); });
+  (void)ref.watch(tablesStoreIdProvider);
   if (!ref.watch(currentStaffIdProvider)) co_return QList<TableStatus>{};
   const auto self = platform::guardOf(this);
   const quint64 started = refreshes_;
@@ -69,6 +78,7 @@ QCoro::Task<> TablesStatusNotifier::refresh() {
   const quint64 number = ++refreshes_;
   const platform::Ref ref = this->ref();
   const std::optional<QString> staffId = ref.read(currentStaffIdProvider);
+  const std::optional<QString> storeId = ref.read(tablesStoreIdProvider);
   setState(state().asLoading());
   TablesState result = TablesState::loading();
   try {
@@ -78,7 +88,10 @@ QCoro::Task<> TablesStatusNotifier::refresh() {
   } catch (...) {
     result = TablesState::failure(std::current_exception());
   }
-  if (!self || number != refreshes_ || ref.read(currentStaffIdProvider) != staffId) co_return;
+  if (!self || number != refreshes_ || ref.read(currentStaffIdProvider) != staffId ||
+      ref.read(tablesStoreIdProvider) != storeId) {
+    co_return;
+  }
   setState(result.copyWithPrevious(state()));
 }
 

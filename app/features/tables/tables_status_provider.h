@@ -23,6 +23,11 @@ namespace corvel {
 
 inline constexpr std::chrono::milliseconds tablesEventDebounce{300};
 
+// The store of the current staff member, none while nobody is signed in. The store's lists watch
+// it beside the staff id, so that they rebuild when the store changes under the same staff id,
+// and not on every other change of the staff member.
+extern const platform::Provider<std::optional<QString>> tablesStoreIdProvider;
+
 // Whether a store event of this type makes the tables reload.
 bool reloadsTables(WsEventType type);
 
@@ -42,7 +47,7 @@ class TablesStatusNotifier final : public platform::AsyncNotifier<QList<TableSta
 
   // Loads the list again; the last list stays as the previous value of the loading and error
   // states. Never throws. The result of an older refresh, or of one started for another staff
-  // member, is dropped.
+  // member or another store, is dropped.
   [[nodiscard]] QCoro::Task<> refresh();
   // Opens a session on the table, then reloads. None: the session is open, or nobody is signed in
   // (nothing sent); a conflict: the table already had one.

@@ -4,6 +4,7 @@
 #include "app/features/payments/cashier_service.h"
 #include "app/features/tables/checkout_amounts.h"
 #include "app/features/tables/table_session_repository.h"
+#include "platform/router/router.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
@@ -17,6 +18,7 @@
 #include "app/ui/primary_button.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace corvel;
@@ -199,6 +201,76 @@ class SessionCheckoutScreenTest : public QObject {
     QCOMPARE(mainButton(app)->text(), label);
     QCOMPARE(mainButton(app)->isEnabled(), enabled);
     QCOMPARE(app.find(QStringLiteral("checkout-no-permission"))->isVisibleTo(app.window.get()), note);
+  }
+
+  // Every order of the session was cancelled: nothing to collect, and the table closes without
+  // the payments permission.
+  void allCancelled_data() {
+    QTest::addColumn<bool>("payments");
+    QTest::newRow("may collect") << true;
+    QTest::newRow("may not collect") << false;
+  }
+  void allCancelled() {
+    QFETCH(bool, payments);
+    ScreenFixture app(checkoutOptions(payments));
+    for (json& order : app.standIn.service().state().data()["orders"]) {
+      if (order.value("session_id", "") == "session-3") order["status"] = "CANCELLED";
+    }
+    open(app, "session-3");
+    QTRY_COMPARE(app.find<QLabel>(QStringLiteral("checkout-orders-message"))->text(),
+                 QStringLiteral("No orders in this session yet"));
+    QVERIFY(app.find(QStringLiteral("checkout-orders-message"))->isVisibleTo(app.window.get()));
+    QVERIFY(app.find(QStringLiteral("checkout-totals"))->isVisibleTo(app.window.get()));
+    for (const char* key :
+         {"checkout-subtotal", "checkout-already-collected", "checkout-service-fee", "checkout-customer-pays"}) {
+      QCOMPARE(app.find<QLabel>(QString::fromLatin1(key))->text(), QStringLiteral("0đ"));
+    }
+    QVERIFY(!app.find(QStringLiteral("checkout-no-permission"))->isVisibleTo(app.window.get()));
+    QCOMPARE(mainButton(app)->text(), QStringLiteral("Close table"));
+    QVERIFY(mainButton(app)->isEnabled());
+    QVERIFY(app.click(QStringLiteral("checkout-main")));
+    QTRY_VERIFY(app.find(QStringLiteral("result-dialog-continue")) && checkoutSurface(app));
+    QVERIFY(!app.find(QStringLiteral("orders-still-cooking-dialog")));
+    QVERIFY(!app.find(QStringLiteral("cash-payment-confirm")));
+    QCOMPARE(postsTo(app, checkout3), 1);
+    QCOMPARE(postsTo(app, QStringLiteral("/payments")), 0);
+    QVERIFY(app.click(QStringLiteral("result-dialog-continue")));
+    QTRY_COMPARE(app.location(), QStringLiteral("/tables"));
+  }
+
+  // The page goes while its main action waits on a dialog: nothing is collected or closed, and
+  // no dialog of the page is left over the next one.
+  void thePageGoesWhileTheActionWaits_data() {
+    QTest::addColumn<bool>("cooking");
+    QTest::addColumn<bool>("signOut");
+    QTest::newRow("cooking dialog, route replaced") << true << false;
+    QTest::newRow("cooking dialog, signed out") << true << true;
+    QTest::newRow("cash dialog, route replaced") << false << false;
+    QTest::newRow("cash dialog, signed out") << false << true;
+  }
+  void thePageGoesWhileTheActionWaits() {
+    QFETCH(bool, cooking);
+    QFETCH(bool, signOut);
+    ScreenFixture app(checkoutOptions(true));
+    if (!cooking) (*seededOrder(app, "order-1042"))["status"] = "SERVED";
+    open(app, "session-3");
+    QPointer<QWidget> page = app.find(QStringLiteral("session-checkout-screen"));
+    QVERIFY(app.click(QStringLiteral("checkout-main")));
+    const QString waiting =
+        cooking ? QStringLiteral("orders-still-cooking-close") : QStringLiteral("cash-payment-confirm");
+    QTRY_VERIFY(app.find(waiting) && checkoutSurface(app));
+    // The answer is given in the same turn as the page goes.
+    QWidget* answer = app.find(waiting);
+    QTest::mouseClick(answer, Qt::LeftButton, {}, answer->rect().center());
+    if (signOut) {
+      corvel::test::setSignedOutState(*app.container);
+    } else {
+      app.router->go(QStringLiteral("/home"));
+    }
+    QTRY_VERIFY(!page);
+    app.settle();
+    QTRY_VERIFY(!OverlayHost::of(app.window.get())->topRoute());
+    QCOMPARE(postsTo(app, checkout3), 0);
   }
 
   void cookingOrdersAskFirst() {

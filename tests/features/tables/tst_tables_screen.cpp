@@ -1,23 +1,28 @@
+#include "app/auth/session_state.h"
 #include "app/core/startup/device_clock.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/tables/open_session_dialog.h"
 #include "app/features/tables/staff_calls_panel.h"
+#include "app/features/tables/staff_calls_provider.h"
 #include "app/features/tables/table_tile.h"
 #include "app/features/tables/tables_screen.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
+#include "app/ui/refresh_button.h"
 #include "app/ui/shrink_to_fit_label.h"
 #include "devservice/routes.h"
 #include "platform/async/spawn.h"
 #include "platform/async/virtual_scheduler.h"
+#include "platform/router/router.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace corvel;
@@ -34,6 +39,27 @@ ScreenOptions boardOptions(bool onShift, QLocale locale = QLocale(QLocale::Engli
   options.overrides.push_back(attendanceStatusProvider.overrideWithValue(
       AttendanceStatus{.onShift = onShift, .openRecord = std::nullopt, .needsClaim = {}}));
   return options;
+}
+
+// The attendance status of the board tests whose staff member leaves the shift on the way.
+bool boardOnShiftNow = true;
+QCoro::Task<AttendanceStatus> boardAttendance(platform::Ref) {
+  co_return AttendanceStatus{.onShift = boardOnShiftNow, .openRecord = std::nullopt, .needsClaim = {}};
+}
+
+ScreenOptions changingShiftOptions() {
+  boardOnShiftNow = true;
+  ScreenOptions options;
+  options.locale = QLocale(QLocale::English);
+  options.overrides.push_back(attendanceStatusProvider.overrideWith(boardAttendance));
+  return options;
+}
+
+void leaveTheShift(ScreenFixture& f) {
+  boardOnShiftNow = false;
+  f.container->invalidate(attendanceStatusProvider);
+  QTRY_VERIFY(f.container->read(attendanceStatusProvider).isData() &&
+              !f.container->read(attendanceStatusProvider).value().onShift);
 }
 
 QString labelText(const QWidget* parent, const char* key) {
@@ -60,6 +86,17 @@ json boardTable(int number, bool busy) {
                 {"status", busy ? "OCCUPIED" : "AVAILABLE"}};
   if (busy) table["session_id"] = "s" + std::to_string(number);
   return table;
+}
+
+// Presses the board's refresh action (its tile takes the press).
+void pressRefresh(ScreenFixture& f) {
+  auto* tile = f.find<RefreshButton>(QStringLiteral("tables-refresh"))->findChild<QWidget*>("refresh-button-tile");
+  QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+}
+
+// Waits until the board's list is loaded, so that the next load is the test's own.
+void waitForQuietBoard(ScreenFixture& f) {
+  QTRY_VERIFY(f.container->read(tablesStatusProvider).isData() && !f.container->read(tablesStatusProvider).isLoading());
 }
 
 int visibleTiles(ScreenFixture& f) {
@@ -205,6 +242,153 @@ class TablesScreenTest : public QObject {
                 !app.find<TableTile>(QStringLiteral("table-tile-table-5"))->table().isOccupied());
   }
 
+  void forceCloseOffShiftSendsNothing() {
+    ScreenFixture app(changingShiftOptions());
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-5")));
+    QVERIFY(app.click(QStringLiteral("table-tile-table-5")));
+    QTRY_VERIFY(app.find(QStringLiteral("session-sheet-close")) && surfaceOnTop(app));
+    // The shift ends elsewhere while the sheet is open.
+    leaveTheShift(app);
+    QVERIFY(app.click(QStringLiteral("session-sheet-close")));
+    QTRY_VERIFY(app.find(QStringLiteral("error-dialog")) && surfaceOnTop(app));
+    QVERIFY(!app.find(QStringLiteral("close-session-dialog")));
+    QVERIFY(app.click(QStringLiteral("error-dialog-close")));
+    QTRY_VERIFY(!OverlayHost::of(app.window.get())->topRoute());
+    QVERIFY(!app.find(QStringLiteral("close-session-dialog")));
+    QCOMPARE(app.standIn.service().requestsTo("PATCH", QStringLiteral("/table-sessions/session-5/close")).size(), 0);
+  }
+
+  // A flow that waits on a dialog while the board goes ends without touching the board.
+  void theBoardGoesWhileAFlowWaits_data() {
+    QTest::addColumn<QString>("flow");
+    QTest::addColumn<QString>("ending");
+    for (const char* flow : {"sheet", "close chosen", "open session", "close confirm", "not clocked in"}) {
+      for (const char* ending : {"window closed", "page replaced", "signed out"}) {
+        QTest::addRow("%s, %s", flow, ending) << QString::fromLatin1(flow) << QString::fromLatin1(ending);
+      }
+    }
+  }
+  void theBoardGoesWhileAFlowWaits() {
+    QFETCH(QString, flow);
+    QFETCH(QString, ending);
+    ScreenFixture app(changingShiftOptions());
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-5")));
+    QPointer<TablesScreen> board = app.find<TablesScreen>(QStringLiteral("tables-screen"));
+    QVERIFY(board);
+    if (flow == QLatin1String("open session")) {
+      QVERIFY(app.click(QStringLiteral("table-tile-table-1")));
+      QTRY_VERIFY(qobject_cast<OpenSessionDialog*>(surfaceOnTop(app)));
+    } else {
+      QVERIFY(app.click(QStringLiteral("table-tile-table-5")));
+      QTRY_VERIFY(app.find(QStringLiteral("session-sheet-close")) && surfaceOnTop(app));
+      if (flow == QLatin1String("close confirm")) {
+        QVERIFY(app.click(QStringLiteral("session-sheet-close")));
+        QTRY_VERIFY(app.find(QStringLiteral("close-session-dialog")) && surfaceOnTop(app));
+      } else if (flow == QLatin1String("not clocked in")) {
+        leaveTheShift(app);
+        QVERIFY(app.click(QStringLiteral("session-sheet-close")));
+        QTRY_VERIFY(app.find(QStringLiteral("error-dialog")) && surfaceOnTop(app));
+      }
+    }
+    if (flow == QLatin1String("close chosen")) {
+      // The choice is made, and the board goes before the flow goes on.
+      QWidget* close = app.find(QStringLiteral("session-sheet-close"));
+      QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    }
+    if (ending == QLatin1String("window closed")) {
+      app.window.reset();
+    } else if (ending == QLatin1String("page replaced")) {
+      app.router->go(QStringLiteral("/home"));
+    } else {
+      corvel::test::setSignedOutState(*app.container);
+    }
+    QTRY_VERIFY(!board);
+    app.settle();
+    if (app.window) {
+      // The clock-in check's message is the window's and stays until it is read.
+      if (flow == QLatin1String("not clocked in")) QVERIFY(app.click(QStringLiteral("error-dialog-close")));
+      QTRY_VERIFY(!OverlayHost::of(app.window.get())->topRoute());
+    }
+    QCOMPARE(app.standIn.service().requestsTo("PATCH", QStringLiteral("/table-sessions/session-5/close")).size(), 0);
+    QCOMPARE(app.standIn.service().requestsTo("POST", QStringLiteral("/table-sessions")).size(), 0);
+  }
+
+  void aFailedRefreshKeepsTheListUnderTheStaleBanner() {
+    ScreenFixture app(boardOptions(true));
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-5")));
+    waitForQuietBoard(app);
+    const int shown = visibleTiles(app);
+    QVERIFY(shown > 0);
+    QVERIFY(!app.find(QStringLiteral("stale-banner"))->isVisibleTo(app.window.get()));
+    const QString statusPath = QStringLiteral("/stores/store-demo/tables/status");
+    app.standIn.service().queueReplies("GET", statusPath,
+                                       {Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("x"))});
+    const qsizetype before = app.standIn.service().requestsTo("GET", statusPath).size();
+    pressRefresh(app);
+    QTRY_VERIFY(app.find(QStringLiteral("stale-banner"))->isVisibleTo(app.window.get()));
+    QCOMPARE(app.find<QLabel>(QStringLiteral("stale-banner-message"))->text(),
+             QStringLiteral("Connection lost. What you see may be out of date."));
+    QCOMPARE(visibleTiles(app), shown);
+    QVERIFY(!app.find(QStringLiteral("tables-state")) ||
+            !app.find(QStringLiteral("tables-state"))->isVisibleTo(app.window.get()));
+    // Its Retry reloads, and a list that loads puts the banner away.
+    QVERIFY(app.click(QStringLiteral("stale-banner-action")));
+    QTRY_VERIFY(!app.find(QStringLiteral("stale-banner"))->isVisibleTo(app.window.get()));
+    QCOMPARE(app.standIn.service().requestsTo("GET", statusPath).size(), before + 2);
+    QCOMPARE(visibleTiles(app), shown);
+  }
+
+  // The staff member's store changes under the same staff id: the board shows the new store's
+  // tables and calls, also when a load of the old store's tables answers late.
+  void aStoreChangeShowsTheNewStoresTables_data() {
+    QTest::addColumn<bool>("oldLoadInFlight");
+    QTest::newRow("settled") << false;
+    QTest::newRow("a load of the old store answers late") << true;
+  }
+  void aStoreChangeShowsTheNewStoresTables() {
+    QFETCH(bool, oldLoadInFlight);
+    ScreenFixture app(boardOptions(true));
+    json& data = app.standIn.service().state().data();
+    data["tables"].push_back(
+        {{"table_id", "other-1"}, {"store_id", "store-other"}, {"table_number", 77}, {"status", "AVAILABLE"}});
+    data["staff_calls"].push_back({{"call_id", "call-other"},
+                                   {"store_id", "store-other"},
+                                   {"table_id", "other-1"},
+                                   {"table_name", "77"},
+                                   {"reason", "PAYMENT"}});
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-table-1")));
+    waitForQuietBoard(app);
+    const QString oldPath = QStringLiteral("/stores/store-demo/tables/status");
+    auto* refresh = app.find<RefreshButton>(QStringLiteral("tables-refresh"));
+    if (oldLoadInFlight) {
+      Reply late = Reply::json({{"tables", json::array({boardTable(1, false)})}});
+      late.delay = std::chrono::milliseconds(100);
+      app.standIn.service().queueReplies("GET", oldPath, {late});
+      const qsizetype before = app.standIn.service().requestsTo("GET", oldPath).size();
+      pressRefresh(app);
+      QTRY_COMPARE(app.standIn.service().requestsTo("GET", oldPath).size(), before + 1);
+    }
+    for (json& staff : data["staff"]) {
+      if (staff.value("id", "") == test::StandIn::demoStaffId) staff["store_id"] = "store-other";
+    }
+    Staff moved = *app.staff();
+    moved.storeId = QStringLiteral("store-other");
+    app.container->notifier(currentStaffProvider).setCurrentStaff(moved);
+    QTRY_VERIFY(app.find(QStringLiteral("table-tile-other-1")));
+    QTRY_VERIFY(!refresh->isRefreshing());
+    app.settle();
+    QVERIFY(app.find(QStringLiteral("table-tile-other-1")));
+    QVERIFY(!app.find(QStringLiteral("table-tile-table-1")) && !app.find(QStringLiteral("table-tile-t1")));
+    QCOMPARE(visibleTiles(app), 1);
+    // The staff calls above the board follow the store too.
+    QTRY_VERIFY(app.find(QStringLiteral("goi-nv-other-1")));
+    QVERIFY(!app.find(QStringLiteral("goi-nv-table-5")));
+  }
+
   void theSheetShowsTheSessionsOrders() {
     ScreenFixture app(boardOptions(true));
     app.go(QStringLiteral("/tables"));
@@ -261,6 +445,30 @@ class StaffCallsPanelTest : public QObject {
     QVERIFY(app.click(QStringLiteral("goi-nv-xu-ly-table-5")));
     QTRY_VERIFY(!app.find(QStringLiteral("goi-nv-table-5")));
     QVERIFY(!app.find(QStringLiteral("staff-calls-panel"))->isVisibleTo(app.window.get()));
+  }
+
+  // The board goes while Handled is on its way: the call still leaves the list when the answer
+  // comes, and nothing runs on the panel that went.
+  void theBoardGoesWhileHandledIsSent() {
+    ScreenFixture app(boardOptions(true));
+    app.go(QStringLiteral("/tables"));
+    QTRY_VERIFY(app.find(QStringLiteral("goi-nv-xu-ly-table-5")));
+    const QString path = QStringLiteral("/stores/store-demo/staff-calls/call-1/handle");
+    Reply late = Reply::json(json{{"call_id", "call-1"}});
+    late.delay = std::chrono::milliseconds(100);
+    app.standIn.service().queueReplies("POST", path, {late});
+    QPointer<QWidget> panel = app.find(QStringLiteral("staff-calls-panel"));
+    QVERIFY(app.click(QStringLiteral("goi-nv-xu-ly-table-5")));
+    QTRY_COMPARE(app.standIn.service().requestsTo("POST", path).size(), 1);
+    app.go(QStringLiteral("/home"));
+    QTRY_VERIFY(!panel);
+    const auto callsOfTable5 = [&app] {
+      const platform::AsyncValue<QList<StaffCall>> calls = app.container->read(staffCallsProvider);
+      if (!calls.hasValue()) return -1;
+      return static_cast<int>(std::count_if(calls.value().begin(), calls.value().end(),
+                                            [](const StaffCall& call) { return call.tableId == "table-5"; }));
+    };
+    QTRY_COMPARE(callsOfTable5(), 0);
   }
 };
 

@@ -245,8 +245,8 @@ class LeaveScreenTest : public QObject {
     QTRY_VERIFY(isShown(app, QStringLiteral("request-leave-button")));
     QVERIFY(app.click(QStringLiteral("request-leave-button")));
     QTRY_VERIFY(dialogOnTop<LeaveRequestDialog>(app));
-    QTRY_VERIFY(app.find(QStringLiteral("leave-balance-line")));
-    QCOMPARE(labelText(app, "leave-balance-line"), QStringLiteral("Leave balance: 8.5/12 days left"));
+    // The line is there at once and fills when the balances arrive.
+    QTRY_COMPARE(labelText(app, "leave-balance-line"), QStringLiteral("Leave balance: 8.5/12 days left"));
     QVERIFY(app.click(QStringLiteral("leave-request-submit")));
     QTRY_COMPARE(labelText(app, "result-dialog-message"), QStringLiteral("Leave request submitted"));
     const json body = app.standIn->requestsTo("POST", QStringLiteral("/me/leave-requests")).at(0).json();

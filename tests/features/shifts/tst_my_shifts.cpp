@@ -172,6 +172,7 @@ class MyShiftsScreenTest : public QObject {
     const int weekLoads = int(app.standIn->requestsTo("GET", QStringLiteral("/me/assignments")).size());
     app.standIn->queueReplies("POST", QStringLiteral("/me/assignments/assignment-tomorrow/reject"),
                               {Reply::error(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("down"))});
+    QTRY_VERIFY(isShown(app, QStringLiteral("assignment-decline")));
     QVERIFY(app.click(QStringLiteral("assignment-decline")));
     QTRY_VERIFY(isShown(app, QStringLiteral("decline-shift-confirm")));
     QVERIFY(app.click(QStringLiteral("decline-shift-confirm")));

@@ -1,0 +1,84 @@
+// bench_live --screen queue|kitchen --n N --events COUNT
+// N live orders on the order queue (or N lines to cook on the kitchen board), then a stream of
+// store events from the stand-in, one at a time: for each, the time from the frame's arrival on
+// the socket to the end of the repaint (and layout) that shows it; and the CPU time per event.
+// Fails when a change does not reach the screen or the rows differ from the stand-in's.
+
+#include "bench/bench_support.h"
+#include "bench/floor_bench.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+using namespace corvel;
+using namespace corvel::bench;
+
+namespace {
+
+constexpr auto eventLimit = std::chrono::seconds(30);
+
+int runLive(BenchApplication& app, const BenchArgs& args) {
+  const FloorScreen screen = args.screen == QLatin1String("kitchen") ? FloorScreen::kitchen : FloorScreen::queue;
+  FloorBench floor(screen, args.n, false);
+  const std::int64_t opening = nowNs();
+  floor.open();
+  drainScreenWork(app);
+  printResult(QStringLiteral("open_ms"), static_cast<double>(nowNs() - opening) / 1e6, QStringLiteral("ms"));
+  printResult(QStringLiteral("rss_mib"), residentMiB(), QStringLiteral("MiB"));
+  printResult(QStringLiteral("rows"), floor.rowsOnScreen(), QStringLiteral("rows"));
+
+  devservice::BenchEventScript script(floor.service());
+  std::vector<double> latencies;
+  latencies.reserve(static_cast<std::size_t>(args.events));
+  const double cpuBefore = cpuSeconds();
+  for (int i = 0; i < args.events; ++i) {
+    drainScreenWork(app);
+    app.clearReadMark();
+    const std::int64_t sent = nowNs();
+    const devservice::BenchEvent event = script.next();
+    std::int64_t shownAt = 0;
+    const bool shown = runUntil(
+        [&] {
+          if (!floor.shows(event.orderId)) return false;
+          shownAt = nowNs();
+          return true;
+        },
+        eventLimit);
+    if (!shown) {
+      return fail(QStringLiteral("event %1 (%2 of %3) never reached the screen")
+                      .arg(i)
+                      .arg(devservice::kindName(event.kind), event.orderId));
+    }
+    drainScreenWork(app);
+    const std::int64_t arrived = app.firstReadNs() > 0 ? app.firstReadNs() : sent;
+    const std::int64_t painted = std::max(app.lastRepaintEndNs(), app.lastLayoutEndNs());
+    const std::int64_t end = painted > arrived ? painted : shownAt;
+    latencies.push_back(static_cast<double>(end - arrived) / 1e6);
+  }
+  const double cpu = cpuSeconds() - cpuBefore;
+  const int onScreen = floor.rowsOnScreen();
+  const int atStandIn = floor.rowsAtStandIn();
+  if (onScreen != atStandIn) {
+    return fail(QStringLiteral("the screen shows %1 rows, the stand-in holds %2").arg(onScreen).arg(atStandIn));
+  }
+  const Spread spread = spreadOf(latencies);
+  printResult(QStringLiteral("latency_median_ms"), spread.median, QStringLiteral("ms"));
+  printResult(QStringLiteral("latency_p99_ms"), spread.p99, QStringLiteral("ms"));
+  printResult(QStringLiteral("latency_max_ms"), spread.max, QStringLiteral("ms"));
+  printResult(QStringLiteral("cpu_per_event_ms"), args.events > 0 ? cpu * 1000.0 / args.events : 0,
+              QStringLiteral("ms"));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  BenchApplication app(argc, argv);
+  try {
+    return runLive(app, BenchArgs::parse(QCoreApplication::arguments()));
+  } catch (const std::exception& error) {
+    return fail(QString::fromUtf8(error.what()));
+  }
+}

@@ -79,8 +79,11 @@ void KeyedList::setItems(const QStringList& keys, const Make& make, const Update
     }
   }
   for (auto it = made.constBegin(); it != made.constEnd(); ++it) children_.insert(it.key(), it.value());
+  // The same children in the same order keep their layout items, and with them the sizes the
+  // layout has measured: laying them out anew would measure every child again.
+  const bool sameLayout = made.isEmpty() && order == order_;
   order_ = order;
-  relayout();
+  if (!sameLayout) relayout();
   for (QWidget* child : std::as_const(made)) {
     const bool explicitlyHidden =
         child->testAttribute(Qt::WA_WState_Hidden) && child->testAttribute(Qt::WA_WState_ExplicitShowHide);

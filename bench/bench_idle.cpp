@@ -7,7 +7,6 @@
 #include "bench/floor_bench.h"
 
 #include <QTimer>
-#include <exception>
 
 using namespace corvel;
 using namespace corvel::bench;
@@ -31,11 +30,7 @@ int runIdle(BenchApplication& app, const BenchArgs& args) {
   }
   const double cpu = cpuSeconds() - cpuBefore;
   const double wall = static_cast<double>(nowNs() - start) / 1e9;
-  const int onScreen = floor.rowsOnScreen();
-  if (onScreen != floor.rowsAtStandIn()) {
-    return fail(
-        QStringLiteral("the screen shows %1 rows, the stand-in holds %2").arg(onScreen).arg(floor.rowsAtStandIn()));
-  }
+  floor.checkRows();
   printResult(QStringLiteral("idle_cpu_ms"), cpu * 1000.0, QStringLiteral("ms"));
   printResult(QStringLiteral("idle_cpu_share"), args.seconds > 0 ? cpu / args.seconds : 0, QStringLiteral("share"));
   printResult(QStringLiteral("idle_wall_s"), wall, QStringLiteral("s"));
@@ -44,12 +39,4 @@ int runIdle(BenchApplication& app, const BenchArgs& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  BenchApplication app(argc, argv);
-  try {
-    return runIdle(app, BenchArgs::parse(QCoreApplication::arguments()));
-  } catch (const std::exception& error) {
-    return fail(QString::fromUtf8(error.what()));
-  }
-}
+int main(int argc, char** argv) { return benchMain(argc, argv, &runIdle); }

@@ -8,7 +8,7 @@
 #include "bench/floor_bench.h"
 
 #include <algorithm>
-#include <exception>
+#include <map>
 #include <vector>
 
 using namespace corvel;
@@ -31,6 +31,7 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   devservice::BenchEventScript script(floor.service());
   std::vector<double> latencies;
   latencies.reserve(static_cast<std::size_t>(args.events));
+  std::map<QString, std::vector<double>> latenciesOfKind;
   const double cpuBefore = cpuSeconds();
   for (int i = 0; i < args.events; ++i) {
     drainScreenWork(app);
@@ -55,17 +56,17 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
     const std::int64_t painted = std::max(app.lastRepaintEndNs(), app.lastLayoutEndNs());
     const std::int64_t end = painted > arrived ? painted : shownAt;
     latencies.push_back(static_cast<double>(end - arrived) / 1e6);
+    latenciesOfKind[devservice::kindName(event.kind)].push_back(latencies.back());
   }
   const double cpu = cpuSeconds() - cpuBefore;
-  const int onScreen = floor.rowsOnScreen();
-  const int atStandIn = floor.rowsAtStandIn();
-  if (onScreen != atStandIn) {
-    return fail(QStringLiteral("the screen shows %1 rows, the stand-in holds %2").arg(onScreen).arg(atStandIn));
-  }
+  floor.checkRows();
   const Spread spread = spreadOf(latencies);
   printResult(QStringLiteral("latency_median_ms"), spread.median, QStringLiteral("ms"));
   printResult(QStringLiteral("latency_p99_ms"), spread.p99, QStringLiteral("ms"));
   printResult(QStringLiteral("latency_max_ms"), spread.max, QStringLiteral("ms"));
+  for (const auto& [kind, values] : latenciesOfKind) {
+    printResult(QStringLiteral("latency_median_ms.") + kind, spreadOf(values).median, QStringLiteral("ms"));
+  }
   printResult(QStringLiteral("cpu_per_event_ms"), args.events > 0 ? cpu * 1000.0 / args.events : 0,
               QStringLiteral("ms"));
   return 0;
@@ -73,12 +74,4 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  BenchApplication app(argc, argv);
-  try {
-    return runLive(app, BenchArgs::parse(QCoreApplication::arguments()));
-  } catch (const std::exception& error) {
-    return fail(QString::fromUtf8(error.what()));
-  }
-}
+int main(int argc, char** argv) { return benchMain(argc, argv, &runLive); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 
 namespace corvel::bench {
 
@@ -95,6 +96,16 @@ bool BenchApplication::notify(QObject* receiver, QEvent* event) {
     }
   }
   return handled;
+}
+
+int benchMain(int argc, char** argv, int (*run)(BenchApplication& app, const BenchArgs& args)) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  BenchApplication app(argc, argv);
+  try {
+    return run(app, BenchArgs::parse(QCoreApplication::arguments()));
+  } catch (const std::exception& error) {
+    return fail(QString::fromUtf8(error.what()));
+  }
 }
 
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -63,6 +63,10 @@ class BenchApplication final : public QApplication {
   std::int64_t firstReadNs_ = 0;
 };
 
+// The main of an offscreen benchmark: the application, the options, then run; what run throws
+// ends the program as a failure.
+int benchMain(int argc, char** argv, int (*run)(BenchApplication& app, const BenchArgs& args));
+
 // Runs the event loop until `done` holds or `limit` has passed; whether it holds.
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 // Runs the event loop until a pass has done no repaint or layout.

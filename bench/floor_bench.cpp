@@ -84,8 +84,17 @@ void FloorBench::open() {
       },
       openLimit);
   if (!ready) {
-    throw std::runtime_error("the screen shows " + std::to_string(rowsOnScreen()) + " rows, the stand-in holds " +
-                             std::to_string(rowsAtStandIn()));
+    checkRows();
+    throw std::runtime_error("the store socket did not connect");
+  }
+}
+
+void FloorBench::checkRows() const {
+  const int shown = rowsOnScreen();
+  const int held = rowsAtStandIn();
+  if (shown != held) {
+    throw std::runtime_error("the screen shows " + std::to_string(shown) + " rows, the stand-in holds " +
+                             std::to_string(held));
   }
 }
 

@@ -30,6 +30,8 @@ class FloorBench {
   // the stand-in's data gives for them.
   int rowsOnScreen() const;
   int rowsAtStandIn() const;
+  // Throws std::runtime_error naming both when they differ.
+  void checkRows() const;
   // Whether the screen shows the order as the stand-in holds it now (present or gone, statuses).
   bool shows(const QString& orderId) const;
 

@@ -401,8 +401,25 @@ void KitchenTicketCard::rebuildRows(const QSet<QString>& busyItemIds) {
   bool laidOut = rows_->count() == shown.size();
   for (int i = 0; laidOut && i < shown.size(); ++i) laidOut = rows_->itemAt(i)->widget() == shown[i];
   if (!laidOut) {
-    while (QLayoutItem* item = rows_->takeAt(0)) delete item;
-    for (QWidget* row : std::as_const(shown)) rows_->addWidget(row);
+    // A row that stays keeps its layout item and the sizes measured for it.
+    QHash<QWidget*, QLayoutItem*> items;
+    QList<QLayoutItem*> spare;
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+      if (item->widget()) {
+        items.insert(item->widget(), item);
+      } else {
+        spare.append(item);
+      }
+    }
+    qDeleteAll(spare);
+    for (QWidget* row : std::as_const(shown)) {
+      if (QLayoutItem* item = items.take(row)) {
+        rows_->addItem(item);
+      } else {
+        rows_->addWidget(row);
+      }
+    }
+    qDeleteAll(items);
   }
   for (QWidget* row : std::as_const(shown)) row->show();
 }

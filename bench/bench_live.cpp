@@ -1,7 +1,8 @@
 // bench_live --screen queue|kitchen --n N --events COUNT
 // N live orders on the order queue (or N lines to cook on the kitchen board), then a stream of
 // store events from the stand-in, one at a time: for each, the time from the frame's arrival on
-// the socket to the end of the repaint (and layout) that shows it; and the CPU time per event.
+// the socket to the end of the first repaint once the widgets hold the change (animations that it
+// starts are not waited for); and the CPU time per event, stand-in included.
 // Fails when a change does not reach the screen or the rows differ from the stand-in's.
 
 #include "bench/bench_support.h"
@@ -36,6 +37,7 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   for (int i = 0; i < args.events; ++i) {
     drainScreenWork(app);
     app.clearReadMark();
+    app.clearRepaints();
     const std::int64_t sent = nowNs();
     const devservice::BenchEvent event = script.next();
     std::int64_t shownAt = 0;
@@ -52,9 +54,11 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
                       .arg(devservice::kindName(event.kind), event.orderId));
     }
     drainScreenWork(app);
+    // The widgets hold the change from shownAt on: the first repaint after it shows it. A change
+    // outside the visible part of the list needs none; it counts until the widgets held it.
     const std::int64_t arrived = app.firstReadNs() > 0 ? app.firstReadNs() : sent;
-    const std::int64_t painted = std::max(app.lastRepaintEndNs(), app.lastLayoutEndNs());
-    const std::int64_t end = painted > arrived ? painted : shownAt;
+    const std::int64_t painted = app.firstRepaintEndAfter(shownAt);
+    const std::int64_t end = painted > 0 ? painted : shownAt;
     latencies.push_back(static_cast<double>(end - arrived) / 1e6);
     latenciesOfKind[devservice::kindName(event.kind)].push_back(latencies.back());
   }

@@ -87,6 +87,7 @@ bool BenchApplication::notify(QObject* receiver, QEvent* event) {
     const bool window = receiver->isWindowType() || (widget && widget->isWindow());
     if ((type == QEvent::UpdateRequest || type == QEvent::Expose) && window) {
       lastRepaintEndNs_ = end;
+      repaintEnds_.push_back(end);
       ++screenWork_;
     } else if (type == QEvent::LayoutRequest) {
       lastLayoutEndNs_ = end;
@@ -106,6 +107,11 @@ int benchMain(int argc, char** argv, int (*run)(BenchApplication& app, const Ben
   } catch (const std::exception& error) {
     return fail(QString::fromUtf8(error.what()));
   }
+}
+
+std::int64_t BenchApplication::firstRepaintEndAfter(std::int64_t ns) const {
+  const auto found = std::upper_bound(repaintEnds_.begin(), repaintEnds_.end(), ns);
+  return found == repaintEnds_.end() ? 0 : *found;
 }
 
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace corvel::bench {
 
@@ -47,6 +48,9 @@ class BenchApplication final : public QApplication {
   // The end of the last repaint (an update request of a window) and of the last layout pass.
   std::int64_t lastRepaintEndNs() const { return lastRepaintEndNs_; }
   std::int64_t lastLayoutEndNs() const { return lastLayoutEndNs_; }
+  // The end of the first repaint that ended after `ns`; 0 when none has since clearRepaints().
+  std::int64_t firstRepaintEndAfter(std::int64_t ns) const;
+  void clearRepaints() { repaintEnds_.clear(); }
   // Repaints and layout passes so far.
   std::uint64_t screenWork() const { return screenWork_; }
   // The first time a socket had data to read since the mark was cleared; 0 while none has.
@@ -61,6 +65,7 @@ class BenchApplication final : public QApplication {
   std::int64_t lastLayoutEndNs_ = 0;
   std::uint64_t screenWork_ = 0;
   std::int64_t firstReadNs_ = 0;
+  std::vector<std::int64_t> repaintEnds_;
 };
 
 // The main of an offscreen benchmark: the application, the options, then run; what run throws

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebSocket>
+#include <array>
+#include <map>
 
 using corvel::devservice::BenchEvent;
 using corvel::devservice::BenchEventScript;
@@ -79,10 +81,11 @@ class BenchSeedTest : public QObject {
                                                         {BenchEvent::Kind::payment, "PAYMENT_STATUS_UPDATED"},
                                                         {BenchEvent::Kind::newOrder, "NEW_ORDER"},
                                                         {BenchEvent::Kind::cancel, "ORDER_CANCELLED"}};
+    constexpr std::array kinds{BenchEvent::Kind::status, BenchEvent::Kind::itemStatus, BenchEvent::Kind::payment,
+                               BenchEvent::Kind::newOrder, BenchEvent::Kind::cancel};
     for (qsizetype i = 0; i < played.size(); ++i) {
       const BenchEvent& event = played[i];
-      QCOMPARE(event.kind, std::array{BenchEvent::Kind::status, BenchEvent::Kind::itemStatus, BenchEvent::Kind::payment,
-                                      BenchEvent::Kind::newOrder, BenchEvent::Kind::cancel}[i % 5]);
+      QCOMPARE(event.kind, kinds[static_cast<std::size_t>(i % 5)]);
       const json frame = json::parse(frames.at(i).first().toString().toStdString());
       QCOMPARE(frame.value("type", ""), types.at(event.kind));
       QCOMPARE(QString::fromStdString(frame.value("order_id", "")), event.orderId);

@@ -32,6 +32,7 @@ class OrderAgeChip final : public ElidedLabel {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class OrderAgeTicker;
@@ -43,6 +44,7 @@ class OrderAgeChip final : public ElidedLabel {
   const platform::Clock* clock_;
   bool overdue_ = false;
   bool built_ = false;
+  bool stale_ = false;  // a tick passed it by while it was off screen
   platform::Scheduler* scheduler_;
 };
 

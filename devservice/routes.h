@@ -26,8 +26,8 @@ void addSocketRoutes(DevService& service);         // /ws/... (websockets)
 void addDevicesRoutes(DevService& service);        // /devices/register
 void addDeliveriesRoutes(DevService& service);     // /stores/:storeId/deliveries...
 void addLeaveRoutes(DevService& service);          // /me/leave-...
-void addMenuRoutes(DevService& service);           // /stores/:storeId/menu/..., /stores/:storeId/option-groups, /menu/...
-void addStaffCallsRoutes(DevService& service);     // /stores/:storeId/staff-calls...
+void addMenuRoutes(DevService& service);        // /stores/:storeId/menu/..., /stores/:storeId/option-groups, /menu/...
+void addStaffCallsRoutes(DevService& service);  // /stores/:storeId/staff-calls...
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.
@@ -48,6 +48,8 @@ nlohmann::json entriesWhere(const nlohmann::json& section, const char* key, cons
 // Whether the day of a date or date-time text (its local day) lies from `from` to `to`; an empty
 // bound is open. A text that is no date lies in no range.
 bool dayInRange(const nlohmann::json& text, const QString& from, const QString& to);
+// Sends a store event to every open socket of the store ("/ws/" + storeId).
+void sendEventToStore(DevService& service, const std::string& storeId, const nlohmann::json& event);
 // Demo order changes that the store hears of: a new order of its store (NEW_ORDER), and an order's
 // payment status (PAYMENT_STATUS_UPDATED; false when there is no such order).
 void addStoreOrder(DevService& service, const nlohmann::json& order);

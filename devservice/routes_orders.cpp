@@ -29,12 +29,6 @@ nlohmann::json* storeOrder(DevService& service, const nlohmann::json& staff, con
 
 Reply orderNotFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Order not found")); }
 
-// Sends a store event to every open socket of the store.
-void sendEventToStore(DevService& service, const std::string& storeId, const nlohmann::json& event) {
-  const QString path = QStringLiteral("/ws/") + QString::fromStdString(storeId);
-  for (ServerSocket* socket : service.sockets(path)) socket->sendJson(event);
-}
-
 void sendStoreEvent(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
   sendEventToStore(service, staff.value("store_id", ""), event);
 }
@@ -46,6 +40,11 @@ std::optional<std::string> bodyStatus(const Request& request) {
 }
 
 }  // namespace
+
+void sendEventToStore(DevService& service, const std::string& storeId, const nlohmann::json& event) {
+  const QString path = QStringLiteral("/ws/") + QString::fromStdString(storeId);
+  for (ServerSocket* socket : service.sockets(path)) socket->sendJson(event);
+}
 
 void addStoreOrder(DevService& service, const nlohmann::json& order) {
   service.state().data()["orders"].push_back(order);

@@ -356,7 +356,7 @@ void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, cons
 
 void KitchenTicketCard::rebuildRows(const QSet<QString>& busyItemIds) {
   QHash<QString, QPointer<QWidget>> kept;
-  while (QLayoutItem* item = rows_->takeAt(0)) delete item;
+  QList<QWidget*> shown;  // in portion order
   if (expanded_) {
     for (const KitchenPortion& portion : line_.portions) {
       QPointer<QWidget> row = rowWidgets_.take(portion.itemId);
@@ -375,25 +375,53 @@ void KitchenTicketCard::rebuildRows(const QSet<QString>& busyItemIds) {
             if (p.itemId == id && actions_.done) actions_.done(p);
           }
         };
-        auto* exit = new ExitCollapse(new PortionRow(portion, busy, std::move(onDone), this), this);
+        auto* portionRow = new PortionRow(portion, busy, std::move(onDone), this);
+        auto* exit = new ExitCollapse(portionRow, this);
         exit->setObjectName(QStringLiteral("portion-exit:") + portion.itemId);
         portionExits_->insert(portion.itemId, exit);
+        portionRows_.insert(portion.itemId, portionRow);
         row = exit;
-      } else if (auto* portionRow = row->findChild<PortionRow*>(portion.itemId)) {
+      } else if (PortionRow* portionRow = portionRows_.value(portion.itemId)) {
         portionRow->setPortion(portion, busy);
       }
-      rows_->addWidget(row);
-      row->show();
+      shown.append(row);
       kept.insert(portion.itemId, row);
     }
   }
-  for (const QPointer<QWidget>& gone : std::as_const(rowWidgets_)) {
-    if (gone) {
-      gone->hide();
-      gone->deleteLater();
+  for (auto gone = rowWidgets_.constBegin(); gone != rowWidgets_.constEnd(); ++gone) {
+    portionRows_.remove(gone.key());
+    if (gone.value()) {
+      gone.value()->hide();
+      gone.value()->deleteLater();
     }
   }
   rowWidgets_ = kept;
+  // The rows go into the layout again only when they or their order changed: laying out every
+  // row of every card anew on each change made the board's cost grow with its size.
+  bool laidOut = rows_->count() == shown.size();
+  for (int i = 0; laidOut && i < shown.size(); ++i) laidOut = rows_->itemAt(i)->widget() == shown[i];
+  if (!laidOut) {
+    // A row that stays keeps its layout item and the sizes measured for it.
+    QHash<QWidget*, QLayoutItem*> items;
+    QList<QLayoutItem*> spare;
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+      if (item->widget()) {
+        items.insert(item->widget(), item);
+      } else {
+        spare.append(item);
+      }
+    }
+    qDeleteAll(spare);
+    for (QWidget* row : std::as_const(shown)) {
+      if (QLayoutItem* item = items.take(row)) {
+        rows_->addItem(item);
+      } else {
+        rows_->addWidget(row);
+      }
+    }
+    qDeleteAll(items);
+  }
+  for (QWidget* row : std::as_const(shown)) row->show();
 }
 
 void KitchenTicketCard::tick() {

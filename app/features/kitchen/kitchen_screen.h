@@ -107,6 +107,7 @@ class KitchenTicketCard final : public QFrame {
   QFrame* divider_;
   QVBoxLayout* rows_;
   QHash<QString, QPointer<QWidget>> rowWidgets_;
+  QHash<QString, QPointer<PortionRow>> portionRows_;  // the row inside each of rowWidgets_
 };
 
 // A dish the waiting orders will bring: its name, places and total, without actions.

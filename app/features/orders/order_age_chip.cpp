@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QList>
+#include <QRect>
 #include <chrono>
 
 namespace corvel {
@@ -43,11 +44,28 @@ class OrderAgeTicker {
     return all;
   }
 
-  // A rebuild only sets texts and tones: no chip comes or goes during a tick.
+  // A rebuild only sets texts and tones: no chip comes or goes during a tick. A chip outside the
+  // part of its window that shows (scrolled away in a long list) waits until it is painted, so
+  // that a tick costs what is on screen, not what the lists hold.
   void tick() {
     for (OrderAgeChip* chip : chips_) {
-      if (chip->isVisible()) chip->rebuild();
+      if (!chip->isVisible()) continue;
+      if (onScreen(chip)) {
+        chip->rebuild();
+      } else {
+        chip->stale_ = true;
+      }
     }
+  }
+
+  // Whether some of the widget lies inside each of its parents, up to its window.
+  static bool onScreen(const QWidget* widget) {
+    QRect area = widget->rect();
+    for (const QWidget* child = widget; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+      area = area.translated(child->pos()) & child->parentWidget()->rect();
+      if (area.isEmpty()) return false;
+    }
+    return true;
   }
 
   QList<OrderAgeChip*> chips_;
@@ -67,7 +85,13 @@ OrderAgeChip::OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefi
 
 OrderAgeChip::~OrderAgeChip() { OrderAgeTicker::remove(*scheduler_, this); }
 
+void OrderAgeChip::paintEvent(QPaintEvent* event) {
+  if (stale_) rebuild();
+  ElidedLabel::paintEvent(event);
+}
+
 void OrderAgeChip::rebuild() {
+  stale_ = false;
   const QDateTime now = clock_->now();
   const bool overdue = createdAt_.isValid() && createdAt_.msecsTo(now) >= overdueAfterMs;
   if (!built_ || overdue != overdue_) {

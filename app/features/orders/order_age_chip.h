@@ -1,7 +1,8 @@
 #pragma once
 // The ticking age of an order: the prefix and the time since its creation on the device clock,
-// looked at every second by one ticker that all chips of a scheduler share, and repainted only
-// when its text or tone changes. From exactly ten minutes on it is bold and red, before that regular and
+// looked at every second by one ticker that all chips of a scheduler share (a chip scrolled out of
+// sight is brought up to date when it is painted again), and repainted only when its text or tone
+// changes. From exactly ten minutes on it is bold and red, before that regular and
 // grey; one line, cut with an ellipsis.
 
 #include "app/ui/elided_label.h"
@@ -32,6 +33,7 @@ class OrderAgeChip final : public ElidedLabel {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class OrderAgeTicker;
@@ -43,6 +45,7 @@ class OrderAgeChip final : public ElidedLabel {
   const platform::Clock* clock_;
   bool overdue_ = false;
   bool built_ = false;
+  bool stale_ = false;  // a tick passed it by while it was off screen
   platform::Scheduler* scheduler_;
 };
 

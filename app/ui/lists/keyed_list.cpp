@@ -79,8 +79,11 @@ void KeyedList::setItems(const QStringList& keys, const Make& make, const Update
     }
   }
   for (auto it = made.constBegin(); it != made.constEnd(); ++it) children_.insert(it.key(), it.value());
+  // The same children in the same order keep their layout items, and with them the sizes the
+  // layout has measured: laying them out anew would measure every child again.
+  const bool sameLayout = made.isEmpty() && order == order_;
   order_ = order;
-  relayout();
+  if (!sameLayout) relayout();
   for (QWidget* child : std::as_const(made)) {
     const bool explicitlyHidden =
         child->testAttribute(Qt::WA_WState_Hidden) && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
@@ -95,7 +98,16 @@ void KeyedList::setItems(const QStringList& keys, const Make& make, const Update
 }
 
 void KeyedList::relayout() {
-  while (QLayoutItem* item = grid_->takeAt(0)) delete item;  // the widgets stay
+  // The widgets stay, and so do their layout items: each keeps the sizes measured for its child,
+  // so that a moved child is not measured again.
+  QHash<QWidget*, QLayoutItem*> items;
+  while (QLayoutItem* item = grid_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      items.insert(widget, item);
+    } else {
+      delete item;
+    }
+  }
   for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
   if (columns_ > 1) {
     for (int c = 0; c < columns_; ++c) grid_->setColumnStretch(c, 1);
@@ -104,9 +116,14 @@ void KeyedList::relayout() {
   for (const QString& key : std::as_const(order_)) {
     QWidget* child = childFor(key);
     if (!child) continue;
-    grid_->addWidget(child, index / columns_, index % columns_);
+    if (QLayoutItem* item = items.take(child)) {
+      grid_->addItem(item, index / columns_, index % columns_);
+    } else {
+      grid_->addWidget(child, index / columns_, index % columns_);
+    }
     ++index;
   }
+  qDeleteAll(items);
 }
 
 }  // namespace corvel

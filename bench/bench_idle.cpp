@@ -1,0 +1,42 @@
+// bench_idle --n N --seconds S [--virtual]
+// Signed in with N live orders on the order queue and the store socket open, then nothing happens
+// for S seconds: the CPU time the program uses meanwhile. With --virtual the session's timers run
+// on virtual time, moved on one second at a time, so the S seconds pass at once.
+
+#include "bench/bench_support.h"
+#include "bench/floor_bench.h"
+
+#include <QTimer>
+
+using namespace corvel;
+using namespace corvel::bench;
+
+namespace {
+
+int runIdle(BenchApplication& app, const BenchArgs& args) {
+  FloorBench floor(FloorScreen::queue, args.n, args.virtualTime);
+  floor.open();
+  drainScreenWork(app);
+  const double cpuBefore = cpuSeconds();
+  const std::int64_t start = nowNs();
+  if (platform::VirtualScheduler* scheduler = floor.virtualScheduler()) {
+    for (int second = 0; second < static_cast<int>(args.seconds); ++second) {
+      scheduler->advance(std::chrono::seconds(1));
+      drainScreenWork(app);
+    }
+  } else {
+    QTimer::singleShot(static_cast<int>(args.seconds * 1000), &app, &QCoreApplication::quit);
+    QCoreApplication::exec();
+  }
+  const double cpu = cpuSeconds() - cpuBefore;
+  const double wall = static_cast<double>(nowNs() - start) / 1e9;
+  floor.checkRows();
+  printResult(QStringLiteral("idle_cpu_ms"), cpu * 1000.0, QStringLiteral("ms"));
+  printResult(QStringLiteral("idle_cpu_share"), args.seconds > 0 ? cpu / args.seconds : 0, QStringLiteral("share"));
+  printResult(QStringLiteral("idle_wall_s"), wall, QStringLiteral("s"));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchMain(argc, argv, &runIdle); }

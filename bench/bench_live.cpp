@@ -1,0 +1,81 @@
+// bench_live --screen queue|kitchen --n N --events COUNT
+// N live orders on the order queue (or N lines to cook on the kitchen board), then a stream of
+// store events from the stand-in, one at a time: for each, the time from the frame's arrival on
+// the socket to the end of the first repaint once the widgets hold the change (animations that it
+// starts are not waited for); and the CPU time per event, stand-in included.
+// Fails when a change does not reach the screen or the rows differ from the stand-in's.
+
+#include "bench/bench_support.h"
+#include "bench/floor_bench.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+using namespace corvel;
+using namespace corvel::bench;
+
+namespace {
+
+constexpr auto eventLimit = std::chrono::seconds(30);
+
+int runLive(BenchApplication& app, const BenchArgs& args) {
+  const FloorScreen screen = args.screen == QLatin1String("kitchen") ? FloorScreen::kitchen : FloorScreen::queue;
+  FloorBench floor(screen, args.n, false);
+  const std::int64_t opening = nowNs();
+  floor.open();
+  drainScreenWork(app);
+  printResult(QStringLiteral("open_ms"), static_cast<double>(nowNs() - opening) / 1e6, QStringLiteral("ms"));
+  printResult(QStringLiteral("rss_mib"), residentMiB(), QStringLiteral("MiB"));
+  printResult(QStringLiteral("rows"), floor.rowsOnScreen(), QStringLiteral("rows"));
+
+  devservice::BenchEventScript script(floor.service());
+  std::vector<double> latencies;
+  latencies.reserve(static_cast<std::size_t>(args.events));
+  std::map<QString, std::vector<double>> latenciesOfKind;
+  const double cpuBefore = cpuSeconds();
+  for (int i = 0; i < args.events; ++i) {
+    drainScreenWork(app);
+    app.clearReadMark();
+    app.clearRepaints();
+    const std::int64_t sent = nowNs();
+    const devservice::BenchEvent event = script.next();
+    std::int64_t shownAt = 0;
+    const bool shown = runUntil(
+        [&] {
+          if (!floor.shows(event.orderId)) return false;
+          shownAt = nowNs();
+          return true;
+        },
+        eventLimit);
+    if (!shown) {
+      return fail(QStringLiteral("event %1 (%2 of %3) never reached the screen")
+                      .arg(i)
+                      .arg(devservice::kindName(event.kind), event.orderId));
+    }
+    drainScreenWork(app);
+    // The widgets hold the change from shownAt on: the first repaint after it shows it. A change
+    // outside the visible part of the list needs none; it counts until the widgets held it.
+    const std::int64_t arrived = app.firstReadNs() > 0 ? app.firstReadNs() : sent;
+    const std::int64_t painted = app.firstRepaintEndAfter(shownAt);
+    const std::int64_t end = painted > 0 ? painted : shownAt;
+    latencies.push_back(static_cast<double>(end - arrived) / 1e6);
+    latenciesOfKind[devservice::kindName(event.kind)].push_back(latencies.back());
+  }
+  const double cpu = cpuSeconds() - cpuBefore;
+  floor.checkRows();
+  const Spread spread = spreadOf(latencies);
+  printResult(QStringLiteral("latency_median_ms"), spread.median, QStringLiteral("ms"));
+  printResult(QStringLiteral("latency_p99_ms"), spread.p99, QStringLiteral("ms"));
+  printResult(QStringLiteral("latency_max_ms"), spread.max, QStringLiteral("ms"));
+  for (const auto& [kind, values] : latenciesOfKind) {
+    printResult(QStringLiteral("latency_median_ms.") + kind, spreadOf(values).median, QStringLiteral("ms"));
+  }
+  printResult(QStringLiteral("cpu_per_event_ms"), args.events > 0 ? cpu * 1000.0 / args.events : 0,
+              QStringLiteral("ms"));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchMain(argc, argv, &runLive); }

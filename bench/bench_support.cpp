@@ -1,0 +1,153 @@
+#include "bench/bench_support.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+namespace corvel::bench {
+
+std::int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double residentMiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("VmRSS:")) continue;
+    return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+double cpuSeconds() {
+  timespec spent{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+  return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
+}
+
+BenchArgs BenchArgs::parse(const QStringList& arguments) {
+  BenchArgs args;
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& name = arguments[i];
+    const QString value = arguments.value(i + 1);
+    if (name == QLatin1String("--virtual")) {
+      args.virtualTime = true;
+      continue;
+    }
+    if (name == QLatin1String("--n")) {
+      args.n = value.toInt();
+    } else if (name == QLatin1String("--events")) {
+      args.events = value.toInt();
+    } else if (name == QLatin1String("--seconds")) {
+      args.seconds = value.toDouble();
+    } else if (name == QLatin1String("--screen")) {
+      args.screen = value;
+    } else if (name == QLatin1String("--since-ns")) {
+      args.sinceNs = value.toLongLong();
+    } else {
+      continue;
+    }
+    ++i;
+  }
+  return args;
+}
+
+void printResult(const QString& figure, double value, const QString& unit) {
+  std::printf("{\"figure\": \"%s\", \"value\": %.6g, \"unit\": \"%s\"}\n", qPrintable(figure), value, qPrintable(unit));
+  std::fflush(stdout);
+}
+
+int fail(const QString& why) {
+  std::fprintf(stderr, "benchmark failed: %s\n", qPrintable(why));
+  std::fflush(stderr);
+  return 1;
+}
+
+BenchApplication::BenchApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool BenchApplication::notify(QObject* receiver, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::SockAct && firstReadNs_ == 0) {
+    const auto* notifier = qobject_cast<QSocketNotifier*>(receiver);
+    if (notifier && notifier->type() == QSocketNotifier::Read) firstReadNs_ = nowNs();
+  }
+  const bool handled = QApplication::notify(receiver, event);
+  if (type == QEvent::UpdateRequest || type == QEvent::Expose || type == QEvent::LayoutRequest ||
+      type == QEvent::Paint) {
+    const std::int64_t end = nowNs();
+    auto* widget = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+    const bool window = receiver->isWindowType() || (widget && widget->isWindow());
+    if ((type == QEvent::UpdateRequest || type == QEvent::Expose) && window) {
+      lastRepaintEndNs_ = end;
+      repaintEnds_.push_back(end);
+      ++screenWork_;
+    } else if (type == QEvent::LayoutRequest) {
+      lastLayoutEndNs_ = end;
+      ++screenWork_;
+    } else if (type == QEvent::Paint && widget && onPainted) {
+      onPainted(widget, end);
+    }
+  }
+  return handled;
+}
+
+int benchMain(int argc, char** argv, int (*run)(BenchApplication& app, const BenchArgs& args)) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  BenchApplication app(argc, argv);
+  try {
+    return run(app, BenchArgs::parse(QCoreApplication::arguments()));
+  } catch (const std::exception& error) {
+    return fail(QString::fromUtf8(error.what()));
+  }
+}
+
+std::int64_t BenchApplication::firstRepaintEndAfter(std::int64_t ns) const {
+  const auto found = std::upper_bound(repaintEnds_.begin(), repaintEnds_.end(), ns);
+  return found == repaintEnds_.end() ? 0 : *found;
+}
+
+bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const std::int64_t deadline = nowNs() + std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count();
+  // Wakes the waiting loop now and then, so that the limit is seen even when nothing happens.
+  QTimer wake;
+  wake.start(50);
+  while (!done()) {
+    if (nowNs() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+void drainScreenWork(BenchApplication& app) {
+  for (int idle = 0; idle < 2;) {
+    const std::uint64_t before = app.screenWork();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    idle = app.screenWork() == before ? idle + 1 : 0;
+  }
+}
+
+Spread spreadOf(std::vector<double> values) {
+  Spread spread;
+  if (values.empty()) return spread;
+  std::sort(values.begin(), values.end());
+  const auto at = [&values](double share) {
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+  };
+  spread.median = at(0.5);
+  spread.min = values.front();
+  spread.max = values.back();
+  spread.p99 = at(0.99);
+  return spread;
+}
+
+}  // namespace corvel::bench

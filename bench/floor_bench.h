@@ -1,0 +1,53 @@
+#pragma once
+// A signed-in floor at scale for the benchmarks: the stand-in in process over TLS on loopback with
+// a busy store seeded, the app's real router in an offscreen window, the store socket open, and
+// the order queue or the kitchen board on screen with every seeded order on it.
+
+#include "bench/bench_support.h"
+#include "devservice/bench_seed.h"
+#include "platform/async/virtual_scheduler.h"
+#include "tests/support/screen_fixture.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace corvel::bench {
+
+enum class FloorScreen { queue, kitchen };
+
+class FloorBench {
+ public:
+  // queue: n active orders; kitchen: accepted orders with n lines to cook. With virtualTime the
+  // session's timers and the device clock run on a virtual scheduler.
+  FloorBench(FloorScreen screen, int n, bool virtualTime);
+  ~FloorBench();
+
+  // Signs in, opens the store socket and the screen, and waits until every seeded order is shown.
+  // Throws std::runtime_error when that does not happen in time.
+  void open();
+
+  // The rows the screen shows (order rows on the queue, portion rows on the board) and the number
+  // the stand-in's data gives for them.
+  int rowsOnScreen() const;
+  int rowsAtStandIn() const;
+  // Throws std::runtime_error naming both when they differ.
+  void checkRows() const;
+  // Whether the screen shows the order as the stand-in holds it now (present or gone, statuses).
+  bool shows(const QString& orderId) const;
+
+  devservice::DevService& service() { return fixture_->standIn.service(); }
+  test::ScreenFixture& fixture() { return *fixture_; }
+  platform::VirtualScheduler* virtualScheduler() { return virtual_.get(); }
+
+ private:
+  const nlohmann::json* seededOrder(const QString& orderId) const;
+  bool queueShows(const nlohmann::json& order) const;
+  bool kitchenShows(const nlohmann::json& order) const;
+
+  FloorScreen screen_;
+  int n_;
+  std::unique_ptr<platform::VirtualScheduler> virtual_;
+  std::unique_ptr<test::ScreenFixture> fixture_;
+};
+
+}  // namespace corvel::bench

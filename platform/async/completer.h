@@ -74,7 +74,9 @@ class Completer {
   [[nodiscard]] static QCoro::Task<T> waitOn(std::shared_ptr<State> state) {
     co_await Awaiter{state.get()};
     if (state->error) std::rethrow_exception(state->error);
-    if constexpr (!std::is_void_v<T>) co_return *state->value;
+    // A copy made here: QCoro's promise moves from any non-const lvalue it is handed, which would
+    // leave the next awaiter a moved-from value.
+    if constexpr (!std::is_void_v<T>) co_return T(*state->value);
   }
 
   void settle() {

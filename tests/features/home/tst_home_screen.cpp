@@ -33,7 +33,7 @@ class FakeShiftRepository final : public ShiftRepository {
 
   QCoro::Task<QList<ShiftAssignment>> fetchAssignments(QString from, std::optional<QString> to) override {
     asked.push_back({from, to});
-    co_return assignments;
+    co_return QList<ShiftAssignment>(assignments);
   }
   QCoro::Task<QList<NextShift>> fetchNextShifts() override { co_return QList<NextShift>{}; }
   QCoro::Task<ShiftAssignment> rejectAssignment(QString, QString) override { co_return ShiftAssignment{}; }
@@ -42,7 +42,7 @@ class FakeShiftRepository final : public ShiftRepository {
 class FakeReviewRepository final : public ReviewRepository {
  public:
   QList<Review> reviews;
-  QCoro::Task<QList<Review>> fetchReviews() override { co_return reviews; }
+  QCoro::Task<QList<Review>> fetchReviews() override { co_return QList<Review>(reviews); }
 };
 
 class FakeAttendanceRepository final : public AttendanceRepository {
@@ -51,10 +51,10 @@ class FakeAttendanceRepository final : public AttendanceRepository {
   QList<AttendanceRecord> history;
   QStringList historyRanges;
 
-  QCoro::Task<AttendanceStatus> fetchStatus() override { co_return status; }
+  QCoro::Task<AttendanceStatus> fetchStatus() override { co_return AttendanceStatus(status); }
   QCoro::Task<QList<AttendanceRecord>> fetchHistory(QString from, QString to) override {
     historyRanges.push_back(from + QLatin1Char('|') + to);
-    co_return history;
+    co_return QList<AttendanceRecord>(history);
   }
   QCoro::Task<ClockRecord> clockIn(LocationResult) override { co_return ClockRecord{}; }
   QCoro::Task<ClockRecord> clockOut() override { co_return ClockRecord{}; }

@@ -68,7 +68,7 @@ int fakeLoads = 0;
 QCoro::Task<QList<Order>> loadFakeOrders(platform::Ref) {
   ++fakeLoads;
   if (fakeFails) throw std::runtime_error("offline");
-  co_return fakeOrders;
+  co_return QList<Order>(fakeOrders);  // a copy: the promise would move from the list
 }
 
 Order fakeOrder(const QString& id, const QString& table, const QString& status) {
@@ -344,6 +344,9 @@ class OrderQueueScreenTest : public QObject {
     auto f = onStandIn(json::array({tableOrder("t1", "7"), tableOrder("t2", "7"), tableOrder("t3", "7")}));
     TableOrdersCard* card = nullptr;
     QTRY_VERIFY((card = f->find<TableOrdersCard>(QStringLiteral("khoi:7"))));
+    // Count from here once the second load, which the app starts by itself as it opens, has
+    // reached the stand-in too: it may come after the test's own load has filled the card.
+    QTRY_VERIFY(liveLoads(*f) >= 2);
     const QString pattern = QStringLiteral("/orders/:orderId/status");
     devservice::failNthWrite(f->standIn.service(), "PATCH", pattern, 2,
                              Reply::error(422, QStringLiteral("ORDER_LOCKED"), QStringLiteral("The order is locked")));

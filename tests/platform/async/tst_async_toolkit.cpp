@@ -77,6 +77,11 @@ class ErrorLog {
   UncaughtErrorHandler previous_;
 };
 
+QCoro::Task<> collectJoined(QCoro::Task<QStringList> task, std::shared_ptr<QStringList> outcomes) {
+  QStringList value = co_await std::move(task);
+  outcomes->append(value.join(QLatin1Char('+')));
+}
+
 }  // namespace
 
 class AsyncToolkitTest : public QObject {
@@ -93,6 +98,16 @@ class AsyncToolkitTest : public QObject {
     QCOMPARE(*outcomes, (QStringList{"7", "7", "7"}));
     QVERIFY(shared.isFinished());
     QCOMPARE(runTask(shared.wait()), 7);  // memoised
+  }
+
+  // A value that a move would empty: each awaiter has its own whole copy.
+  void everyAwaiterOfACompleterGetsTheWholeValue() {
+    Completer<QStringList> gate;
+    auto outcomes = std::make_shared<QStringList>();
+    for (int i = 0; i < 3; ++i) spawn(collectJoined(gate.wait(), outcomes), QStringLiteral("[test] "));
+    gate.setValue(QStringList{"pho", "bun"});
+    QCOMPARE(*outcomes, (QStringList{"pho+bun", "pho+bun", "pho+bun"}));
+    QCOMPARE(runTask(gate.wait()), (QStringList{"pho", "bun"}));
   }
 
   void aSharedTaskGivesThreeAwaitersTheSameError() {

@@ -43,7 +43,7 @@ class FakeFileSelector final : public platform::FileSelector {
   [[nodiscard]] QCoro::Task<std::optional<platform::SelectedFile>> openFile(QString title,
                                                                             QStringList nameFilters) override {
     requests.append(nameFilters);
-    co_return nextFile;
+    co_return std::optional<platform::SelectedFile>(nextFile);
   }
   std::optional<platform::SelectedFile> nextFile;
   QList<QStringList> requests;
@@ -54,7 +54,7 @@ class FakeGeolocation final : public platform::Geolocation {
   [[nodiscard]] QCoro::Task<QGeoPositionInfo> currentPosition(std::chrono::milliseconds timeLimit) override {
     timeLimits.append(timeLimit);
     if (failure) throw platform::GeolocationError(*failure, "fake geolocation failure");
-    co_return position;
+    co_return QGeoPositionInfo(position);
   }
   QGeoPositionInfo position{QGeoCoordinate(10.7769, 106.7009), QDateTime::currentDateTimeUtc()};
   std::optional<platform::GeolocationError::Reason> failure;

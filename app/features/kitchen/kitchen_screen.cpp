@@ -484,9 +484,14 @@ void PendingDishPreview::paintEvent(QPaintEvent*) {
 }
 
 void PendingDishPreview::setLine(const KitchenDishLine& line) {
+  const AppLocalizations& l10n = l10nOf(this);
+  // The same line in the same language draws the same: its chip is not made again.
+  if (line_ == line && localeName_ == l10n.localeName()) return;
+  line_ = line;
+  localeName_ = l10n.localeName();
   name_->setText(line.name);
   capKitchenLines(name_, 2);
-  const QStringList tags = placeTagsOf(line, l10nOf(this));
+  const QStringList tags = placeTagsOf(line, l10n);
   tags_->setText(tags.join(QStringLiteral(", ")));
   tags_->setVisible(!tags.isEmpty());
   delete chip_;

@@ -128,6 +128,8 @@ class PendingDishPreview final : public QFrame {
   QLabel* tags_;
   QHBoxLayout* row_;
   QWidget* chip_ = nullptr;
+  std::optional<KitchenDishLine> line_;  // the line drawn, in localeName_
+  QString localeName_;
 };
 
 class KitchenScreen final : public QWidget {

@@ -8,6 +8,11 @@
 #include <cmath>
 
 namespace corvel {
+namespace {
+
+constexpr qsizetype laidOutWidths = 4;
+
+}  // namespace
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -19,12 +24,15 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent)
 void ElidedLabel::setText(const QString& text) {
   if (text_ == text) return;
   text_ = text;
+  dropLaidOutLines();
   updateGeometry();
   update();
 }
 
 void ElidedLabel::setMaxLines(int lines) {
-  maxLines_ = std::max(1, lines);
+  const int next = std::max(1, lines);
+  if (next != maxLines_) dropLaidOutLines();
+  maxLines_ = next;
   updateGeometry();
   update();
 }
@@ -61,9 +69,14 @@ int ElidedLabel::heightForLines(int lines) const {
   return static_cast<int>(std::ceil(advance * (lines - 1) + std::max(advance, metrics.height())));
 }
 
+void ElidedLabel::dropLaidOutLines() { laidOut_.clear(); }
+
 QStringList ElidedLabel::linesForWidth(int width) const {
   QStringList lines;
   if (text_.isEmpty() || width <= 0) return lines;
+  for (const LaidOut& known : std::as_const(laidOut_)) {
+    if (known.width == width) return known.lines;
+  }
   const QFontMetricsF metrics(font());
   QString flat = text_;
   flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -87,6 +100,8 @@ QStringList ElidedLabel::linesForWidth(int width) const {
     lines << flat.mid(line.textStart(), line.textLength()).trimmed();
   }
   layout.endLayout();
+  if (laidOut_.size() >= laidOutWidths) laidOut_.removeFirst();
+  laidOut_.append({width, lines});
   return lines;
 }
 
@@ -133,6 +148,7 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
 }
 
 void ElidedLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) dropLaidOutLines();
   if (event->type() == QEvent::FontChange) updateGeometry();
   QWidget::changeEvent(event);
 }

@@ -3,6 +3,8 @@
 // text does not fit.
 
 #include <QColor>
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 namespace corvel {
@@ -39,6 +41,16 @@ class ElidedLabel : public QWidget {
  private:
   qreal lineAdvance() const;
   int heightForLines(int lines) const;
+  void dropLaidOutLines();
+
+  // The lines laid out for the last few widths asked: a layout pass asks a label's height for
+  // the same widths again and again, and each answer lays the text out anew otherwise. Dropped
+  // whenever the text, the font or the line count changes.
+  struct LaidOut {
+    int width;
+    QStringList lines;
+  };
+  mutable QList<LaidOut> laidOut_;
 
   QString text_;
   int maxLines_ = 1;

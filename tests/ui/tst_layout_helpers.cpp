@@ -301,6 +301,44 @@ class LayoutHelpersTest : public QObject {
     QVERIFY(!shortText.isElidedAt(200));
   }
 
+  // A label measured at a width and then changed lays its text out again at that width.
+  void elidedLabelMeasuresAgainAfterAChange_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("text") << 0;
+    QTest::newRow("font") << 1;
+    QTest::newRow("line count") << 2;
+  }
+
+  void elidedLabelMeasuresAgainAfterAChange() {
+    QFETCH(int, change);
+    ElidedLabel label(QStringLiteral("Bàn 12 gọi thêm hai ly cà phê sữa đá"));
+    label.setFont(appFont(13, 500));
+    label.setMaxLines(1);
+    const int width = 90;
+    const QStringList before = label.linesForWidth(width);
+    const int heightBefore = label.heightForWidth(width);
+    QCOMPARE(label.linesForWidth(width), before);  // asked again: the same lines
+    switch (change) {
+      case 0:
+        label.setText(QStringLiteral("Xong"));
+        QCOMPARE(label.linesForWidth(width), QStringList{QStringLiteral("Xong")});
+        break;
+      case 1: {
+        label.setFont(appFont(26, 500));
+        const QStringList after = label.linesForWidth(width);
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after.first().size() < before.first().size());  // fewer characters fit
+        QVERIFY(label.heightForWidth(width) > heightBefore);
+        break;
+      }
+      default:
+        label.setMaxLines(3);
+        QVERIFY(label.linesForWidth(width).size() > 1);
+        QVERIFY(label.heightForWidth(width) > heightBefore);
+        break;
+    }
+  }
+
   void shrinkToFitOnlyShrinks() {
     ShrinkToFitLabel label(QStringLiteral("1.250.000đ"));
     const int natural = label.sizeHint().width();

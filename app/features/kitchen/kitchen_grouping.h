@@ -46,6 +46,8 @@ struct KitchenBoard {
 
   qint64 itemsToMake() const;
   bool onlyWaiting() const { return lines.isEmpty() && waitingOrderCount > 0; }
+
+  friend bool operator==(const KitchenBoard&, const KitchenBoard&) = default;
 };
 
 // The lines of the accepted orders (any status but PENDING, COMPLETED and CANCELLED) and the count

@@ -484,9 +484,14 @@ void PendingDishPreview::paintEvent(QPaintEvent*) {
 }
 
 void PendingDishPreview::setLine(const KitchenDishLine& line) {
+  const AppLocalizations& l10n = l10nOf(this);
+  // The same line in the same language draws the same: its chip is not made again.
+  if (line_ == line && localeName_ == l10n.localeName()) return;
+  line_ = line;
+  localeName_ = l10n.localeName();
   name_->setText(line.name);
   capKitchenLines(name_, 2);
-  const QStringList tags = placeTagsOf(line, l10nOf(this));
+  const QStringList tags = placeTagsOf(line, l10n);
   tags_->setText(tags.join(QStringLiteral(", ")));
   tags_->setVisible(!tags.isEmpty());
   delete chip_;
@@ -676,10 +681,24 @@ void KitchenScreen::updateView() {
   const QList<Order> shown = applyLocalItemStatuses(orders, localItemStatuses_);
   const KitchenBoard board = groupKitchenLines(shown);
   const QList<KitchenDishLine> pendingLines = previewPendingLines(shown);
-  updateActions(board.itemsToMake());
-
   const AppLocalizations& l10n = l10nOf(this);
   const AsyncPhase phase = phaseOf(live);
+  const double innerWidth = std::max(0, width() - 32);
+  const int columns = std::max(1, gridColumnsForWidth(this, innerWidth));
+  BoardInputs inputs{.phase = phase,
+                     .stale = live.hasError(),
+                     .error = live.error(),
+                     .board = board,
+                     .pendingLines = pendingLines,
+                     .columns = columns,
+                     .form = formFactorOf(this),
+                     .localeName = l10n.localeName(),
+                     .busyItemIds = busyItemIds_,
+                     .collapsedLineKeys = collapsedLineKeys_};
+  if (shownInputs_ == inputs) return;
+  shownInputs_ = std::move(inputs);
+  updateActions(board.itemsToMake());
+
   if (phase != AsyncPhase::data) {
     boardBox_->hide();
     const QPointer<platform::ProviderContainer> container(&consumer_.container());
@@ -703,8 +722,6 @@ void KitchenScreen::updateView() {
   waitingBanner_->setVisible(hasLines && board.waitingOrderCount > 0);
   waitingText_->setText(QString::number(board.waitingOrderCount) + l10n.text(kitchen_texts::waitingSuffix));
 
-  const double innerWidth = std::max(0, width() - 32);
-  const int columns = std::max(1, gridColumnsForWidth(this, innerWidth));
   const QPointer<KitchenScreen> self(this);
   auto makePending = [this](const KitchenDishLine& line, int) -> QWidget* {
     auto* preview = new PendingDishPreview(this);

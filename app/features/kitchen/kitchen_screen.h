@@ -5,6 +5,8 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/kitchen/kitchen_grouping.h"
+#include "app/ui/async_phase.h"
+#include "app/ui/form_factor.h"
 #include "app/ui/motion/exit_collapse.h"
 #include "platform/async/clock.h"
 #include "platform/async/scheduler.h"
@@ -18,6 +20,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -125,6 +128,8 @@ class PendingDishPreview final : public QFrame {
   QLabel* tags_;
   QHBoxLayout* row_;
   QWidget* chip_ = nullptr;
+  std::optional<KitchenDishLine> line_;  // the line drawn, in localeName_
+  QString localeName_;
 };
 
 class KitchenScreen final : public QWidget {
@@ -154,6 +159,24 @@ class KitchenScreen final : public QWidget {
   void updateActions(qint64 itemsToMake);
   void showState(QWidget* view, const QString& key);
   void toggleLine(const QString& key);
+
+  // Everything an update draws from. An update whose inputs equal the last one's (a payment, a
+  // note: a change of the live orders the board does not show) stops before any widget work.
+  struct BoardInputs {
+    AsyncPhase phase = AsyncPhase::loading;
+    bool stale = false;
+    std::exception_ptr error;
+    KitchenBoard board;
+    QList<KitchenDishLine> pendingLines;
+    int columns = 0;
+    FormFactor form = FormFactor::mobile;
+    QString localeName;
+    QSet<QString> busyItemIds;
+    QSet<QString> collapsedLineKeys;
+
+    friend bool operator==(const BoardInputs&, const BoardInputs&) = default;
+  };
+  std::optional<BoardInputs> shownInputs_;
 
   QSet<QString> collapsedLineKeys_;
   QSet<QString> busyItemIds_;

@@ -53,6 +53,8 @@ qsizetype countInQueueFilter(const QList<Order>& orders, QueueFilter filter) {
 }
 
 QList<Order> ordersInQueueFilter(const QList<Order>& orders, QueueFilter filter) {
+  // Every order: the list itself, shared rather than copied order by order.
+  if (filter == QueueFilter::all) return orders;
   QList<Order> kept;
   for (const Order& order : orders) {
     if (inQueueFilter(order, filter)) kept.append(order);

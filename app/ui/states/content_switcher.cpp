@@ -37,7 +37,11 @@ void CrossFadeSwitcher::setChild(QWidget* child) {
   const bool sameKey = old && child && old->objectName() == child->objectName();
   inMs_ = static_cast<int>(motionDuration(this, motion_.in).count());
   outMs_ = static_cast<int>(motionDuration(this, motion_.out).count());
-  const bool animate = old && child && !sameKey && isVisible() && (inMs_ > 0 || outMs_ > 0);
+  // A switcher that shows nothing of itself (scrolled out of its list, covered) switches at once:
+  // nobody would see its snapshots, and each grab() lays out and walks the whole window, so in a
+  // long list every unseen switch cost as much as the window holds.
+  const bool animate =
+      old && child && !sameKey && isVisible() && (inMs_ > 0 || outMs_ > 0) && !visibleRegion().isEmpty();
 
   if (animate) {
     // What shows now leaves: the old child as it stands (its snapshot if it is still entering).

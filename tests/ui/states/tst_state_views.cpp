@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -252,6 +253,38 @@ class StateViewsTest : public QObject {
     switcher->setChild(third);
     QVERIFY(!switcher->isSwitching());
     QVERIFY(third->isVisible());
+  }
+
+  // Out of sight (scrolled out of its list) a new key shows at once; back in sight it fades again.
+  void contentSwitcherOutOfSightSwitchesAtOnce() {
+    Window w;
+    auto* scroll = new QScrollArea(&w.root);
+    scroll->setWidgetResizable(false);
+    w.column->addWidget(scroll);
+    auto* page = new QWidget;
+    page->resize(300, 2000);
+    auto* first = new QLabel(QStringLiteral("one"));
+    first->setObjectName(QStringLiteral("a"));
+    auto* switcher = new ContentSwitcher(first, page);
+    switcher->setGeometry(0, 1800, 300, 40);
+    scroll->setWidget(page);
+    w.root.show();
+    QVERIFY(switcher->isVisible());
+    QVERIFY(switcher->visibleRegion().isEmpty());
+    auto* next = new QLabel(QStringLiteral("two"));
+    next->setObjectName(QStringLiteral("b"));
+    switcher->setChild(next);
+    QVERIFY(!switcher->isSwitching());
+    QVERIFY(next->isVisible());
+    QCOMPARE(switcher->currentKey(), QStringLiteral("b"));
+
+    scroll->ensureWidgetVisible(switcher);
+    QVERIFY(!switcher->visibleRegion().isEmpty());
+    auto* third = new QLabel(QStringLiteral("three"));
+    third->setObjectName(QStringLiteral("c"));
+    switcher->setChild(third);
+    QVERIFY(switcher->isSwitching());
+    QVERIFY(!third->isVisible());
   }
 
   void pullToRefreshByMouseDrag() {

@@ -24,6 +24,7 @@
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
+#include "app/ui/states/state_texts.h"
 #include "platform/async/spawn.h"
 #include "platform/http/http_error.h"
 #include "platform/reactive/provider_container.h"
@@ -40,10 +41,6 @@ namespace {
 constexpr TextPair feedbackTitle{"Khách chấm món", "Dish feedback"};
 constexpr TextPair feedbackShowing{"Đang xem: ", "Showing: "};
 constexpr TextPair feedbackShowAll{"Xem tất cả món", "Show all dishes"};
-constexpr TextPair feedbackRetrying{"Mất kết nối — đang thử lại…", "Connection lost — retrying…"};
-constexpr TextPair feedbackRetry{"Thử lại", "Retry"};
-constexpr TextPair feedbackStaleText{"Mất kết nối. Thứ đang hiện có thể đã cũ.",
-                                     "Connection lost. What you see may be out of date."};
 constexpr TextPair feedbackNoRatings{"Chưa có khách chấm món nào trong khoảng này.",
                                      "No dish ratings in this period yet."};
 constexpr TextPair feedbackRatingsSuffix{" phiếu", " ratings"};
@@ -382,8 +379,8 @@ void DishFeedbackScreen::updateView() {
   staleHost_->hide();
   AsyncViewTexts texts;
   texts.onRetry = [this] { platform::spawn(refreshDishFeedback(), feedbackTag); };
-  texts.retryLabel = l.text(feedbackRetry);
-  texts.retryingMessage = l.text(feedbackRetrying);
+  texts.retryLabel = l.text(state_texts::retry);
+  texts.retryingMessage = l.text(state_texts::retryingMessage);
   texts.errorText = page.hasError() ? errorMessage(page.error(), l) : QString();
   QWidget* view = asyncStateViewFor(phase, texts, page.hasError() ? page.error() : nullptr);
   view->setParent(stateHost_);
@@ -403,8 +400,8 @@ void DishFeedbackScreen::showPage(const KitchenDishRatings& page, bool stale, bo
   shownPage_ = page;
   if (stale && !stale_) {
     stale_ = new StaleDataBanner(
-        l.text(feedbackStaleText), [this] { platform::spawn(refreshDishFeedback(), feedbackTag); },
-        l.text(feedbackRetry), staleHost_);
+        l.text(state_texts::staleMessage), [this] { platform::spawn(refreshDishFeedback(), feedbackTag); },
+        l.text(state_texts::retry), staleHost_);
     stale_->setObjectName(QStringLiteral("dish-feedback-stale"));
     staleHost_->layout()->addWidget(stale_);
   }

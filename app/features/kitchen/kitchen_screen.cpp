@@ -2,6 +2,7 @@
 
 #include "app/auth/auth_providers.h"
 #include "app/core/errors/error_message.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/startup/device_clock.h"
 #include "app/features/attendance/clock_in_gate.h"
@@ -50,8 +51,6 @@ constexpr TextPair kitchenTitle{"Bếp", "Kitchen"};
 constexpr TextPair itemsToMakeSuffix{" món cần làm", " items to make"};
 constexpr TextPair feedbackTip{"Khách chấm món", "Dish feedback"};
 constexpr TextPair refreshTip{"Làm mới", "Refresh"};
-constexpr TextPair cannotReach{"Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
-                               "Cannot reach the server. Please check your connection and try again."};
 constexpr TextPair waitingSuffix{" đơn nữa đang chờ nhân viên nhận", " more orders waiting to be accepted"};
 constexpr TextPair inProgress{"Đang làm", "In progress"};
 constexpr TextPair toAccept{"Chờ nhận", "To accept"};
@@ -705,7 +704,7 @@ void KitchenScreen::updateView() {
     AsyncViewTexts texts{.onRetry = [container] { platform::spawn(reloadKitchenOrders(container), kitchenLogTag); },
                          .retryLabel = l10n.text(state_texts::retry),
                          .retryingMessage = l10n.text(state_texts::retryingMessage),
-                         .errorText = l10n.text(kitchen_texts::cannotReach),
+                         .errorText = l10n.text(errors::texts::cannotReachServer),
                          .errorTextFor = [&l10n](std::exception_ptr error) -> std::optional<QString> {
                            if (!error) return std::nullopt;
                            return errorMessage(error, l10n);

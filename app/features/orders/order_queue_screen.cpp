@@ -1,6 +1,7 @@
 #include "app/features/orders/order_queue_screen.h"
 
 #include "app/core/errors/error_message.h"
+#include "app/core/errors/error_texts.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_queue_groups.h"
@@ -42,8 +43,6 @@ constexpr TextPair noOrders{"Không có đơn đang chờ", "No pending orders"}
 constexpr TextPair noOrdersBody{"Đơn mới sẽ tự hiện ở đây ngay khi khách đặt.",
                                 "New orders appear here the moment a customer places one."};
 constexpr TextPair noOrdersInFilter{"Không có đơn nào ở mục này", "No orders in this filter"};
-constexpr TextPair cannotReach{"Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
-                               "Cannot reach the server. Please check your connection and try again."};
 
 constexpr std::array filters{QueueFilter::all, QueueFilter::pending, QueueFilter::preparing};
 constexpr std::array<TextPair, 3> chipTexts{chipAll, chipPending, chipPreparing};
@@ -252,7 +251,7 @@ void OrderQueueScreen::updateView() {
           },
       .retryLabel = l10n.text(state_texts::retry),
       .retryingMessage = l10n.text(state_texts::retryingMessage),
-      .errorText = l10n.text(cannotReach),
+      .errorText = l10n.text(errors::texts::cannotReachServer),
       .errorTextFor = [&l10n](std::exception_ptr error) -> std::optional<QString> { return errorMessage(error, l10n); },
   };
   const AsyncPhase phase = phaseOf(value);

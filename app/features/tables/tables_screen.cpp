@@ -3,6 +3,7 @@
 #include "app/auth/session_state.h"
 #include "app/core/enums/enum_text.h"
 #include "app/core/errors/error_message.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/format/date_format.h"
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
@@ -30,6 +31,7 @@
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
+#include "app/ui/states/state_texts.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
@@ -79,12 +81,6 @@ namespace {
 const QString tablesScreenTag = QStringLiteral("[tables] ");
 
 constexpr TextPair boardTitleText{"Bàn", "Tables"};
-constexpr TextPair boardRetryText{"Thử lại", "Retry"};
-constexpr TextPair boardRetryingText{"Mất kết nối — đang thử lại…", "Connection lost — retrying…"};
-constexpr TextPair boardCannotReachText{"Không kết nối được máy chủ. Vui lòng kiểm tra mạng và thử lại.",
-                                        "Cannot reach the server. Please check your connection and try again."};
-constexpr TextPair boardStaleText{"Mất kết nối. Thứ đang hiện có thể đã cũ.",
-                                  "Connection lost. What you see may be out of date."};
 constexpr TextPair boardNoTablesText{"Chưa cấu hình bàn nào.", "No tables configured."};
 constexpr TextPair boardAllChip{"Tất cả · ", "All · "};
 constexpr TextPair boardBusyChip{"Đang dùng · ", "In use · "};
@@ -177,8 +173,8 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   boardColumn->setContentsMargins(0, 0, 0, 0);
   boardColumn->setSpacing(10);
   stale_ = new StaleDataBanner(
-      texts.text(boardStaleText), [this] { platform::spawn(refreshTables(), tablesScreenTag); },
-      texts.text(boardRetryText), board_);
+      texts.text(state_texts::staleMessage), [this] { platform::spawn(refreshTables(), tablesScreenTag); },
+      texts.text(state_texts::retry), board_);
   boardColumn->addWidget(stale_);
   empty_ = new EmptyStateView(texts.text(boardNoTablesText), QStringLiteral("table_restaurant"), std::nullopt, false,
                               board_);
@@ -269,9 +265,9 @@ void TablesScreen::updateView() {
   if (stateView_) stateView_->deleteLater();
   const AppLocalizations& texts = l10nOf(this);
   AsyncViewTexts viewTexts{.onRetry = [this] { platform::spawn(refreshTables(), tablesScreenTag); },
-                           .retryLabel = texts.text(boardRetryText),
-                           .retryingMessage = texts.text(boardRetryingText),
-                           .errorText = texts.text(boardCannotReachText),
+                           .retryLabel = texts.text(state_texts::retry),
+                           .retryingMessage = texts.text(state_texts::retryingMessage),
+                           .errorText = texts.text(errors::texts::cannotReachServer),
                            .errorTextFor = {}};
   const AppLocalizations* l10n = &texts;
   viewTexts.errorTextFor = [l10n](std::exception_ptr error) -> std::optional<QString> {

@@ -6,7 +6,9 @@
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QDate>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace corvel;
 using corvel::devservice::Reply;
@@ -149,6 +151,18 @@ class MyShiftsWeekTest : public QObject {
   }
 };
 
+// The loads of a whole week (Monday to Sunday): the app's own refreshes ask for other ranges, at
+// times of their own.
+int weekLoadsOf(ScreenFixture& app) {
+  int loads = 0;
+  for (const auto& request : app.standIn->requestsTo("GET", QStringLiteral("/me/assignments"))) {
+    const QDate from = QDate::fromString(request.query.queryItemValue(QStringLiteral("from")), Qt::ISODate);
+    const QDate to = QDate::fromString(request.query.queryItemValue(QStringLiteral("to")), Qt::ISODate);
+    if (from.isValid() && to.isValid() && from.dayOfWeek() == 1 && from.daysTo(to) == 6) ++loads;
+  }
+  return loads;
+}
+
 // The screen on the stand-in.
 class MyShiftsScreenTest : public QObject {
   Q_OBJECT
@@ -169,7 +183,7 @@ class MyShiftsScreenTest : public QObject {
     QCOMPARE(card->chipLabel(), QStringLiteral("Scheduled"));
 
     // A failed decline leaves the week as it was.
-    const int weekLoads = int(app.standIn->requestsTo("GET", QStringLiteral("/me/assignments")).size());
+    const int weekLoads = weekLoadsOf(app);
     app.standIn->queueReplies("POST", QStringLiteral("/me/assignments/assignment-tomorrow/reject"),
                               {Reply::error(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("down"))});
     QTRY_VERIFY(isShown(app, QStringLiteral("assignment-decline")));
@@ -180,7 +194,7 @@ class MyShiftsScreenTest : public QObject {
     const auto rejects = app.standIn->requestsTo("POST", QStringLiteral("/me/assignments/assignment-tomorrow/reject"));
     QCOMPARE(rejects.size(), 1);
     QCOMPARE(rejects.at(0).json().at("reason"), nlohmann::json(""));
-    QCOMPARE(int(app.standIn->requestsTo("GET", QStringLiteral("/me/assignments")).size()), weekLoads);
+    QCOMPARE(weekLoadsOf(app), weekLoads);
   }
 
   void requestLeaveReplacesTheLocation() {

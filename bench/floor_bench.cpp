@@ -12,6 +12,7 @@
 #include "app/services/store_event_socket.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/lists/keyed_list.h"
+#include "devservice/routes.h"
 #include "tests/support/test_ca.h"
 
 #include <stdexcept>
@@ -116,11 +117,25 @@ int FloorBench::rowsAtStandIn() const {
 }
 
 const nlohmann::json* FloorBench::seededOrder(const QString& orderId) const {
+  // The check runs after every wake of the loop: an index by id keeps it from reading every order
+  // each time. Orders are only appended while events play, so the index grows from where it ended;
+  // an entry that no longer holds its id (a new seed) builds it anew.
+  const nlohmann::json& orders = fixture_->standIn->state().data()["orders"];
+  if (!orders.is_array()) return nullptr;
   const std::string id = orderId.toStdString();
-  for (const nlohmann::json& order : fixture_->standIn->state().data()["orders"]) {
-    if (order.value("id", "") == id) return &order;
+  const auto at = [&](std::size_t index) -> const nlohmann::json* {
+    return index < orders.size() && devservice::holdsText(orders[index], "id", id) ? &orders[index] : nullptr;
+  };
+  if (const auto found = seededIndex_.find(id); found != seededIndex_.end()) {
+    if (const nlohmann::json* order = at(found->second)) return order;
+    seededIndex_.clear();
+    indexedOrders_ = 0;
   }
-  return nullptr;
+  for (; indexedOrders_ < orders.size(); ++indexedOrders_) {
+    seededIndex_.emplace(std::string(devservice::textIn(orders[indexedOrders_], "id")), indexedOrders_);
+  }
+  const auto found = seededIndex_.find(id);
+  return found != seededIndex_.end() ? at(found->second) : nullptr;
 }
 
 bool FloorBench::shows(const QString& orderId) const {
@@ -142,12 +157,10 @@ bool FloorBench::queueShows(const nlohmann::json& order) const {
   }
   QWidget* card = screen->grid()->childFor(cardKey);
   const QString rowKey = QStringLiteral("dong:") + textOf(order, "id");
-  TableOrderRow* row = nullptr;
-  if (card) {
-    for (TableOrderRow* candidate : card->findChildren<TableOrderRow*>(rowKey)) {
-      if (candidate->isVisibleTo(window)) row = candidate;
-    }
-  }
+  // The card's rows are its one keyed list.
+  const auto* rows = card ? card->findChild<KeyedList*>() : nullptr;
+  auto* row = rows ? qobject_cast<TableOrderRow*>(rows->childFor(rowKey)) : nullptr;
+  if (row && !row->isVisibleTo(window)) row = nullptr;
   if (!isActive(order)) return row == nullptr;
   if (!row) return false;
   const Order& shown = row->order();

@@ -9,6 +9,8 @@
 #include "tests/support/screen_fixture.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 namespace corvel::bench {
@@ -48,6 +50,8 @@ class FloorBench {
   int n_;
   std::unique_ptr<platform::VirtualScheduler> virtual_;
   std::unique_ptr<test::ScreenFixture> fixture_;
+  mutable std::unordered_map<std::string, std::size_t> seededIndex_;  // order id → place in the seed
+  mutable std::size_t indexedOrders_ = 0;
 };
 
 }  // namespace corvel::bench

@@ -47,15 +47,16 @@ nlohmann::json& storeOrders(ServiceState& state) {
   return orders;
 }
 
-bool isOfBenchStore(const nlohmann::json& order) { return order.value("store_id", "") == benchStoreId; }
+// Read in place: the script and the counts look at every order of a busy floor.
+bool isOfBenchStore(const nlohmann::json& order) { return holdsText(order, "store_id", benchStoreId); }
 
 bool isActive(const nlohmann::json& order) {
-  const std::string status = order.value("status", "PENDING");
+  const std::string_view status = textIn(order, "status", "PENDING");
   return status != "COMPLETED" && status != "CANCELLED";
 }
 
 bool isToCook(const nlohmann::json& item) {
-  const std::string status = item.value("status", "PENDING");
+  const std::string_view status = textIn(item, "status", "PENDING");
   return status == "PENDING" || status == "PREPARING";
 }
 
@@ -70,13 +71,11 @@ void clearBenchStore(ServiceState& state) {
 
 std::string itemStatusFor(const std::string& orderStatus) { return orderStatus == "READY" ? "READY" : orderStatus; }
 
-// The active orders of the store in the seed, in seed order.
-std::vector<nlohmann::json*> activeOrders(DevService& service) {
-  std::vector<nlohmann::json*> found;
-  for (nlohmann::json& order : storeOrders(service.state())) {
-    if (isOfBenchStore(order) && isActive(order)) found.push_back(&order);
-  }
-  return found;
+// The seed's orders, read in place; an empty list when there are none.
+const nlohmann::json& seededOrders(const ServiceState& state) {
+  static const nlohmann::json none = nlohmann::json::array();
+  const auto found = state.data().find("orders");
+  return found != state.data().end() && found->is_array() ? *found : none;
 }
 
 void send(DevService& service, const nlohmann::json& event) { sendEventToStore(service, benchStoreId, event); }
@@ -168,7 +167,7 @@ void seedBenchKitchen(ServiceState& state, int openItems) {
 
 int activeBenchOrderCount(const ServiceState& state) {
   int count = 0;
-  for (const nlohmann::json& order : state.data().value("orders", nlohmann::json::array())) {
+  for (const nlohmann::json& order : seededOrders(state)) {
     if (isOfBenchStore(order) && isActive(order)) ++count;
   }
   return count;
@@ -176,13 +175,28 @@ int activeBenchOrderCount(const ServiceState& state) {
 
 int openKitchenItemCount(const ServiceState& state) {
   int count = 0;
-  for (const nlohmann::json& order : state.data().value("orders", nlohmann::json::array())) {
-    if (!isOfBenchStore(order) || !isActive(order) || order.value("status", "") == "PENDING") continue;
+  for (const nlohmann::json& order : seededOrders(state)) {
+    if (!isOfBenchStore(order) || !isActive(order) || holdsText(order, "status", "PENDING")) continue;
     for (const nlohmann::json& item : order.value("items", nlohmann::json::array())) {
       if (isToCook(item)) ++count;
     }
   }
   return count;
+}
+
+std::vector<std::size_t>& BenchEventScript::activeOrders() {
+  // Orders are only added while the script plays, and only the script ends them: the places found
+  // once stay, and new orders are taken in from where the last look ended. A new seed (a shorter
+  // list) is read anew.
+  const nlohmann::json& orders = storeOrders(service_.state());
+  if (orders.size() < seenOrders_) {
+    active_.clear();
+    seenOrders_ = 0;
+  }
+  for (; seenOrders_ < orders.size(); ++seenOrders_) {
+    if (isOfBenchStore(orders[seenOrders_]) && isActive(orders[seenOrders_])) active_.push_back(seenOrders_);
+  }
+  return active_;
 }
 
 QString kindName(BenchEvent::Kind kind) {
@@ -202,7 +216,7 @@ BenchEvent BenchEventScript::next() {
   const int step = played_++;
   BenchEvent event;
   event.kind = kinds[step % kinds.size()];
-  const std::vector<nlohmann::json*> active = activeOrders(service_);
+  std::vector<std::size_t>& active = activeOrders();
   if (event.kind == BenchEvent::Kind::newOrder || active.empty()) {
     event.kind = BenchEvent::Kind::newOrder;
     const nlohmann::json order = benchOrder(nextOrderIndex_++, "PENDING", QDateTime::currentDateTimeUtc());
@@ -211,7 +225,8 @@ BenchEvent BenchEventScript::next() {
     return event;
   }
   // A stride that is prime to any list size below it visits the orders far apart.
-  nlohmann::json& order = *active[(static_cast<std::size_t>(step) * 7919u) % active.size()];
+  const std::size_t pick = (static_cast<std::size_t>(step) * 7919u) % active.size();
+  nlohmann::json& order = storeOrders(service_.state())[active[pick]];
   const std::string id = order.value("id", "");
   event.orderId = QString::fromStdString(id);
   switch (event.kind) {
@@ -252,6 +267,7 @@ BenchEvent BenchEventScript::next() {
       break;
     }
     case BenchEvent::Kind::cancel:
+      active.erase(active.begin() + static_cast<std::ptrdiff_t>(pick));
       order["status"] = "CANCELLED";
       order["cancel_reason_code"] = "CUSTOMER_REQUEST";
       send(service_, {{"type", "ORDER_CANCELLED"}, {"order_id", id}});

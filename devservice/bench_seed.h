@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace corvel::devservice {
 
@@ -51,9 +52,14 @@ class BenchEventScript {
   int played() const { return played_; }
 
  private:
+  // The places in the seed's orders of the store's active ones, in seed order.
+  std::vector<std::size_t>& activeOrders();
+
   DevService& service_;
   int played_ = 0;
   int nextOrderIndex_ = 1'000'000;
+  std::vector<std::size_t> active_;
+  std::size_t seenOrders_ = 0;
 };
 
 // Plays `count` events of the script at `perSecond`, from the first store socket that opens on.

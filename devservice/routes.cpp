@@ -57,13 +57,25 @@ DevService::Handler storeRoute(const DevService& service, StoreHandler handler) 
   });
 }
 
+std::string_view textIn(const nlohmann::json& entry, const char* key, std::string_view fallback) {
+  if (!entry.is_object()) return fallback;
+  const auto it = entry.find(key);
+  if (it == entry.end() || !it->is_string()) return fallback;
+  return it->get_ref<const std::string&>();
+}
+
+bool holdsText(const nlohmann::json& entry, const char* key, std::string_view value) {
+  if (!entry.is_object()) return false;
+  const auto it = entry.find(key);
+  return it != entry.end() && it->is_string() && it->get_ref<const std::string&>() == value;
+}
+
 nlohmann::json entriesWhere(const nlohmann::json& section, const char* key, const QString& value) {
   nlohmann::json out = nlohmann::json::array();
   if (!section.is_array()) return out;
   const std::string wanted = value.toStdString();
   for (const nlohmann::json& entry : section) {
-    const auto it = entry.find(key);
-    if (it != entry.end() && it->is_string() && it->get_ref<const std::string&>() == wanted) out.push_back(entry);
+    if (holdsText(entry, key, wanted)) out.push_back(entry);
   }
   return out;
 }

@@ -4,6 +4,8 @@
 
 #include "devservice/dev_service.h"
 
+#include <string_view>
+
 namespace corvel::devservice {
 
 // Every route group below.
@@ -43,6 +45,11 @@ DevService::Handler protectedRoute(const DevService& service, StaffHandler handl
 // :storeId is the staff member's store; the handler gets the store id.
 using StoreHandler = std::function<Reply(const Request&, const nlohmann::json& staff, const QString& storeId)>;
 DevService::Handler storeRoute(const DevService& service, StoreHandler handler);
+// The text under `key` of a seed entry, read in place; `fallback` when it is missing or no text.
+// The view lives as long as the entry is not changed.
+std::string_view textIn(const nlohmann::json& entry, const char* key, std::string_view fallback = {});
+// Whether `key` of a seed entry holds exactly the text `value`.
+bool holdsText(const nlohmann::json& entry, const char* key, std::string_view value);
 // The entries of a seed section (a list) whose `key` holds the text `value`, in order.
 nlohmann::json entriesWhere(const nlohmann::json& section, const char* key, const QString& value);
 // Whether the day of a date or date-time text (its local day) lies from `from` to `to`; an empty

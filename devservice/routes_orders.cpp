@@ -11,7 +11,7 @@ namespace {
 
 // Orders that are done or cancelled are no longer active.
 bool isActiveOrder(const nlohmann::json& order) {
-  const std::string status = order.value("status", "PENDING");
+  const std::string_view status = textIn(order, "status", "PENDING");
   return status != "COMPLETED" && status != "CANCELLED";
 }
 
@@ -20,9 +20,9 @@ nlohmann::json* storeOrder(DevService& service, const nlohmann::json& staff, con
   nlohmann::json& orders = service.state().data()["orders"];
   if (!orders.is_array()) return nullptr;
   const std::string id = orderId.toStdString();
-  const std::string store = staff.value("store_id", "");
+  const std::string_view store = textIn(staff, "store_id");
   for (nlohmann::json& order : orders) {
-    if (order.value("id", "") == id && order.value("store_id", "") == store) return &order;
+    if (holdsText(order, "id", id) && textIn(order, "store_id") == store) return &order;
   }
   return nullptr;
 }
@@ -52,8 +52,9 @@ void addStoreOrder(DevService& service, const nlohmann::json& order) {
 }
 
 bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QString& paymentStatus) {
+  const std::string id = orderId.toStdString();
   for (nlohmann::json& order : service.state().data()["orders"]) {
-    if (order.value("id", "") != orderId.toStdString()) continue;
+    if (!holdsText(order, "id", id)) continue;
     order["payment_status"] = paymentStatus.toStdString();
     sendEventToStore(service, order.value("store_id", ""),
                      {{"type", "PAYMENT_STATUS_UPDATED"},

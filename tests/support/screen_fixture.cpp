@@ -88,11 +88,21 @@ ScreenFixture::~ScreenFixture() {
   // The pages go before the router and the container they watch.
   window.reset();
   router.reset();
-  // Requests still in flight end now, while the container their loads report to still exists.
+  // Requests still in flight end now, while the container their loads report to still exists. A
+  // timer of a provider that is still alive (a debounced refresh) may start another one while the
+  // aborted ones wind down: that one is aborted in the next round, so no task is left waiting on a
+  // reply that never comes.
   if (const std::shared_ptr<QNetworkAccessManager> network = container->read(networkAccessManagerProvider)) {
-    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>()) reply->abort();
+    constexpr int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
+      const QList<QNetworkReply*> replies = network->findChildren<QNetworkReply*>();
+      for (QNetworkReply* reply : replies) reply->abort();
+      settle();
+      if (replies.isEmpty() && network->findChildren<QNetworkReply*>().isEmpty()) break;
+    }
+  } else {
+    settle();
   }
-  settle();
   container.reset();
 }
 

@@ -32,22 +32,34 @@ std::optional<QString> eventText(const WsEvent& event, const char* key, bool& ok
   return QString::fromStdString(found->get<std::string>());
 }
 
+// Changes each order that `matches` with `change`. The list is read first and copied only when an
+// order matches: a busy store holds thousands of orders, and an event touches one.
+template <typename Matches, typename Change>
+QList<Order> withChangedOrders(QList<Order> orders, Matches matches, Change change) {
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    if (matches(orders.at(i))) orders[i] = change(orders.at(i));
+  }
+  return orders;
+}
+
 // The orders with their line `itemId` set to `status` where `orderId` matches (every order when
 // orderId is none).
 QList<Order> withItemStatus(QList<Order> orders, const std::optional<QString>& orderId, const QString& itemId,
                             const QString& status) {
-  for (Order& order : orders) {
-    if (orderId && order.id != *orderId) continue;
-    const bool holdsIt = std::any_of(order.items.begin(), order.items.end(),
-                                     [&itemId](const OrderItem& item) { return item.id == itemId; });
-    if (!holdsIt) continue;
-    QList<OrderItem> items = order.items;
-    for (OrderItem& item : items) {
-      if (item.id == itemId) item = item.copyWith(status);
-    }
-    order = order.copyWith(std::nullopt, std::nullopt, std::move(items));
-  }
-  return orders;
+  return withChangedOrders(
+      std::move(orders),
+      [&](const Order& order) {
+        if (orderId && order.id != *orderId) return false;
+        return std::any_of(order.items.begin(), order.items.end(),
+                           [&itemId](const OrderItem& item) { return item.id == itemId; });
+      },
+      [&](const Order& order) {
+        QList<OrderItem> items = order.items;
+        for (OrderItem& item : items) {
+          if (item.id == itemId) item = item.copyWith(status);
+        }
+        return order.copyWith(std::nullopt, std::nullopt, std::move(items));
+      });
 }
 
 }  // namespace
@@ -132,19 +144,15 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
       const std::optional<QString> status = eventText(event, "status", ok);
       const std::optional<QString> itemStatus = eventText(event, "item_status", ok);
       if (!ok || !orderId || !status) co_return;
-      QList<Order> orders = currentList();
-      for (Order& order : orders) {
-        if (order.id != *orderId) continue;
-        if (!itemStatus || itemStatus->isEmpty()) {
-          order = order.copyWith(*status);
-          continue;
-        }
+      const auto sameId = [&orderId](const Order& order) { return order.id == *orderId; };
+      QList<Order> orders = withChangedOrders(currentList(), sameId, [&](const Order& order) {
+        if (!itemStatus || itemStatus->isEmpty()) return order.copyWith(*status);
         QList<OrderItem> items = order.items;
         for (OrderItem& item : items) {
           if (item.status != QLatin1String("CANCELLED")) item = item.copyWith(*itemStatus);
         }
-        order = order.copyWith(*status, std::nullopt, std::move(items));
-      }
+        return order.copyWith(*status, std::nullopt, std::move(items));
+      });
       orders.removeIf(isClosedOrder);
       storeList(std::move(orders));
       // Without "item_status" the lines may have changed in ways the event does not tell.
@@ -168,11 +176,9 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
     case WsEventType::paymentStatusUpdated: {
       const std::optional<QString> paymentStatus = eventText(event, "payment_status", ok);
       if (!ok || !orderId || !paymentStatus) co_return;
-      QList<Order> orders = currentList();
-      for (Order& order : orders) {
-        if (order.id == *orderId) order = order.copyWith(std::nullopt, *paymentStatus);
-      }
-      storeList(std::move(orders));
+      storeList(withChangedOrders(
+          currentList(), [&orderId](const Order& order) { return order.id == *orderId; },
+          [&paymentStatus](const Order& order) { return order.copyWith(std::nullopt, *paymentStatus); }));
       co_return;
     }
     default: co_return;

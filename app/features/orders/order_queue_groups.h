@@ -22,13 +22,29 @@ struct OrderQueueGroup {
   QString cardKey() const;
 };
 
+// A block as the places of its orders in the list it was made from: the queue regroups on every
+// store event, and copying every order each time would cost what the whole list holds.
+struct OrderQueueBlock {
+  std::optional<QString> tableNumber;
+  std::optional<QString> channelLabel;
+  QList<qsizetype> places;
+
+  QString cardKey() const;
+  // The block's orders, taken from the list it was made from.
+  QList<Order> ordersIn(const QList<Order>& orders) const;
+  // Whether `held` are the block's orders of `orders`, order for order.
+  bool holdsSameOrders(const QList<Order>& held, const QList<Order>& orders) const;
+};
+
 // An order that is not remote and has a table number goes to its table's block ("T:" + table);
 // every other one to "At the counter" or, when remote, "Delivery" ("C:" + label). Blocks and the
 // orders inside them keep the order of the list.
+QList<OrderQueueBlock> blocksOfQueue(const QList<Order>& orders, const AppLocalizations& l10n);
+// The same blocks with their orders.
 QList<OrderQueueGroup> groupOrdersForQueue(const QList<Order>& orders, const AppLocalizations& l10n);
 
-// all takes every order; pending and preparing those whose upper-cased status is "PENDING" or
-// "PREPARING".
+// all takes every order; pending and preparing those whose status is "PENDING" or "PREPARING",
+// whatever its case.
 bool inQueueFilter(const Order& order, QueueFilter filter);
 qsizetype countInQueueFilter(const QList<Order>& orders, QueueFilter filter);
 QList<Order> ordersInQueueFilter(const QList<Order>& orders, QueueFilter filter);

@@ -285,19 +285,23 @@ void OrderQueueScreen::updateView() {
   emptyFilter_->setText(l10n.text(noOrdersInFilter));
   grid_->setVisible(!shown.isEmpty());
 
-  const QList<OrderQueueGroup> groups = groupOrdersForQueue(shown, l10n);
+  // Each card takes its orders only when they changed: an event touches one order, so the other
+  // cards keep theirs without a copy.
+  const QList<OrderQueueBlock> blocks = blocksOfQueue(shown, l10n);
   const auto open = [self](const Order& order) {
     if (self) pushOrderDetail(self, order.id);
   };
   setKeyedValues(
-      *grid_, groups, [](const OrderQueueGroup& group) { return group.cardKey(); },
-      [this, &open](const OrderQueueGroup& group, int) {
-        auto* card = new TableOrdersCard(group.tableNumber, group.channelLabel, group.orders, open, grid_);
-        card->setObjectName(group.cardKey());
+      *grid_, blocks, [](const OrderQueueBlock& block) { return block.cardKey(); },
+      [this, &open, &shown](const OrderQueueBlock& block, int) {
+        auto* card =
+            new TableOrdersCard(block.tableNumber, block.channelLabel, block.ordersIn(shown), open, grid_);
+        card->setObjectName(block.cardKey());
         return card;
       },
-      [](QWidget* child, const OrderQueueGroup& group, int) {
-        static_cast<TableOrdersCard*>(child)->setOrders(group.orders);
+      [&shown](QWidget* child, const OrderQueueBlock& block, int) {
+        auto* card = static_cast<TableOrdersCard*>(child);
+        if (!block.holdsSameOrders(card->orders(), shown)) card->setOrders(block.ordersIn(shown));
       });
 }
 

@@ -67,6 +67,11 @@ struct HistoryWorld {
     }
     return mine;
   }
+  // The query of the last history request the stand-in has received; empty before the first.
+  QString lastHistoryQuery() {
+    const QList<devservice::Request> requests = historyRequests();
+    return requests.isEmpty() ? QString() : requests.last().query.toString();
+  }
   OrderHistoryScreen* screen() const { return app.find<OrderHistoryScreen>(QStringLiteral("order-history-screen")); }
   QString cell(const char* key) const {
     auto* cell = app.find<HistoryStatCell>(QString::fromLatin1(key));
@@ -201,7 +206,7 @@ class OrderHistoryScreenTest : public QObject {
     QTRY_COMPARE(w.screen()->rangeKey(), QStringLiteral("2025-02-10|2025-02-25"));
     QCOMPARE(w.app.find<HistoryRangeButton>(QStringLiteral("history-range-button"))->rangeText(),
              QStringLiteral("10–25/02"));
-    QTRY_COMPARE(w.historyRequests().last().query.toString(), QStringLiteral("from=2025-02-10&to=2025-02-25"));
+    QTRY_COMPARE(w.lastHistoryQuery(), QStringLiteral("from=2025-02-10&to=2025-02-25"));
   }
 
   void cancellingThePickerKeepsTheRange() {

@@ -7,6 +7,7 @@
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/column.h"
 #include "app/ui/elided_label.h"
+#include "app/ui/layout_boundary.h"
 #include "app/ui/palette.h"
 
 #include <QEvent>
@@ -67,7 +68,9 @@ TableOrderRow::TableOrderRow(Order order, OnTap onTap, QWidget* parent)
   third->addWidget(payment_);
   column->addWidget(paymentLine_);
 
-  setContent(body);
+  // The row's own changes (its status chip, its age, its texts) stop at the row unless its size
+  // changes: a card can hold hundreds of rows.
+  setContent(new LayoutBoundary(body, this));
   setOnPressed([this] {
     if (onTap_) onTap_(order_);
   });

@@ -481,8 +481,11 @@ class OrderQueueScreenTest : public QObject {
     QVERIFY(f->click(QStringLiteral("new-order-alert-accept")));
     QTRY_VERIFY(surfaceOnTop<ResultDialog>(*f));
     QVERIFY(!surfaceOnTop<ResultDialog>(*f)->isSuccess());
-    QVERIFY(overlay->card());
+    // The alert stays on its order. Its card is shown from the loaded live orders, so it may be
+    // away for as long as a reload that the write started runs, and comes back with the list.
+    QCOMPARE(overlay->alertOrderId(), std::optional<QString>(QStringLiteral("order-1042")));
     QVERIFY(!overlay->accepting());
+    QTRY_VERIFY(overlay->card());
     QVERIFY(overlay->card()->acceptButton()->isEnabled());
   }
 

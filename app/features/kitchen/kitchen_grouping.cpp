@@ -7,8 +7,8 @@ namespace corvel {
 namespace {
 
 bool isToCook(const OrderItem& item) {
-  const QString status = item.status.toUpper();
-  return status == QLatin1String("PENDING") || status == QLatin1String("PREPARING");
+  return item.status.compare(QLatin1String("PENDING"), Qt::CaseInsensitive) == 0 ||
+         item.status.compare(QLatin1String("PREPARING"), Qt::CaseInsensitive) == 0;
 }
 
 bool isDone(const Order& order) {

@@ -323,7 +323,26 @@ void KitchenTicketCard::showEvent(QShowEvent* event) {
   updateAge(false);
 }
 
+namespace {
+
+QSet<QString> busyPortionsOf(const KitchenDishLine& line, const QSet<QString>& busyItemIds) {
+  QSet<QString> busy;
+  if (busyItemIds.isEmpty()) return busy;
+  for (const KitchenPortion& portion : line.portions) {
+    if (busyItemIds.contains(portion.itemId)) busy.insert(portion.itemId);
+  }
+  return busy;
+}
+
+}  // namespace
+
+bool KitchenTicketCard::showsLine(const KitchenDishLine& line, bool expanded,
+                                  const QSet<QString>& busyItemIds) const {
+  return ageBucket_ >= 0 && expanded == expanded_ && line == line_ && busyPortionsOf(line, busyItemIds) == busyShown_;
+}
+
 void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, const QSet<QString>& busyItemIds) {
+  busyShown_ = busyPortionsOf(line, busyItemIds);
   const bool newAge = line.oldestOrderTime() != line_.oldestOrderTime() || ageBucket_ < 0;
   const bool headerChanged = line.name != line_.name || line.options != line_.options || line.note != line_.note ||
                              line.totalQuantity() != line_.totalQuantity() || expanded != expanded_;
@@ -757,6 +776,10 @@ void KitchenScreen::updateView() {
       auto* card = exit ? exit->findChild<KitchenTicketCard*>(QStringLiteral("ve:") + line.key) : nullptr;
       if (!card) continue;
       lineExitKeys_.insert(line.key, static_cast<ExitCollapse*>(exit));
+      // A card whose line, state and busy portions stay keeps its rows and its actions: an event
+      // changes one or two lines of the board.
+      const bool expanded = !collapsedLineKeys_.contains(line.key);
+      if (card->showsLine(line, expanded, busyItemIds_)) continue;
       // The card's actions read the line of this build.
       KitchenTicketCard::Actions actions{.toggle =
                                              [self, key = line.key] {
@@ -775,7 +798,7 @@ void KitchenScreen::updateView() {
                                                  platform::spawn(self->markPortionReady(line, portion), kitchenLogTag);
                                              }};
       card->setActions(std::move(actions));
-      card->setLine(line, !collapsedLineKeys_.contains(line.key), busyItemIds_);
+      card->setLine(line, expanded, busyItemIds_);
     }
     pendingHeader_->setVisible(!pendingLines.isEmpty());
     setKeyedValues(*pending_, pendingLines, pendingKey, makePending, updatePending);

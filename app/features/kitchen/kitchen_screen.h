@@ -77,6 +77,9 @@ class KitchenTicketCard final : public QFrame {
   KitchenTicketCard(Actions actions, ExitHandles* portionExits, QWidget* parent = nullptr);
   void setActions(Actions actions) { actions_ = std::move(actions); }
   void setLine(const KitchenDishLine& line, bool expanded, const QSet<QString>& busyItemIds);
+  // Whether the card shows this line already, as open or closed and with the same portions busy:
+  // then setLine would change nothing, and the board leaves the card alone.
+  bool showsLine(const KitchenDishLine& line, bool expanded, const QSet<QString>& busyItemIds) const;
 
   bool waitingTooLong() const { return waitingTooLong_; }
   int ageBucket() const { return ageBucket_; }
@@ -94,6 +97,7 @@ class KitchenTicketCard final : public QFrame {
   ExitHandles* portionExits_;
   KitchenDishLine line_;
   bool expanded_ = true;
+  QSet<QString> busyShown_;  // the busy portions of line_, as last shown
   bool waitingTooLong_ = false;
   int ageBucket_ = -1;
   const platform::Clock* clock_ = nullptr;

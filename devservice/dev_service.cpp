@@ -176,6 +176,12 @@ void DevService::record(const Request& request) {
 }
 
 void DevService::handleRequest(Request request, Responder responder) {
+  if (!serving_) {
+    // Closing down: no handler runs, and the connection closes in place of a reply.
+    responder.dropsReply_ = true;
+    responder.send(Reply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("The service is closing")));
+    return;
+  }
   auto found = routes_.find(request.method, request.path);
   if (found) request.params = found->params;
   record(request);

@@ -78,6 +78,10 @@ class DevService : public QObject {
   const QList<Request>& requests() const { return requests_; }
   QList<Request> requestsTo(const QByteArray& method, const QString& path) const;
   void clearRequests() { requests_.clear(); }
+  // From now on no request reaches a handler: each closes its connection unanswered. For a client
+  // that is closing down while requests are still on their way, whose handlers may read state that
+  // has gone.
+  void stopServing() { serving_ = false; }
 
   // The open websockets, oldest first; optionally only those whose request path equals path.
   QList<ServerSocket*> sockets(const QString& path = {}) const;
@@ -106,6 +110,7 @@ class DevService : public QObject {
   QHash<QPair<QByteArray, QString>, QList<Reply>> queued_;
   QHash<QPair<QByteArray, QString>, int> dropsAfterProcessing_;
   bool holdHandshakes_ = false;
+  bool serving_ = true;
 };
 
 }  // namespace corvel::devservice

@@ -171,7 +171,7 @@ class AcceptingOrdersTest : public QObject {
     QVERIFY(app.click(QStringLiteral("store-open-confirm-button")));
     QTRY_COMPARE(toastsOf(app, InfoBarSeverity(severity)), QStringList{toast});
     QCOMPARE(app.container->read(storeClosedCountProvider), closings);
-    QCOMPARE(scaffold->header()->trigger(), QVariant(closings));
+    QTRY_COMPARE(scaffold->header()->trigger(), QVariant(closings));  // the header follows at the end of the turn
     QCOMPARE(app.container->read(acceptingOrdersProvider).value(), std::optional<bool>(!open));
     QTRY_COMPARE(toggle->isChecked(), !open);
   }

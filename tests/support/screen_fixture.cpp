@@ -85,6 +85,9 @@ ScreenFixture::ScreenFixture(ScreenOptions options) {
 }
 
 ScreenFixture::~ScreenFixture() {
+  // A test's own stand-in routes may read state of the test that is already gone (members declared
+  // after the fixture): what still reaches the stand-in from here on is not served.
+  standIn->stopServing();
   // The pages go before the router and the container they watch.
   window.reset();
   router.reset();

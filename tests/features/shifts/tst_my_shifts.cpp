@@ -186,8 +186,11 @@ class MyShiftsScreenTest : public QObject {
     const int weekLoads = weekLoadsOf(app);
     app.standIn->queueReplies("POST", QStringLiteral("/me/assignments/assignment-tomorrow/reject"),
                               {Reply::error(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("down"))});
-    QTRY_VERIFY(isShown(app, QStringLiteral("assignment-decline")));
-    QVERIFY(app.click(QStringLiteral("assignment-decline")));
+    // The tomorrow card's own button: early in the day today's shift can be declined too.
+    QWidget* decline = nullptr;
+    QTRY_VERIFY((decline = card->findChild<QWidget*>(QStringLiteral("assignment-decline"))) && decline->isVisible());
+    QTest::mouseClick(decline, Qt::LeftButton, {}, decline->rect().center());
+    app.settle();
     QTRY_VERIFY(isShown(app, QStringLiteral("decline-shift-confirm")));
     QVERIFY(app.click(QStringLiteral("decline-shift-confirm")));
     QTRY_VERIFY(app.find(QStringLiteral("result-dialog-failure-mark")));

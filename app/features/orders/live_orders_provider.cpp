@@ -135,6 +135,8 @@ QCoro::Task<> LiveOrdersNotifier::addNewOrder(QString orderId) {
 QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
   bool ok = true;
   const std::optional<QString> orderId = eventText(event, "order_id", ok);
+  // Read only once orderId is known to be there.
+  const auto sameId = [&orderId](const Order& order) { return order.id == *orderId; };
   switch (event.type) {
     case WsEventType::newOrder:
       if (!ok || !orderId) co_return;
@@ -144,7 +146,6 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
       const std::optional<QString> status = eventText(event, "status", ok);
       const std::optional<QString> itemStatus = eventText(event, "item_status", ok);
       if (!ok || !orderId || !status) co_return;
-      const auto sameId = [&orderId](const Order& order) { return order.id == *orderId; };
       QList<Order> orders = withChangedOrders(currentList(), sameId, [&](const Order& order) {
         if (!itemStatus || itemStatus->isEmpty()) return order.copyWith(*status);
         QList<OrderItem> items = order.items;
@@ -169,16 +170,16 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
     case WsEventType::orderCancelled: {
       if (!ok || !orderId) co_return;
       QList<Order> orders = currentList();
-      orders.removeIf([&orderId](const Order& order) { return order.id == *orderId; });
+      orders.removeIf(sameId);
       storeList(std::move(orders));
       co_return;
     }
     case WsEventType::paymentStatusUpdated: {
       const std::optional<QString> paymentStatus = eventText(event, "payment_status", ok);
       if (!ok || !orderId || !paymentStatus) co_return;
-      storeList(withChangedOrders(
-          currentList(), [&orderId](const Order& order) { return order.id == *orderId; },
-          [&paymentStatus](const Order& order) { return order.copyWith(std::nullopt, *paymentStatus); }));
+      storeList(withChangedOrders(currentList(), sameId, [&paymentStatus](const Order& order) {
+        return order.copyWith(std::nullopt, *paymentStatus);
+      }));
       co_return;
     }
     default: co_return;

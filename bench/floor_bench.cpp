@@ -117,25 +117,9 @@ int FloorBench::rowsAtStandIn() const {
 }
 
 const nlohmann::json* FloorBench::seededOrder(const QString& orderId) const {
-  // The check runs after every wake of the loop: an index by id keeps it from reading every order
-  // each time. Orders are only appended while events play, so the index grows from where it ended;
-  // an entry that no longer holds its id (a new seed) builds it anew.
-  const nlohmann::json& orders = fixture_->standIn->state().data()["orders"];
-  if (!orders.is_array()) return nullptr;
-  const std::string id = orderId.toStdString();
-  const auto at = [&](std::size_t index) -> const nlohmann::json* {
-    return index < orders.size() && devservice::holdsText(orders[index], "id", id) ? &orders[index] : nullptr;
-  };
-  if (const auto found = seededIndex_.find(id); found != seededIndex_.end()) {
-    if (const nlohmann::json* order = at(found->second)) return order;
-    seededIndex_.clear();
-    indexedOrders_ = 0;
-  }
-  for (; indexedOrders_ < orders.size(); ++indexedOrders_) {
-    seededIndex_.emplace(std::string(devservice::textIn(orders[indexedOrders_], "id")), indexedOrders_);
-  }
-  const auto found = seededIndex_.find(id);
-  return found != seededIndex_.end() ? at(found->second) : nullptr;
+  // The check runs after every wake of the loop: the stand-in's index by id keeps it from reading
+  // every order each time.
+  return fixture_->standIn->state().orderById(orderId.toStdString());
 }
 
 bool FloorBench::shows(const QString& orderId) const {
@@ -203,13 +187,12 @@ bool FloorBench::kitchenShows(const nlohmann::json& order) const {
     const QString itemId = textOf(item, "id");
     const QString status = textOf(item, "status", "PENDING");
     const bool expected = accepted && isToCook(status);
-    QWidget* card = cards->childFor(QStringLiteral("ve:") + lineKeyOfItem.value(itemId));
-    const PortionRow* row = nullptr;
-    if (card) {
-      for (const PortionRow* candidate : card->findChildren<PortionRow*>(itemId)) {
-        if (candidate->isVisibleTo(window)) row = candidate;
-      }
-    }
+    const QString cardKey = QStringLiteral("ve:") + lineKeyOfItem.value(itemId);
+    QWidget* exit = cards->childFor(cardKey);
+    const auto* card = exit ? exit->findChild<KitchenTicketCard*>(cardKey) : nullptr;
+    // The card's own index of its rows: searching its widgets cost what the card holds.
+    const PortionRow* row = card ? card->portionRow(itemId) : nullptr;
+    if (row && !row->isVisibleTo(window)) row = nullptr;
     if ((row != nullptr) != expected) return false;
     if (row) {
       const auto* badge = row->findChild<StatusBadge*>();

@@ -9,8 +9,6 @@
 #include "tests/support/screen_fixture.h"
 
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 namespace corvel::bench {
@@ -50,8 +48,6 @@ class FloorBench {
   int n_;
   std::unique_ptr<platform::VirtualScheduler> virtual_;
   std::unique_ptr<test::ScreenFixture> fixture_;
-  mutable std::unordered_map<std::string, std::size_t> seededIndex_;  // order id → place in the seed
-  mutable std::size_t indexedOrders_ = 0;
 };
 
 }  // namespace corvel::bench

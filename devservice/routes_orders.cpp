@@ -21,6 +21,10 @@ nlohmann::json* storeOrder(DevService& service, const nlohmann::json& staff, con
   if (!orders.is_array()) return nullptr;
   const std::string id = orderId.toStdString();
   const std::string_view store = textIn(staff, "store_id");
+  if (nlohmann::json* order = service.state().orderById(id); order && textIn(*order, "store_id") == store) {
+    return order;
+  }
+  // An id that another store's order holds first.
   for (nlohmann::json& order : orders) {
     if (holdsText(order, "id", id) && textIn(order, "store_id") == store) return &order;
   }
@@ -52,17 +56,14 @@ void addStoreOrder(DevService& service, const nlohmann::json& order) {
 }
 
 bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QString& paymentStatus) {
-  const std::string id = orderId.toStdString();
-  for (nlohmann::json& order : service.state().data()["orders"]) {
-    if (!holdsText(order, "id", id)) continue;
-    order["payment_status"] = paymentStatus.toStdString();
-    sendEventToStore(service, order.value("store_id", ""),
-                     {{"type", "PAYMENT_STATUS_UPDATED"},
-                      {"order_id", order["id"]},
-                      {"payment_status", paymentStatus.toStdString()}});
-    return true;
-  }
-  return false;
+  nlohmann::json* order = service.state().orderById(orderId.toStdString());
+  if (!order) return false;
+  (*order)["payment_status"] = paymentStatus.toStdString();
+  sendEventToStore(service, order->value("store_id", ""),
+                   {{"type", "PAYMENT_STATUS_UPDATED"},
+                    {"order_id", (*order)["id"]},
+                    {"payment_status", paymentStatus.toStdString()}});
+  return true;
 }
 
 // The seed's "orders": order objects as the service sends them, each with its "store_id".

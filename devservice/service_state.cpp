@@ -89,6 +89,48 @@ const nlohmann::json* ServiceState::staffByEmail(const QString& email) const {
   return seed_.contains("staff") ? findIn(seed_["staff"], "email", email) : nullptr;
 }
 
+nlohmann::json* ServiceState::orderById(std::string_view id) {
+  const auto orders = seed_.find("orders");
+  if (orders == seed_.end() || !orders->is_array()) return nullptr;
+  const auto holdsId = [&](std::size_t place) {
+    const nlohmann::json& entry = (*orders)[place];
+    if (!entry.is_object()) return false;
+    const auto found = entry.find("id");
+    return found != entry.end() && found->is_string() && found->get_ref<const std::string&>() == id;
+  };
+  const auto textId = [&](std::size_t place) -> std::string {
+    const nlohmann::json& entry = (*orders)[place];
+    if (!entry.is_object()) return {};
+    const auto found = entry.find("id");
+    return found != entry.end() && found->is_string() ? found->get_ref<const std::string&>() : std::string();
+  };
+  const auto readFrom = [&](std::size_t from) {
+    for (indexedOrders_ = from; indexedOrders_ < orders->size(); ++indexedOrders_) {
+      orderIndex_.emplace(textId(indexedOrders_), indexedOrders_);
+    }
+  };
+  if (indexedOrders_ > orders->size()) {
+    orderIndex_.clear();
+    readFrom(0);
+  }
+  const std::string key(id);
+  auto found = orderIndex_.find(key);
+  if (found != orderIndex_.end() && found->second < orders->size() && holdsId(found->second)) {
+    return &(*orders)[found->second];
+  }
+  // Orders appended since the last look, then, when the place it knew holds another order now or
+  // the id is still unknown, the whole list again.
+  if (found == orderIndex_.end()) {
+    readFrom(indexedOrders_);
+    found = orderIndex_.find(key);
+    if (found != orderIndex_.end() && holdsId(found->second)) return &(*orders)[found->second];
+  }
+  orderIndex_.clear();
+  readFrom(0);
+  found = orderIndex_.find(key);
+  return found != orderIndex_.end() ? &(*orders)[found->second] : nullptr;
+}
+
 const nlohmann::json* ServiceState::storeById(const QString& id) const {
   return seed_.contains("stores") ? findIn(seed_["stores"], "id", id) : nullptr;
 }

@@ -13,6 +13,9 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace corvel::devservice {
 
@@ -40,6 +43,10 @@ class ServiceState {
   const nlohmann::json* staffByEmail(const QString& email) const;
   // A store of "stores" by its "id"; nullptr when there is none.
   const nlohmann::json* storeById(const QString& id) const;
+  // The first entry of "orders" with this "id"; nullptr when there is none. A busy store holds
+  // thousands of orders: an index by id, checked at each use and grown as orders are appended,
+  // spares reading them all, and any other change of the list makes it read the list again.
+  nlohmann::json* orderById(std::string_view id);
 
   // How long a new access token lasts (15 minutes unless set).
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { accessTokenLifetime_ = lifetime; }
@@ -77,6 +84,8 @@ class ServiceState {
   QHash<QString, QString> staffIdByToken_;
   QHash<QString, QString> staffIdByRefreshToken_;
   QSet<QString> expiredTokens_;
+  std::unordered_map<std::string, std::size_t> orderIndex_;  // id → place in "orders"
+  std::size_t indexedOrders_ = 0;                            // the places read into it
 };
 
 }  // namespace corvel::devservice

@@ -61,6 +61,33 @@ class BenchSeedTest : public QObject {
     }
   }
 
+  // The index by id answers as reading the list would, whatever happened to the list.
+  void findsOrdersByIdAsTheListHoldsThem() {
+    corvel::devservice::ServiceState state;
+    const auto order = [](const char* id, const char* status) { return json{{"id", id}, {"status", status}}; };
+    state.data()["orders"] = json::array({order("a", "PENDING"), order("b", "READY")});
+    const auto statusOf = [&state](const char* id) -> std::string {
+      const json* found = state.orderById(id);
+      return found ? found->value("status", "") : "none";
+    };
+    QCOMPARE(statusOf("b"), std::string("READY"));
+    QCOMPARE(statusOf("x"), std::string("none"));
+    state.data()["orders"].push_back(order("c", "PREPARING"));  // appended
+    QCOMPARE(statusOf("c"), std::string("PREPARING"));
+    state.data()["orders"].erase(0);  // every place moves
+    QCOMPARE(statusOf("b"), std::string("READY"));
+    QCOMPARE(statusOf("a"), std::string("none"));
+    state.data()["orders"] = json::array({order("b", "CANCELLED"), order("b", "PAID"), 7});  // replaced
+    QCOMPARE(statusOf("b"), std::string("CANCELLED"));
+    QCOMPARE(statusOf("c"), std::string("none"));
+    state.data().erase("orders");
+    QCOMPARE(statusOf("b"), std::string("none"));
+    // A change through the found entry is the list's own.
+    state.data()["orders"] = json::array({order("d", "PENDING")});
+    (*state.orderById("d"))["status"] = "READY";
+    QCOMPARE(state.data()["orders"][0].value("status", ""), std::string("READY"));
+  }
+
   void eachEventReachesTheStoreSocketAfterTheSeedHoldsIt() {
     StandIn standIn;
     corvel::devservice::seedBenchOrders(standIn->state(), 20);

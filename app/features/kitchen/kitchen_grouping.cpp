@@ -11,6 +11,12 @@ bool isToCook(const OrderItem& item) {
          item.status.compare(QLatin1String("PREPARING"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether the two give the board the same: it reads no other field of an order.
+bool sameForKitchen(const Order& a, const Order& b) {
+  return a.status == b.status && a.items == b.items && a.orderNumber == b.orderNumber &&
+         a.isRemote == b.isRemote && a.tableNumber == b.tableNumber && a.createdAt == b.createdAt;
+}
+
 bool isDone(const Order& order) {
   return order.status == QLatin1String("COMPLETED") || order.status == QLatin1String("CANCELLED");
 }
@@ -37,12 +43,6 @@ KitchenPortion portionOf(const Order& order, const OrderItem& item) {
   return portion;
 }
 
-bool portionBefore(const KitchenPortion& a, const KitchenPortion& b) {
-  if (a.orderCreatedAt != b.orderCreatedAt) return a.orderCreatedAt < b.orderCreatedAt;
-  if (a.orderNumber != b.orderNumber) return a.orderNumber < b.orderNumber;
-  return a.itemId < b.itemId;
-}
-
 bool lineBefore(const KitchenDishLine& a, const KitchenDishLine& b) {
   const QDateTime left = a.oldestOrderTime();
   const QDateTime right = b.oldestOrderTime();
@@ -62,40 +62,150 @@ qint64 KitchenBoard::itemsToMake() const {
                          [](qint64 sum, const KitchenDishLine& line) { return sum + line.totalQuantity(); });
 }
 
-KitchenBoard groupKitchenLines(const QList<Order>& orders) {
-  KitchenBoard board;
-  QHash<QString, qsizetype> byKey;  // key → index in board.lines, which keeps first-insertion order
+KitchenBoard groupKitchenLines(const QList<Order>& orders) { return KitchenBoardBuilder().build(orders); }
+
+KitchenBoardBuilder::Held KitchenBoardBuilder::heldFor(const Order& order) {
+  Held held;
+  held.order = order;
+  if (isDone(order)) return held;
+  if (order.status == QLatin1String("PENDING")) {
+    held.waiting = std::any_of(order.items.begin(), order.items.end(), isToCook);
+    return held;
+  }
+  const bool validTime = order.createdAt.isValid();
+  const qint64 createdMs = validTime ? order.createdAt.toMSecsSinceEpoch() : 0;
+  for (const OrderItem& item : order.items) {
+    if (!isToCook(item)) continue;
+    Piece piece;
+    piece.name = item.name.trimmed();
+    piece.options = kitchenOptionNames(item);
+    piece.note = item.note.value_or(QString()).trimmed();
+    piece.lineKey = piece.name + QChar(0) + piece.options.join(QChar(1)) + QChar(0) + piece.note;
+    piece.portion = portionOf(order, item);
+    piece.createdMs = createdMs;
+    piece.validTime = validTime;
+    held.pieces.push_back(std::move(piece));
+  }
+  return held;
+}
+
+KitchenBoard KitchenBoardBuilder::build(const QList<Order>& orders) {
+  const quint64 build = ++builds_;
+  QSet<QString> touched;
+  const auto touch = [&touched](const Held& held) {
+    for (const Piece& piece : held.pieces) touched.insert(piece.lineKey);
+  };
+  // The orders in list order, each as held: the lines are rebuilt from them in this order.
+  std::vector<const Held*> sequence;
+  sequence.reserve(static_cast<std::size_t>(orders.size()));
+  // Repeats of an id are never kept: their lines are rebuilt in this build and in the next.
+  repeats_.clear();
+  touched.unite(repeatKeys_);
+  repeatKeys_.clear();
+  int waiting = 0;
+  // The list keeps its order from one build to the next, an order coming or going here and
+  // there: the next order is looked for after the last one found before it is looked up by id.
+  std::size_t expected = 0;
+  std::vector<Held*> next;
+  next.reserve(static_cast<std::size_t>(orders.size()));
   for (const Order& order : orders) {
-    if (isDone(order)) continue;
-    if (order.status == QLatin1String("PENDING")) {
-      if (std::any_of(order.items.begin(), order.items.end(), isToCook)) ++board.waitingOrderCount;
+    Held* held = nullptr;
+    if (expected < lastSequence_.size() && lastSequence_[expected] &&
+        lastSequence_[expected]->seenInBuild != build && lastSequence_[expected]->order.id == order.id) {
+      held = lastSequence_[expected];
+    } else if (const auto found = orders_.find(order.id); found != orders_.end()) {
+      held = &found->second;
+    }
+    if (held && held->seenInBuild == build) {
+      const Held& repeat = repeats_.emplace_back(heldFor(order));
+      touch(repeat);
+      for (const Piece& piece : repeat.pieces) repeatKeys_.insert(piece.lineKey);
+      waiting += repeat.waiting ? 1 : 0;
+      sequence.push_back(&repeat);
+      next.push_back(nullptr);
       continue;
     }
-    for (const OrderItem& item : order.items) {
-      if (!isToCook(item)) continue;
-      const QString name = item.name.trimmed();
-      const QStringList options = kitchenOptionNames(item);
-      const QString note = item.note.value_or(QString()).trimmed();
-      const QString key = name + QChar(0) + options.join(QChar(1)) + QChar(0) + note;
-      auto found = byKey.constFind(key);
-      if (found == byKey.constEnd()) {
-        found = byKey.insert(key, board.lines.size());
-        board.lines.push_back(KitchenDishLine{key, name, options, note, {}});
+    if (!held) {
+      held = &orders_.emplace(order.id, heldFor(order)).first->second;
+      touch(*held);
+    } else {
+      expected = held->place + 1;
+      if (!sameForKitchen(held->order, order)) {
+        Held fresh = heldFor(order);
+        // Only the lines of the portions that came, went or changed: a line done leaves the
+        // order's other lines alone, a payment all of them.
+        const auto touchMissing = [&touched](const QList<Piece>& pieces, const QList<Piece>& in) {
+          for (const Piece& piece : pieces) {
+            if (!in.contains(piece)) touched.insert(piece.lineKey);
+          }
+        };
+        touchMissing(held->pieces, fresh.pieces);
+        touchMissing(fresh.pieces, held->pieces);
+        *held = std::move(fresh);
       }
-      board.lines[*found].portions.push_back(portionOf(order, item));
+    }
+    held->seenInBuild = build;
+    held->place = next.size();
+    waiting += held->waiting ? 1 : 0;
+    sequence.push_back(held);
+    next.push_back(held);
+  }
+  for (auto it = orders_.begin(); it != orders_.end();) {
+    if (it->second.seenInBuild == build) {
+      ++it;
+      continue;
+    }
+    touch(it->second);
+    it = orders_.erase(it);
+  }
+  if (!touched.isEmpty()) rebuildLines(touched, sequence);
+  lastSequence_ = std::move(next);
+  board_.waitingOrderCount = waiting;
+  return board_;
+}
+
+void KitchenBoardBuilder::rebuildLines(const QSet<QString>& touched, const std::vector<const Held*>& sequence) {
+  QHash<QString, std::vector<const Piece*>> pieces;
+  for (const QString& key : touched) pieces.insert(key, {});
+  for (const Held* held : sequence) {
+    for (const Piece& piece : held->pieces) {
+      const auto bucket = pieces.find(piece.lineKey);
+      if (bucket != pieces.end()) bucket->push_back(&piece);
     }
   }
-  for (KitchenDishLine& line : board.lines) std::sort(line.portions.begin(), line.portions.end(), portionBefore);
-  std::sort(board.lines.begin(), board.lines.end(), lineBefore);
-  return board;
+  const auto before = [](const Piece* a, const Piece* b) {
+    if (a->validTime != b->validTime) return !a->validTime;
+    if (a->createdMs != b->createdMs) return a->createdMs < b->createdMs;
+    if (a->portion.orderNumber != b->portion.orderNumber) return a->portion.orderNumber < b->portion.orderNumber;
+    return a->portion.itemId < b->portion.itemId;
+  };
+  for (auto bucket = pieces.begin(); bucket != pieces.end(); ++bucket) {
+    std::vector<const Piece*>& found = bucket.value();
+    if (found.empty()) {
+      lines_.remove(bucket.key());
+      continue;
+    }
+    std::stable_sort(found.begin(), found.end(), before);
+    const Piece& first = *found.front();
+    KitchenDishLine line{bucket.key(), first.name, first.options, first.note, {}};
+    line.portions.reserve(static_cast<qsizetype>(found.size()));
+    for (const Piece* piece : found) line.portions.push_back(piece->portion);
+    lines_.insert(bucket.key(), std::move(line));
+  }
+  board_.lines = lines_.values();
+  std::sort(board_.lines.begin(), board_.lines.end(), lineBefore);
 }
 
 QList<KitchenDishLine> previewPendingLines(const QList<Order>& orders) {
+  return KitchenBoardBuilder().buildPreview(orders);
+}
+
+QList<KitchenDishLine> KitchenBoardBuilder::buildPreview(const QList<Order>& orders) {
   QList<Order> accepted;
   for (const Order& order : orders) {
     if (order.status == QLatin1String("PENDING")) accepted.push_back(order.copyWith(QStringLiteral("PREPARING")));
   }
-  return groupKitchenLines(accepted).lines;
+  return build(accepted).lines;
 }
 
 QList<Order> applyLocalItemStatuses(const QList<Order>& orders, const QHash<QString, QString>& statuses) {

@@ -9,9 +9,13 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace corvel {
 
@@ -53,6 +57,53 @@ struct KitchenBoard {
 // The lines of the accepted orders (any status but PENDING, COMPLETED and CANCELLED) and the count
 // of the waiting ones.
 KitchenBoard groupKitchenLines(const QList<Order>& orders);
+
+// groupKitchenLines for one list after another, doing only what the change since the last list
+// needs: an order equal to the one the last list held keeps its portions, and a line none of
+// whose orders came, went or changed is the line of the last board itself, its lists shared, so
+// that comparing it with what a screen shows costs nothing. A busy kitchen's list changes by one
+// order at a time, and regrouping thousands of lines on each change cost what the list holds.
+class KitchenBoardBuilder {
+ public:
+  KitchenBoard build(const QList<Order>& orders);
+  // previewPendingLines, built the same way.
+  QList<KitchenDishLine> buildPreview(const QList<Order>& orders);
+
+ private:
+  // One line to cook of an order, as it joins its dish line.
+  struct Piece {
+    QString lineKey;
+    QString name;
+    QStringList options;
+    QString note;
+    KitchenPortion portion;
+    qint64 createdMs = 0;  // the order's time as a number, for sorting
+    bool validTime = false;
+
+    friend bool operator==(const Piece& a, const Piece& b) { return a.lineKey == b.lineKey && a.portion == b.portion; }
+  };
+  struct Held {
+    Order order;
+    QList<Piece> pieces;
+    bool waiting = false;  // PENDING with a line to cook
+    quint64 seenInBuild = 0;
+    std::size_t place = 0;  // its place in the last list
+  };
+  struct TextHash {
+    std::size_t operator()(const QString& text) const noexcept { return qHash(text); }
+  };
+
+  static Held heldFor(const Order& order);
+  void rebuildLines(const QSet<QString>& touched, const std::vector<const Held*>& sequence);
+
+  std::unordered_map<QString, Held, TextHash> orders_;  // by order id; nodes stay put as it grows
+  std::deque<Held> repeats_;                            // orders whose id came earlier in the list
+  QSet<QString> repeatKeys_;                            // the lines the repeats fed in the last build
+  std::vector<Held*> lastSequence_;                     // the last list's orders as held (repeats: null)
+  QHash<QString, KitchenDishLine> lines_;               // by key, as last built
+  KitchenBoard board_;
+  quint64 builds_ = 0;
+};
 // The lines the PENDING orders will bring once accepted.
 QList<KitchenDishLine> previewPendingLines(const QList<Order>& orders);
 // The orders with the kitchen's own item statuses laid over them (item id → status). An empty map

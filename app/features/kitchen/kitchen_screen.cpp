@@ -119,6 +119,7 @@ StatusChip* kitchenQuantityBadge(qint64 quantity, bool dense, QWidget* parent) {
 
 constexpr qreal ticketRadius = 20;
 constexpr qreal previewRadius = 16;
+constexpr qreal portionRowRadius = 12;
 
 // A white card with a thin border.
 void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line) {
@@ -180,13 +181,20 @@ QStringList placeTagsOf(const KitchenDishLine& line, const AppLocalizations& tex
 PortionRow::PortionRow(const KitchenPortion& portion, bool busy, std::function<void()> onDone, QWidget* parent)
     : QFrame(parent), portion_(portion), busy_(busy), onDone_(std::move(onDone)) {
   setObjectName(portion.itemId);
-  setProperty("portionRow", true);
-  setStyleSheet(QStringLiteral("QFrame[portionRow=\"true\"] { background: %1; border-radius: 12px; }")
-                    .arg(QColor::fromRgb(portionRowGrey).name()));
+  // Painted, not styled: a style sheet on every row of a busy board made each of its widgets
+  // carry style rules of its own, and cost most of the board's memory.
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(12, 10, 12, 10);
   layout_->setSpacing(6);
   fill();
+}
+
+void PortionRow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgb(portionRowGrey));
+  painter.drawRoundedRect(QRectF(rect()), portionRowRadius, portionRowRadius);
 }
 
 void PortionRow::setPortion(const KitchenPortion& portion, bool busy) {
@@ -308,9 +316,8 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   rows_->setSpacing(8);
   column->addLayout(rows_);
 
-  setStyleSheet(
-      QStringLiteral("QFrame#kitchen-ticket { background: white; border: 1px solid #E2E8F0; "
-                     "border-radius: 20px; }"));
+  // The card paints its own surface and outline (paintEvent); the outline takes its pixel.
+  setContentsMargins(1, 1, 1, 1);
   const QWidget* scope = parent ? parent : this;
   platform::ProviderContainer* container = platform::providerContainerOf(scope);
   clock_ = container ? container->read(deviceClockProvider) : &platform::systemClock();
@@ -481,9 +488,8 @@ void KitchenTicketCard::paintEvent(QPaintEvent*) {
 }
 
 PendingDishPreview::PendingDishPreview(QWidget* parent) : QFrame(parent) {
-  setStyleSheet(
-      QStringLiteral("PendingDishPreview { background: white; border: 1px dashed #CBD5E1; "
-                     "border-radius: 16px; }"));
+  // The preview paints its own surface and dashed outline (paintEvent); the outline takes its pixel.
+  setContentsMargins(1, 1, 1, 1);
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(14, 10, 14, 10);
   auto* texts = new QVBoxLayout;
@@ -697,8 +703,8 @@ void KitchenScreen::updateView() {
   const platform::AsyncValue<QList<Order>> live = consumer_.watch(liveOrdersProvider);
   const QList<Order> orders = live.hasValue() ? live.value() : QList<Order>{};
   const QList<Order> shown = applyLocalItemStatuses(orders, localItemStatuses_);
-  const KitchenBoard board = groupKitchenLines(shown);
-  const QList<KitchenDishLine> pendingLines = previewPendingLines(shown);
+  const KitchenBoard board = boardBuilder_.build(shown);
+  const QList<KitchenDishLine> pendingLines = previewBuilder_.buildPreview(shown);
   const AppLocalizations& l10n = l10nOf(this);
   const AsyncPhase phase = phaseOf(live);
   const double innerWidth = std::max(0, width() - 32);

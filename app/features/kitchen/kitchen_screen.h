@@ -55,6 +55,9 @@ class PortionRow final : public QFrame {
   PortionRow(const KitchenPortion& portion, bool busy, std::function<void()> onDone, QWidget* parent = nullptr);
   void setPortion(const KitchenPortion& portion, bool busy);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void fill();
 
@@ -83,6 +86,8 @@ class KitchenTicketCard final : public QFrame {
 
   bool waitingTooLong() const { return waitingTooLong_; }
   int ageBucket() const { return ageBucket_; }
+  // The row of one portion of the line, or null while the card shows none for it.
+  PortionRow* portionRow(const QString& itemId) const { return portionRows_.value(itemId); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -181,6 +186,8 @@ class KitchenScreen final : public QWidget {
     friend bool operator==(const BoardInputs&, const BoardInputs&) = default;
   };
   std::optional<BoardInputs> shownInputs_;
+  KitchenBoardBuilder boardBuilder_;
+  KitchenBoardBuilder previewBuilder_;
 
   QSet<QString> collapsedLineKeys_;
   QSet<QString> busyItemIds_;

@@ -154,7 +154,8 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
         }
         return order.copyWith(*status, std::nullopt, std::move(items));
       });
-      orders.removeIf(isClosedOrder);
+      // removeIf writes to the list, and writing copies every order of a list still shared.
+      if (std::any_of(orders.cbegin(), orders.cend(), isClosedOrder)) orders.removeIf(isClosedOrder);
       storeList(std::move(orders));
       // Without "item_status" the lines may have changed in ways the event does not tell.
       if (!event.data.contains("item_status")) co_await reloadLiveOrders();
@@ -170,7 +171,7 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
     case WsEventType::orderCancelled: {
       if (!ok || !orderId) co_return;
       QList<Order> orders = currentList();
-      orders.removeIf(sameId);
+      if (std::any_of(orders.cbegin(), orders.cend(), sameId)) orders.removeIf(sameId);
       storeList(std::move(orders));
       co_return;
     }

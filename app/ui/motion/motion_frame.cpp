@@ -4,7 +4,9 @@
 #include <QGraphicsEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace corvel {
 
@@ -79,6 +81,7 @@ QWidget* MotionFrame::setChild(QWidget* child) {
     if (previous->parentWidget() == this) previous->setParent(nullptr);
   }
   child_ = child;
+  forgetHeights();
   if (child) {
     const bool explicitlyHidden =
         child->testAttribute(Qt::WA_WState_Hidden) && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
@@ -92,10 +95,28 @@ QWidget* MotionFrame::setChild(QWidget* child) {
   return previous;
 }
 
-int MotionFrame::naturalChildHeight(int width) const {
+int MotionFrame::measureChildHeight(int width) const {
   if (!child_) return 0;
   const int hinted = child_->hasHeightForWidth() ? child_->heightForWidth(width) : child_->sizeHint().height();
   return qMax(hinted, child_->minimumSizeHint().height());
+}
+
+int MotionFrame::naturalChildHeight(int width) const {
+  // A hidden frame hears of no change of its child (Qt tells only a visible parent): it measures.
+  if (!child_ || !isVisible()) return measureChildHeight(width);
+  for (int i = 0; i < measuredWidthCount; ++i) {
+    if (measuredWidths_[i] == width) return measuredHeights_[i];
+  }
+  const int height = measureChildHeight(width);
+  measuredWidths_[nextMeasure_] = width;
+  measuredHeights_[nextMeasure_] = height;
+  nextMeasure_ = (nextMeasure_ + 1) % measuredWidthCount;
+  return height;
+}
+
+void MotionFrame::forgetHeights() {
+  std::fill(std::begin(measuredWidths_), std::end(measuredWidths_), -1);
+  nextMeasure_ = 0;
 }
 
 QSize MotionFrame::sizeHint() const {
@@ -180,10 +201,21 @@ void MotionFrame::layoutChild() {
 }
 
 bool MotionFrame::event(QEvent* event) {
-  if (event->type() == QEvent::LayoutRequest) {
-    updateGeometry();
-    layoutChild();
-    return true;
+  switch (event->type()) {
+    case QEvent::LayoutRequest:
+      // The child's layout changed (a parent without a layout hears it this way).
+      forgetHeights();
+      updateGeometry();
+      layoutChild();
+      return true;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ChildRemoved:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LocaleChange:
+    case QEvent::LayoutDirectionChange: forgetHeights(); break;
+    default: break;
   }
   return QWidget::event(event);
 }

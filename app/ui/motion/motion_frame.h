@@ -49,6 +49,8 @@ class MotionFrame : public QWidget {
 
  private:
   int naturalChildHeight(int width) const;
+  int measureChildHeight(int width) const;
+  void forgetHeights();
   void layoutChild();
   void applyEffect();
 
@@ -62,6 +64,13 @@ class MotionFrame : public QWidget {
   QMargins overlayPadding_;
   qreal overlayOpacity_ = 0;
   QPointer<MotionEffect> effect_;
+  // The child's height at the last widths asked for (-1: none). Layouts ask at the widths their
+  // hints give and at the width they lay out with; a list of frames measured every child's text
+  // again at each change of one row. Forgotten whenever the child's layout changes.
+  static constexpr int measuredWidthCount = 4;
+  mutable int measuredWidths_[measuredWidthCount] = {-1, -1, -1, -1};
+  mutable int measuredHeights_[measuredWidthCount] = {};
+  mutable int nextMeasure_ = 0;
 };
 
 }  // namespace corvel

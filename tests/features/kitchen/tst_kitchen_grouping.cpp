@@ -2,6 +2,7 @@
 #include "tests/support/test_main.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace corvel;
 
@@ -120,6 +121,81 @@ class KitchenGroupingTest : public QObject {
       QCOMPARE(line.oldestOrderTime(), line.portions.first().orderCreatedAt);
       QVERIFY(line.key.startsWith(line.name + QChar(0)));
     }
+  }
+
+  // One builder fed a list and then the list changed gives what grouping the changed list afresh
+  // gives, and keeps the lines no change reached as they were.
+  void aBuilderFollowsChanges_data() {
+    QTest::addColumn<QList<Order>>("before");
+    QTest::addColumn<QList<Order>>("after");
+    QTest::addColumn<QStringList>("keptLines");  // names of lines that must be the earlier ones
+
+    const Order pho = makeOrder("a", "PREPARING", 1, {{"a1", "Phở"}, {"a2", "Trà"}});
+    const Order bun = makeOrder("b", "PREPARING", 2, {{"b1", "Bún"}, {"b2", "Trà", "PENDING", 2}});
+    const Order waiting = makeOrder("w", "PENDING", 3, {{"w1", "Cơm"}});
+    const QList<Order> floor{pho, bun, waiting};
+    const auto with = [](Order order, auto change) {
+      change(order);
+      return order;
+    };
+
+    QTest::newRow("nothing changed") << floor << floor << QStringList{"Phở", "Trà", "Bún"};
+    QTest::newRow("a payment touches no line")
+        << floor
+        << QList<Order>{with(pho, [](Order& o) { o.paymentStatus = QStringLiteral("PAID"); }), bun, waiting}
+        << QStringList{"Phở", "Trà", "Bún"};
+    QTest::newRow("a line done leaves its dish line")
+        << floor
+        << QList<Order>{with(pho, [](Order& o) { o.items[1].status = QStringLiteral("READY"); }), bun, waiting}
+        << QStringList{"Phở", "Bún"};
+    QTest::newRow("the last portion of a dish line done")
+        << floor
+        << QList<Order>{with(pho, [](Order& o) { o.items[0].status = QStringLiteral("READY"); }), bun, waiting}
+        << QStringList{"Trà", "Bún"};
+    QTest::newRow("a new order, first in the list, joins a line")
+        << floor << QList<Order>{makeOrder("n", "PREPARING", 0, {{"n1", "Bún"}}), pho, bun, waiting}
+        << QStringList{"Phở", "Trà"};
+    QTest::newRow("an order gone") << floor << QList<Order>{pho, waiting} << QStringList{"Phở"};
+    QTest::newRow("the waiting order accepted")
+        << floor << QList<Order>{pho, bun, with(waiting, [](Order& o) { o.status = QStringLiteral("PREPARING"); })}
+        << QStringList{"Phở", "Trà", "Bún"};
+    QTest::newRow("a note moves a portion to a line of its own")
+        << floor
+        << QList<Order>{pho, with(bun, [](Order& o) { o.items[1].note = QStringLiteral("ít đá"); }), waiting}
+        << QStringList{"Phở", "Bún"};
+    QTest::newRow("an order's time moves its portions")
+        << floor << QList<Order>{pho, with(bun, [](Order& o) { o.createdAt = o.createdAt.addSecs(-3600); }), waiting}
+        << QStringList{"Phở"};
+    QTest::newRow("an id twice in the list, then once")
+        << QList<Order>{pho, bun, with(bun, [](Order& o) { o.items[0].id = QStringLiteral("b9"); })} << floor
+        << QStringList{"Phở"};
+    QTest::newRow("an id once, then twice")
+        << floor << QList<Order>{pho, bun, with(bun, [](Order& o) { o.items[0].id = QStringLiteral("b9"); })}
+        << QStringList{"Phở"};
+    QTest::newRow("the orders in another order") << floor << QList<Order>{waiting, bun, pho}
+                                                 << QStringList{"Phở", "Trà", "Bún"};
+  }
+  void aBuilderFollowsChanges() {
+    QFETCH(QList<Order>, before);
+    QFETCH(QList<Order>, after);
+    QFETCH(QStringList, keptLines);
+    KitchenBoardBuilder builder;
+    const KitchenBoard first = builder.build(before);
+    QCOMPARE(first, groupKitchenLines(before));
+    const KitchenBoard second = builder.build(after);
+    const KitchenBoard fresh = groupKitchenLines(after);
+    QCOMPARE(describe(second.lines), describe(fresh.lines));
+    QCOMPARE(second, fresh);
+    for (const QString& name : keptLines) {
+      const auto named = [&name](const KitchenDishLine& line) { return line.name == name; };
+      const auto was = std::find_if(first.lines.begin(), first.lines.end(), named);
+      const auto is = std::find_if(second.lines.begin(), second.lines.end(), named);
+      QVERIFY2(was != first.lines.end() && is != second.lines.end(), qPrintable(name));
+      QVERIFY2(is->portions.isSharedWith(was->portions), qPrintable(name));
+    }
+    // And back: the builder holds nothing of the list in between.
+    QCOMPARE(builder.build(before), groupKitchenLines(before));
+    QCOMPARE(builder.buildPreview(after), previewPendingLines(after));
   }
 
   void localStatusesKeepWhatTheyDoNotTouch() {

@@ -225,6 +225,33 @@ class MotionTest : public QObject {
     corvel::test::runTask(exit->runExitAnimation(), 100ms);
   }
 
+  // A frame keeps the heights it measured for its child, and measures again once the child
+  // changes: at once while hidden, after the child's layout settles while shown.
+  void aFrameMeasuresItsChildAgainAfterAChange() {
+    const QString shortText = QStringLiteral("Phở bò");
+    const QString longText = QString(QStringLiteral("Phở bò tái nạm, ít hành, thêm trứng. ")).repeated(8);
+    QWidget root;
+    root.setFixedWidth(240);
+    auto* layout = new QVBoxLayout(&root);
+    auto* label = new QLabel(shortText);
+    label->setWordWrap(true);
+    auto* exit = new ExitCollapse(label);
+    layout->addWidget(exit);
+    layout->addStretch(1);
+
+    const int shortHeight = exit->heightForWidth(200);
+    label->setText(longText);
+    const int longHeight = exit->heightForWidth(200);
+    QVERIFY(longHeight > shortHeight);  // hidden: measured each time
+
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QCOMPARE(exit->heightForWidth(200), longHeight);
+    label->setText(shortText);
+    QTRY_COMPARE(exit->heightForWidth(200), shortHeight);
+    QTRY_VERIFY(exit->height() < longHeight);
+  }
+
   void exitWithReducedMotionOnlyFades() {
     setReduced(true);
     ExitCollapse exit(new QLabel(QStringLiteral("row")));

@@ -21,12 +21,7 @@ QSize LayoutBoundary::minimumSizeHint() const { return child_->minimumSizeHint()
 
 bool LayoutBoundary::hasHeightForWidth() const { return child_->hasHeightForWidth(); }
 
-int LayoutBoundary::heightForWidth(int width) const {
-  // At its own width the frame knows the answer from when its child last settled: a list asks
-  // each of its rows at every change of any one of them.
-  if (width == this->width() && measured_.height >= 0 && isVisible()) return measured_.height;
-  return child_->heightForWidth(width);
-}
+int LayoutBoundary::heightForWidth(int width) const { return child_->heightForWidth(width); }
 
 void LayoutBoundary::settle() {
   const Measure now = measure();

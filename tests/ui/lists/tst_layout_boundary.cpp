@@ -104,6 +104,28 @@ class LayoutBoundaryTest : public QObject {
     QCOMPARE(w.label->parentWidget()->height(), 36);
   }
 
+  // The frame keeps the heights it measured at each width until its child changes.
+  void aWrappedTextThatGrowsIsMeasuredAgainAtEveryWidth() {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Bàn 5"));
+    label->setWordWrap(true);
+    auto* frame = new LayoutBoundary(label);
+    column->addWidget(frame);
+    column->addStretch(1);
+    window.resize(260, 400);
+    window.show();
+    settle();
+    const int narrow = frame->heightForWidth(90);
+    const int wide = frame->heightForWidth(240);
+    label->setText(QString(QStringLiteral("Phở bò tái nạm, ít hành. ")).repeated(6));
+    settle();
+    QVERIFY(frame->heightForWidth(90) > narrow);
+    QVERIFY(frame->heightForWidth(240) > wide);
+    QCOMPARE(frame->heightForWidth(240), label->heightForWidth(240));
+    QCOMPARE(frame->height(), label->heightForWidth(frame->width()));
+  }
+
   void theFrameTakesItsChildsSizePolicy() {
     auto* child = new QWidget;
     child->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -13,8 +13,8 @@ bool isToCook(const OrderItem& item) {
 
 // Whether the two give the board the same: it reads no other field of an order.
 bool sameForKitchen(const Order& a, const Order& b) {
-  return a.status == b.status && a.items == b.items && a.orderNumber == b.orderNumber &&
-         a.isRemote == b.isRemote && a.tableNumber == b.tableNumber && a.createdAt == b.createdAt;
+  return a.status == b.status && a.items == b.items && a.orderNumber == b.orderNumber && a.isRemote == b.isRemote &&
+         a.tableNumber == b.tableNumber && a.createdAt == b.createdAt;
 }
 
 bool isDone(const Order& order) {
@@ -110,8 +110,8 @@ KitchenBoard KitchenBoardBuilder::build(const QList<Order>& orders) {
   next.reserve(static_cast<std::size_t>(orders.size()));
   for (const Order& order : orders) {
     Held* held = nullptr;
-    if (expected < lastSequence_.size() && lastSequence_[expected] &&
-        lastSequence_[expected]->seenInBuild != build && lastSequence_[expected]->order.id == order.id) {
+    if (expected < lastSequence_.size() && lastSequence_[expected] && lastSequence_[expected]->seenInBuild != build &&
+        lastSequence_[expected]->order.id == order.id) {
       held = lastSequence_[expected];
     } else if (const auto found = orders_.find(order.id); found != orders_.end()) {
       held = &found->second;

@@ -65,6 +65,13 @@ KitchenBoard groupKitchenLines(const QList<Order>& orders);
 // order at a time, and regrouping thousands of lines on each change cost what the list holds.
 class KitchenBoardBuilder {
  public:
+  KitchenBoardBuilder() = default;
+  // It points into its own tables: a copy would point into the original's.
+  KitchenBoardBuilder(const KitchenBoardBuilder&) = delete;
+  KitchenBoardBuilder& operator=(const KitchenBoardBuilder&) = delete;
+  KitchenBoardBuilder(KitchenBoardBuilder&&) = default;
+  KitchenBoardBuilder& operator=(KitchenBoardBuilder&&) = default;
+
   KitchenBoard build(const QList<Order>& orders);
   // previewPendingLines, built the same way.
   QList<KitchenDishLine> buildPreview(const QList<Order>& orders);
@@ -104,6 +111,7 @@ class KitchenBoardBuilder {
   KitchenBoard board_;
   quint64 builds_ = 0;
 };
+
 // The lines the PENDING orders will bring once accepted.
 QList<KitchenDishLine> previewPendingLines(const QList<Order>& orders);
 // The orders with the kitchen's own item statuses laid over them (item id → status). An empty map

@@ -141,16 +141,13 @@ class KitchenGroupingTest : public QObject {
 
     QTest::newRow("nothing changed") << floor << floor << QStringList{"Phở", "Trà", "Bún"};
     QTest::newRow("a payment touches no line")
-        << floor
-        << QList<Order>{with(pho, [](Order& o) { o.paymentStatus = QStringLiteral("PAID"); }), bun, waiting}
+        << floor << QList<Order>{with(pho, [](Order& o) { o.paymentStatus = QStringLiteral("PAID"); }), bun, waiting}
         << QStringList{"Phở", "Trà", "Bún"};
     QTest::newRow("a line done leaves its dish line")
-        << floor
-        << QList<Order>{with(pho, [](Order& o) { o.items[1].status = QStringLiteral("READY"); }), bun, waiting}
+        << floor << QList<Order>{with(pho, [](Order& o) { o.items[1].status = QStringLiteral("READY"); }), bun, waiting}
         << QStringList{"Phở", "Bún"};
     QTest::newRow("the last portion of a dish line done")
-        << floor
-        << QList<Order>{with(pho, [](Order& o) { o.items[0].status = QStringLiteral("READY"); }), bun, waiting}
+        << floor << QList<Order>{with(pho, [](Order& o) { o.items[0].status = QStringLiteral("READY"); }), bun, waiting}
         << QStringList{"Trà", "Bún"};
     QTest::newRow("a new order, first in the list, joins a line")
         << floor << QList<Order>{makeOrder("n", "PREPARING", 0, {{"n1", "Bún"}}), pho, bun, waiting}
@@ -160,8 +157,7 @@ class KitchenGroupingTest : public QObject {
         << floor << QList<Order>{pho, bun, with(waiting, [](Order& o) { o.status = QStringLiteral("PREPARING"); })}
         << QStringList{"Phở", "Trà", "Bún"};
     QTest::newRow("a note moves a portion to a line of its own")
-        << floor
-        << QList<Order>{pho, with(bun, [](Order& o) { o.items[1].note = QStringLiteral("ít đá"); }), waiting}
+        << floor << QList<Order>{pho, with(bun, [](Order& o) { o.items[1].note = QStringLiteral("ít đá"); }), waiting}
         << QStringList{"Phở", "Bún"};
     QTest::newRow("an order's time moves its portions")
         << floor << QList<Order>{pho, with(bun, [](Order& o) { o.createdAt = o.createdAt.addSecs(-3600); }), waiting}
@@ -172,8 +168,8 @@ class KitchenGroupingTest : public QObject {
     QTest::newRow("an id once, then twice")
         << floor << QList<Order>{pho, bun, with(bun, [](Order& o) { o.items[0].id = QStringLiteral("b9"); })}
         << QStringList{"Phở"};
-    QTest::newRow("the orders in another order") << floor << QList<Order>{waiting, bun, pho}
-                                                 << QStringList{"Phở", "Trà", "Bún"};
+    QTest::newRow("the orders in another order")
+        << floor << QList<Order>{waiting, bun, pho} << QStringList{"Phở", "Trà", "Bún"};
   }
   void aBuilderFollowsChanges() {
     QFETCH(QList<Order>, before);

@@ -92,43 +92,35 @@ const nlohmann::json* ServiceState::staffByEmail(const QString& email) const {
 nlohmann::json* ServiceState::orderById(std::string_view id) {
   const auto orders = seed_.find("orders");
   if (orders == seed_.end() || !orders->is_array()) return nullptr;
-  const auto holdsId = [&](std::size_t place) {
-    const nlohmann::json& entry = (*orders)[place];
-    if (!entry.is_object()) return false;
-    const auto found = entry.find("id");
-    return found != entry.end() && found->is_string() && found->get_ref<const std::string&>() == id;
-  };
-  const auto textId = [&](std::size_t place) -> std::string {
+  const auto idAt = [&](std::size_t place) -> std::string_view {
     const nlohmann::json& entry = (*orders)[place];
     if (!entry.is_object()) return {};
     const auto found = entry.find("id");
-    return found != entry.end() && found->is_string() ? found->get_ref<const std::string&>() : std::string();
+    return found != entry.end() && found->is_string() ? std::string_view(found->get_ref<const std::string&>())
+                                                      : std::string_view();
   };
   const auto readFrom = [&](std::size_t from) {
     for (indexedOrders_ = from; indexedOrders_ < orders->size(); ++indexedOrders_) {
-      orderIndex_.emplace(textId(indexedOrders_), indexedOrders_);
+      orderIndex_.emplace(std::string(idAt(indexedOrders_)), indexedOrders_);
     }
   };
+  const std::string key(id);
+  const auto lookUp = [&]() -> nlohmann::json* {
+    const auto found = orderIndex_.find(key);
+    if (found == orderIndex_.end() || found->second >= orders->size() || idAt(found->second) != id) return nullptr;
+    return &(*orders)[found->second];
+  };
+  // The orders appended since the last look, then, when the index still does not hold the order
+  // where the list does (the list changed otherwise, or the id is not there), the whole list again.
   if (indexedOrders_ > orders->size()) {
     orderIndex_.clear();
-    readFrom(0);
+    indexedOrders_ = 0;
   }
-  const std::string key(id);
-  auto found = orderIndex_.find(key);
-  if (found != orderIndex_.end() && found->second < orders->size() && holdsId(found->second)) {
-    return &(*orders)[found->second];
-  }
-  // Orders appended since the last look, then, when the place it knew holds another order now or
-  // the id is still unknown, the whole list again.
-  if (found == orderIndex_.end()) {
-    readFrom(indexedOrders_);
-    found = orderIndex_.find(key);
-    if (found != orderIndex_.end() && holdsId(found->second)) return &(*orders)[found->second];
-  }
+  readFrom(indexedOrders_);
+  if (nlohmann::json* order = lookUp()) return order;
   orderIndex_.clear();
   readFrom(0);
-  found = orderIndex_.find(key);
-  return found != orderIndex_.end() ? &(*orders)[found->second] : nullptr;
+  return lookUp();
 }
 
 const nlohmann::json* ServiceState::storeById(const QString& id) const {

@@ -42,6 +42,14 @@ QList<Order> withChangedOrders(QList<Order> orders, Matches matches, Change chan
   return orders;
 }
 
+// The orders without those that `matches`. removeIf writes to the list even when it removes
+// nothing, and writing to a list still shared copies every order: it runs only on a match.
+template <typename Matches>
+QList<Order> withoutOrders(QList<Order> orders, Matches matches) {
+  if (std::any_of(orders.cbegin(), orders.cend(), matches)) orders.removeIf(matches);
+  return orders;
+}
+
 // The orders with their line `itemId` set to `status` where `orderId` matches (every order when
 // orderId is none).
 QList<Order> withItemStatus(QList<Order> orders, const std::optional<QString>& orderId, const QString& itemId,
@@ -154,9 +162,7 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
         }
         return order.copyWith(*status, std::nullopt, std::move(items));
       });
-      // removeIf writes to the list, and writing copies every order of a list still shared.
-      if (std::any_of(orders.cbegin(), orders.cend(), isClosedOrder)) orders.removeIf(isClosedOrder);
-      storeList(std::move(orders));
+      storeList(withoutOrders(std::move(orders), isClosedOrder));
       // Without "item_status" the lines may have changed in ways the event does not tell.
       if (!event.data.contains("item_status")) co_await reloadLiveOrders();
       co_return;
@@ -170,9 +176,7 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
     }
     case WsEventType::orderCancelled: {
       if (!ok || !orderId) co_return;
-      QList<Order> orders = currentList();
-      if (std::any_of(orders.cbegin(), orders.cend(), sameId)) orders.removeIf(sameId);
-      storeList(std::move(orders));
+      storeList(withoutOrders(currentList(), sameId));
       co_return;
     }
     case WsEventType::paymentStatusUpdated: {

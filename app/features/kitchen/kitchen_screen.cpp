@@ -315,6 +315,8 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   rows_ = new QVBoxLayout;
   rows_->setSpacing(8);
   column->addLayout(rows_);
+  // A card beside a taller one in its row is stretched to its height: the room goes below.
+  column->addStretch(1);
 
   // The card paints its own surface and outline (paintEvent); the outline takes its pixel.
   setContentsMargins(1, 1, 1, 1);

@@ -16,9 +16,6 @@ constexpr qsizetype laidOutWidths = 4;
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  QSizePolicy policy = sizePolicy();
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
 }
 
 void ElidedLabel::setText(const QString& text) {
@@ -33,6 +30,9 @@ void ElidedLabel::setMaxLines(int lines) {
   const int next = std::max(1, lines);
   if (next != maxLines_) dropLaidOutLines();
   maxLines_ = next;
+  QSizePolicy policy = sizePolicy();
+  policy.setHeightForWidth(hasHeightForWidth());
+  setSizePolicy(policy);
   updateGeometry();
   update();
 }
@@ -119,6 +119,7 @@ QSize ElidedLabel::sizeHint() const {
 QSize ElidedLabel::minimumSizeHint() const { return {0, heightForLines(1)}; }
 
 int ElidedLabel::heightForWidth(int width) const {
+  if (maxLines_ == 1) return heightForLines(1);
   return heightForLines(std::max<int>(1, static_cast<int>(linesForWidth(width).size())));
 }
 

@@ -31,7 +31,8 @@ class ElidedLabel : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
-  bool hasHeightForWidth() const override { return true; }
+  // Only a label of more than one line: one line is one line's height at every width.
+  bool hasHeightForWidth() const override { return maxLines_ > 1; }
   int heightForWidth(int width) const override;
 
  protected:

@@ -301,6 +301,25 @@ class LayoutHelpersTest : public QObject {
     QVERIFY(!shortText.isElidedAt(200));
   }
 
+  // One line is one line's height at every width: a layout of one-line labels needs no height for
+  // its width, so that a long list of them is not measured again at each width a layout tries.
+  void elidedLabelOfOneLineHasNoHeightForWidth() {
+    QWidget box;
+    auto* column = makeColumn(&box);
+    auto* label = new ElidedLabel(QStringLiteral("Bàn 12 gọi thêm hai ly cà phê sữa đá"), &box);
+    column->addWidget(label);
+    QVERIFY(!label->hasHeightForWidth());
+    QVERIFY(!label->sizePolicy().hasHeightForWidth());
+    QVERIFY(!column->hasHeightForWidth());
+    QCOMPARE(label->heightForWidth(30), label->sizeHint().height());
+    label->setMaxLines(3);
+    QVERIFY(label->sizePolicy().hasHeightForWidth());
+    QVERIFY(column->hasHeightForWidth());
+    QVERIFY(column->totalHeightForWidth(60) > column->totalHeightForWidth(2000));
+    label->setMaxLines(1);
+    QVERIFY(!column->hasHeightForWidth());
+  }
+
   // A label measured at a width and then changed lays its text out again at that width.
   void elidedLabelMeasuresAgainAfterAChange_data() {
     QTest::addColumn<int>("change");

@@ -101,7 +101,8 @@ void KeyedList::relayout() {
   // The widgets stay, and so do their layout items: each keeps the sizes measured for its child,
   // so that a moved child is not measured again.
   QHash<QWidget*, QLayoutItem*> items;
-  while (QLayoutItem* item = grid_->takeAt(0)) {
+  // From the end: taking the first item moves every item after it.
+  while (QLayoutItem* item = grid_->takeAt(grid_->count() - 1)) {
     if (QWidget* widget = item->widget()) {
       items.insert(widget, item);
     } else {

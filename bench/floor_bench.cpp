@@ -159,7 +159,7 @@ bool FloorBench::kitchenShows(const nlohmann::json& order) const {
   auto* cards = screen ? screen->findChild<KeyedList*>(QStringLiteral("kitchen-cards")) : nullptr;
   if (!cards) return false;
   platform::ProviderContainer& container = *fixture_->container;
-  const platform::AsyncValue<QList<Order>> live = container.read(liveOrdersProvider);
+  const platform::AsyncValue<OrderList> live = container.read(liveOrdersProvider);
   if (!live.hasValue()) return false;
   const QString id = textOf(order, "id");
   const Order* held = nullptr;

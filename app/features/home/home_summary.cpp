@@ -8,9 +8,9 @@
 namespace corvel {
 namespace {
 
-template <typename T>
-QList<T> currentList(const platform::AsyncValue<QList<T>>& value) {
-  return value.isData() ? value.value() : QList<T>{};
+template <typename List>
+List currentList(const platform::AsyncValue<List>& value) {
+  return value.isData() ? value.value() : List{};
 }
 
 bool cooks(const OrderItem& item) {
@@ -30,7 +30,7 @@ bool isLowStock(const InventoryItem& item) {
          *item.level == QLatin1String("LOW");
 }
 
-HomeSummary summarizeHome(const QList<Order>& liveOrders, const QList<TableStatus>& tables,
+HomeSummary summarizeHome(const OrderList& liveOrders, const QList<TableStatus>& tables,
                           const QList<InventoryItem>& stock) {
   HomeSummary summary;
   for (const Order& order : liveOrders) {

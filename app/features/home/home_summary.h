@@ -4,6 +4,7 @@
 
 #include "app/features/inventory/inventory_item.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 #include "app/features/tables/table_status.h"
 #include "platform/reactive/provider.h"
 
@@ -26,7 +27,7 @@ struct HomeSummary {
 // "CRITICAL" or "LOW".
 bool isLowStock(const InventoryItem& item);
 
-HomeSummary summarizeHome(const QList<Order>& liveOrders, const QList<TableStatus>& tables,
+HomeSummary summarizeHome(const OrderList& liveOrders, const QList<TableStatus>& tables,
                           const QList<InventoryItem>& stock);
 
 // Recomputed whenever the live orders, the tables or the stock items change, whatever the

@@ -62,7 +62,7 @@ qint64 KitchenBoard::itemsToMake() const {
                          [](qint64 sum, const KitchenDishLine& line) { return sum + line.totalQuantity(); });
 }
 
-KitchenBoard groupKitchenLines(const QList<Order>& orders) { return KitchenBoardBuilder().build(orders); }
+KitchenBoard groupKitchenLines(const OrderList& orders) { return KitchenBoardBuilder().build(orders); }
 
 KitchenBoardBuilder::Held KitchenBoardBuilder::heldFor(const Order& order) {
   Held held;
@@ -89,7 +89,7 @@ KitchenBoardBuilder::Held KitchenBoardBuilder::heldFor(const Order& order) {
   return held;
 }
 
-KitchenBoard KitchenBoardBuilder::build(const QList<Order>& orders) {
+KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
   const quint64 build = ++builds_;
   QSet<QString> touched;
   const auto touch = [&touched](const Held& held) {
@@ -196,27 +196,28 @@ void KitchenBoardBuilder::rebuildLines(const QSet<QString>& touched, const std::
   std::sort(board_.lines.begin(), board_.lines.end(), lineBefore);
 }
 
-QList<KitchenDishLine> previewPendingLines(const QList<Order>& orders) {
+QList<KitchenDishLine> previewPendingLines(const OrderList& orders) {
   return KitchenBoardBuilder().buildPreview(orders);
 }
 
-QList<KitchenDishLine> KitchenBoardBuilder::buildPreview(const QList<Order>& orders) {
-  QList<Order> accepted;
+QList<KitchenDishLine> KitchenBoardBuilder::buildPreview(const OrderList& orders) {
+  OrderList accepted;
   for (const Order& order : orders) {
-    if (order.status == QLatin1String("PENDING")) accepted.push_back(order.copyWith(QStringLiteral("PREPARING")));
+    if (order.status == QLatin1String("PENDING")) accepted.append(order.copyWith(QStringLiteral("PREPARING")));
   }
   return build(accepted).lines;
 }
 
-QList<Order> applyLocalItemStatuses(const QList<Order>& orders, const QHash<QString, QString>& statuses) {
+OrderList applyLocalItemStatuses(const OrderList& orders, const QHash<QString, QString>& statuses) {
   if (statuses.isEmpty()) return orders;
-  QList<Order> result;
+  OrderList result;
   result.reserve(orders.size());
-  for (const Order& order : orders) {
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    const Order& order = orders.at(i);
     const bool touched = std::any_of(order.items.begin(), order.items.end(),
                                      [&statuses](const OrderItem& item) { return statuses.contains(item.id); });
     if (!touched) {
-      result.push_back(order);
+      result.appendFrom(orders, i);
       continue;
     }
     QList<OrderItem> items;
@@ -225,7 +226,7 @@ QList<Order> applyLocalItemStatuses(const QList<Order>& orders, const QHash<QStr
       const auto mapped = statuses.constFind(item.id);
       items.push_back(mapped == statuses.constEnd() ? item : item.copyWith(*mapped));
     }
-    result.push_back(order.copyWith(std::nullopt, std::nullopt, std::move(items)));
+    result.append(order.copyWith(std::nullopt, std::nullopt, std::move(items)));
   }
   return result;
 }

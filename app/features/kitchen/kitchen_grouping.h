@@ -5,6 +5,7 @@
 // PENDING and PREPARING lines are still to cook. Texts sort by code unit, never by collation.
 
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -56,7 +57,7 @@ struct KitchenBoard {
 
 // The lines of the accepted orders (any status but PENDING, COMPLETED and CANCELLED) and the count
 // of the waiting ones.
-KitchenBoard groupKitchenLines(const QList<Order>& orders);
+KitchenBoard groupKitchenLines(const OrderList& orders);
 
 // groupKitchenLines for one list after another, doing only what the change since the last list
 // needs: an order equal to the one the last list held keeps its portions, and a line none of
@@ -72,9 +73,9 @@ class KitchenBoardBuilder {
   KitchenBoardBuilder(KitchenBoardBuilder&&) = default;
   KitchenBoardBuilder& operator=(KitchenBoardBuilder&&) = default;
 
-  KitchenBoard build(const QList<Order>& orders);
+  KitchenBoard build(const OrderList& orders);
   // previewPendingLines, built the same way.
-  QList<KitchenDishLine> buildPreview(const QList<Order>& orders);
+  QList<KitchenDishLine> buildPreview(const OrderList& orders);
 
  private:
   // One line to cook of an order, as it joins its dish line.
@@ -113,9 +114,9 @@ class KitchenBoardBuilder {
 };
 
 // The lines the PENDING orders will bring once accepted.
-QList<KitchenDishLine> previewPendingLines(const QList<Order>& orders);
+QList<KitchenDishLine> previewPendingLines(const OrderList& orders);
 // The orders with the kitchen's own item statuses laid over them (item id → status). An empty map
 // gives the list itself; an order none of whose lines is overridden stays as it was.
-QList<Order> applyLocalItemStatuses(const QList<Order>& orders, const QHash<QString, QString>& statuses);
+OrderList applyLocalItemStatuses(const OrderList& orders, const QHash<QString, QString>& statuses);
 
 }  // namespace corvel

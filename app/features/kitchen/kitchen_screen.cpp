@@ -345,8 +345,7 @@ QSet<QString> busyPortionsOf(const KitchenDishLine& line, const QSet<QString>& b
 
 }  // namespace
 
-bool KitchenTicketCard::showsLine(const KitchenDishLine& line, bool expanded,
-                                  const QSet<QString>& busyItemIds) const {
+bool KitchenTicketCard::showsLine(const KitchenDishLine& line, bool expanded, const QSet<QString>& busyItemIds) const {
   return ageBucket_ >= 0 && expanded == expanded_ && line == line_ && busyPortionsOf(line, busyItemIds) == busyShown_;
 }
 
@@ -653,7 +652,7 @@ void KitchenScreen::resizeEvent(QResizeEvent* event) {
 }
 
 std::optional<QString> KitchenScreen::liveItemStatus(const QString& itemId) {
-  const platform::AsyncValue<QList<Order>> live = consumer_.read(liveOrdersProvider);
+  const platform::AsyncValue<OrderList> live = consumer_.read(liveOrdersProvider);
   if (!live.hasValue()) return std::nullopt;
   for (const Order& order : live.value()) {
     for (const OrderItem& item : order.items) {
@@ -702,9 +701,9 @@ void KitchenScreen::toggleLine(const QString& key) {
 }
 
 void KitchenScreen::updateView() {
-  const platform::AsyncValue<QList<Order>> live = consumer_.watch(liveOrdersProvider);
-  const QList<Order> orders = live.hasValue() ? live.value() : QList<Order>{};
-  const QList<Order> shown = applyLocalItemStatuses(orders, localItemStatuses_);
+  const platform::AsyncValue<OrderList> live = consumer_.watch(liveOrdersProvider);
+  const OrderList orders = live.hasValue() ? live.value() : OrderList{};
+  const OrderList shown = applyLocalItemStatuses(orders, localItemStatuses_);
   const KitchenBoard board = boardBuilder_.build(shown);
   const QList<KitchenDishLine> pendingLines = previewBuilder_.buildPreview(shown);
   const AppLocalizations& l10n = l10nOf(this);

@@ -15,7 +15,7 @@ namespace {
 
 const QString ordersTag = QStringLiteral("[orders] ");
 
-using OrdersState = platform::AsyncValue<QList<Order>>;
+using OrdersState = platform::AsyncValue<OrderList>;
 
 bool isClosedOrder(const Order& order) {
   return order.status == QLatin1String("COMPLETED") || order.status == QLatin1String("CANCELLED");
@@ -32,28 +32,27 @@ std::optional<QString> eventText(const WsEvent& event, const char* key, bool& ok
   return QString::fromStdString(found->get<std::string>());
 }
 
-// Changes each order that `matches` with `change`. The list is read first and copied only when an
-// order matches: a busy store holds thousands of orders, and an event touches one.
+// Changes each order that `matches` with `change`. The other orders stay the very orders of the
+// list given: a busy store holds thousands of orders, and an event touches one.
 template <typename Matches, typename Change>
-QList<Order> withChangedOrders(QList<Order> orders, Matches matches, Change change) {
+OrderList withChangedOrders(OrderList orders, Matches matches, Change change) {
   for (qsizetype i = 0; i < orders.size(); ++i) {
-    if (matches(orders.at(i))) orders[i] = change(orders.at(i));
+    if (matches(orders.at(i))) orders.replace(i, change(orders.at(i)));
   }
   return orders;
 }
 
-// The orders without those that `matches`. removeIf writes to the list even when it removes
-// nothing, and writing to a list still shared copies every order: it runs only on a match.
+// The orders without those that `matches` (the list is written only on a match).
 template <typename Matches>
-QList<Order> withoutOrders(QList<Order> orders, Matches matches) {
-  if (std::any_of(orders.cbegin(), orders.cend(), matches)) orders.removeIf(matches);
+OrderList withoutOrders(OrderList orders, Matches matches) {
+  orders.removeIf(matches);
   return orders;
 }
 
 // The orders with their line `itemId` set to `status` where `orderId` matches (every order when
 // orderId is none).
-QList<Order> withItemStatus(QList<Order> orders, const std::optional<QString>& orderId, const QString& itemId,
-                            const QString& status) {
+OrderList withItemStatus(OrderList orders, const std::optional<QString>& orderId, const QString& itemId,
+                         const QString& status) {
   return withChangedOrders(
       std::move(orders),
       [&](const Order& order) {
@@ -82,7 +81,7 @@ QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref) {
   co_return co_await repository->fetchActiveOrders(*storeId);
 }
 
-QCoro::Task<QList<Order>> LiveOrdersNotifier::build() {
+QCoro::Task<OrderList> LiveOrdersNotifier::build() {
   const platform::Ref ref = this->ref();
   keepForSession(ref, liveOrdersProvider);
   (void)ref.watch(currentStaffProvider);
@@ -98,12 +97,12 @@ QCoro::Task<QList<Order>> LiveOrdersNotifier::build() {
   co_return co_await load_(ref);
 }
 
-QList<Order> LiveOrdersNotifier::currentList() const {
-  const QList<Order>* held = state().valueOrNull();
-  return held ? *held : QList<Order>{};
+OrderList LiveOrdersNotifier::currentList() const {
+  const OrderList* held = state().valueOrNull();
+  return held ? *held : OrderList{};
 }
 
-void LiveOrdersNotifier::storeList(QList<Order> orders) { setState(OrdersState::data(std::move(orders))); }
+void LiveOrdersNotifier::storeList(OrderList orders) { setState(OrdersState::data(std::move(orders))); }
 
 QCoro::Task<> LiveOrdersNotifier::reloadLiveOrders() {
   const auto self = platform::guardOf(this);
@@ -111,7 +110,7 @@ QCoro::Task<> LiveOrdersNotifier::reloadLiveOrders() {
   if (!held) setState(OrdersState::loading());
   OrdersState result = OrdersState::loading();
   try {
-    QList<Order> orders = co_await load_(ref());
+    OrderList orders = co_await load_(ref());
     result = OrdersState::data(std::move(orders));
   } catch (...) {
     result = OrdersState::failure(std::current_exception());
@@ -129,7 +128,7 @@ QCoro::Task<> LiveOrdersNotifier::addNewOrder(QString orderId) {
     const Order order = co_await ref().read(ordersRepositoryProvider)->fetchOrder(orderId);
     if (!self) co_return;
     // It replaces every earlier copy of itself and goes first.
-    QList<Order> orders = currentList();
+    OrderList orders = currentList();
     orders.removeIf([&orderId](const Order& held) { return held.id == orderId; });
     orders.prepend(order);
     storeList(std::move(orders));
@@ -154,7 +153,7 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
       const std::optional<QString> status = eventText(event, "status", ok);
       const std::optional<QString> itemStatus = eventText(event, "item_status", ok);
       if (!ok || !orderId || !status) co_return;
-      QList<Order> orders = withChangedOrders(currentList(), sameId, [&](const Order& order) {
+      OrderList orders = withChangedOrders(currentList(), sameId, [&](const Order& order) {
         if (!itemStatus || itemStatus->isEmpty()) return order.copyWith(*status);
         QList<OrderItem> items = order.items;
         for (OrderItem& item : items) {

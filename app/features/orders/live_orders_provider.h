@@ -5,6 +5,7 @@
 
 #include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 #include "app/services/store_events.h"
 #include "platform/reactive/provider.h"
 
@@ -23,12 +24,12 @@ namespace corvel {
 // How the notifier gets its list, on its build and on every reload (tests put their own in).
 using LiveOrdersLoad = std::function<QCoro::Task<QList<Order>>(platform::Ref)>;
 
-class LiveOrdersNotifier final : public platform::AsyncNotifier<QList<Order>> {
+class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
  public:
   explicit LiveOrdersNotifier(LiveOrdersLoad load = loadLiveOrders) : load_(std::move(load)) {}
 
   // Watches the staff member, applies every store event and reloads on a connect, then loads.
-  [[nodiscard]] QCoro::Task<QList<Order>> build() override;
+  [[nodiscard]] QCoro::Task<OrderList> build() override;
   // Loads the list again. Loading shows only while no list is held; a failed load keeps a held list
   // (and shows no error then). Never throws.
   [[nodiscard]] QCoro::Task<> reloadLiveOrders();
@@ -45,8 +46,8 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<QList<Order>> {
 
  private:
   // The list the state holds now; empty while it holds none.
-  QList<Order> currentList() const;
-  void storeList(QList<Order> orders);
+  OrderList currentList() const;
+  void storeList(OrderList orders);
   [[nodiscard]] QCoro::Task<> addNewOrder(QString orderId);
 
   LiveOrdersLoad load_;

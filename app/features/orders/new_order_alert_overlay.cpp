@@ -20,12 +20,12 @@
 #include "app/ui/secondary_button.h"
 #include "platform/async/spawn.h"
 
-#include <QVariantAnimation>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <algorithm>
 
 namespace corvel {
@@ -45,7 +45,7 @@ constexpr int badgeSize = 40;
 constexpr qreal slideShare = -0.25;  // enters from a quarter of its height above its place
 const QString alertTag = QStringLiteral("[orders] ");
 
-const Order* firstWithId(const QList<Order>& orders, const QString& id) {
+const Order* firstWithId(const OrderList& orders, const QString& id) {
   const auto found = std::find_if(orders.begin(), orders.end(), [&id](const Order& order) { return order.id == id; });
   return found == orders.end() ? nullptr : &*found;
 }
@@ -55,13 +55,13 @@ bool isPendingAnyCase(const Order& order) { return order.status.toUpper() == QLa
 }  // namespace
 
 std::optional<Order> currentAlertOrder(const std::optional<QString>& alertOrderId,
-                                       const platform::AsyncValue<QList<Order>>& liveOrders,
+                                       const platform::AsyncValue<OrderList>& liveOrders,
                                        std::optional<Order>& lastAlertOrder) {
   if (!alertOrderId || !liveOrders.isData() || !liveOrders.hasValue()) {
     lastAlertOrder.reset();
     return std::nullopt;
   }
-  const QList<Order>& orders = liveOrders.value();
+  const OrderList& orders = liveOrders.value();
   const Order* match = firstWithId(orders, *alertOrderId);
   if (match && isPendingAnyCase(*match)) {
     lastAlertOrder = *match;

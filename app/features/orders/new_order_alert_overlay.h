@@ -9,6 +9,7 @@
 // outside the card.
 
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 #include "app/services/store_events.h"
 #include "app/ui/pass_through_view.h"
 #include "app/ui/pressable_ink_tile.h"
@@ -35,7 +36,7 @@ class SecondaryButton;
 // upper-cased, is "PENDING". While that order is not listed yet, the previous card stays when its
 // own order is still pending. `lastAlertOrder` is the order whose card was shown last.
 std::optional<Order> currentAlertOrder(const std::optional<QString>& alertOrderId,
-                                       const platform::AsyncValue<QList<Order>>& liveOrders,
+                                       const platform::AsyncValue<OrderList>& liveOrders,
                                        std::optional<Order>& lastAlertOrder);
 
 // The card: a bell badge, "New order · " and the place, the summary line, the age when the card

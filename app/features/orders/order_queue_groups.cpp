@@ -10,7 +10,8 @@ namespace corvel {
 namespace {
 
 QString cardKeyOf(const std::optional<QString>& tableNumber, const std::optional<QString>& channelLabel) {
-  return tableNumber ? QStringLiteral("khoi:") + *tableNumber : QStringLiteral("kenh:") + channelLabel.value_or(QString());
+  return tableNumber ? QStringLiteral("khoi:") + *tableNumber
+                     : QStringLiteral("kenh:") + channelLabel.value_or(QString());
 }
 
 }  // namespace
@@ -19,22 +20,23 @@ QString OrderQueueGroup::cardKey() const { return cardKeyOf(tableNumber, channel
 
 QString OrderQueueBlock::cardKey() const { return cardKeyOf(tableNumber, channelLabel); }
 
-QList<Order> OrderQueueBlock::ordersIn(const QList<Order>& orders) const {
-  QList<Order> held;
+OrderList OrderQueueBlock::ordersIn(const OrderList& orders) const {
+  OrderList held;
   held.reserve(places.size());
-  for (const qsizetype place : places) held.append(orders.at(place));
+  for (const qsizetype place : places) held.appendFrom(orders, place);
   return held;
 }
 
-bool OrderQueueBlock::holdsSameOrders(const QList<Order>& held, const QList<Order>& orders) const {
+bool OrderQueueBlock::holdsSameOrders(const OrderList& held, const OrderList& orders) const {
   if (held.size() != places.size()) return false;
   for (qsizetype i = 0; i < held.size(); ++i) {
-    if (!(held.at(i) == orders.at(places.at(i)))) return false;
+    const qsizetype place = places.at(i);
+    if (!held.sharesOrder(i, orders, place) && !(held.at(i) == orders.at(place))) return false;
   }
   return true;
 }
 
-QList<OrderQueueBlock> blocksOfQueue(const QList<Order>& orders, const AppLocalizations& l10n) {
+QList<OrderQueueBlock> blocksOfQueue(const OrderList& orders, const AppLocalizations& l10n) {
   QList<OrderQueueBlock> blocks;
   // Tables by their number, the counter and delivery by their label: the two never meet.
   QHash<QString, qsizetype> tableBlocks;
@@ -64,7 +66,7 @@ QList<OrderQueueBlock> blocksOfQueue(const QList<Order>& orders, const AppLocali
   return blocks;
 }
 
-QList<OrderQueueGroup> groupOrdersForQueue(const QList<Order>& orders, const AppLocalizations& l10n) {
+QList<OrderQueueGroup> groupOrdersForQueue(const OrderList& orders, const AppLocalizations& l10n) {
   QList<OrderQueueGroup> groups;
   for (const OrderQueueBlock& block : blocksOfQueue(orders, l10n)) {
     groups.append(OrderQueueGroup{block.tableNumber, block.channelLabel, block.ordersIn(orders)});
@@ -72,27 +74,37 @@ QList<OrderQueueGroup> groupOrdersForQueue(const QList<Order>& orders, const App
   return groups;
 }
 
+namespace {
+
+// Texts equal but for case have one length: most statuses are told apart by theirs, without
+// reading a character, and the service's own capitals without folding any.
+bool isStatus(const QString& status, QLatin1StringView wanted) {
+  return status.size() == wanted.size() && (status == wanted || status.compare(wanted, Qt::CaseInsensitive) == 0);
+}
+
+}  // namespace
+
 bool inQueueFilter(const Order& order, QueueFilter filter) {
   switch (filter) {
     case QueueFilter::all: return true;
-    case QueueFilter::pending: return order.status.compare(QLatin1String("PENDING"), Qt::CaseInsensitive) == 0;
-    case QueueFilter::preparing: return order.status.compare(QLatin1String("PREPARING"), Qt::CaseInsensitive) == 0;
+    case QueueFilter::pending: return isStatus(order.status, QLatin1StringView("PENDING"));
+    case QueueFilter::preparing: return isStatus(order.status, QLatin1StringView("PREPARING"));
   }
   return false;
 }
 
-qsizetype countInQueueFilter(const QList<Order>& orders, QueueFilter filter) {
+qsizetype countInQueueFilter(const OrderList& orders, QueueFilter filter) {
   if (filter == QueueFilter::all) return orders.size();
   return std::count_if(orders.begin(), orders.end(),
                        [filter](const Order& order) { return inQueueFilter(order, filter); });
 }
 
-QList<Order> ordersInQueueFilter(const QList<Order>& orders, QueueFilter filter) {
+OrderList ordersInQueueFilter(const OrderList& orders, QueueFilter filter) {
   // Every order: the list itself, shared rather than copied order by order.
   if (filter == QueueFilter::all) return orders;
-  QList<Order> kept;
-  for (const Order& order : orders) {
-    if (inQueueFilter(order, filter)) kept.append(order);
+  OrderList kept;
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    if (inQueueFilter(orders.at(i), filter)) kept.appendFrom(orders, i);
   }
   return kept;
 }

@@ -4,6 +4,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 #include "app/features/orders/queue_filter.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ namespace corvel {
 struct OrderQueueGroup {
   std::optional<QString> tableNumber;
   std::optional<QString> channelLabel;
-  QList<Order> orders;
+  OrderList orders;
 
   // The element key of the block's card: "khoi:" and the table, or "kenh:" and the label.
   QString cardKey() const;
@@ -31,22 +32,22 @@ struct OrderQueueBlock {
 
   QString cardKey() const;
   // The block's orders, taken from the list it was made from.
-  QList<Order> ordersIn(const QList<Order>& orders) const;
+  OrderList ordersIn(const OrderList& orders) const;
   // Whether `held` are the block's orders of `orders`, order for order.
-  bool holdsSameOrders(const QList<Order>& held, const QList<Order>& orders) const;
+  bool holdsSameOrders(const OrderList& held, const OrderList& orders) const;
 };
 
 // An order that is not remote and has a table number goes to its table's block ("T:" + table);
 // every other one to "At the counter" or, when remote, "Delivery" ("C:" + label). Blocks and the
 // orders inside them keep the order of the list.
-QList<OrderQueueBlock> blocksOfQueue(const QList<Order>& orders, const AppLocalizations& l10n);
+QList<OrderQueueBlock> blocksOfQueue(const OrderList& orders, const AppLocalizations& l10n);
 // The same blocks with their orders.
-QList<OrderQueueGroup> groupOrdersForQueue(const QList<Order>& orders, const AppLocalizations& l10n);
+QList<OrderQueueGroup> groupOrdersForQueue(const OrderList& orders, const AppLocalizations& l10n);
 
 // all takes every order; pending and preparing those whose status is "PENDING" or "PREPARING",
 // whatever its case.
 bool inQueueFilter(const Order& order, QueueFilter filter);
-qsizetype countInQueueFilter(const QList<Order>& orders, QueueFilter filter);
-QList<Order> ordersInQueueFilter(const QList<Order>& orders, QueueFilter filter);
+qsizetype countInQueueFilter(const OrderList& orders, QueueFilter filter);
+OrderList ordersInQueueFilter(const OrderList& orders, QueueFilter filter);
 
 }  // namespace corvel

@@ -242,7 +242,7 @@ void OrderQueueScreen::showStateView(QWidget* view) {
 
 void OrderQueueScreen::updateView() {
   const AppLocalizations& l10n = l10nOf(this);
-  const platform::AsyncValue<QList<Order>> value = consumer_.watch(liveOrdersProvider);
+  const platform::AsyncValue<OrderList> value = consumer_.watch(liveOrdersProvider);
   QPointer<QWidget> self(this);
   AsyncViewTexts texts{
       .onRetry =
@@ -259,7 +259,7 @@ void OrderQueueScreen::updateView() {
     if (!stateView_ || phase != shownPhase_ || value.error() != shownError_) {
       shownPhase_ = phase;
       shownError_ = value.error();
-      showStateView(asyncView<QList<Order>>(value, {}, texts));
+      showStateView(asyncView<OrderList>(value, {}, texts));
     }
     return;
   }
@@ -268,7 +268,7 @@ void OrderQueueScreen::updateView() {
   showStateView(nullptr);
   stack_->setCurrentWidget(dataView_);
 
-  const QList<Order>& orders = value.value();
+  const OrderList& orders = value.value();
   stale_->setVisible(value.hasError());
   stale_->messageLabel()->setText(l10n.text(state_texts::staleMessage));
   const bool none = orders.isEmpty();
@@ -277,7 +277,7 @@ void OrderQueueScreen::updateView() {
     chips_[i]->setText(l10n.text(chipTexts[i]) + QString::number(countInQueueFilter(orders, filters[i])));
     chips_[i]->setSelected(filters[i] == filter_);
   }
-  const QList<Order> shown = ordersInQueueFilter(orders, filter_);
+  const OrderList shown = ordersInQueueFilter(orders, filter_);
   emptyAll_->setVisible(none);
   emptyTitle_->setText(l10n.text(noOrders));
   emptyBody_->setText(l10n.text(noOrdersBody));
@@ -294,8 +294,7 @@ void OrderQueueScreen::updateView() {
   setKeyedValues(
       *grid_, blocks, [](const OrderQueueBlock& block) { return block.cardKey(); },
       [this, &open, &shown](const OrderQueueBlock& block, int) {
-        auto* card =
-            new TableOrdersCard(block.tableNumber, block.channelLabel, block.ordersIn(shown), open, grid_);
+        auto* card = new TableOrdersCard(block.tableNumber, block.channelLabel, block.ordersIn(shown), open, grid_);
         card->setObjectName(block.cardKey());
         return card;
       },

@@ -15,7 +15,7 @@ namespace corvel {
 namespace {
 
 bool anyOrderWaiting(platform::Ref& ref) {
-  const platform::AsyncValue<QList<Order>> orders = ref.watch(liveOrdersProvider);
+  const platform::AsyncValue<OrderList> orders = ref.watch(liveOrdersProvider);
   return orders.isData() && std::any_of(orders.value().begin(), orders.value().end(),
                                         [](const Order& order) { return order.status == QLatin1String("PENDING"); });
 }

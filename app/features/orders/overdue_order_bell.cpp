@@ -18,8 +18,8 @@ void OverdueOrderBell::start() {
 }
 
 void OverdueOrderBell::check() {
-  const platform::AsyncValue<QList<Order>> live = container_.read(liveOrdersProvider);
-  const QList<Order> orders = live.hasValue() ? live.value() : QList<Order>{};
+  const platform::AsyncValue<OrderList> live = container_.read(liveOrdersProvider);
+  const OrderList orders = live.hasValue() ? live.value() : OrderList{};
   const QDateTime now = clock_.now();
   const qint64 overdueMs = std::chrono::milliseconds(overdueAfter).count();
   const bool anyOverdue = std::any_of(orders.begin(), orders.end(), [&](const Order& order) {

@@ -54,7 +54,7 @@ inline constexpr TextPair tableCancelled{"Đã hủy đơn của bàn", "Table o
 // The orders a dialog works through and those it has done, so that its retry goes on from the
 // failed one.
 struct TableCardRun {
-  QList<Order> orders;
+  OrderList orders;
   QSet<QString> done;
   QPointer<platform::ProviderContainer> container;
 };
@@ -198,7 +198,7 @@ void TableCardHeader::resizeEvent(QResizeEvent* event) {
 }
 
 TableOrdersCard::TableOrdersCard(std::optional<QString> tableNumber, std::optional<QString> channelLabel,
-                                 QList<Order> orders, OpenOrder onOpenOrder, QWidget* parent)
+                                 OrderList orders, OpenOrder onOpenOrder, QWidget* parent)
     : QWidget(parent),
       tableNumber_(std::move(tableNumber)),
       channelLabel_(std::move(channelLabel)),
@@ -280,7 +280,7 @@ TableOrdersCard::TableOrdersCard(std::optional<QString> tableNumber, std::option
   updateView();
 }
 
-void TableOrdersCard::setOrders(QList<Order> orders) {
+void TableOrdersCard::setOrders(OrderList orders) {
   if (orders == orders_) return;
   orders_ = std::move(orders);
   updateView();
@@ -348,7 +348,7 @@ QCoro::Task<> TableOrdersCard::advanceWholeTable() {
   QPointer<TableOrdersCard> self(this);
   QPointer<platform::ProviderContainer> container = platform::providerContainerOf(this);
   if (!container) co_return;
-  const QList<Order> moving = ordersForWholeTableStep(orders_, *step);
+  const OrderList moving = ordersForWholeTableStep(orders_, *step);
   setBusy(true);
   std::exception_ptr failure;
   try {
@@ -366,7 +366,7 @@ QCoro::Task<> TableOrdersCard::advanceWholeTable() {
 }
 
 QCoro::Task<> TableOrdersCard::payTableInCash() {
-  const QList<Order> unpaid = unpaidOrdersOfCard(orders_);
+  const OrderList unpaid = unpaidOrdersOfCard(orders_);
   if (unpaid.isEmpty() || busy_) co_return;
   QPointer<TableOrdersCard> self(this);
   auto run = std::make_shared<TableCardRun>(TableCardRun{unpaid, {}, platform::providerContainerOf(this)});
@@ -383,7 +383,7 @@ QCoro::Task<> TableOrdersCard::payTableInCash() {
 }
 
 QCoro::Task<> TableOrdersCard::cancelTableOrders() {
-  const QList<Order> open = openUnpaidOrdersOfCard(orders_);
+  const OrderList open = openUnpaidOrdersOfCard(orders_);
   if (open.isEmpty() || busy_) co_return;
   QPointer<TableOrdersCard> self(this);
   auto run = std::make_shared<TableCardRun>(TableCardRun{open, {}, platform::providerContainerOf(this)});

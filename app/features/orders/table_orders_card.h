@@ -8,6 +8,7 @@
 // hands in, which change under the card as the store's events arrive.
 
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 #include "platform/reactive/consumer.h"
 
 #include <QCoroTask>
@@ -71,12 +72,12 @@ class TableOrdersCard final : public QWidget {
 
   // Exactly one of tableNumber and channelLabel is given. Build it with a parent inside the app's
   // provider and localization scopes.
-  TableOrdersCard(std::optional<QString> tableNumber, std::optional<QString> channelLabel, QList<Order> orders,
+  TableOrdersCard(std::optional<QString> tableNumber, std::optional<QString> channelLabel, OrderList orders,
                   OpenOrder onOpenOrder, QWidget* parent);
 
   // The block's orders now; the rows and totals follow in place.
-  void setOrders(QList<Order> orders);
-  const QList<Order>& orders() const { return orders_; }
+  void setOrders(OrderList orders);
+  const OrderList& orders() const { return orders_; }
   bool busy() const { return busy_; }
   bool justPaid() const { return justPaid_; }
   TableCardHeader* header() const { return header_; }
@@ -102,7 +103,7 @@ class TableOrdersCard final : public QWidget {
 
   std::optional<QString> tableNumber_;
   std::optional<QString> channelLabel_;
-  QList<Order> orders_;
+  OrderList orders_;
   OpenOrder onOpenOrder_;
   bool busy_ = false;
   bool justPaid_ = false;

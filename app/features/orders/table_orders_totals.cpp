@@ -13,25 +13,25 @@ const QString ready = QStringLiteral("READY");
 const QString paid = QStringLiteral("PAID");
 
 template <typename Keep>
-QList<Order> ordersWhere(const QList<Order>& orders, Keep keep) {
-  QList<Order> kept;
-  for (const Order& order : orders) {
-    if (keep(order)) kept.append(order);
+OrderList ordersWhere(const OrderList& orders, Keep keep) {
+  OrderList kept;
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    if (keep(orders.at(i))) kept.appendFrom(orders, i);
   }
   return kept;
 }
 
-qint64 totalOf(const QList<Order>& orders) {
+qint64 totalOf(const OrderList& orders) {
   qint64 total = 0;
   for (const Order& order : orders) total += order.totalAmount;
   return total;
 }
 
-bool anyWithStatus(const QList<Order>& orders, const QString& status) {
+bool anyWithStatus(const OrderList& orders, const QString& status) {
   return std::any_of(orders.begin(), orders.end(), [&status](const Order& order) { return order.status == status; });
 }
 
-QList<Order> notCancelled(const QList<Order>& orders) {
+OrderList notCancelled(const OrderList& orders) {
   return ordersWhere(orders, [](const Order& order) { return order.status != cancelled; });
 }
 
@@ -39,34 +39,34 @@ QList<Order> notCancelled(const QList<Order>& orders) {
 
 bool isActiveOrder(const Order& order) { return order.status != cancelled && order.status != completed; }
 
-QList<Order> unpaidOrdersOfCard(const QList<Order>& orders) {
+OrderList unpaidOrdersOfCard(const OrderList& orders) {
   return ordersWhere(orders,
                      [](const Order& order) { return order.status != cancelled && order.paymentStatus != paid; });
 }
 
-QList<Order> openUnpaidOrdersOfCard(const QList<Order>& orders) {
+OrderList openUnpaidOrdersOfCard(const OrderList& orders) {
   return ordersWhere(orders, [](const Order& order) { return isActiveOrder(order) && order.paymentStatus != paid; });
 }
 
-qint64 unpaidTotalOfCard(const QList<Order>& orders) { return totalOf(unpaidOrdersOfCard(orders)); }
+qint64 unpaidTotalOfCard(const OrderList& orders) { return totalOf(unpaidOrdersOfCard(orders)); }
 
-bool allOrdersPaid(const QList<Order>& orders) {
-  const QList<Order> counted = notCancelled(orders);
+bool allOrdersPaid(const OrderList& orders) {
+  const OrderList counted = notCancelled(orders);
   return !counted.isEmpty() &&
          std::all_of(counted.begin(), counted.end(), [](const Order& order) { return order.paymentStatus == paid; });
 }
 
-qint64 blockTotalOfCard(const QList<Order>& orders) { return totalOf(notCancelled(orders)); }
+qint64 blockTotalOfCard(const OrderList& orders) { return totalOf(notCancelled(orders)); }
 
-std::optional<QString> nextWholeTableStatus(const QList<Order>& orders) {
-  const QList<Order> active = ordersWhere(orders, isActiveOrder);
+std::optional<QString> nextWholeTableStatus(const OrderList& orders) {
+  const OrderList active = ordersWhere(orders, isActiveOrder);
   if (anyWithStatus(active, pending)) return preparing;
   if (anyWithStatus(active, preparing)) return ready;
   if (anyWithStatus(active, ready)) return completed;
   return std::nullopt;
 }
 
-QList<Order> ordersForWholeTableStep(const QList<Order>& orders, const QString& step) {
+OrderList ordersForWholeTableStep(const OrderList& orders, const QString& step) {
   QString from;
   if (step == preparing)
     from = pending;
@@ -79,8 +79,8 @@ QList<Order> ordersForWholeTableStep(const QList<Order>& orders, const QString& 
   return ordersWhere(orders, [&from](const Order& order) { return order.status == from; });
 }
 
-QString blockStatusOfCard(const QList<Order>& orders) {
-  const QList<Order> counted = notCancelled(orders);
+QString blockStatusOfCard(const OrderList& orders) {
+  const OrderList counted = notCancelled(orders);
   if (counted.isEmpty()) return cancelled;
   if (anyWithStatus(counted, pending)) return pending;
   if (anyWithStatus(counted, preparing)) return preparing;

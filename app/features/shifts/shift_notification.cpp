@@ -24,7 +24,7 @@ std::shared_ptr<ShiftNotificationController> buildShiftNotificationController(pl
 
 }  // namespace
 
-ShiftStat shiftWorkloadStat(const QList<Order>& orders, const PermissionSet& permissions, const QDateTime& now) {
+ShiftStat shiftWorkloadStat(const OrderList& orders, const PermissionSet& permissions, const QDateTime& now) {
   if (permissions.contains(QStringLiteral("kitchen"))) {
     int count = 0;
     for (const Order& order : orders) {

@@ -7,6 +7,7 @@
 #include "app/auth/staff.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 #include "app/features/shifts/shift_assignment.h"
 #include "app/features/shifts/shift_stat_kind.h"
 #include "platform/reactive/provider.h"
@@ -54,7 +55,7 @@ inline constexpr std::chrono::minutes overdueOrderAge{10};
 
 // By the first of the permissions "kitchen", "orders", "payments" the person holds: the items to
 // make, the pending and overdue orders, or the orders to collect.
-ShiftStat shiftWorkloadStat(const QList<Order>& orders, const PermissionSet& permissions, const QDateTime& now);
+ShiftStat shiftWorkloadStat(const OrderList& orders, const PermissionSet& permissions, const QDateTime& now);
 // "3 pending · 1 overdue", "5 items to make", "2 to collect"; empty for nothing to do.
 QString shiftWorkloadText(const AppLocalizations& l10n, const ShiftStat& stat);
 // The end of the shift window that holds now; none without one.

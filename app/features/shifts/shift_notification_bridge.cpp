@@ -43,9 +43,9 @@ QCoro::Task<> updateShiftNotification(platform::ProviderContainer& container, co
       assignments.hasValue() ? currentShiftEnd(assignments.value(), now) : std::nullopt;
   QString endLabel;
   if (end) endLabel = now < *end ? l10n.text(endsAt) + formatClock(*end) : l10n.text(pastEnd);
-  const platform::AsyncValue<QList<Order>> orders = container.read(liveOrdersProvider);
+  const platform::AsyncValue<OrderList> orders = container.read(liveOrdersProvider);
   const ShiftStat stat =
-      shiftWorkloadStat(orders.hasValue() ? orders.value() : QList<Order>{}, container.read(permissionsProvider), now);
+      shiftWorkloadStat(orders.hasValue() ? orders.value() : OrderList{}, container.read(permissionsProvider), now);
   // Built before the await: GCC 12 destroys temporaries of an awaited expression twice.
   ShiftNotificationContent content{since, l10n.text(onShiftTitle), endLabel, shiftWorkloadText(l10n, stat)};
   QCoro::Task<> updating = controller->update(std::move(content));

@@ -195,15 +195,15 @@ class KitchenGroupingTest : public QObject {
   }
 
   void localStatusesKeepWhatTheyDoNotTouch() {
-    const QList<Order> orders{makeOrder("a", "PREPARING", 1, {{"a1", "Trà"}, {"a2", "Bánh"}}),
-                              makeOrder("b", "PREPARING", 2, {{"b1", "Cơm"}})};
-    const QList<Order> same = applyLocalItemStatuses(orders, {});
+    const OrderList orders{makeOrder("a", "PREPARING", 1, {{"a1", "Trà"}, {"a2", "Bánh"}}),
+                           makeOrder("b", "PREPARING", 2, {{"b1", "Cơm"}})};
+    const OrderList same = applyLocalItemStatuses(orders, {});
     QVERIFY(same.isSharedWith(orders));
 
-    const QList<Order> patched = applyLocalItemStatuses(orders, {{QStringLiteral("a2"), QStringLiteral("READY")}});
+    const OrderList patched = applyLocalItemStatuses(orders, {{QStringLiteral("a2"), QStringLiteral("READY")}});
     QVERIFY(!patched.isSharedWith(orders));
     QCOMPARE(patched[1], orders[1]);
-    QVERIFY(patched[1].items.isSharedWith(orders[1].items));  // untouched: its data is the same
+    QVERIFY(patched.sharesOrder(1, orders, 1));  // untouched: the very order
     QCOMPARE(patched[0].items[0], orders[0].items[0]);
     QCOMPARE(patched[0].items[1].status, QStringLiteral("READY"));
     QCOMPARE(patched[0].copyWith(std::nullopt, std::nullopt, orders[0].items), orders[0]);

@@ -40,7 +40,8 @@ QList<Order> ordersOf(const QStringList& specs) {
   return orders;
 }
 
-QStringList idsOf(const QList<Order>& orders) {
+template <typename Orders>
+QStringList idsOf(const Orders& orders) {
   QStringList ids;
   for (const Order& order : orders) ids.append(order.id);
   return ids;
@@ -88,7 +89,7 @@ class OrderQueuePartsTest : public QObject {
   }
 
   void filtersCountAndKeepTheUpperCasedStatus() {
-    const QList<Order> orders = ordersOf({"a:1:pending", "b:1:PREPARING", "c:2:PENDING", "d:2:READY"});
+    const OrderList orders = ordersOf({"a:1:pending", "b:1:PREPARING", "c:2:PENDING", "d:2:READY"});
     QCOMPARE(countInQueueFilter(orders, QueueFilter::all), 4);
     QCOMPARE(idsOf(ordersInQueueFilter(orders, QueueFilter::pending)), (QStringList{"a", "c"}));
     QCOMPARE(idsOf(ordersInQueueFilter(orders, QueueFilter::preparing)), QStringList{"b"});
@@ -171,7 +172,7 @@ class OrderQueuePartsTest : public QObject {
     QFETCH(QString, status);
     QFETCH(qint64, block);
     QFETCH(bool, allPaid);
-    const QList<Order> list = ordersOf(orders);
+    const OrderList list = ordersOf(orders);
     const std::optional<QString> next = nextWholeTableStatus(list);
     QCOMPARE(next.value_or(QString()), step);
     QCOMPARE(idsOf(ordersForWholeTableStep(list, step)), moved);
@@ -261,7 +262,7 @@ class OrderQueuePartsTest : public QObject {
     QFETCH(QString, last);
     QFETCH(QString, shown);
     QFETCH(QString, lastAfter);
-    using Value = platform::AsyncValue<QList<Order>>;
+    using Value = platform::AsyncValue<OrderList>;
     Value value = Value::data(ordersOf(live));
     if (state == QLatin1String("loading")) value = Value::loading();
     if (state == QLatin1String("failed")) {

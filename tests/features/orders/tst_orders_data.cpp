@@ -3,6 +3,7 @@
 #include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 #include "app/features/orders/orders_in_range_provider.h"
 #include "app/features/orders/orders_repository.h"
 #include "app/services/store_events.h"
@@ -32,7 +33,8 @@ using nlohmann::json;
 
 namespace {
 
-QStringList idsOf(const QList<Order>& orders) {
+template <typename Orders>
+QStringList idsOf(const Orders& orders) {
   QStringList ids;
   for (const Order& order : orders) ids.push_back(order.id);
   return ids;
@@ -247,6 +249,25 @@ class OrderModelTest : public QObject {
     QCOMPARE(ready.orderNumber, QStringLiteral("7"));
     QCOMPARE(ready.copyWith(), ready);
     QCOMPARE(order.items[0].copyWith(QStringLiteral("READY")).status, QStringLiteral("READY"));
+  }
+
+  // Lists of orders are equal order for order, whether they share an order or hold equal copies.
+  void orderListsCompareTheirOrders() {
+    const Order order = Order::fromJson({{"id", "o1"}, {"created_at", "2025-03-01T08:15:00Z"}});
+    const OrderList one{order};
+    const OrderList copy{order};
+    QVERIFY(!copy.sharesOrder(0, one, 0));
+    QVERIFY(one == copy);
+    QVERIFY(one == QList<Order>{order});
+    OrderList changed = one;
+    changed.replace(0, order.copyWith(QStringLiteral("READY")));
+    QVERIFY(!(changed == one));
+    QVERIFY(!changed.isSharedWith(one));
+    QCOMPARE(one.at(0).status, QStringLiteral("PENDING"));  // the original keeps its order
+    changed.append(order);
+    QVERIFY(!(changed == one));
+    QCOMPARE(changed.removeIf([](const Order& held) { return held.status == QLatin1String("READY"); }), 1);
+    QVERIFY(changed == one);
   }
 };
 
@@ -557,11 +578,11 @@ class LiveOrdersTest : public corvel::test::SignedInStandInTest {
   }
 
   void theStoresListReloadsWhenTheSocketConnects() {
-    QList<platform::AsyncValue<QList<Order>>> states;
+    QList<platform::AsyncValue<OrderList>> states;
     auto subscription = fx->container->listen(
         liveOrdersProvider,
-        [&states](const auto&, const platform::AsyncValue<QList<Order>>& next) { states.push_back(next); });
-    const QList<Order> first = runTask(fx->container->future(liveOrdersProvider));
+        [&states](const auto&, const platform::AsyncValue<OrderList>& next) { states.push_back(next); });
+    const OrderList first = runTask(fx->container->future(liveOrdersProvider));
     QVERIFY(!first.isEmpty());
     QCOMPARE(pendingRequests(), 1);
 
@@ -582,11 +603,11 @@ class LiveOrdersTest : public corvel::test::SignedInStandInTest {
   }
 
   void aFailedReloadKeepsTheList() {
-    const QList<Order> first = runTask(fx->container->future(liveOrdersProvider));
+    const OrderList first = runTask(fx->container->future(liveOrdersProvider));
     fx->service().queueReplies("GET", pendingPath,
                                {Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"))});
     runTask(fx->container->notifier(liveOrdersProvider).reloadLiveOrders());
-    const platform::AsyncValue<QList<Order>> state = fx->container->read(liveOrdersProvider);
+    const platform::AsyncValue<OrderList> state = fx->container->read(liveOrdersProvider);
     QVERIFY(state.isData());
     QCOMPARE(state.value(), first);
   }
@@ -605,7 +626,7 @@ class LiveOrdersTest : public corvel::test::SignedInStandInTest {
 namespace {
 
 // An order of the live list in a line: "id status/payment item=status …".
-QStringList describeOrders(const QList<Order>& orders) {
+QStringList describeOrders(const OrderList& orders) {
   QStringList lines;
   for (const Order& order : orders) {
     QString line = order.id + ' ' + order.status + '/' + order.paymentStatus;
@@ -711,10 +732,18 @@ class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
     fx->service().queueReplies("GET", pendingPath,
                                {Reply::json(json::array({liveOrderJson("r1", "PENDING", json::array())}))});
     const qsizetype before = pendingRequests();
+    const OrderList held = fx->container->read(liveOrdersProvider).value();
     runTask(live().applyOrderEvent(event(frame)));
     QCOMPARE(listed(), expected);
     QCOMPARE(pendingRequests() - before, reloads);
     QVERIFY(fx->container->read(liveOrdersProvider).isData());
+    // The orders the event left alone are the very orders of the list before it.
+    const OrderList now = fx->container->read(liveOrdersProvider).value();
+    for (qsizetype i = 0; i < now.size() && reloads == 0; ++i) {
+      for (qsizetype j = 0; j < held.size(); ++j) {
+        if (now.at(i) == held.at(j)) QVERIFY(now.sharesOrder(i, held, j));
+      }
+    }
   }
 
   void storeEventsReachTheListOfTheCurrentBuildOnly() {

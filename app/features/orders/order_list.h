@@ -1,0 +1,125 @@
+#pragma once
+// A list of orders that shares each order by reference. Copying the list copies pointers, and two
+// lists compare order by order by identity first: a store's event changes one order of thousands,
+// and the new list keeps the others as the very orders of the old one, so that copying it and
+// telling what changed cost a pointer per order instead of every field of every order.
+//
+// Orders are immutable once in a list; a change puts a new order in its place.
+
+#include "app/features/orders/order.h"
+
+#include <QList>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+
+namespace corvel {
+
+class OrderList {
+  using Shared = std::shared_ptr<const Order>;
+
+ public:
+  using value_type = Order;
+  using size_type = qsizetype;
+  using difference_type = qsizetype;
+  using reference = const Order&;
+  using const_reference = const Order&;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Order;
+    using difference_type = qsizetype;
+    using pointer = const Order*;
+    using reference = const Order&;
+
+    const_iterator() = default;
+    explicit const_iterator(QList<Shared>::const_iterator at) : at_(at) {}
+
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return at_->get(); }
+    reference operator[](difference_type n) const { return *at_[n]; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(at_++); }
+    const_iterator& operator--() {
+      --at_;
+      return *this;
+    }
+    const_iterator operator--(int) { return const_iterator(at_--); }
+    const_iterator& operator+=(difference_type n) {
+      at_ += n;
+      return *this;
+    }
+    const_iterator& operator-=(difference_type n) {
+      at_ -= n;
+      return *this;
+    }
+    friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+    friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+    friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
+
+   private:
+    QList<Shared>::const_iterator at_;
+  };
+  using iterator = const_iterator;
+
+  OrderList() = default;
+  // Each order copied once into the list.
+  OrderList(const QList<Order>& orders);  // NOLINT(google-explicit-constructor): a list of values reads as one
+  OrderList(std::initializer_list<Order> orders);
+
+  qsizetype size() const { return orders_.size(); }
+  qsizetype count() const { return orders_.size(); }
+  bool isEmpty() const { return orders_.isEmpty(); }
+  bool empty() const { return orders_.isEmpty(); }
+  const Order& at(qsizetype i) const { return *orders_.at(i); }
+  const Order& operator[](qsizetype i) const { return *orders_.at(i); }
+  const Order& first() const { return *orders_.first(); }
+  const Order& constFirst() const { return *orders_.constFirst(); }
+  const Order& last() const { return *orders_.last(); }
+  const_iterator begin() const { return const_iterator(orders_.cbegin()); }
+  const_iterator end() const { return const_iterator(orders_.cend()); }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
+  const_iterator constBegin() const { return begin(); }
+  const_iterator constEnd() const { return end(); }
+
+  // The orders as values, each copied.
+  QList<Order> toList() const;
+
+  void reserve(qsizetype size) { orders_.reserve(size); }
+  void append(Order order);
+  // Appends the order at `i` of `other`, shared.
+  void appendFrom(const OrderList& other, qsizetype i) { orders_.append(other.orders_.at(i)); }
+  void prepend(Order order);
+  void replace(qsizetype i, Order order);
+  // Removes the orders `matches` holds for; the list is written only when one does.
+  template <typename Matches>
+  qsizetype removeIf(Matches matches) {
+    const auto found = std::find_if(orders_.cbegin(), orders_.cend(), [&](const Shared& o) { return matches(*o); });
+    if (found == orders_.cend()) return 0;
+    return orders_.removeIf([&](const Shared& o) { return matches(*o); });
+  }
+
+  // Whether the two are one list, not only equal ones.
+  bool isSharedWith(const OrderList& other) const { return orders_.isSharedWith(other.orders_); }
+  // Whether the order at `i` is the very order at `j` of `other` (not only an equal one).
+  bool sharesOrder(qsizetype i, const OrderList& other, qsizetype j) const {
+    return orders_.at(i) == other.orders_.at(j);
+  }
+
+  friend bool operator==(const OrderList& a, const OrderList& b);
+  friend bool operator==(const OrderList& a, const QList<Order>& b);
+
+ private:
+  QList<Shared> orders_;
+};
+
+}  // namespace corvel

@@ -108,10 +108,15 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
   std::size_t expected = 0;
   std::vector<Held*> next;
   next.reserve(static_cast<std::size_t>(orders.size()));
-  for (const Order& order : orders) {
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    const Order& order = orders.at(i);
     Held* held = nullptr;
-    if (expected < lastSequence_.size() && lastSequence_[expected] && lastSequence_[expected]->seenInBuild != build &&
-        lastSequence_[expected]->order.id == order.id) {
+    // The very order of the last list where it was expected: the same, with nothing to compare.
+    const bool same = expected < lastSequence_.size() && lastSequence_[expected] &&
+                      lastSequence_[expected]->seenInBuild != build &&
+                      orders.sharesOrder(i, last_, static_cast<qsizetype>(expected));
+    if (same || (expected < lastSequence_.size() && lastSequence_[expected] &&
+                 lastSequence_[expected]->seenInBuild != build && lastSequence_[expected]->order.id == order.id)) {
       held = lastSequence_[expected];
     } else if (const auto found = orders_.find(order.id); found != orders_.end()) {
       held = &found->second;
@@ -130,7 +135,7 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
       touch(*held);
     } else {
       expected = held->place + 1;
-      if (!sameForKitchen(held->order, order)) {
+      if (!same && !sameForKitchen(held->order, order)) {
         Held fresh = heldFor(order);
         // Only the lines of the portions that came, went or changed: a line done leaves the
         // order's other lines alone, a payment all of them.
@@ -160,6 +165,7 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
   }
   if (!touched.isEmpty()) rebuildLines(touched, sequence);
   lastSequence_ = std::move(next);
+  last_ = orders;
   board_.waitingOrderCount = waiting;
   return board_;
 }

@@ -108,6 +108,7 @@ class KitchenBoardBuilder {
   std::deque<Held> repeats_;                            // orders whose id came earlier in the list
   QSet<QString> repeatKeys_;                            // the lines the repeats fed in the last build
   std::vector<Held*> lastSequence_;                     // the last list's orders as held (repeats: null)
+  OrderList last_;                                      // the last list, place for place with lastSequence_
   QHash<QString, KitchenDishLine> lines_;               // by key, as last built
   KitchenBoard board_;
   quint64 builds_ = 0;

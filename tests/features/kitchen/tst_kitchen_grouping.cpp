@@ -176,9 +176,25 @@ class KitchenGroupingTest : public QObject {
     QFETCH(QList<Order>, after);
     QFETCH(QStringList, keptLines);
     KitchenBoardBuilder builder;
-    const KitchenBoard first = builder.build(before);
+    // As the live orders hold them: each order the change left alone is the very order of before.
+    const OrderList earlier(before);
+    OrderList later;
+    QList<bool> taken(earlier.size(), false);
+    for (const Order& order : after) {
+      qsizetype kept = -1;
+      for (qsizetype j = 0; j < earlier.size() && kept < 0; ++j) {
+        if (!taken[j] && earlier.at(j) == order) kept = j;
+      }
+      if (kept < 0) {
+        later.append(order);
+      } else {
+        taken[kept] = true;
+        later.appendFrom(earlier, kept);
+      }
+    }
+    const KitchenBoard first = builder.build(earlier);
     QCOMPARE(first, groupKitchenLines(before));
-    const KitchenBoard second = builder.build(after);
+    const KitchenBoard second = builder.build(later);
     const KitchenBoard fresh = groupKitchenLines(after);
     QCOMPARE(describe(second.lines), describe(fresh.lines));
     QCOMPARE(second, fresh);
@@ -190,7 +206,7 @@ class KitchenGroupingTest : public QObject {
       QVERIFY2(is->portions.isSharedWith(was->portions), qPrintable(name));
     }
     // And back: the builder holds nothing of the list in between.
-    QCOMPARE(builder.build(before), groupKitchenLines(before));
+    QCOMPARE(builder.build(earlier), groupKitchenLines(before));
     QCOMPARE(builder.buildPreview(after), previewPendingLines(after));
   }
 

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <compare>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -63,7 +64,9 @@ class OrderList {
     friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
     friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
     friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
-    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
+    friend std::strong_ordering operator<=>(const const_iterator& a, const const_iterator& b) {
+      return (a.at_ - b.at_) <=> 0;
+    }
 
    private:
     QList<Shared>::const_iterator at_;

@@ -259,6 +259,8 @@ class OrderModelTest : public QObject {
     QVERIFY(!copy.sharesOrder(0, one, 0));
     QVERIFY(one == copy);
     QVERIFY(one == QList<Order>{order});
+    QVERIFY(one.begin() < one.end());
+    QCOMPARE(one.end() - one.begin(), 1);
     OrderList changed = one;
     changed.replace(0, order.copyWith(QStringLiteral("READY")));
     QVERIFY(!(changed == one));

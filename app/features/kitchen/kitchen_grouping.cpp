@@ -111,13 +111,14 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
   for (qsizetype i = 0; i < orders.size(); ++i) {
     const Order& order = orders.at(i);
     Held* held = nullptr;
+    Held* const atExpected =
+        expected < lastSequence_.size() && lastSequence_[expected] && lastSequence_[expected]->seenInBuild != build
+            ? lastSequence_[expected]
+            : nullptr;
     // The very order of the last list where it was expected: the same, with nothing to compare.
-    const bool same = expected < lastSequence_.size() && lastSequence_[expected] &&
-                      lastSequence_[expected]->seenInBuild != build &&
-                      orders.sharesOrder(i, last_, static_cast<qsizetype>(expected));
-    if (same || (expected < lastSequence_.size() && lastSequence_[expected] &&
-                 lastSequence_[expected]->seenInBuild != build && lastSequence_[expected]->order.id == order.id)) {
-      held = lastSequence_[expected];
+    const bool same = atExpected && orders.sharesOrder(i, last_, static_cast<qsizetype>(expected));
+    if (atExpected && (same || atExpected->order.id == order.id)) {
+      held = atExpected;
     } else if (const auto found = orders_.find(order.id); found != orders_.end()) {
       held = &found->second;
     }

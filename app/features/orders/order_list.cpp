@@ -12,13 +12,6 @@ OrderList::OrderList(std::initializer_list<Order> orders) {
   for (const Order& order : orders) orders_.append(std::make_shared<const Order>(order));
 }
 
-QList<Order> OrderList::toList() const {
-  QList<Order> orders;
-  orders.reserve(orders_.size());
-  for (const Shared& order : orders_) orders.append(*order);
-  return orders;
-}
-
 void OrderList::append(Order order) { orders_.append(std::make_shared<const Order>(std::move(order))); }
 
 void OrderList::prepend(Order order) { orders_.prepend(std::make_shared<const Order>(std::move(order))); }
@@ -26,11 +19,9 @@ void OrderList::prepend(Order order) { orders_.prepend(std::make_shared<const Or
 void OrderList::replace(qsizetype i, Order order) { orders_[i] = std::make_shared<const Order>(std::move(order)); }
 
 bool operator==(const OrderList& a, const OrderList& b) {
-  if (a.orders_.size() != b.orders_.size()) return false;
-  for (qsizetype i = 0; i < a.orders_.size(); ++i) {
-    const OrderList::Shared& left = a.orders_.at(i);
-    const OrderList::Shared& right = b.orders_.at(i);
-    if (left != right && !(*left == *right)) return false;
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (!a.sameOrder(i, b, i)) return false;
   }
   return true;
 }

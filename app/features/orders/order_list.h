@@ -79,23 +79,13 @@ class OrderList {
   OrderList(std::initializer_list<Order> orders);
 
   qsizetype size() const { return orders_.size(); }
-  qsizetype count() const { return orders_.size(); }
   bool isEmpty() const { return orders_.isEmpty(); }
-  bool empty() const { return orders_.isEmpty(); }
   const Order& at(qsizetype i) const { return *orders_.at(i); }
   const Order& operator[](qsizetype i) const { return *orders_.at(i); }
-  const Order& first() const { return *orders_.first(); }
-  const Order& constFirst() const { return *orders_.constFirst(); }
-  const Order& last() const { return *orders_.last(); }
   const_iterator begin() const { return const_iterator(orders_.cbegin()); }
   const_iterator end() const { return const_iterator(orders_.cend()); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
-  const_iterator constBegin() const { return begin(); }
-  const_iterator constEnd() const { return end(); }
-
-  // The orders as values, each copied.
-  QList<Order> toList() const;
 
   void reserve(qsizetype size) { orders_.reserve(size); }
   void append(Order order);
@@ -116,6 +106,11 @@ class OrderList {
   // Whether the order at `i` is the very order at `j` of `other` (not only an equal one).
   bool sharesOrder(qsizetype i, const OrderList& other, qsizetype j) const {
     return orders_.at(i) == other.orders_.at(j);
+  }
+  // Whether the order at `i` equals the one at `j` of `other`, its fields read only when the two
+  // are not the very same order.
+  bool sameOrder(qsizetype i, const OrderList& other, qsizetype j) const {
+    return sharesOrder(i, other, j) || at(i) == other.at(j);
   }
 
   friend bool operator==(const OrderList& a, const OrderList& b);

@@ -30,8 +30,7 @@ OrderList OrderQueueBlock::ordersIn(const OrderList& orders) const {
 bool OrderQueueBlock::holdsSameOrders(const OrderList& held, const OrderList& orders) const {
   if (held.size() != places.size()) return false;
   for (qsizetype i = 0; i < held.size(); ++i) {
-    const qsizetype place = places.at(i);
-    if (!held.sharesOrder(i, orders, place) && !(held.at(i) == orders.at(place))) return false;
+    if (!held.sameOrder(i, orders, places.at(i))) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/log/debug_log.h"
 #include "app/ui/column.h"
+#include "app/ui/lists/list_column_layout.h"
 
 #include <QGridLayout>
 #include <QSet>
@@ -10,10 +11,12 @@
 
 namespace corvel {
 
-KeyedList::KeyedList(QWidget* parent) : QWidget(parent), grid_(new QGridLayout) {
+KeyedList::KeyedList(QWidget* parent) : QWidget(parent), column_(new ListColumnLayout), grid_(new QGridLayout) {
   auto* outer = makeColumn(this);
+  column_->setContentsMargins(0, 0, 0, 0);
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setSpacing(0);
+  outer->addLayout(column_);
   outer->addLayout(grid_);
   // Space left over goes below the items, never between them.
   outer->addStretch(1);
@@ -29,6 +32,11 @@ void KeyedList::setColumns(int columns) {
 void KeyedList::setSpacing(int horizontal, int vertical) {
   grid_->setHorizontalSpacing(horizontal);
   grid_->setVerticalSpacing(vertical);
+  column_->setSpacing(vertical);
+}
+
+QLayout* KeyedList::itemsLayout() const {
+  return columns_ > 1 ? static_cast<QLayout*>(grid_) : column_;
 }
 
 QWidget* KeyedList::childFor(const QString& key) const {
@@ -69,7 +77,7 @@ void KeyedList::setItems(const QStringList& keys, const Make& make, const Update
   for (auto it = children_.begin(); it != children_.end();) {
     if (!seen.contains(it.key()) || !it.value()) {
       if (QWidget* gone = it.value()) {
-        grid_->removeWidget(gone);
+        itemsLayout()->removeWidget(gone);
         gone->hide();
         gone->deleteLater();
       }
@@ -101,12 +109,14 @@ void KeyedList::relayout() {
   // The widgets stay, and so do their layout items: each keeps the sizes measured for its child,
   // so that a moved child is not measured again.
   QHash<QWidget*, QLayoutItem*> items;
-  // From the end: taking the first item moves every item after it.
-  while (QLayoutItem* item = grid_->takeAt(grid_->count() - 1)) {
-    if (QWidget* widget = item->widget()) {
-      items.insert(widget, item);
-    } else {
-      delete item;
+  for (QLayout* layout : {static_cast<QLayout*>(column_), static_cast<QLayout*>(grid_)}) {
+    // From the end: taking the first item moves every item after it.
+    while (QLayoutItem* item = layout->takeAt(layout->count() - 1)) {
+      if (QWidget* widget = item->widget()) {
+        items.insert(widget, item);
+      } else {
+        delete item;
+      }
     }
   }
   for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
@@ -117,10 +127,17 @@ void KeyedList::relayout() {
   for (const QString& key : std::as_const(order_)) {
     QWidget* child = childFor(key);
     if (!child) continue;
-    if (QLayoutItem* item = items.take(child)) {
-      grid_->addItem(item, index / columns_, index % columns_);
+    QLayoutItem* item = items.take(child);
+    if (columns_ > 1) {
+      if (item) {
+        grid_->addItem(item, index / columns_, index % columns_);
+      } else {
+        grid_->addWidget(child, index / columns_, index % columns_);
+      }
+    } else if (item) {
+      column_->addItem(item);
     } else {
-      grid_->addWidget(child, index / columns_, index % columns_);
+      column_->addWidget(child);
     }
     ++index;
   }

@@ -12,8 +12,11 @@
 #include <functional>
 
 class QGridLayout;
+class QLayout;
 
 namespace corvel {
+
+class ListColumnLayout;
 
 class KeyedList : public QWidget {
   Q_OBJECT
@@ -42,7 +45,10 @@ class KeyedList : public QWidget {
 
  private:
   void relayout();
+  QLayout* itemsLayout() const;
 
+  // A column lays its children out with column_, a grid with grid_; the other stays empty.
+  ListColumnLayout* column_;
   QGridLayout* grid_;
   int columns_ = 1;
   QStringList order_;

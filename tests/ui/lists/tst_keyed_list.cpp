@@ -3,6 +3,7 @@
 #include "app/ui/motion/staggered_fade_in.h"
 #include "tests/support/test_main.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -52,6 +53,14 @@ QStringList shownOrder(const KeyedList& list) {
   for (QWidget* child : children) order.append(static_cast<StaggeredFadeIn*>(child)->content()->objectName());
   return order;
 }
+
+struct ResizeCounter : QObject {
+  int resizes = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) ++resizes;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -175,6 +184,65 @@ class KeyedListTest : public QObject {
     QTest::mouseClick(self, Qt::LeftButton);  // the button is still alive while it finishes its click
     QCOMPARE(list.keys(), QStringList({"other"}));
     QTRY_VERIFY(self.isNull());
+  }
+
+  // A row that comes shows before the list has grown for it: the rows keep their heights and
+  // only those below it move.
+  void aNewRowResizesNoOtherRow() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new KeyedList;
+    list->setSpacing(0, 2);
+    layout->addWidget(list);
+    layout->addStretch(1);
+    const auto make = [](int) {
+      auto* row = new QLineEdit;
+      row->setFixedHeight(30);
+      return row;
+    };
+    QStringList keys;
+    for (int i = 0; i < 40; ++i) keys.append(QString::number(i));
+    list->setItems(keys, make);
+    window.resize(300, 2000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(list->childFor("39")->y(), 39 * 32);
+
+    ResizeCounter counter;
+    for (const QString& key : keys) list->childFor(key)->installEventFilter(&counter);
+    keys.insert(10, QStringLiteral("new"));
+    list->setItems(keys, make);
+    window.layout()->activate();
+    QCOMPARE(counter.resizes, 0);
+    QCOMPARE(list->childFor("9")->y(), 9 * 32);
+    QCOMPARE(list->childFor("new")->y(), 10 * 32);
+    QCOMPARE(list->childFor("39")->y(), 40 * 32);
+    QCOMPARE(list->childFor("39")->height(), 30);
+    QVERIFY(list->height() >= 41 * 32 - 2);
+
+    // Given less than its rows' height, the list keeps each row at its own.
+    list->resize(300, 100);
+    list->layout()->activate();
+    QCOMPARE(list->childFor("39")->height(), 30);
+    QCOMPARE(list->childFor("39")->y(), 40 * 32);
+  }
+
+  void aWrappingRowTakesItsHeightForTheWidth() {
+    KeyedList list;
+    list.setSpacing(0, 4);
+    list.setItems({"a", "b"}, [](int) {
+      auto* label = new QLabel(QStringLiteral("Bàn 12 gọi thêm hai ly cà phê sữa đá và một đĩa bánh mì"));
+      label->setWordWrap(true);
+      return label;
+    });
+    QVERIFY(list.hasHeightForWidth());
+    QVERIFY(list.heightForWidth(80) > list.heightForWidth(800));
+    list.resize(120, list.heightForWidth(120));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    auto* a = static_cast<QLabel*>(list.childFor("a"));
+    QCOMPARE(a->height(), a->heightForWidth(120));
+    QCOMPARE(list.childFor("b")->y(), a->height() + 4);
   }
 
   void gridFillsRowByRow() {

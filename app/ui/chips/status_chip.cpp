@@ -50,6 +50,10 @@ QString StatusChip::shownLabel() const {
 
 void StatusChip::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  paintWhole(p);
+}
+
+void StatusChip::paintWhole(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(toneTint(tone_));

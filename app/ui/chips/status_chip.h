@@ -3,12 +3,13 @@
 // colour (12 px, 11 dense, weight 600), elided when it has to shrink.
 
 #include "app/ui/chip_tone.h"
+#include "app/ui/states/content_switcher.h"
 
 #include <QWidget>
 
 namespace corvel {
 
-class StatusChip : public QWidget {
+class StatusChip : public QWidget, public SelfPainting {
   Q_OBJECT
  public:
   StatusChip(const QString& label, ChipTone tone, const QString& icon = {}, bool dense = false,
@@ -23,6 +24,7 @@ class StatusChip : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  void paintWhole(QPainter& p) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,25 @@
 
 namespace corvel {
 
+QPixmap snapshotOf(QWidget* widget) {
+  const auto* whole = dynamic_cast<const SelfPainting*>(widget);
+  if (!whole) return widget->grab();
+  const qreal ratio = widget->devicePixelRatioF();
+  QPixmap picture(widget->size() * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  // Under the widget, as grab() has it: the window's colour.
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(widget->rect(), widget->palette().brush(QPalette::Window));
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // And the painter a paintEvent starts with.
+  p.setFont(widget->font());
+  p.setPen(QPen(widget->palette().brush(QPalette::WindowText), 1));
+  whole->paintWhole(p);
+  return picture;
+}
+
 CrossFadeSwitcher::CrossFadeSwitcher(Motion motion, QWidget* parent) : QWidget(parent), motion_(motion) {
   transition_ = new QVariantAnimation(this);
   transition_->setStartValue(0.0);
@@ -38,14 +57,14 @@ void CrossFadeSwitcher::setChild(QWidget* child) {
   inMs_ = static_cast<int>(motionDuration(this, motion_.in).count());
   outMs_ = static_cast<int>(motionDuration(this, motion_.out).count());
   // A switcher that shows nothing of itself (scrolled out of its list, covered) switches at once:
-  // nobody would see its snapshots, and each grab() lays out and walks the whole window, so in a
-  // long list every unseen switch cost as much as the window holds.
+  // nobody would see its snapshots, and a grab() lays out and walks the whole window, so in a long
+  // list every unseen switch of a child that is not SelfPainting cost as much as the window holds.
   const bool animate =
       old && child && !sameKey && isVisible() && (inMs_ > 0 || outMs_ > 0) && !visibleRegion().isEmpty();
 
   if (animate) {
     // What shows now leaves: the old child as it stands (its snapshot if it is still entering).
-    leaving_ = !entering_.isNull() ? entering_ : old->grab();
+    leaving_ = !entering_.isNull() ? entering_ : snapshotOf(old);
     leavingRect_ = old->geometry();
   } else {
     leaving_ = QPixmap();
@@ -62,7 +81,7 @@ void CrossFadeSwitcher::setChild(QWidget* child) {
     child->setGeometry(childRect(child));
     if (animate) {
       if (child->layout()) child->layout()->activate();
-      entering_ = child->grab();
+      entering_ = snapshotOf(child);
       child->hide();
       transition_->setDuration(std::max({inMs_, outMs_, 1}));
       transition_->start();

@@ -1,18 +1,35 @@
 #pragma once
 // Switchers that cross-fade from one child to the next, keyed by the child's element key (its
 // objectName): a child with the key of the one shown replaces it at once; a new key fades the old
-// child out behind while the new one fades in. Both are painted as grab() snapshots while they
-// move; the live child shows once the switch has ended. Durations go through motionDuration, so
-// with animations disabled the switch is instant.
+// child out behind while the new one fades in. Both are painted as snapshots while they move; the
+// live child shows once the switch has ended. Durations go through motionDuration, so with
+// animations disabled the switch is instant.
 
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace corvel {
+
+// A widget that draws all of itself in one call, with no widgets inside it: its paintEvent is
+// paintWhole on a painter of itself.
+class SelfPainting {
+ public:
+  virtual void paintWhole(QPainter& painter) const = 0;
+
+ protected:
+  ~SelfPainting() = default;
+};
+
+// The widget as grab() pictures it. A SelfPainting widget is drawn straight into the picture:
+// grab() first sends every pending move and resize of the whole window (or, for a hidden widget,
+// lays the whole window out), which in a window of thousands of widgets costs far more than the
+// chip being pictured.
+QPixmap snapshotOf(QWidget* widget);
 
 class CrossFadeSwitcher : public QWidget {
   Q_OBJECT

@@ -85,6 +85,30 @@ class ChipsTest : public QObject {
     QCOMPARE(paymentStatusLabel(status, AppLocalizationsEn()), (StatusLabel{tone, en}));
   }
 
+  void aChipIsPicturedAsGrabPicturesIt_data() {
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("dense");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("label, shown") << QString() << false << true;
+    QTest::newRow("icon, dense, shown") << QStringLiteral("check_circle") << true << true;
+    QTest::newRow("label, hidden") << QString() << true << false;
+  }
+  void aChipIsPicturedAsGrabPicturesIt() {
+    QFETCH(QString, icon);
+    QFETCH(bool, dense);
+    QFETCH(bool, shown);
+    QWidget root;
+    auto* chip = new StatusChip(QStringLiteral("Đang chuẩn bị"), ChipTone::info, icon, dense, &root);
+    chip->setGeometry(QRect(QPoint(4, 4), chip->sizeHint()));
+    chip->setVisible(shown);
+    root.resize(200, 60);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    const QImage picture = snapshotOf(chip).toImage();
+    QCOMPARE(picture.size(), chip->size());
+    QCOMPARE(picture, chip->grab().toImage());
+  }
+
   void badgeKeysAndCrossFade() {
     QWidget root;
     setLocalizationScope(&root, QLocale(QLocale::English));

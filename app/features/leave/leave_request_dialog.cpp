@@ -165,7 +165,14 @@ QString leaveBalanceLineText(const LeaveBalance& balance, bool vietnamese) {
 
 LeaveRequestDialog::LeaveRequestDialog(ModalRoute* route, std::shared_ptr<LeaveRequestDraft> draft,
                                        platform::ProviderContainer& container, QWidget* parent)
-    : AppDialog(parent), route_(route), draft_(std::move(draft)), container_(container) {
+    : AppDialog(parent),
+      route_(route),
+      draft_(std::move(draft)),
+      container_(container),
+      consumer_(container, this, [this] {
+        followBalances();
+        refresh();
+      }) {
   setObjectName(QStringLiteral("leave-request-dialog"));
   const AppLocalizations& l10n = l10nOf(parent ? parent : this);
   setTitle(l10n.text(formTitle));
@@ -222,6 +229,7 @@ LeaveRequestDialog::LeaveRequestDialog(ModalRoute* route, std::shared_ptr<LeaveR
   submit_->setOnPressed([this] { platform::spawn(submitLeaveRequest(), leaveFormTag); });
   setActions({cancel_, submit_});
   setPrimaryAction(submit_);
+  followBalances();
   refresh();
 }
 
@@ -234,6 +242,11 @@ void LeaveRequestDialog::pickFrom(const QDateTime& from) {
 void LeaveRequestDialog::pickTo(const QDateTime& to) {
   draft_->to = to;
   refresh();
+}
+
+void LeaveRequestDialog::followBalances() {
+  const platform::AsyncValue<QList<LeaveBalance>> balances = consumer_.watch(leaveBalancesProvider);
+  if (balances.hasValue()) draft_->balances = balances.value();
 }
 
 void LeaveRequestDialog::refresh() {
@@ -308,8 +321,6 @@ QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer&
   }
   auto draft = std::make_shared<LeaveRequestDraft>();
   draft->types = types;
-  const platform::AsyncValue<QList<LeaveBalance>> balances = owner->read(leaveBalancesProvider);
-  if (balances.hasValue()) draft->balances = balances.value();
   draft->selectedTypeId = types.first().id;
   const QDateTime now = owner->read(deviceClockProvider)->now().toLocalTime();
   draft->from = now;

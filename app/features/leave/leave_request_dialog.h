@@ -6,6 +6,7 @@
 #include "app/features/leave/leave_request.h"
 #include "app/ui/dialogs/app_dialog.h"
 #include "app/ui/pressable_ink_tile.h"
+#include "platform/reactive/consumer.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -107,6 +108,8 @@ class LeaveRequestDialog final : public AppDialog {
 
  private:
   void refresh();
+  // The balances into the draft as they arrive and change: the form may open before they have.
+  void followBalances();
 
   ModalRoute* route_;
   std::shared_ptr<LeaveRequestDraft> draft_;
@@ -119,6 +122,7 @@ class LeaveRequestDialog final : public AppDialog {
   PlainLabel* balanceLine_;
   SecondaryButton* cancel_;
   PrimaryButton* submit_;
+  platform::Consumer consumer_;  // last: destroyed first
 };
 
 // The text of the balance line under the form's fields.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <optional>
 
 using namespace corvel;
 using corvel::devservice::Reply;
@@ -237,6 +238,28 @@ class LeaveScreenTest : public QObject {
     QVERIFY(app.click(QStringLiteral("leave-request-cancel")));
     QTRY_VERIFY(requestsTo(app, "GET", "/me/leave-requests") > requestsBefore);
     QTRY_VERIFY(requestsTo(app, "GET", "/me/leave-balances") > balancesBefore);
+  }
+
+  // The form may open before the balances have come: the line fills when they do.
+  void theBalanceLineFillsWhenTheBalancesComeLate() {
+    ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
+    std::optional<devservice::Responder> held;
+    app.standIn->routeAsync("GET", QStringLiteral("/me/leave-balances"),
+                            [&held](const devservice::Request&, devservice::Responder responder) { held = responder; });
+    app.go(QStringLiteral("/me/leave"));
+    QTRY_VERIFY(isShown(app, QStringLiteral("request-leave-button")));
+    QVERIFY(app.click(QStringLiteral("request-leave-button")));
+    QTRY_VERIFY(dialogOnTop<LeaveRequestDialog>(app));
+    QTRY_VERIFY(held.has_value());
+    QVERIFY(!isShown(app, QStringLiteral("leave-balance-line")));
+    held->send(Reply::json(json::array({{{"type_id", "leave-type-annual"},
+                                         {"type_name", "Phép năm"},
+                                         {"entitled", 12},
+                                         {"used", 3.5},
+                                         {"remaining", 8.5},
+                                         {"unlimited", false}}})));
+    QTRY_COMPARE(labelText(app, "leave-balance-line"), QStringLiteral("Leave balance: 8.5/12 days left"));
+    QVERIFY(isShown(app, QStringLiteral("leave-balance-line")));
   }
 
   void submitSucceeds() {

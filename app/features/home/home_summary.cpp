@@ -17,9 +17,66 @@ bool cooks(const OrderItem& item) {
   return item.status == QLatin1String("PENDING") || item.status == QLatin1String("PREPARING");
 }
 
+// What one live order adds to the summary.
+struct HomeOrderCounts {
+  int pendingOrders = 0;
+  int unpaidOrders = 0;
+  int itemsToCook = 0;
+
+  HomeOrderCounts& operator+=(const HomeOrderCounts& other) {
+    pendingOrders += other.pendingOrders;
+    unpaidOrders += other.unpaidOrders;
+    itemsToCook += other.itemsToCook;
+    return *this;
+  }
+  HomeOrderCounts& operator-=(const HomeOrderCounts& other) {
+    pendingOrders -= other.pendingOrders;
+    unpaidOrders -= other.unpaidOrders;
+    itemsToCook -= other.itemsToCook;
+    return *this;
+  }
+};
+
+HomeOrderCounts countsOfOrder(const Order& order) {
+  HomeOrderCounts counts;
+  const bool cancelled = order.status == QLatin1String("CANCELLED");
+  if (order.status == QLatin1String("PENDING")) counts.pendingOrders = 1;
+  if (order.paymentStatus != QLatin1String("PAID") && !cancelled) counts.unpaidOrders = 1;
+  if (cancelled || order.status == QLatin1String("COMPLETED")) return counts;
+  for (const OrderItem& item : order.items) {
+    if (cooks(item)) counts.itemsToCook += int(item.quantity);
+  }
+  return counts;
+}
+
+using HomeOrderTally = OrderTally<HomeOrderCounts>;
+
+HomeSummary summaryOf(const HomeOrderCounts& orders, const QList<TableStatus>& tables,
+                      const QList<InventoryItem>& stock) {
+  HomeSummary summary;
+  summary.pendingOrders = orders.pendingOrders;
+  summary.unpaidOrders = orders.unpaidOrders;
+  summary.itemsToCook = orders.itemsToCook;
+  summary.totalTables = int(tables.size());
+  for (const TableStatus& table : tables) {
+    if (table.status != QLatin1String("OCCUPIED")) ++summary.freeTables;
+  }
+  for (const InventoryItem& item : stock) {
+    if (isLowStock(item)) ++summary.lowStockItems;
+  }
+  return summary;
+}
+
+// The summary's counts of the live orders, carried from one list to the next: an event changes
+// one order of thousands, and only that one is read again.
+const platform::Provider<std::shared_ptr<HomeOrderTally>> homeOrderTallyProvider{
+    [](platform::Ref) { return std::make_shared<HomeOrderTally>(countsOfOrder); },
+    {.name = QStringLiteral("homeOrderTallyProvider"), .autoDispose = true}};
+
 HomeSummary buildHomeSummary(platform::Ref ref) {
-  return summarizeHome(currentList(ref.watch(liveOrdersProvider)), currentList(ref.watch(tablesStatusProvider)),
-                       currentList(ref.watch(inventoryItemsProvider)));
+  const std::shared_ptr<HomeOrderTally> tally = ref.watch(homeOrderTallyProvider);
+  return summaryOf(tally->over(currentList(ref.watch(liveOrdersProvider))),
+                   currentList(ref.watch(tablesStatusProvider)), currentList(ref.watch(inventoryItemsProvider)));
 }
 
 }  // namespace
@@ -32,24 +89,8 @@ bool isLowStock(const InventoryItem& item) {
 
 HomeSummary summarizeHome(const OrderList& liveOrders, const QList<TableStatus>& tables,
                           const QList<InventoryItem>& stock) {
-  HomeSummary summary;
-  for (const Order& order : liveOrders) {
-    const bool cancelled = order.status == QLatin1String("CANCELLED");
-    if (order.status == QLatin1String("PENDING")) ++summary.pendingOrders;
-    if (order.paymentStatus != QLatin1String("PAID") && !cancelled) ++summary.unpaidOrders;
-    if (cancelled || order.status == QLatin1String("COMPLETED")) continue;
-    for (const OrderItem& item : order.items) {
-      if (cooks(item)) summary.itemsToCook += int(item.quantity);
-    }
-  }
-  summary.totalTables = int(tables.size());
-  for (const TableStatus& table : tables) {
-    if (table.status != QLatin1String("OCCUPIED")) ++summary.freeTables;
-  }
-  for (const InventoryItem& item : stock) {
-    if (isLowStock(item)) ++summary.lowStockItems;
-  }
-  return summary;
+  HomeOrderTally tally(countsOfOrder);
+  return summaryOf(tally.over(liveOrders), tables, stock);
 }
 
 const platform::Provider<HomeSummary> homeSummaryProvider{

@@ -18,6 +18,19 @@ void OrderList::prepend(Order order) { orders_.prepend(std::make_shared<const Or
 
 void OrderList::replace(qsizetype i, Order order) { orders_[i] = std::make_shared<const Order>(std::move(order)); }
 
+OrderListChange changeBetween(const OrderList& last, const OrderList& next) {
+  const qsizetype shorter = std::min(last.size(), next.size());
+  qsizetype first = 0;
+  if (!last.isSharedWith(next)) {
+    while (first < shorter && last.sharesOrder(first, next, first)) ++first;
+  } else {
+    first = shorter;
+  }
+  qsizetype tail = 0;
+  while (tail < shorter - first && last.sharesOrder(last.size() - 1 - tail, next, next.size() - 1 - tail)) ++tail;
+  return {first, last.size() - tail, next.size() - tail};
+}
+
 bool operator==(const OrderList& a, const OrderList& b) {
   if (a.size() != b.size()) return false;
   for (qsizetype i = 0; i < a.size(); ++i) {

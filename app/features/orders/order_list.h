@@ -120,4 +120,47 @@ class OrderList {
   QList<Shared> orders_;
 };
 
+// Where `next` differs from `last`: the orders before `first`, and as many orders at the end of
+// each, are the very same orders in both; `[first, lastEnd)` of `last` gave way to
+// `[first, nextEnd)` of `next`. Found by comparing pointers only, so an event's change is found
+// in a walk of the lists without reading an order.
+struct OrderListChange {
+  qsizetype first = 0;
+  qsizetype lastEnd = 0;
+  qsizetype nextEnd = 0;
+
+  qsizetype removed() const { return lastEnd - first; }
+  qsizetype added() const { return nextEnd - first; }
+};
+OrderListChange changeBetween(const OrderList& last, const OrderList& next);
+
+// A sum over the orders of a list, carried from one list to the next: `share` gives one order's
+// part, and only the orders of the change between the two lists are read (every order when the
+// change is most of the list). Totals adds and subtracts parts with += and -=; share is a pure
+// function of the order.
+template <typename Totals>
+class OrderTally {
+ public:
+  using Share = Totals (*)(const Order&);
+  explicit OrderTally(Share share) : share_(share) {}
+
+  const Totals& over(const OrderList& orders) {
+    const OrderListChange change = changeBetween(last_, orders);
+    if (change.removed() > orders.size() / 2) {
+      totals_ = Totals{};
+      for (const Order& order : orders) totals_ += share_(order);
+    } else {
+      for (qsizetype i = change.first; i < change.lastEnd; ++i) totals_ -= share_(last_.at(i));
+      for (qsizetype i = change.first; i < change.nextEnd; ++i) totals_ += share_(orders.at(i));
+    }
+    last_ = orders;
+    return totals_;
+  }
+
+ private:
+  Share share_;
+  OrderList last_;
+  Totals totals_{};
+};
+
 }  // namespace corvel

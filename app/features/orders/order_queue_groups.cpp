@@ -36,33 +36,114 @@ bool OrderQueueBlock::holdsSameOrders(const OrderList& held, const OrderList& or
 }
 
 QList<OrderQueueBlock> blocksOfQueue(const OrderList& orders, const AppLocalizations& l10n) {
-  QList<OrderQueueBlock> blocks;
-  // Tables by their number, the counter and delivery by their label: the two never meet.
-  QHash<QString, qsizetype> tableBlocks;
-  QHash<QString, qsizetype> channelBlocks;
+  QueueBlocks blocks;
+  return blocks.of(orders, l10n);
+}
+
+namespace {
+
+// Tables by their number, the counter and delivery by their label: the two never meet.
+struct BlockKey {
+  bool atTable;
+  const QString& key;
+};
+
+BlockKey blockKeyOf(const Order& order, const QString& counter, const QString& delivery) {
+  const bool atTable = !order.isRemote && order.tableNumber && !order.tableNumber->isEmpty();
+  return {atTable, atTable ? *order.tableNumber : order.isRemote ? delivery : counter};
+}
+
+OrderQueueBlock newBlock(const BlockKey& key) {
+  OrderQueueBlock block;
+  if (key.atTable) {
+    block.tableNumber = key.key;
+  } else {
+    block.channelLabel = key.key;
+  }
+  return block;
+}
+
+// The block of each key, by its index in blocks.
+struct BlockIndex {
+  QHash<QString, qsizetype> tables;
+  QHash<QString, qsizetype> channels;
+
+  explicit BlockIndex(const QList<OrderQueueBlock>& blocks) {
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+      if (blocks[i].tableNumber) {
+        tables.insert(*blocks[i].tableNumber, i);
+      } else {
+        channels.insert(blocks[i].channelLabel.value_or(QString()), i);
+      }
+    }
+  }
+
+  // The index of the key's block, made at the end of blocks when there is none.
+  qsizetype blockFor(const BlockKey& key, QList<OrderQueueBlock>& blocks) {
+    QHash<QString, qsizetype>& index = key.atTable ? tables : channels;
+    const auto found = index.constFind(key.key);
+    if (found != index.constEnd()) return *found;
+    index.insert(key.key, blocks.size());
+    blocks.append(newBlock(key));
+    return blocks.size() - 1;
+  }
+};
+
+}  // namespace
+
+const QList<OrderQueueBlock>& QueueBlocks::of(const OrderList& orders, const AppLocalizations& l10n) {
   const QString counter = channelLabel(false, l10n);
   const QString delivery = channelLabel(true, l10n);
-  for (qsizetype place = 0; place < orders.size(); ++place) {
-    const Order& order = orders.at(place);
-    const bool atTable = !order.isRemote && order.tableNumber && !order.tableNumber->isEmpty();
-    const QString& key = atTable ? *order.tableNumber : order.isRemote ? delivery : counter;
-    QHash<QString, qsizetype>& index = atTable ? tableBlocks : channelBlocks;
-    const auto found = index.constFind(key);
-    if (found != index.constEnd()) {
-      blocks[*found].places.append(place);
-      continue;
-    }
-    index.insert(key, blocks.size());
-    OrderQueueBlock block;
-    if (atTable) {
-      block.tableNumber = key;
-    } else {
-      block.channelLabel = key;
-    }
-    block.places.append(place);
-    blocks.append(std::move(block));
+  const OrderListChange change = changeBetween(last_, orders);
+  if (!grouped_ || counter != counter_ || delivery != delivery_ ||
+      change.removed() + change.added() > orders.size() / 2) {
+    counter_ = counter;
+    delivery_ = delivery;
+    regroup(orders);
+  } else {
+    follow(orders, change);
   }
-  return blocks;
+  grouped_ = true;
+  last_ = orders;
+  return blocks_;
+}
+
+void QueueBlocks::regroup(const OrderList& orders) {
+  blocks_.clear();
+  BlockIndex index(blocks_);
+  for (qsizetype place = 0; place < orders.size(); ++place) {
+    blocks_[index.blockFor(blockKeyOf(orders.at(place), counter_, delivery_), blocks_)].places.append(place);
+  }
+}
+
+void QueueBlocks::follow(const OrderList& orders, const OrderListChange& change) {
+  if (change.removed() == 0 && change.added() == 0) return;
+  const qsizetype shift = change.added() - change.removed();
+  // The orders that went leave their blocks, and those after them move by the shift.
+  for (OrderQueueBlock& block : blocks_) {
+    QList<qsizetype>& places = block.places;
+    const auto gone = std::lower_bound(places.begin(), places.end(), change.first);
+    const auto kept = std::lower_bound(gone, places.end(), change.lastEnd);
+    if (shift != 0) {
+      for (auto it = kept; it != places.end(); ++it) *it += shift;
+    }
+    if (gone != kept) places.erase(gone, kept);
+  }
+  // The orders that came join theirs.
+  BlockIndex index(blocks_);
+  for (qsizetype place = change.first; place < change.nextEnd; ++place) {
+    QList<qsizetype>& places =
+        blocks_[index.blockFor(blockKeyOf(orders.at(place), counter_, delivery_), blocks_)].places;
+    places.insert(std::lower_bound(places.begin(), places.end(), place), place);
+  }
+  // Blocks go in the order of their first orders.
+  blocks_.removeIf([](const OrderQueueBlock& block) { return block.places.isEmpty(); });
+  const auto byFirstOrder = [](const OrderQueueBlock& a, const OrderQueueBlock& b) {
+    return a.places.first() < b.places.first();
+  };
+  if (!std::is_sorted(blocks_.begin(), blocks_.end(), byFirstOrder)) {
+    std::sort(blocks_.begin(), blocks_.end(), byFirstOrder);
+  }
 }
 
 QList<OrderQueueGroup> groupOrdersForQueue(const OrderList& orders, const AppLocalizations& l10n) {
@@ -94,8 +175,35 @@ bool inQueueFilter(const Order& order, QueueFilter filter) {
 
 qsizetype countInQueueFilter(const OrderList& orders, QueueFilter filter) {
   if (filter == QueueFilter::all) return orders.size();
-  return std::count_if(orders.begin(), orders.end(),
-                       [filter](const Order& order) { return inQueueFilter(order, filter); });
+  OrderTally<QueueFilterCounts> counts(queueFilterCountsOf);
+  return counts.over(orders).in(filter);
+}
+
+qsizetype QueueFilterCounts::in(QueueFilter filter) const {
+  switch (filter) {
+    case QueueFilter::all: return all;
+    case QueueFilter::pending: return pending;
+    case QueueFilter::preparing: return preparing;
+  }
+  return 0;
+}
+
+QueueFilterCounts& QueueFilterCounts::operator+=(const QueueFilterCounts& other) {
+  all += other.all;
+  pending += other.pending;
+  preparing += other.preparing;
+  return *this;
+}
+
+QueueFilterCounts& QueueFilterCounts::operator-=(const QueueFilterCounts& other) {
+  all -= other.all;
+  pending -= other.pending;
+  preparing -= other.preparing;
+  return *this;
+}
+
+QueueFilterCounts queueFilterCountsOf(const Order& order) {
+  return {1, inQueueFilter(order, QueueFilter::pending) ? 1 : 0, inQueueFilter(order, QueueFilter::preparing) ? 1 : 0};
 }
 
 OrderList ordersInQueueFilter(const OrderList& orders, QueueFilter filter) {

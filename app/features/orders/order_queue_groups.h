@@ -41,6 +41,25 @@ struct OrderQueueBlock {
 // every other one to "At the counter" or, when remote, "Delivery" ("C:" + label). Blocks and the
 // orders inside them keep the order of the list.
 QList<OrderQueueBlock> blocksOfQueue(const OrderList& orders, const AppLocalizations& l10n);
+
+// blocksOfQueue carried from one list to the next. Only the orders of the change between the two
+// lists are read (see changeBetween): every other order stays in its block, its place moved by
+// what was added or removed before it. A change of most of the list, or of the channels' labels,
+// groups every order again.
+class QueueBlocks {
+ public:
+  const QList<OrderQueueBlock>& of(const OrderList& orders, const AppLocalizations& l10n);
+
+ private:
+  void regroup(const OrderList& orders);
+  void follow(const OrderList& orders, const OrderListChange& change);
+
+  OrderList last_;
+  QList<OrderQueueBlock> blocks_;
+  QString counter_;
+  QString delivery_;
+  bool grouped_ = false;
+};
 // The same blocks with their orders.
 QList<OrderQueueGroup> groupOrdersForQueue(const OrderList& orders, const AppLocalizations& l10n);
 
@@ -48,6 +67,19 @@ QList<OrderQueueGroup> groupOrdersForQueue(const OrderList& orders, const AppLoc
 // whatever its case.
 bool inQueueFilter(const Order& order, QueueFilter filter);
 qsizetype countInQueueFilter(const OrderList& orders, QueueFilter filter);
+
+// The orders in each filter, as an OrderTally sums them.
+struct QueueFilterCounts {
+  qsizetype all = 0;
+  qsizetype pending = 0;
+  qsizetype preparing = 0;
+
+  qsizetype in(QueueFilter filter) const;
+  QueueFilterCounts& operator+=(const QueueFilterCounts& other);
+  QueueFilterCounts& operator-=(const QueueFilterCounts& other);
+};
+// One order's part: 1 in every filter it is in.
+QueueFilterCounts queueFilterCountsOf(const Order& order);
 OrderList ordersInQueueFilter(const OrderList& orders, QueueFilter filter);
 
 }  // namespace corvel

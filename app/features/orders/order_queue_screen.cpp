@@ -273,8 +273,9 @@ void OrderQueueScreen::updateView() {
   stale_->messageLabel()->setText(l10n.text(state_texts::staleMessage));
   const bool none = orders.isEmpty();
   chipRow_->setVisible(!none);
+  const QueueFilterCounts& counts = filterCounts_.over(orders);
   for (std::size_t i = 0; i < filters.size(); ++i) {
-    chips_[i]->setText(l10n.text(chipTexts[i]) + QString::number(countInQueueFilter(orders, filters[i])));
+    chips_[i]->setText(l10n.text(chipTexts[i]) + QString::number(counts.in(filters[i])));
     chips_[i]->setSelected(filters[i] == filter_);
   }
   const OrderList shown = ordersInQueueFilter(orders, filter_);
@@ -287,7 +288,7 @@ void OrderQueueScreen::updateView() {
 
   // Each card takes its orders only when they changed: an event touches one order, so the other
   // cards keep theirs without a copy.
-  const QList<OrderQueueBlock> blocks = blocksOfQueue(shown, l10n);
+  const QList<OrderQueueBlock> blocks = blocks_.of(shown, l10n);
   const auto open = [self](const Order& order) {
     if (self) pushOrderDetail(self, order.id);
   };

@@ -4,6 +4,7 @@
 // only watches the live orders; Refresh, Retry, the stale banner and a pull reload them. The
 // filter lives as long as the screen, so each opening starts at all.
 
+#include "app/features/orders/order_queue_groups.h"
 #include "app/features/orders/queue_filter.h"
 #include "app/ui/async_phase.h"
 #include "app/ui/pressable_ink_tile.h"
@@ -84,6 +85,9 @@ class OrderQueueScreen final : public QWidget {
   PlainLabel* emptyBody_ = nullptr;
   PlainLabel* emptyFilter_ = nullptr;
   KeyedList* grid_ = nullptr;
+  // The counts and blocks of the last list shown, followed from each list to the next.
+  OrderTally<QueueFilterCounts> filterCounts_{queueFilterCountsOf};
+  QueueBlocks blocks_;
   platform::Consumer consumer_;  // last: destroyed first
 };
 

@@ -6,6 +6,7 @@
 #include "app/features/orders/table_orders_totals.h"
 #include "tests/support/test_main.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <stdexcept>
 
@@ -47,6 +48,17 @@ QStringList idsOf(const Orders& orders) {
   return ids;
 }
 
+// The blocks as "card key=places".
+QStringList blockPlaces(const QList<OrderQueueBlock>& blocks) {
+  QStringList shown;
+  for (const OrderQueueBlock& block : blocks) {
+    QStringList places;
+    for (const qsizetype place : block.places) places.append(QString::number(place));
+    shown.append(block.cardKey() + QLatin1Char('=') + places.join(QLatin1Char(',')));
+  }
+  return shown;
+}
+
 OrderItem itemOf(qint64 quantity, const char* name) {
   OrderItem item;
   item.quantity = quantity;
@@ -86,6 +98,70 @@ class OrderQueuePartsTest : public QObject {
     const QList<OrderQueueGroup> groups = groupOrdersForQueue(ordersOf({"a:-", "b:~"}), AppLocalizationsVi());
     QCOMPARE(groups.value(0).channelLabel, std::optional(QStringLiteral("Tại quầy")));
     QCOMPARE(groups.value(1).channelLabel, std::optional(QStringLiteral("Giao hàng")));
+  }
+
+  // The blocks and counts followed from list to list are those of a fresh look at each list, over
+  // the changes the store's events make (an order changed in place, moved to another table, new at
+  // the front, gone from anywhere) and over reloads and a change of language.
+  void followedBlocksAndCountsAreThoseOfAFreshLook() {
+    QRandomGenerator random(20261217);
+    const QStringList tables{"1", "2", "3", "-", "~"};
+    const QStringList statuses{"PENDING", "PREPARING", "READY", "pending"};
+    const auto anOrder = [&](int id) {
+      return orderOf(QStringLiteral("o%1:%2:%3").arg(id).arg(tables[random.bounded(tables.size())],
+                                                             statuses[random.bounded(statuses.size())]));
+    };
+    const AppLocalizationsEn en;
+    const AppLocalizationsVi vi;
+    QueueBlocks blocks;
+    OrderTally<QueueFilterCounts> counts(queueFilterCountsOf);
+    OrderList orders;
+    int next = 0;
+    for (int step = 0; step < 400; ++step) {
+      const OrderList before = orders;
+      const int kind = orders.isEmpty() ? 0 : random.bounded(6);
+      QString what;
+      if (kind == 0) {
+        what = QStringLiteral("new at the front");
+        orders.prepend(anOrder(next++));
+      } else if (kind == 1) {
+        what = QStringLiteral("new at the end");
+        orders.append(anOrder(next++));
+      } else if (kind == 2 || kind == 3) {
+        // A change in place: another status, or another table.
+        const qsizetype at = random.bounded(int(orders.size()));
+        Order changed = orders.at(at);
+        if (kind == 2) {
+          what = QStringLiteral("status changed");
+          changed.status = statuses[random.bounded(statuses.size())];
+        } else {
+          what = QStringLiteral("table changed");
+          changed = anOrder(next++);
+          changed.id = orders.at(at).id;
+        }
+        orders.replace(at, changed);
+      } else if (kind == 4) {
+        what = QStringLiteral("gone");
+        const QString id = orders.at(random.bounded(int(orders.size()))).id;
+        orders.removeIf([&id](const Order& order) { return order.id == id; });
+      } else {
+        what = QStringLiteral("reloaded");
+        orders = OrderList(QList<Order>(orders.begin(), orders.end()));
+      }
+      const OrderListChange change = changeBetween(before, orders);
+      QVERIFY(change.first <= change.lastEnd && change.first <= change.nextEnd);
+      QCOMPARE(before.size() - change.lastEnd, orders.size() - change.nextEnd);
+
+      const AppLocalizations& l10n = step % 97 == 96 ? static_cast<const AppLocalizations&>(vi) : en;
+      QVERIFY2(blockPlaces(blocks.of(orders, l10n)) == blockPlaces(blocksOfQueue(orders, l10n)),
+               qPrintable(QStringLiteral("step %1: %2").arg(step).arg(what)));
+      const QueueFilterCounts& counted = counts.over(orders);
+      for (const QueueFilter filter : {QueueFilter::all, QueueFilter::pending, QueueFilter::preparing}) {
+        QCOMPARE(counted.in(filter), qsizetype(ordersInQueueFilter(orders, filter).size()));
+      }
+      // Now and then most of the list goes: the queue empties.
+      if (step % 50 == 49) orders = OrderList();
+    }
   }
 
   void filtersCountAndKeepTheUpperCasedStatus() {

@@ -19,6 +19,7 @@
 #include "app/ui/form_factor.h"
 #include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
+#include "app/ui/lists/list_column_layout.h"
 #include "app/ui/motion/exit_collapse.h"
 #include "app/ui/motion/staggered_fade_in.h"
 #include "app/ui/overlay/toast.h"
@@ -312,7 +313,8 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   divider_->setFixedHeight(1);
   divider_->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
   column->addWidget(divider_);
-  rows_ = new QVBoxLayout;
+  // Rows keep their heights while the card grows for a new one (see ListColumnLayout).
+  rows_ = new ListColumnLayout;
   rows_->setSpacing(8);
   column->addLayout(rows_);
   // A card beside a taller one in its row is stretched to its height: the room goes below.
@@ -430,7 +432,8 @@ void KitchenTicketCard::rebuildRows(const QSet<QString>& busyItemIds) {
     // A row that stays keeps its layout item and the sizes measured for it.
     QHash<QWidget*, QLayoutItem*> items;
     QList<QLayoutItem*> spare;
-    while (QLayoutItem* item = rows_->takeAt(0)) {
+    // From the end: taking the first item moves every item after it.
+    while (QLayoutItem* item = rows_->takeAt(rows_->count() - 1)) {
       if (item->widget()) {
         items.insert(item->widget(), item);
       } else {

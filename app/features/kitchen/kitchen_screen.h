@@ -30,6 +30,8 @@ class QVBoxLayout;
 
 namespace corvel {
 
+class ListColumnLayout;
+
 class KeyedList;
 class PrimaryButton;
 class RefreshButton;
@@ -117,7 +119,7 @@ class KitchenTicketCard final : public QFrame {
   QWidget* ageBox_;
   PrimaryButton* doneFirst_;
   QFrame* divider_;
-  QVBoxLayout* rows_;
+  ListColumnLayout* rows_;
   QHash<QString, QPointer<QWidget>> rowWidgets_;
   QHash<QString, QPointer<PortionRow>> portionRows_;  // the row inside each of rowWidgets_
 };

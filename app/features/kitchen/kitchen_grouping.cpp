@@ -89,8 +89,93 @@ KitchenBoardBuilder::Held KitchenBoardBuilder::heldFor(const Order& order) {
   return held;
 }
 
+bool KitchenBoardBuilder::follow(const OrderList& orders) {
+  // A first list is grouped by the full walk, which is what a change is checked against.
+  if (last_.isEmpty() || !repeats_.empty() || !repeatKeys_.isEmpty() ||
+      lastSequence_.size() != std::size_t(last_.size())) {
+    return false;
+  }
+  const OrderListChange change = changeBetween(last_, orders);
+  const qsizetype changed = change.removed() + change.added();
+  if (changed > std::max<qsizetype>(8, orders.size() / 8)) return false;
+  // The orders that went, by id; an order that came with one of their ids takes its place.
+  QHash<QString, Held*> gone;
+  for (qsizetype i = change.first; i < change.lastEnd; ++i) gone.insert(last_.at(i).id, lastSequence_[std::size_t(i)]);
+  QSet<QString> came;
+  for (qsizetype i = change.first; i < change.nextEnd; ++i) {
+    const QString& id = orders.at(i).id;
+    // An id twice in the list, or one that an order left in place holds: the full walk deals
+    // with repeats.
+    if (came.contains(id) || (!gone.contains(id) && orders_.find(id) != orders_.end())) return false;
+    came.insert(id);
+  }
+
+  QSet<QString> touched;
+  const auto touch = [&touched](const Held& held) {
+    for (const Piece& piece : held.pieces) touched.insert(piece.lineKey);
+  };
+  int waiting = board_.waitingOrderCount;
+  std::vector<Held*> middle;
+  middle.reserve(std::size_t(change.added()));
+  for (qsizetype i = change.first; i < change.nextEnd; ++i) {
+    const Order& order = orders.at(i);
+    Held* held = gone.take(order.id);
+    if (!held) {
+      held = &orders_.emplace(order.id, heldFor(order)).first->second;
+      touch(*held);
+    } else {
+      waiting -= held->waiting ? 1 : 0;
+      if (!sameForKitchen(held->order, order)) {
+        Held fresh = heldFor(order);
+        touchChanged(touched, held->pieces, fresh.pieces);
+        *held = std::move(fresh);
+      }
+    }
+    waiting += held->waiting ? 1 : 0;
+    middle.push_back(held);
+  }
+  for (auto it = gone.constBegin(); it != gone.constEnd(); ++it) {
+    waiting -= it.value()->waiting ? 1 : 0;
+    touch(*it.value());
+    orders_.erase(it.key());
+  }
+  // The orders after the change moved by what it added or removed: their places are set again
+  // when a full walk needs them.
+  lastSequence_.erase(lastSequence_.begin() + change.first, lastSequence_.begin() + change.lastEnd);
+  lastSequence_.insert(lastSequence_.begin() + change.first, middle.begin(), middle.end());
+  placesStale_ = placesStale_ || change.added() != change.removed();
+  for (std::size_t i = std::size_t(change.first); i < std::size_t(change.nextEnd); ++i) lastSequence_[i]->place = i;
+  if (!touched.isEmpty()) {
+    const std::vector<const Held*> sequence(lastSequence_.begin(), lastSequence_.end());
+    rebuildLines(touched, sequence);
+  }
+  last_ = orders;
+  board_.waitingOrderCount = waiting;
+  return true;
+}
+
+void KitchenBoardBuilder::touchChanged(QSet<QString>& touched, const QList<Piece>& before, const QList<Piece>& after) {
+  // Only the lines of the portions that came, went or changed: a line done leaves the order's
+  // other lines alone, a payment all of them.
+  const auto touchMissing = [&touched](const QList<Piece>& pieces, const QList<Piece>& in) {
+    for (const Piece& piece : pieces) {
+      if (!in.contains(piece)) touched.insert(piece.lineKey);
+    }
+  };
+  touchMissing(before, after);
+  touchMissing(after, before);
+}
+
 KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
-  const quint64 build = ++builds_;
+  ++builds_;
+  if (follow(orders)) return board_;
+  const quint64 build = builds_;
+  if (placesStale_) {
+    for (std::size_t i = 0; i < lastSequence_.size(); ++i) {
+      if (lastSequence_[i]) lastSequence_[i]->place = i;
+    }
+    placesStale_ = false;
+  }
   QSet<QString> touched;
   const auto touch = [&touched](const Held& held) {
     for (const Piece& piece : held.pieces) touched.insert(piece.lineKey);
@@ -138,15 +223,7 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
       expected = held->place + 1;
       if (!same && !sameForKitchen(held->order, order)) {
         Held fresh = heldFor(order);
-        // Only the lines of the portions that came, went or changed: a line done leaves the
-        // order's other lines alone, a payment all of them.
-        const auto touchMissing = [&touched](const QList<Piece>& pieces, const QList<Piece>& in) {
-          for (const Piece& piece : pieces) {
-            if (!in.contains(piece)) touched.insert(piece.lineKey);
-          }
-        };
-        touchMissing(held->pieces, fresh.pieces);
-        touchMissing(fresh.pieces, held->pieces);
+        touchChanged(touched, held->pieces, fresh.pieces);
         *held = std::move(fresh);
       }
     }
@@ -208,10 +285,22 @@ QList<KitchenDishLine> previewPendingLines(const OrderList& orders) {
 }
 
 QList<KitchenDishLine> KitchenBoardBuilder::buildPreview(const OrderList& orders) {
-  OrderList accepted;
-  for (const Order& order : orders) {
-    if (order.status == QLatin1String("PENDING")) accepted.append(order.copyWith(QStringLiteral("PREPARING")));
+  OrderList waiting;
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    if (orders.at(i).status == QLatin1String("PENDING")) waiting.appendFrom(orders, i);
   }
+  // Each waiting order is accepted once: one that is the very order of the last build keeps the
+  // copy made of it then, so that the build finds the very orders it saw and reads none of them.
+  const OrderListChange change = changeBetween(previewWaiting_, waiting);
+  OrderList accepted;
+  accepted.reserve(waiting.size());
+  for (qsizetype i = 0; i < change.first; ++i) accepted.appendFrom(previewAccepted_, i);
+  for (qsizetype i = change.first; i < change.nextEnd; ++i) {
+    accepted.append(waiting.at(i).copyWith(QStringLiteral("PREPARING")));
+  }
+  for (qsizetype i = change.lastEnd; i < previewWaiting_.size(); ++i) accepted.appendFrom(previewAccepted_, i);
+  previewWaiting_ = waiting;
+  previewAccepted_ = accepted;
   return build(accepted).lines;
 }
 

@@ -102,6 +102,10 @@ class KitchenBoardBuilder {
   };
 
   static Held heldFor(const Order& order);
+  static void touchChanged(QSet<QString>& touched, const QList<Piece>& before, const QList<Piece>& after);
+  // Takes in a small change from the last list without walking the others; false, having changed
+  // nothing, when it cannot (repeats of an id, a change of much of the list).
+  bool follow(const OrderList& orders);
   void rebuildLines(const QSet<QString>& touched, const std::vector<const Held*>& sequence);
 
   std::unordered_map<QString, Held, TextHash> orders_;  // by order id; nodes stay put as it grows
@@ -110,8 +114,11 @@ class KitchenBoardBuilder {
   std::vector<Held*> lastSequence_;                     // the last list's orders as held (repeats: null)
   OrderList last_;                                      // the last list, place for place with lastSequence_
   QHash<QString, KitchenDishLine> lines_;               // by key, as last built
+  OrderList previewWaiting_;                            // the waiting orders of the last preview
+  OrderList previewAccepted_;                           // and their accepted copies, place for place
   KitchenBoard board_;
   quint64 builds_ = 0;
+  bool placesStale_ = false;  // the places of lastSequence_'s orders are to be set again
 };
 
 // The lines the PENDING orders will bring once accepted.

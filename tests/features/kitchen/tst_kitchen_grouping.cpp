@@ -1,8 +1,10 @@
 #include "app/features/kitchen/kitchen_grouping.h"
 #include "tests/support/test_main.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <array>
 
 using namespace corvel;
 
@@ -171,6 +173,66 @@ class KitchenGroupingTest : public QObject {
     QTest::newRow("the orders in another order")
         << floor << QList<Order>{waiting, bun, pho} << QStringList{"Phở", "Trà", "Bún"};
   }
+  // A builder that follows a busy kitchen's list, an order at a time (in place, new at the front,
+  // gone, a line done, now and then an id twice or a reload), builds what a fresh grouping does.
+  void aBuilderFollowsAStreamOfChanges() {
+    QRandomGenerator random(20261217);
+    const std::array<const char*, 3> dishes{"Phở", "Bún chả", "Trà đá"};
+    const std::array<const char*, 3> statuses{"PREPARING", "PENDING", "READY"};
+    int next = 0;
+    const auto anOrder = [&](int id) {
+      const QByteArray name = "o" + QByteArray::number(id);
+      const int count = 1 + random.bounded(3);
+      QList<QByteArray> ids;
+      for (int l = 0; l < count; ++l) ids.append(name + "-" + QByteArray::number(l));
+      QList<TestLine> lines;
+      for (const QByteArray& itemId : ids) {
+        TestLine line{itemId.constData(), dishes[random.bounded(3)], random.bounded(4) == 0 ? "READY" : "PENDING"};
+        if (random.bounded(3) == 0) line.note = QStringLiteral("ít đá");
+        lines.append(line);
+      }
+      return makeOrder(name.constData(), statuses[random.bounded(3)], random.bounded(60), lines);
+    };
+    KitchenBoardBuilder builder;
+    KitchenBoardBuilder preview;
+    OrderList orders;
+    for (int i = 0; i < 20; ++i) orders.append(anOrder(next++));
+    for (int step = 0; step < 300; ++step) {
+      const int kind = random.bounded(7);
+      if (kind == 0) {
+        orders.prepend(anOrder(next++));
+      } else if (kind == 1 && !orders.isEmpty()) {
+        const QString id = orders.at(random.bounded(int(orders.size()))).id;
+        orders.removeIf([&id](const Order& order) { return order.id == id; });
+      } else if (kind == 2 && !orders.isEmpty()) {
+        const qsizetype at = random.bounded(int(orders.size()));
+        Order changed = orders.at(at);
+        changed.status = QString::fromLatin1(statuses[random.bounded(3)]);
+        orders.replace(at, changed);
+      } else if (kind == 3 && !orders.isEmpty()) {
+        const qsizetype at = random.bounded(int(orders.size()));
+        Order changed = orders.at(at);
+        if (!changed.items.isEmpty()) changed.items[0].status = QStringLiteral("READY");
+        orders.replace(at, changed);
+      } else if (kind == 4 && !orders.isEmpty() && step % 5 == 0) {
+        // The same order twice, as a list may hold it for a moment.
+        orders.append(orders.at(random.bounded(int(orders.size()))));
+      } else if (kind == 5 && step % 11 == 0) {
+        orders = OrderList(QList<Order>(orders.begin(), orders.end()));
+      } else if (!orders.isEmpty()) {
+        // A repeat goes again.
+        QSet<QString> seen;
+        orders.removeIf([&seen](const Order& order) {
+          const bool again = seen.contains(order.id);
+          seen.insert(order.id);
+          return again;
+        });
+      }
+      QVERIFY2(builder.build(orders) == groupKitchenLines(orders), qPrintable(QString::number(step)));
+      QVERIFY2(preview.buildPreview(orders) == previewPendingLines(orders), qPrintable(QString::number(step)));
+    }
+  }
+
   void aBuilderFollowsChanges() {
     QFETCH(QList<Order>, before);
     QFETCH(QList<Order>, after);
@@ -208,6 +270,11 @@ class KitchenGroupingTest : public QObject {
     // And back: the builder holds nothing of the list in between.
     QCOMPARE(builder.build(earlier), groupKitchenLines(before));
     QCOMPARE(builder.buildPreview(after), previewPendingLines(after));
+    // The preview follows the waiting orders from one list to the next the same way.
+    KitchenBoardBuilder preview;
+    QCOMPARE(preview.buildPreview(earlier), previewPendingLines(before));
+    QCOMPARE(preview.buildPreview(later), previewPendingLines(after));
+    QCOMPARE(preview.buildPreview(earlier), previewPendingLines(before));
   }
 
   void localStatusesKeepWhatTheyDoNotTouch() {

@@ -123,12 +123,15 @@ bool KitchenBoardBuilder::follow(const OrderList& orders) {
     if (!held) {
       held = &orders_.emplace(order.id, heldFor(order)).first->second;
       touch(*held);
+      index(*held, true);
     } else {
       waiting -= held->waiting ? 1 : 0;
       if (!sameForKitchen(held->order, order)) {
         Held fresh = heldFor(order);
         touchChanged(touched, held->pieces, fresh.pieces);
+        index(*held, false);
         *held = std::move(fresh);
+        index(*held, true);
       }
     }
     waiting += held->waiting ? 1 : 0;
@@ -137,6 +140,7 @@ bool KitchenBoardBuilder::follow(const OrderList& orders) {
   for (auto it = gone.constBegin(); it != gone.constEnd(); ++it) {
     waiting -= it.value()->waiting ? 1 : 0;
     touch(*it.value());
+    index(*it.value(), false);
     orders_.erase(it.key());
   }
   // The orders after the change moved by what it added or removed: their places are set again
@@ -146,8 +150,20 @@ bool KitchenBoardBuilder::follow(const OrderList& orders) {
   placesStale_ = placesStale_ || change.added() != change.removed();
   for (std::size_t i = std::size_t(change.first); i < std::size_t(change.nextEnd); ++i) lastSequence_[i]->place = i;
   if (!touched.isEmpty()) {
-    const std::vector<const Held*> sequence(lastSequence_.begin(), lastSequence_.end());
-    rebuildLines(touched, sequence);
+    // Only the orders in the touched lines are read: with no repeats, the order of the list
+    // decides nothing the portions' own order does not.
+    QHash<QString, std::vector<const Piece*>> pieces;
+    for (const QString& key : std::as_const(touched)) {
+      std::vector<const Piece*>& found = pieces[key];
+      const auto holders = linesHeld_.constFind(key);
+      if (holders == linesHeld_.constEnd()) continue;
+      for (const Held* holder : *holders) {
+        for (const Piece& piece : holder->pieces) {
+          if (piece.lineKey == key) found.push_back(&piece);
+        }
+      }
+    }
+    setLines(pieces);
   }
   last_ = orders;
   board_.waitingOrderCount = waiting;
@@ -242,10 +258,27 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
     it = orders_.erase(it);
   }
   if (!touched.isEmpty()) rebuildLines(touched, sequence);
+  linesHeld_.clear();
+  if (repeats_.empty()) {
+    for (const auto& [id, held] : orders_) index(held, true);
+  }
   lastSequence_ = std::move(next);
   last_ = orders;
   board_.waitingOrderCount = waiting;
   return board_;
+}
+
+void KitchenBoardBuilder::index(const Held& held, bool add) {
+  for (const Piece& piece : held.pieces) {
+    if (add) {
+      linesHeld_[piece.lineKey].insert(&held);
+      continue;
+    }
+    const auto holders = linesHeld_.find(piece.lineKey);
+    if (holders == linesHeld_.end()) continue;
+    holders->remove(&held);
+    if (holders->isEmpty()) linesHeld_.erase(holders);
+  }
 }
 
 void KitchenBoardBuilder::rebuildLines(const QSet<QString>& touched, const std::vector<const Held*>& sequence) {
@@ -257,6 +290,10 @@ void KitchenBoardBuilder::rebuildLines(const QSet<QString>& touched, const std::
       if (bucket != pieces.end()) bucket->push_back(&piece);
     }
   }
+  setLines(pieces);
+}
+
+void KitchenBoardBuilder::setLines(QHash<QString, std::vector<const Piece*>>& pieces) {
   const auto before = [](const Piece* a, const Piece* b) {
     if (a->validTime != b->validTime) return !a->validTime;
     if (a->createdMs != b->createdMs) return a->createdMs < b->createdMs;

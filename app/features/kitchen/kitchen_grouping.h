@@ -107,6 +107,10 @@ class KitchenBoardBuilder {
   // nothing, when it cannot (repeats of an id, a change of much of the list).
   bool follow(const OrderList& orders);
   void rebuildLines(const QSet<QString>& touched, const std::vector<const Held*>& sequence);
+  // The lines of these keys from the pieces found for them (none: the line is gone).
+  void setLines(QHash<QString, std::vector<const Piece*>>& pieces);
+  // Adds the order to, or takes it from, the lines it has a piece in.
+  void index(const Held& held, bool add);
 
   std::unordered_map<QString, Held, TextHash> orders_;  // by order id; nodes stay put as it grows
   std::deque<Held> repeats_;                            // orders whose id came earlier in the list
@@ -114,6 +118,7 @@ class KitchenBoardBuilder {
   std::vector<Held*> lastSequence_;                     // the last list's orders as held (repeats: null)
   OrderList last_;                                      // the last list, place for place with lastSequence_
   QHash<QString, KitchenDishLine> lines_;               // by key, as last built
+  QHash<QString, QSet<const Held*>> linesHeld_;         // by line key, the orders in it (none while repeats are)
   OrderList previewWaiting_;                            // the waiting orders of the last preview
   OrderList previewAccepted_;                           // and their accepted copies, place for place
   KitchenBoard board_;

@@ -426,30 +426,7 @@ void KitchenTicketCard::rebuildRows(const QSet<QString>& busyItemIds) {
   rowWidgets_ = kept;
   // The rows go into the layout again only when they or their order changed: laying out every
   // row of every card anew on each change made the board's cost grow with its size.
-  bool laidOut = rows_->count() == shown.size();
-  for (int i = 0; laidOut && i < shown.size(); ++i) laidOut = rows_->itemAt(i)->widget() == shown[i];
-  if (!laidOut) {
-    // A row that stays keeps its layout item and the sizes measured for it.
-    QHash<QWidget*, QLayoutItem*> items;
-    QList<QLayoutItem*> spare;
-    // From the end: taking the first item moves every item after it.
-    while (QLayoutItem* item = rows_->takeAt(rows_->count() - 1)) {
-      if (item->widget()) {
-        items.insert(item->widget(), item);
-      } else {
-        spare.append(item);
-      }
-    }
-    qDeleteAll(spare);
-    for (QWidget* row : std::as_const(shown)) {
-      if (QLayoutItem* item = items.take(row)) {
-        rows_->addItem(item);
-      } else {
-        rows_->addWidget(row);
-      }
-    }
-    qDeleteAll(items);
-  }
+  rows_->setWidgets(shown);
   for (QWidget* row : std::as_const(shown)) row->show();
 }
 

@@ -30,9 +30,8 @@ class QVBoxLayout;
 
 namespace corvel {
 
-class ListColumnLayout;
-
 class KeyedList;
+class ListColumnLayout;
 class PrimaryButton;
 class RefreshButton;
 class SecondaryButton;

@@ -131,6 +131,9 @@ struct OrderListChange {
 
   qsizetype removed() const { return lastEnd - first; }
   qsizetype added() const { return nextEnd - first; }
+  // Whether following the change reads more orders than half the list of `size` holds: a reload,
+  // a first list.
+  bool isMostOf(qsizetype size) const { return removed() + added() > size / 2; }
 };
 OrderListChange changeBetween(const OrderList& last, const OrderList& next);
 
@@ -146,7 +149,7 @@ class OrderTally {
 
   const Totals& over(const OrderList& orders) {
     const OrderListChange change = changeBetween(last_, orders);
-    if (change.removed() > orders.size() / 2) {
+    if (change.isMostOf(orders.size())) {
       totals_ = Totals{};
       for (const Order& order : orders) totals_ += share_(order);
     } else {

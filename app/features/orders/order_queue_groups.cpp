@@ -95,8 +95,7 @@ const QList<OrderQueueBlock>& QueueBlocks::of(const OrderList& orders, const App
   const QString counter = channelLabel(false, l10n);
   const QString delivery = channelLabel(true, l10n);
   const OrderListChange change = changeBetween(last_, orders);
-  if (!grouped_ || counter != counter_ || delivery != delivery_ ||
-      change.removed() + change.added() > orders.size() / 2) {
+  if (!grouped_ || counter != counter_ || delivery != delivery_ || change.isMostOf(orders.size())) {
     counter_ = counter;
     delivery_ = delivery;
     regroup(orders);

@@ -42,6 +42,9 @@ struct OrderQueueBlock {
 // orders inside them keep the order of the list.
 QList<OrderQueueBlock> blocksOfQueue(const OrderList& orders, const AppLocalizations& l10n);
 
+// The same blocks with their orders.
+QList<OrderQueueGroup> groupOrdersForQueue(const OrderList& orders, const AppLocalizations& l10n);
+
 // blocksOfQueue carried from one list to the next. Only the orders of the change between the two
 // lists are read (see changeBetween): every other order stays in its block, its place moved by
 // what was added or removed before it. A change of most of the list, or of the channels' labels,
@@ -60,13 +63,12 @@ class QueueBlocks {
   QString delivery_;
   bool grouped_ = false;
 };
-// The same blocks with their orders.
-QList<OrderQueueGroup> groupOrdersForQueue(const OrderList& orders, const AppLocalizations& l10n);
 
 // all takes every order; pending and preparing those whose status is "PENDING" or "PREPARING",
 // whatever its case.
 bool inQueueFilter(const Order& order, QueueFilter filter);
 qsizetype countInQueueFilter(const OrderList& orders, QueueFilter filter);
+OrderList ordersInQueueFilter(const OrderList& orders, QueueFilter filter);
 
 // The orders in each filter, as an OrderTally sums them.
 struct QueueFilterCounts {
@@ -80,6 +82,5 @@ struct QueueFilterCounts {
 };
 // One order's part: 1 in every filter it is in.
 QueueFilterCounts queueFilterCountsOf(const Order& order);
-OrderList ordersInQueueFilter(const OrderList& orders, QueueFilter filter);
 
 }  // namespace corvel

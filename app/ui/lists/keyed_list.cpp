@@ -106,40 +106,37 @@ void KeyedList::setItems(const QStringList& keys, const Make& make, const Update
 }
 
 void KeyedList::relayout() {
+  QList<QWidget*> children;
+  for (const QString& key : std::as_const(order_)) {
+    if (QWidget* child = childFor(key)) children.append(child);
+  }
+  for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
+  if (columns_ == 1) {
+    // Back from a grid, its items go and the column makes its own.
+    while (QLayoutItem* item = grid_->takeAt(grid_->count() - 1)) delete item;
+    column_->setWidgets(children);
+    return;
+  }
+  column_->setWidgets({});
   // The widgets stay, and so do their layout items: each keeps the sizes measured for its child,
   // so that a moved child is not measured again.
   QHash<QWidget*, QLayoutItem*> items;
-  for (QLayout* layout : {static_cast<QLayout*>(column_), static_cast<QLayout*>(grid_)}) {
-    // From the end: taking the first item moves every item after it.
-    while (QLayoutItem* item = layout->takeAt(layout->count() - 1)) {
-      if (QWidget* widget = item->widget()) {
-        items.insert(widget, item);
-      } else {
-        delete item;
-      }
-    }
-  }
-  for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
-  if (columns_ > 1) {
-    for (int c = 0; c < columns_; ++c) grid_->setColumnStretch(c, 1);
-  }
-  int index = 0;
-  for (const QString& key : std::as_const(order_)) {
-    QWidget* child = childFor(key);
-    if (!child) continue;
-    QLayoutItem* item = items.take(child);
-    if (columns_ > 1) {
-      if (item) {
-        grid_->addItem(item, index / columns_, index % columns_);
-      } else {
-        grid_->addWidget(child, index / columns_, index % columns_);
-      }
-    } else if (item) {
-      column_->addItem(item);
+  // From the end: taking the first item moves every item after it.
+  while (QLayoutItem* item = grid_->takeAt(grid_->count() - 1)) {
+    if (QWidget* widget = item->widget()) {
+      items.insert(widget, item);
     } else {
-      column_->addWidget(child);
+      delete item;
     }
-    ++index;
+  }
+  for (int c = 0; c < columns_; ++c) grid_->setColumnStretch(c, 1);
+  for (int index = 0; index < children.size(); ++index) {
+    QWidget* child = children[index];
+    if (QLayoutItem* item = items.take(child)) {
+      grid_->addItem(item, index / columns_, index % columns_);
+    } else {
+      grid_->addWidget(child, index / columns_, index % columns_);
+    }
   }
   qDeleteAll(items);
 }

@@ -1,5 +1,6 @@
 #include "app/ui/lists/list_column_layout.h"
 
+#include <QHash>
 #include <QWidget>
 #include <algorithm>
 
@@ -7,6 +8,30 @@ namespace corvel {
 
 ListColumnLayout::~ListColumnLayout() {
   while (QLayoutItem* item = takeAt(count() - 1)) delete item;
+}
+
+void ListColumnLayout::setWidgets(const QList<QWidget*>& widgets) {
+  const bool same = std::equal(items_.cbegin(), items_.cend(), widgets.cbegin(), widgets.cend(),
+                               [](const QLayoutItem* item, const QWidget* widget) { return item->widget() == widget; });
+  if (same) return;
+  QHash<QWidget*, QLayoutItem*> held;
+  for (QLayoutItem* item : std::as_const(items_)) {
+    if (QWidget* widget = item->widget()) {
+      held.insert(widget, item);
+    } else {
+      delete item;
+    }
+  }
+  items_.clear();
+  for (QWidget* widget : widgets) {
+    if (QLayoutItem* item = held.take(widget)) {
+      items_.append(item);
+    } else {
+      addWidget(widget);  // a new item, at the end
+    }
+  }
+  qDeleteAll(held);
+  invalidate();
 }
 
 void ListColumnLayout::addItem(QLayoutItem* item) {

@@ -18,6 +18,11 @@ class ListColumnLayout final : public QLayout {
   ListColumnLayout() = default;
   ~ListColumnLayout() override;
 
+  // Lays out these widgets in this order. A widget laid out already keeps its layout item, and
+  // with it the sizes measured for it; the items of the others go. The same widgets in the same
+  // order change nothing, so that a list whose rows stay is not laid out again.
+  void setWidgets(const QList<QWidget*>& widgets);
+
   void addItem(QLayoutItem* item) override;
   int count() const override { return static_cast<int>(items_.size()); }
   QLayoutItem* itemAt(int index) const override;

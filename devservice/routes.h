@@ -65,6 +65,26 @@ bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QS
 // path matches `pattern` (a route pattern, "/orders/:orderId/status") is answered with `reply` in
 // place of its handler, so it changes nothing; the others are served as usual.
 void failNthWrite(DevService& service, const QByteArray& method, const QString& pattern, int n, Reply reply);
+// The order `orderId` of the store `storeId` in the seed's "orders"; nullptr when there is none.
+nlohmann::json* storeOrderOf(DevService& service, std::string_view storeId, std::string_view orderId);
+// A new order status as the service sets it, and ORDER_STATUS_UPDATED to the order's store:
+// PREPARING and READY carry every line that is not cancelled along (the event says so in
+// "item_status"); any other word leaves the lines and sends no "item_status", so the listeners
+// read the order again.
+void changeOrderStatus(DevService& service, nlohmann::json& order, const std::string& status);
+// A payment that the store took in full for an order (a delivery's cash or transfer): recorded as
+// PAID with its method and amount, the order PAID, the store told (PAYMENT_STATUS_UPDATED).
+void recordCollectedPayment(DevService& service, nlohmann::json& order, const std::string& method);
+// The money of a table session's orders: the total of those not cancelled, what is still to be
+// paid of the unpaid ones (their totals less the payments confirmed so far), and what the store
+// holds (the confirmed payments less their refunds; an order marked paid without any payment
+// counts its total).
+struct SessionMoney {
+  qint64 total = 0;
+  qint64 unpaid = 0;
+  qint64 paid = 0;
+};
+SessionMoney sessionMoney(const DevService& service, std::string_view sessionId);
 // A new staff call of its store (STAFF_CALL to the store).
 void addStaffCall(DevService& service, const nlohmann::json& call);
 // A staff entry as the service sends it: without its password, with its store's name.

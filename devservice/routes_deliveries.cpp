@@ -6,63 +6,102 @@
 namespace corvel::devservice {
 namespace {
 
-// The seed's "delivery_orders": remote orders as the delivery side sends them, each with its
-// "store_id"; the courier's "delivery_staff_id" and "delivery_staff_name" once taken, and
-// "delivered_at" once delivered. Setting the section's neighbour "delivery_claim_reply" to
-// "list" makes a claim answer a bare list after taking the order.
-nlohmann::json& deliverySection(DevService& service) { return service.state().data()["delivery_orders"]; }
-
+// A delivery is a remote order of the seed's "orders" ("is_remote" true) as the delivery side
+// sees it: the courier's "delivery_staff_id", "delivery_staff_name" and "delivery_claimed_at" once
+// taken, and "delivered_at" once delivered. Setting the seed's "delivery_claim_reply" to "list"
+// makes a claim answer a bare list after taking the order.
 nlohmann::json* storeDelivery(DevService& service, const QString& storeId, const QString& orderId) {
-  nlohmann::json& section = deliverySection(service);
-  if (!section.is_array()) return nullptr;
-  for (nlohmann::json& entry : section) {
-    if (entry.value("order_id", "") == orderId.toStdString() && entry.value("store_id", "") == storeId.toStdString()) {
-      return &entry;
-    }
-  }
-  return nullptr;
+  nlohmann::json* order = storeOrderOf(service, storeId.toStdString(), orderId.toStdString());
+  return order && order->value("is_remote", false) ? order : nullptr;
 }
 
-bool isDelivered(const nlohmann::json& entry) {
-  return entry.contains("delivered_at") && !entry["delivered_at"].is_null();
+bool isDelivered(const nlohmann::json& order) {
+  return order.contains("delivered_at") && !order["delivered_at"].is_null();
 }
-std::string takerOf(const nlohmann::json& entry) { return entry.value("delivery_staff_id", ""); }
+std::string_view takerOf(const nlohmann::json& order) { return textIn(order, "delivery_staff_id"); }
 
-bool inView(const nlohmann::json& entry, const std::string& view, const std::string& staffId) {
-  const std::string status = entry.value("status", "");
+// Whether a time text lies on today's local day.
+bool isToday(const nlohmann::json& time) {
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  return dayInRange(time, today, today);
+}
+
+bool inView(const nlohmann::json& order, const std::string& view, const std::string& staffId) {
+  const std::string_view status = textIn(order, "status", "PENDING");
   if (view == "waiting") {
-    return takerOf(entry).empty() && !isDelivered(entry) && status != "CANCELLED" && status != "COMPLETED";
+    return takerOf(order).empty() && !isDelivered(order) && status != "CANCELLED" && status != "COMPLETED";
   }
-  if (view == "mine") return takerOf(entry) == staffId && !isDelivered(entry);
-  if (view == "done_today") return takerOf(entry) == staffId && isDelivered(entry);
+  if (view == "mine") return takerOf(order) == staffId && !isDelivered(order) && status != "CANCELLED";
+  if (view == "done_today") return takerOf(order) == staffId && isDelivered(order) && isToday(order["delivered_at"]);
   return false;
 }
 
-// As the service sends an entry: without the store id, and without the contact until it is taken.
-nlohmann::json deliveryJson(const nlohmann::json& entry) {
-  nlohmann::json out = entry;
-  out.erase("store_id");
-  if (takerOf(entry).empty()) {
+// As the service sends a delivery: the order's delivery fields, its lines with their option
+// names, and without the contact until the order is taken.
+nlohmann::json deliveryJson(const nlohmann::json& order) {
+  nlohmann::json out = {{"order_id", order.value("id", "")}};
+  for (const char* key :
+       {"order_number", "status", "payment_status", "total_amount", "shipping_fee", "shipping_distance_km",
+        "customer_name", "customer_phone", "customer_lat", "customer_lng", "note", "delivery_staff_id",
+        "delivery_staff_name", "delivery_claimed_at", "delivered_at", "created_at"}) {
+    const auto value = order.find(key);
+    if (value != order.end() && !value->is_null()) out[key] = *value;
+  }
+  nlohmann::json items = nlohmann::json::array();
+  for (const nlohmann::json& item : order.value("items", nlohmann::json::array())) {
+    nlohmann::json options = nlohmann::json::array();
+    for (const nlohmann::json& option : item.value("options", nlohmann::json::array())) {
+      options.push_back(std::string(textIn(option, "option_name", textIn(option, "name"))));
+    }
+    items.push_back({{"name", item.value("item_name", item.value("name", ""))},
+                     {"quantity", item.value("quantity", 1)},
+                     {"note", item.value("note", "")},
+                     {"options", options}});
+  }
+  out["items"] = items;
+  if (takerOf(order).empty()) {
     for (const char* key : {"customer_name", "customer_phone", "customer_lat", "customer_lng"}) out.erase(key);
     out["contact_hidden"] = true;
   }
   return out;
 }
 
-Reply deliveryNotFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Delivery not found")); }
+Reply deliveryNotFound() {
+  return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("No such remote order"));
+}
 Reply notYours() {
   return Reply::error(403, QStringLiteral("DELIVERY_NOT_YOURS"), QStringLiteral("Someone else is delivering"));
 }
 
-Reply alreadyClaimed(const nlohmann::json& entry) {
+Reply notAvailable() {
+  return Reply::error(409, QStringLiteral("DELIVERY_NOT_AVAILABLE"), QStringLiteral("Not available"));
+}
+
+Reply alreadyClaimed(const nlohmann::json& order) {
   nlohmann::json body = {{"error",
                           {{"code", "DELIVERY_ALREADY_CLAIMED"},
                            {"message", "Already claimed"},
-                           {"claimed_by_name", entry.value("delivery_staff_name", "")}}}};
+                           {"claimed_by_name", order.value("delivery_staff_name", "")}}}};
   return Reply::json(body, 409);
 }
 
 std::string nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
+
+// The courier of a taken order is who handles it; the store hears that the order changed, so every
+// list holding it reads it again.
+void setCourier(DevService& service, nlohmann::json& order, const nlohmann::json* staff) {
+  if (staff) {
+    order["delivery_staff_id"] = staff->value("id", "");
+    order["delivery_staff_name"] = staff->value("full_name", "");
+    order["delivery_claimed_at"] = nowText();
+    order["processed_by"] = staff->value("full_name", "");
+  } else {
+    for (const char* key : {"delivery_staff_id", "delivery_staff_name", "delivery_claimed_at", "processed_by"}) {
+      order.erase(key);
+    }
+  }
+  changeOrderStatus(service, order, order.value("status", "PENDING"));
+}
 
 }  // namespace
 
@@ -73,9 +112,9 @@ void addDeliveriesRoutes(DevService& service) {
         const std::string view = request.query.queryItemValue(QStringLiteral("view")).toStdString();
         const std::string staffId = staff.value("id", "");
         nlohmann::json list = nlohmann::json::array();
-        const nlohmann::json& section = deliverySection(service);
-        for (const nlohmann::json& entry : entriesWhere(section, "store_id", storeId)) {
-          if (inView(entry, view, staffId)) list.push_back(deliveryJson(entry));
+        for (const nlohmann::json& order :
+             entriesWhere(service.state().data().value("orders", nlohmann::json()), "store_id", storeId)) {
+          if (order.value("is_remote", false) && inView(order, view, staffId)) list.push_back(deliveryJson(order));
         }
         return Reply::json({{"deliveries", list}});
       }));
@@ -85,61 +124,64 @@ void addDeliveriesRoutes(DevService& service) {
   service.route(
       "POST", QStringLiteral("/stores/:storeId/deliveries/:orderId/claim"),
       storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString& storeId) {
-        nlohmann::json* entry = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
-        if (!entry) return deliveryNotFound();
-        if (!takerOf(*entry).empty()) return alreadyClaimed(*entry);
-        const std::string status = entry->value("status", "");
-        if (isDelivered(*entry) || status == "PENDING" || status == "CANCELLED" || status == "COMPLETED") {
-          return Reply::error(409, QStringLiteral("DELIVERY_NOT_AVAILABLE"), QStringLiteral("Not available"));
+        nlohmann::json* order = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
+        if (!order) return deliveryNotFound();
+        if (!takerOf(*order).empty()) return alreadyClaimed(*order);
+        const std::string_view status = textIn(*order, "status", "PENDING");
+        if (isDelivered(*order) || status == "PENDING" || status == "CANCELLED" || status == "COMPLETED") {
+          return notAvailable();
         }
-        (*entry)["delivery_staff_id"] = staff.value("id", "");
-        (*entry)["delivery_staff_name"] = staff.value("full_name", "");
-        (*entry)["delivery_claimed_at"] = nowText();
+        setCourier(service, *order, &staff);
         if (service.state().data().value("delivery_claim_reply", "") == "list") {
           return Reply::json(nlohmann::json::array());
         }
-        return Reply::json(deliveryJson(*entry));
+        return Reply::json(deliveryJson(*order));
       }));
 
   // Gives a taken order back to the waiting list; {"reason"} must not be blank.
   service.route(
       "POST", QStringLiteral("/stores/:storeId/deliveries/:orderId/return"),
       storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString& storeId) {
-        nlohmann::json* entry = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
-        if (!entry) return deliveryNotFound();
-        if (takerOf(*entry) != staff.value("id", "")) return notYours();
+        nlohmann::json* order = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
+        if (!order) return deliveryNotFound();
+        if (takerOf(*order) != textIn(staff, "id")) return notYours();
+        if (isDelivered(*order)) return notAvailable();
         if (request.jsonText("reason").value_or(QString()).trimmed().isEmpty()) {
           return Reply::error(400, QStringLiteral("DELIVERY_RETURN_REASON_REQUIRED"),
                               QStringLiteral("reason is required"));
         }
-        for (const char* key : {"delivery_staff_id", "delivery_staff_name", "delivery_claimed_at"}) {
-          entry->erase(key);
-        }
+        setCourier(service, *order, nullptr);
         return Reply::json({{"success", true}});
       }));
 
   // Marks a taken order delivered with {"collect": "CASH" | "TRANSFER" | ""}: 409 DELIVERY_NOT_READY
   // before the kitchen is done, 409 DELIVERY_PAYMENT_REQUIRED for an unpaid order without a method.
+  // The order is completed, and an unpaid one is paid by what the courier collected.
   service.route(
       "POST", QStringLiteral("/stores/:storeId/deliveries/:orderId/deliver"),
       storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString& storeId) {
-        nlohmann::json* entry = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
-        if (!entry) return deliveryNotFound();
-        if (takerOf(*entry) != staff.value("id", "")) return notYours();
-        const std::string status = entry->value("status", "");
+        nlohmann::json* order = storeDelivery(service, storeId, request.param(QStringLiteral("orderId")));
+        if (!order) return deliveryNotFound();
+        if (takerOf(*order) != textIn(staff, "id")) return notYours();
+        const std::string collect = request.jsonText("collect").value_or(QString()).toStdString();
+        if (isDelivered(*order)) {
+          // Delivered already: the same answer again, nothing more recorded.
+          return Reply::json(
+              {{"order_id", order->value("id", "")}, {"collected", 0}, {"method", collect}, {"replayed", true}});
+        }
+        const std::string_view status = textIn(*order, "status", "PENDING");
         if (status != "READY" && status != "COMPLETED") {
           return Reply::error(409, QStringLiteral("DELIVERY_NOT_READY"), QStringLiteral("Not ready"));
         }
-        const std::string collect = request.jsonText("collect").value_or(QString()).toStdString();
-        const bool paid = entry->value("payment_status", "") == "PAID";
+        const bool paid = holdsText(*order, "payment_status", "PAID");
         if (!paid && collect != "CASH" && collect != "TRANSFER") {
           return Reply::error(409, QStringLiteral("DELIVERY_PAYMENT_REQUIRED"), QStringLiteral("Payment required"));
         }
-        (*entry)["status"] = "COMPLETED";
-        (*entry)["payment_status"] = "PAID";
-        (*entry)["delivered_at"] = nowText();
-        return Reply::json({{"order_id", entry->value("order_id", "")},
-                            {"collected", paid ? 0 : entry->value("total_amount", 0)},
+        (*order)["delivered_at"] = nowText();
+        if (status != "COMPLETED") changeOrderStatus(service, *order, "COMPLETED");
+        if (!paid) recordCollectedPayment(service, *order, collect);
+        return Reply::json({{"order_id", order->value("id", "")},
+                            {"collected", paid ? 0 : order->value("total_amount", 0)},
                             {"method", collect},
                             {"replayed", false}});
       }));

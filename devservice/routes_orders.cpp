@@ -17,21 +17,12 @@ bool isActiveOrder(const nlohmann::json& order) {
 
 // The order `orderId` of the staff member's store in the seed; nullptr when there is none.
 nlohmann::json* storeOrder(DevService& service, const nlohmann::json& staff, const QString& orderId) {
-  nlohmann::json& orders = service.state().data()["orders"];
-  if (!orders.is_array()) return nullptr;
-  const std::string id = orderId.toStdString();
-  const std::string_view store = textIn(staff, "store_id");
-  if (nlohmann::json* order = service.state().orderById(id); order && textIn(*order, "store_id") == store) {
-    return order;
-  }
-  // An id that another store's order holds first.
-  for (nlohmann::json& order : orders) {
-    if (holdsText(order, "id", id) && textIn(order, "store_id") == store) return &order;
-  }
-  return nullptr;
+  return storeOrderOf(service, textIn(staff, "store_id"), orderId.toStdString());
 }
 
-Reply orderNotFound() { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Order not found")); }
+Reply orderNotFound() {
+  return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("Order not found"));
+}
 
 void sendStoreEvent(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
   sendEventToStore(service, staff.value("store_id", ""), event);
@@ -41,6 +32,52 @@ std::optional<std::string> bodyStatus(const Request& request) {
   const std::optional<QString> status = request.jsonText("status");
   if (!status || status->isEmpty()) return std::nullopt;
   return status->toStdString();
+}
+
+// 409 for an order whose life is over: a cancelled or a completed one takes no more changes.
+std::optional<Reply> finishedOrderRefusal(const nlohmann::json& order) {
+  const std::string_view status = textIn(order, "status", "PENDING");
+  if (status == "CANCELLED") {
+    return Reply::error(409, QStringLiteral("ORDER_ALREADY_CANCELLED"), QStringLiteral("Order is already cancelled"));
+  }
+  if (status == "COMPLETED") {
+    return Reply::error(409, QStringLiteral("ORDER_ALREADY_COMPLETED"), QStringLiteral("Order is already completed"));
+  }
+  return std::nullopt;
+}
+
+bool isOrderStatusWord(std::string_view status) {
+  for (std::string_view word : {"PENDING", "PREPARING", "READY", "COMPLETED", "CANCELLED"}) {
+    if (status == word) return true;
+  }
+  return false;
+}
+
+bool isItemStatusWord(std::string_view status) { return status != "COMPLETED" && isOrderStatusWord(status); }
+
+constexpr qsizetype cancelNoteLimit = 300;  // code points of the trimmed note
+
+// Why a cancel body is refused: a reason code that is none of the five, OTHER without a note, a
+// note over the limit. None when it is sound.
+std::optional<Reply> cancelBodyRefusal(const Request& request) {
+  const QString code = request.jsonText("reason_code").value_or(QString());
+  bool known = false;
+  for (QLatin1String word : {QLatin1String("OUT_OF_STOCK"), QLatin1String("CUSTOMER_REQUEST"),
+                             QLatin1String("WRONG_ORDER"), QLatin1String("STORE_CLOSED"), QLatin1String("OTHER")}) {
+    known = known || code == word;
+  }
+  if (!known) {
+    return Reply::error(400, QStringLiteral("CANCEL_REASON_CODE_INVALID"), QStringLiteral("Unknown reason_code"));
+  }
+  const QString reason = request.jsonText("reason").value_or(QString()).trimmed();
+  if (code == QLatin1String("OTHER") && reason.isEmpty()) {
+    return Reply::error(400, QStringLiteral("CANCEL_REASON_REQUIRED"), QStringLiteral("reason is required for OTHER"));
+  }
+  if (reason.toUcs4().size() > cancelNoteLimit) {
+    return Reply::error(400, QStringLiteral("CANCEL_REASON_TOO_LONG"),
+                        QStringLiteral("reason is limited to 300 characters"));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -64,6 +101,31 @@ bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QS
                     {"order_id", (*order)["id"]},
                     {"payment_status", paymentStatus.toStdString()}});
   return true;
+}
+
+nlohmann::json* storeOrderOf(DevService& service, std::string_view storeId, std::string_view orderId) {
+  nlohmann::json& orders = service.state().data()["orders"];
+  if (!orders.is_array()) return nullptr;
+  if (nlohmann::json* order = service.state().orderById(orderId); order && textIn(*order, "store_id") == storeId) {
+    return order;
+  }
+  // An id that another store's order holds first.
+  for (nlohmann::json& order : orders) {
+    if (holdsText(order, "id", orderId) && textIn(order, "store_id") == storeId) return &order;
+  }
+  return nullptr;
+}
+
+void changeOrderStatus(DevService& service, nlohmann::json& order, const std::string& status) {
+  order["status"] = status;
+  nlohmann::json event = {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", order["id"]}, {"status", status}};
+  if (status == "PREPARING" || status == "READY") {
+    for (nlohmann::json& item : order["items"]) {
+      if (item.value("status", "PENDING") != "CANCELLED") item["status"] = status;
+    }
+    event["item_status"] = status;
+  }
+  sendEventToStore(service, order.value("store_id", ""), event);
 }
 
 // The seed's "orders": order objects as the service sends them, each with its "store_id".
@@ -97,55 +159,40 @@ void addOrdersRoutes(DevService& service) {
                   return order ? Reply::json(*order) : orderNotFound();
                 }));
 
-  // Cancels with {"reason_code", "reason"?} ("reason" required for OTHER); an order cancelled
-  // already answers 409 ORDER_ALREADY_CANCELLED. The store hears ORDER_CANCELLED.
+  // Cancels with {"reason_code", "reason"?}: the code one of the five reasons, "reason" required
+  // for OTHER and at most 300 code points once trimmed. A cancelled, completed or paid order is
+  // refused with 409. The store hears ORDER_CANCELLED.
   service.route("POST", QStringLiteral("/orders/:orderId/cancel"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
                   nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
                   if (!order) return orderNotFound();
-                  const std::optional<QString> code = request.jsonText("reason_code");
-                  if (!code || code->isEmpty()) {
-                    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
-                                        QStringLiteral("reason_code is required"));
-                  }
-                  if (order->value("status", "") == "CANCELLED") {
-                    return Reply::error(409, QStringLiteral("ORDER_ALREADY_CANCELLED"),
-                                        QStringLiteral("Order is already cancelled"));
-                  }
-                  const QString reason = request.jsonText("reason").value_or(QString()).trimmed();
-                  if (*code == QLatin1String("OTHER") && reason.isEmpty()) {
-                    return Reply::error(400, QStringLiteral("CANCEL_REASON_REQUIRED"),
-                                        QStringLiteral("reason is required for OTHER"));
+                  if (std::optional<Reply> refused = cancelBodyRefusal(request)) return *refused;
+                  if (std::optional<Reply> refused = finishedOrderRefusal(*order)) return *refused;
+                  if (holdsText(*order, "payment_status", "PAID")) {
+                    return Reply::error(409, QStringLiteral("ORDER_ALREADY_PAID"),
+                                        QStringLiteral("A paid order cannot be cancelled"));
                   }
                   (*order)["status"] = "CANCELLED";
-                  (*order)["cancel_reason_code"] = code->toStdString();
-                  (*order)["cancel_reason"] = request.jsonText("reason").value_or(QString()).toStdString();
+                  (*order)["cancel_reason_code"] = request.jsonText("reason_code")->toStdString();
+                  (*order)["cancel_reason"] = request.jsonText("reason").value_or(QString()).trimmed().toStdString();
                   sendStoreEvent(service, staff, {{"type", "ORDER_CANCELLED"}, {"order_id", (*order)["id"]}});
                   return Reply::json({{"success", true}});
                 }));
 
-  // A new order status; PREPARING and READY carry every line that is not cancelled along, and
-  // their event says so in "item_status".
-  service.route(
-      "PATCH", QStringLiteral("/orders/:orderId/status"),
-      protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
-        nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
-        if (!order) return orderNotFound();
-        const std::optional<std::string> status = bodyStatus(request);
-        if (!status) {
-          return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("status is required"));
-        }
-        (*order)["status"] = *status;
-        nlohmann::json event = {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", (*order)["id"]}, {"status", *status}};
-        if (*status == "PREPARING" || *status == "READY") {
-          for (nlohmann::json& item : (*order)["items"]) {
-            if (item.value("status", "PENDING") != "CANCELLED") item["status"] = *status;
-          }
-          event["item_status"] = *status;
-        }
-        sendStoreEvent(service, staff, event);
-        return Reply::json({{"success", true}});
-      }));
+  // A new order status, one of the five words; a cancelled or completed order takes none.
+  service.route("PATCH", QStringLiteral("/orders/:orderId/status"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
+                  if (!order) return orderNotFound();
+                  const std::optional<std::string> status = bodyStatus(request);
+                  if (!status || !isOrderStatusWord(*status)) {
+                    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                        QStringLiteral("status is not an order status"));
+                  }
+                  if (std::optional<Reply> refused = finishedOrderRefusal(*order)) return *refused;
+                  changeOrderStatus(service, *order, *status);
+                  return Reply::json({{"success", true}});
+                }));
 
   service.route("PATCH", QStringLiteral("/order-items/:itemId/status"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
@@ -154,11 +201,16 @@ void addOrdersRoutes(DevService& service) {
                   if (!status) {
                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("status is required"));
                   }
+                  if (!isItemStatusWord(*status)) {
+                    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                        QStringLiteral("status is not an item status"));
+                  }
                   const std::string store = staff.value("store_id", "");
                   for (nlohmann::json& order : service.state().data()["orders"]) {
                     if (order.value("store_id", "") != store || !order.contains("items")) continue;
                     for (nlohmann::json& item : order["items"]) {
                       if (item.value("id", "") != itemId) continue;
+                      if (std::optional<Reply> refused = finishedOrderRefusal(order)) return *refused;
                       item["status"] = *status;
                       sendStoreEvent(service, staff,
                                      {{"type", "ORDER_ITEM_STATUS_UPDATED"},

@@ -2,21 +2,45 @@
 #include "devservice/server_socket.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace corvel::devservice {
 namespace {
 
 // The order `orderId` of the staff member's store; nullptr when there is none.
 nlohmann::json* paymentOrder(DevService& service, const nlohmann::json& staff, const std::string& orderId) {
-  nlohmann::json& orders = service.state().data()["orders"];
-  if (!orders.is_array()) return nullptr;
-  const std::string store = staff.value("store_id", "");
-  for (nlohmann::json& order : orders) {
-    if (order.value("id", "") == orderId && order.value("store_id", "") == store) return &order;
-  }
-  return nullptr;
+  return storeOrderOf(service, textIn(staff, "store_id"), orderId);
 }
+
+// Whether a payment was confirmed once (a refunded one was).
+bool wasConfirmed(const nlohmann::json& payment) {
+  return holdsText(payment, "status", "PAID") || holdsText(payment, "status", "REFUNDED");
+}
+
+// What the confirmed payments of an order add up to, and what was refunded of them.
+std::pair<qint64, qint64> confirmedAndRefunded(const nlohmann::json& data, std::string_view orderId) {
+  qint64 confirmed = 0;
+  qint64 refunded = 0;
+  const auto payments = data.find("payments");
+  if (payments == data.end() || !payments->is_array()) return {0, 0};
+  for (const nlohmann::json& payment : *payments) {
+    if (!holdsText(payment, "order_id", orderId) || !wasConfirmed(payment)) continue;
+    const nlohmann::json amount = payment.value("amount", nlohmann::json(0));
+    confirmed += amount.is_number_integer() ? amount.get<qint64>() : 0;
+    refunded += payment.value("refunded_amount", qint64(0));
+  }
+  return {confirmed, refunded};
+}
+
+nlohmann::json& paymentsSection(DevService& service) {
+  nlohmann::json& payments = service.state().data()["payments"];
+  if (!payments.is_array()) payments = nlohmann::json::array();
+  return payments;
+}
+
+std::string nowUtcText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
 
 // The payment `paymentId` of an order of the staff member's store; nullptr when there is none.
 nlohmann::json* storePayment(DevService& service, const nlohmann::json& staff, const QString& paymentId) {
@@ -67,12 +91,40 @@ std::optional<Reply> refundRefusal(const nlohmann::json& payment, const nlohmann
   return std::nullopt;
 }
 
-void sendToStore(DevService& service, const nlohmann::json& staff, const nlohmann::json& event) {
-  const QString path = QStringLiteral("/ws/") + QString::fromStdString(staff.value("store_id", ""));
-  for (ServerSocket* socket : service.sockets(path)) socket->sendJson(event);
+}  // namespace
+
+void recordCollectedPayment(DevService& service, nlohmann::json& order, const std::string& method) {
+  nlohmann::json& payments = paymentsSection(service);
+  const std::string orderId = order.value("id", "");
+  const qint64 confirmed = confirmedAndRefunded(service.state().data(), orderId).first;
+  payments.push_back({{"id", "pay-" + std::to_string(payments.size() + 1)},
+                      {"order_id", orderId},
+                      {"method", method},
+                      {"amount", std::max<qint64>(0, order.value("total_amount", qint64(0)) - confirmed)},
+                      {"status", "PAID"},
+                      {"transaction_id", method},
+                      {"created_at", nowUtcText()}});
+  order["payment_method"] = method;
+  setOrderPaymentStatus(service, QString::fromStdString(orderId), QStringLiteral("PAID"));
 }
 
-}  // namespace
+SessionMoney sessionMoney(const DevService& service, std::string_view sessionId) {
+  SessionMoney money;
+  const nlohmann::json& data = service.state().data();
+  const auto orders = data.find("orders");
+  if (sessionId.empty() || orders == data.end() || !orders->is_array()) return money;
+  for (const nlohmann::json& order : *orders) {
+    if (!holdsText(order, "session_id", sessionId)) continue;
+    const qint64 total = order.value("total_amount", qint64(0));
+    const auto [confirmed, refunded] = confirmedAndRefunded(data, textIn(order, "id"));
+    const bool paid = holdsText(order, "payment_status", "PAID");
+    money.paid += (paid && confirmed == 0 ? total : confirmed) - refunded;
+    if (holdsText(order, "status", "CANCELLED")) continue;
+    money.total += total;
+    if (!paid) money.unpaid += std::max<qint64>(0, total - confirmed);
+  }
+  return money;
+}
 
 // The seed's "payments" (created here when absent): payment objects as the service sends them,
 // each with its "order_id". A confirmed payment marks its order PAID and the store hears
@@ -102,16 +154,14 @@ void addPaymentsRoutes(DevService& service) {
                     return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("Order not found"));
                   }
                   if (std::optional<Reply> refused = unpayable(*order)) return *refused;
-                  nlohmann::json& payments = service.state().data()["payments"];
-                  if (!payments.is_array()) payments = nlohmann::json::array();
-                  const nlohmann::json payment = {
-                      {"id", "pay-" + std::to_string(payments.size() + 1)},
-                      {"order_id", orderId},
-                      {"method", body.value("method", "")},
-                      {"amount", body.value("amount", nlohmann::json(0))},
-                      {"status", "PENDING"},
-                      {"transaction_id", nullptr},
-                      {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
+                  nlohmann::json& payments = paymentsSection(service);
+                  const nlohmann::json payment = {{"id", "pay-" + std::to_string(payments.size() + 1)},
+                                                  {"order_id", orderId},
+                                                  {"method", body.value("method", "")},
+                                                  {"amount", body.value("amount", nlohmann::json(0))},
+                                                  {"status", "PENDING"},
+                                                  {"transaction_id", nullptr},
+                                                  {"created_at", nowUtcText()}};
                   payments.push_back(payment);
                   return Reply::json({{"payment", payment}}, 201);
                 }));
@@ -121,10 +171,18 @@ void addPaymentsRoutes(DevService& service) {
                   nlohmann::json* payment = storePayment(service, staff, request.param(QStringLiteral("paymentId")));
                   if (!payment) return paymentNotFound();
                   const std::string orderId = payment->value("order_id", "");
-                  if (std::optional<Reply> refused = unpayable(*paymentOrder(service, staff, orderId))) return *refused;
+                  nlohmann::json& order = *paymentOrder(service, staff, orderId);
+                  if (std::optional<Reply> refused = unpayable(order)) return *refused;
                   (*payment)["status"] = "PAID";
                   (*payment)["transaction_id"] = request.jsonText("transaction_id").value_or(QString()).toStdString();
-                  setOrderPaymentStatus(service, QString::fromStdString(orderId), QStringLiteral("PAID"));
+                  // The order is paid once its confirmed payments cover its total; a part payment
+                  // leaves it unpaid, and the store hears of either.
+                  const qint64 confirmed = confirmedAndRefunded(service.state().data(), orderId).first;
+                  const bool covered = confirmed >= order.value("total_amount", qint64(0));
+                  if (covered) order["payment_method"] = payment->value("method", "");
+                  setOrderPaymentStatus(service, QString::fromStdString(orderId),
+                                        covered ? QStringLiteral("PAID")
+                                                : QString::fromStdString(order.value("payment_status", "PENDING")));
                   return Reply::json({{"success", true}});
                 }));
 
@@ -150,10 +208,10 @@ void addPaymentsRoutes(DevService& service) {
                   (*payment)["refunded_amount"] = refunded;
                   if (refunded == payment->value("amount", qint64(0))) (*payment)["status"] = "REFUNDED";
                   if (!key.empty()) keys.push_back(key);
-                  sendToStore(service, staff,
-                              {{"type", "PAYMENT_REFUNDED"},
-                               {"order_id", payment->value("order_id", "")},
-                               {"payment_id", payment->value("id", "")}});
+                  sendEventToStore(service, staff.value("store_id", ""),
+                                   {{"type", "PAYMENT_REFUNDED"},
+                                    {"order_id", payment->value("order_id", "")},
+                                    {"payment_id", payment->value("id", "")}});
                   return Reply::json({{"success", true}}, 201);
                 }));
 }

@@ -1,27 +1,17 @@
 #include "devservice/routes.h"
-#include "devservice/server_socket.h"
 
 namespace corvel::devservice {
-namespace {
-
-void sendStaffCallEvent(DevService& service, const std::string& storeId, const nlohmann::json& event) {
-  for (ServerSocket* socket : service.sockets(QStringLiteral("/ws/") + QString::fromStdString(storeId))) {
-    socket->sendJson(event);
-  }
-}
-
-}  // namespace
 
 void addStaffCall(DevService& service, const nlohmann::json& call) {
   service.state().data()["staff_calls"].push_back(call);
   nlohmann::json event = call;
   event.erase("store_id");
   event["type"] = "STAFF_CALL";
-  sendStaffCallEvent(service, call.value("store_id", ""), event);
+  sendEventToStore(service, call.value("store_id", ""), event);
 }
 
 // The seed's "staff_calls": open calls as the service lists them, each with its "store_id".
-// Handling one drops every call of its table and the store hears STAFF_CALL_HANDLED.
+// Handling one drops every call of its table in its store and the store hears STAFF_CALL_HANDLED.
 void addStaffCallsRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/stores/:storeId/staff-calls"),
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
@@ -46,11 +36,13 @@ void addStaffCallsRoutes(DevService& service) {
                   }
                   nlohmann::json left = nlohmann::json::array();
                   for (const nlohmann::json& call : calls) {
-                    if (call.value("table_id", "") != tableId) left.push_back(call);
+                    if (call.value("table_id", "") != tableId || call.value("store_id", "") != storeId.toStdString()) {
+                      left.push_back(call);
+                    }
                   }
                   calls = left;
-                  sendStaffCallEvent(service, storeId.toStdString(),
-                                     {{"type", "STAFF_CALL_HANDLED"}, {"table_id", tableId}, {"call_id", callId}});
+                  sendEventToStore(service, storeId.toStdString(),
+                                   {{"type", "STAFF_CALL_HANDLED"}, {"table_id", tableId}, {"call_id", callId}});
                   return Reply::json({{"call_id", callId}, {"handled", true}});
                 }));
 }

@@ -12,6 +12,11 @@ QString resolvedText(QString text, const QDateTime& now) {
   text.replace(QStringLiteral("{today}"), today.toString(Qt::ISODate));
   text.replace(QStringLiteral("{yesterday}"), today.addDays(-1).toString(Qt::ISODate));
   text.replace(QStringLiteral("{tomorrow}"), today.addDays(1).toString(Qt::ISODate));
+  static const QRegularExpression daysAway(QStringLiteral("\\{today([+-])(\\d+)d\\}"));
+  for (QRegularExpressionMatch day = daysAway.match(text); day.hasMatch(); day = daysAway.match(text)) {
+    const qint64 days = day.captured(2).toLongLong() * (day.captured(1) == QLatin1String("-") ? -1 : 1);
+    text.replace(day.capturedStart(), day.capturedLength(), today.addDays(days).toString(Qt::ISODate));
+  }
   static const QRegularExpression minutesAgo(QStringLiteral("\\{now-(\\d+)m\\}"));
   QRegularExpressionMatch match = minutesAgo.match(text);
   while (match.hasMatch()) {

@@ -159,11 +159,21 @@ class DeliveriesDataTest : public QObject {
 
 namespace {
 
+// A remote order of the store, as the stand-in keeps it: a delivery is one of these.
 json remoteOrder(const char* id, int number, const char* status, const char* payment) {
-  return {{"order_id", id},        {"store_id", "store-demo"},  {"order_number", number},
-          {"status", status},      {"payment_status", payment}, {"total_amount", 125000},
-          {"customer_name", "Hà"}, {"customer_phone", "0912"},  {"customer_lat", 10.5},
-          {"customer_lng", 106.0}, {"items", json::array()}};
+  return {{"id", id},
+          {"store_id", "store-demo"},
+          {"order_number", number},
+          {"status", status},
+          {"payment_status", payment},
+          {"total_amount", 125000},
+          {"is_remote", true},
+          {"customer_name", "Hà"},
+          {"customer_phone", "0912"},
+          {"customer_lat", 10.5},
+          {"customer_lng", 106.0},
+          {"items", json::array()},
+          {"created_at", "2026-03-01T08:15:00Z"}};
 }
 
 json takenBy(json order, const char* staffId = "staff-demo") {
@@ -243,7 +253,7 @@ class DeliveriesScreenTest : public QObject {
   std::unique_ptr<ScreenFixture> open(json orders, std::vector<platform::Override> overrides = {}) {
     auto f = std::make_unique<ScreenFixture>(
         ScreenOptions{.size = {800, 900}, .locale = QLocale(QLocale::English), .overrides = std::move(overrides)});
-    f->standIn->state().data()["delivery_orders"] = std::move(orders);
+    f->standIn->state().data()["orders"] = std::move(orders);
     f->go(QStringLiteral("/me/deliveries"));
     return f;
   }

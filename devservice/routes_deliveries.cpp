@@ -100,7 +100,10 @@ void setCourier(DevService& service, nlohmann::json& order, const nlohmann::json
       order.erase(key);
     }
   }
-  changeOrderStatus(service, order, order.value("status", "PENDING"));
+  // Without "item_status": the order changed in a way the status does not tell.
+  sendEventToStore(
+      service, order.value("store_id", ""),
+      {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", order["id"]}, {"status", order.value("status", "PENDING")}});
 }
 
 }  // namespace

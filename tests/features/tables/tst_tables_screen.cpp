@@ -232,9 +232,10 @@ class TablesScreenTest : public QObject {
     QTRY_VERIFY(app.find(QStringLiteral("session-sheet-close")) && surfaceOnTop(app));
     QVERIFY(app.click(QStringLiteral("session-sheet-close")));
     QTRY_VERIFY(app.find(QStringLiteral("close-session-text")) && surfaceOnTop(app));
+    // What the session's two unpaid orders come to: 120.000đ and 54.000đ.
     QCOMPARE(
         app.find<QLabel>(QStringLiteral("close-session-text"))->text(),
-        QStringLiteral("Force-close this session? Any unpaid orders will remain open.\n\nCustomer pays: 120.000đ"));
+        QStringLiteral("Force-close this session? Any unpaid orders will remain open.\n\nCustomer pays: 174.000đ"));
     QVERIFY(app.click(QStringLiteral("close-session-confirm")));
     QTRY_COMPARE(app.standIn.service().requestsTo("PATCH", QStringLiteral("/table-sessions/session-5/close")).size(),
                  1);

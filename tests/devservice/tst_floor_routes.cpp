@@ -83,7 +83,8 @@ class FloorRoutesTest : public QObject {
   }
 
   json tableOf(const char* tableId) {
-    for (const json& table : send("GET", QStringLiteral("/stores/store-demo/tables/status")).body["tables"]) {
+    const Answer board = send("GET", QStringLiteral("/stores/store-demo/tables/status"));
+    for (const json& table : board.body["tables"]) {
       if (table.value("table_id", "") == tableId) return table;
     }
     return json();

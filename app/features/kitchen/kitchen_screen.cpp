@@ -842,6 +842,11 @@ QCoro::Task<> KitchenScreen::markPortionReady(KitchenDishLine line, KitchenPorti
   busyItemIds_.remove(itemId);
   localItemStatuses_.remove(itemId);
   updateView();
+  // A card that played its exit but whose line still has work (the write failed, or another
+  // portion of the dish came in meanwhile) shows again.
+  if (wholeCard) {
+    if (auto* exit = qobject_cast<ExitCollapse*>(cards_->childFor(QStringLiteral("ve:") + line.key))) exit->restore();
+  }
 }
 
 }  // namespace corvel

@@ -223,6 +223,31 @@ class StoreEventSocketTest : public QObject {
     QVERIFY(!channel->isOpen());
   }
 
+  // Every socket's frames pass the same bounds: one too large or nested too deep is dropped, and
+  // the socket stays open for the next.
+  void framesBeyondTheBoundsAreDropped() {
+    service().socketRoute(QStringLiteral("/ws/:storeId"), [](const Request&) { return Handshake::accept(); });
+    const WebSocketChannelPtr channel = openWebSocket(storeSocketUrl(storeId), standIn_->issueToken());
+    QStringList texts;
+    connect(channel.get(), &WebSocketChannel::textReceived, channel.get(),
+            [&texts](const QString& text) { texts << text.left(40); });
+    ServerSocket* server = standIn_->waitForSocket(storePath);
+    QVERIFY(server);
+    QTRY_VERIFY(channel->isOpen());
+    constexpr int deep = 100000;
+    server->sendText(QString(deep, u'[') + QString(deep, u']'));
+    server->sendText(QStringLiteral(R"({"type":"NEW_ORDER","note":")") + QString(maxWebSocketFrameBytes, u'a') +
+                     QStringLiteral(""}"));
+    server->sendText(QStringLiteral(R"({"type":"NEW_ORDER","note":")") + QString(maxWebSocketFrameBytes / 2, u'ệ') +
+                     QStringLiteral(""}"));
+    const QString nested = QString(128, u'[') + QString(128, u']');
+    server->sendText(nested);
+    server->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
+    QTRY_COMPARE(texts.size(), 2);
+    QCOMPARE(texts, (QStringList{nested.left(40), QStringLiteral(R"({"type":"NEW_ORDER"})")}));
+    QVERIFY(channel->isOpen());
+  }
+
   void openWebSocketThrowsAtOnceForAnAddressItCannotUse() {
     QVERIFY_THROWS_EXCEPTION(WebSocketFailure, openWebSocket(QUrl(QStringLiteral("https://127.0.0.1/ws/x")), {}));
     QVERIFY_THROWS_EXCEPTION(WebSocketFailure, openWebSocket(QUrl(QStringLiteral("/ws/x")), {}));

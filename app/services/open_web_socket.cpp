@@ -1,9 +1,12 @@
 #include "app/services/open_web_socket.h"
 
+#include "app/services/web_socket_frame_bounds.h"
+
 #include "app/core/log/debug_log.h"
 #include "app/core/net/tunnel_headers.h"
 #include "platform/async/uncaught_error.h"
 #include "platform/http/http_response.h"
+#include "platform/http/json_depth.h"
 
 #include <QMetaEnum>
 #include <QNetworkRequest>

@@ -28,14 +28,6 @@ namespace corvel {
 // time ends as a close without a close code.
 inline constexpr std::chrono::milliseconds webSocketHandshakeLimit{15000};
 
-// The largest frame any socket takes: the service's events are small objects, so this leaves room
-// to spare. A frame that is larger, or whose JSON nests deeper than a reply may
-// (platform::http::maxReplyJsonDepth), is dropped with a debug line and the socket stays open.
-inline constexpr qsizetype maxWebSocketFrameBytes = 1024 * 1024;
-
-// Whether a frame keeps to those bounds.
-bool webSocketFrameWithinBounds(const QByteArray& utf8);
-
 // Why a websocket failed: the connection could not start, the handshake was refused or broke off,
 // or the open connection broke. A refused upgrade carries the HTTP status the server answered.
 class WebSocketFailure : public std::runtime_error {

@@ -1,8 +1,11 @@
 #include "platform/http/http_response.h"
 
+#include "platform/http/json_depth.h"
+
 #include <QString>
 
 namespace corvel::platform::http {
+
 bool jsonNestsDeeperThan(const QByteArray& bytes, int limit) {
   int depth = 0;
   bool inString = false;

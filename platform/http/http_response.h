@@ -32,10 +32,6 @@ class UndecodableBody : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Whether the lists and objects of a JSON text nest deeper than limit (brackets inside strings do
-// not count). A linear scan, so a hostile text never reaches a recursive walk.
-bool jsonNestsDeeperThan(const QByteArray& bytes, int limit);
-
 // A reply body as JSON: null when empty (or only white space); the JSON value when the bytes are
 // JSON (an object, a list, and also a bare string, number or boolean); otherwise the bytes as a
 // text. Invalid UTF-8 sequences become U+FFFD, inside the strings of a JSON body as in a text.

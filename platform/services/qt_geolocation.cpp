@@ -49,8 +49,8 @@ QCoro::Task<QGeoPositionInfo> QtGeolocation::currentPosition(std::chrono::millis
   PositionRequest request(source.get());
   source->requestUpdate(static_cast<int>(timeLimit.count()));
   // The source reports a time-out itself; the await's own limit ends the wait for a silent source.
-  const bool answered =
-      request.done || (co_await qCoro(&request, &PositionRequest::answered, timeLimit)).has_value();
+  bool answered = request.done;
+  if (!answered) answered = (co_await qCoro(&request, &PositionRequest::answered, timeLimit)).has_value();
   if (answered && request.position.isValid()) co_return request.position;
   if (!answered || request.error == QGeoPositionInfoSource::UpdateTimeoutError) {
     throw GeolocationError(GeolocationError::Reason::timedOut, "no position fix in time");

@@ -3,6 +3,7 @@
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QDateTime>
 #include <QTest>
 
 using namespace corvel;

@@ -7,6 +7,7 @@
 #include "platform/router/router.h"
 #include "tests/support/run_task.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>

@@ -1,6 +1,7 @@
 #include "app/core/json/json_reader.h"
 
 #include "app/core/errors/try_parse_date_time.h"
+#include "app/core/json/json_text_limit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -33,10 +33,6 @@ class JsonFormatError : public std::runtime_error, public platform::NotRetried {
   QString key_;
 };
 
-// The longest text a reader takes from outside, in UTF-8 bytes; a longer one is cut there, so a
-// hostile name or note never reaches a layout whole.
-inline constexpr qsizetype maxJsonTextBytes = 16 * 1024;
-
 // One JSON object of the model `model` (a name such as "Staff" that the errors carry).
 class JsonReader {
  public:

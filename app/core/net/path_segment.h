@@ -6,8 +6,7 @@
 
 namespace corvel {
 
-// The text percent-encoded as one path segment: everything but letters, digits and "-._~". "." and
-// "..", which a URL would read as a step within the path, come out encoded twice ("%252E").
+// The text percent-encoded as one path segment: everything but letters, digits and "-._~".
 QString pathSegment(const QString& text);
 
 }  // namespace corvel

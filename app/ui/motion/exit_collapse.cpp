@@ -28,13 +28,6 @@ void ExitCollapse::refresh() {
   }
 }
 
-void ExitCollapse::restore() {
-  fade_->stop();
-  fade_->setCurrentTime(0);
-  size_->jumpToEnd();
-  refresh();
-}
-
 QCoro::Task<> ExitCollapse::runExitAnimation() {
   QPointer<ExitCollapse> self(this);
   const bool reduced = motion_seam::reducedMotion(this);

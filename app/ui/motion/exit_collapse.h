@@ -27,8 +27,6 @@ class ExitCollapse : public MotionFrame {
   // anything, when this widget is destroyed meanwhile. Keep a QPointer to the item and skip
   // the call when it is gone.
   [[nodiscard]] QCoro::Task<> runExitAnimation();
-  // Shows the item in full again, cutting an exit short: for an item that stays after all.
-  void restore();
 
   MotionController* sizeController() const { return size_; }
   MotionController* fadeController() const { return fade_; }

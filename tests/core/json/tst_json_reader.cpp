@@ -1,4 +1,5 @@
 #include "app/core/json/json_reader.h"
+#include "app/core/json/json_text_limit.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>

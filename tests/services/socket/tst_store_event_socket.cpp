@@ -13,6 +13,7 @@
 #include "app/root/root_init.h"
 #include "app/root/staff_session_services.h"
 #include "app/services/open_web_socket.h"
+#include "app/services/web_socket_frame_bounds.h"
 #include "app/services/store_event_socket.h"
 #include "app/services/store_events.h"
 #include "devservice/routes.h"

@@ -1,8 +1,12 @@
 #include "app/services/open_web_socket.h"
 
+#include "app/services/web_socket_frame_bounds.h"
+
 #include "app/core/log/debug_log.h"
 #include "app/core/net/tunnel_headers.h"
 #include "platform/async/uncaught_error.h"
+#include "platform/http/http_response.h"
+#include "platform/http/json_depth.h"
 
 #include <QMetaEnum>
 #include <QNetworkRequest>
@@ -46,6 +50,18 @@ void logHandshakeFailure(const WebSocketFailure& failure) {
                         QStringLiteral(": ") + failure.message());
 }
 
+bool webSocketFrameWithinBounds(const QByteArray& utf8) {
+  if (utf8.size() > maxWebSocketFrameBytes) {
+    debugLog("[ws] ", QStringLiteral("bỏ khung quá lớn: %1 byte").arg(utf8.size()));
+    return false;
+  }
+  if (platform::http::jsonNestsDeeperThan(utf8, platform::http::maxReplyJsonDepth)) {
+    debugLog("[ws] ", QStringLiteral("bỏ khung lồng quá sâu"));
+    return false;
+  }
+  return true;
+}
+
 void DeleteChannelLater::operator()(WebSocketChannel* channel) const {
   if (!channel) return;
   channel->close();
@@ -61,11 +77,18 @@ WebSocketChannel::WebSocketChannel(platform::Scheduler& scheduler, std::chrono::
   connect(socket_, &QWebSocket::aboutToClose, this, [this] {
     if (!closing_) peerClosing_ = true;
   });
+  // Every frame of every socket passes here: what breaks the bounds never reaches a reader.
   connect(socket_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
-    if (!ended_) Q_EMIT textReceived(text);
+    if (ended_) return;
+    // A text of more UTF-16 units than the limit has at least as many bytes.
+    if (text.size() > maxWebSocketFrameBytes) {
+      debugLog("[ws] ", QStringLiteral("bỏ khung quá lớn: %1 ký tự").arg(text.size()));
+      return;
+    }
+    if (webSocketFrameWithinBounds(text.toUtf8())) Q_EMIT textReceived(text);
   });
   connect(socket_, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& data) {
-    if (!ended_) Q_EMIT binaryReceived(data);
+    if (!ended_ && webSocketFrameWithinBounds(data)) Q_EMIT binaryReceived(data);
   });
   handshakeTimer_ = scheduler.singleShot(handshakeLimit, [this] { onHandshakeTimeout(); });
 }

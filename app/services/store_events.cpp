@@ -52,7 +52,8 @@ WsEvent parseWsEvent(const QString& text) {
   nlohmann::json decoded;
   try {
     decoded = nlohmann::json::parse(text.toStdString());
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const std::exception& error) {
+    // Not JSON, or JSON the decoder cannot hold (a number such as 1e400).
     debugLog("[ws] ", QStringLiteral("payload không phải JSON: ") + QString::fromUtf8(error.what()));
     return {};
   }

@@ -1,13 +1,12 @@
 #include "platform/http/http_response.h"
 
+#include "platform/http/json_depth.h"
+
 #include <QString>
 
 namespace corvel::platform::http {
-namespace {
 
-// Whether the lists and objects of a JSON text nest deeper than limit (brackets inside strings
-// do not count). A linear scan, so a hostile body never reaches a recursive walk.
-bool nestsDeeperThan(const QByteArray& bytes, int limit) {
+bool jsonNestsDeeperThan(const QByteArray& bytes, int limit) {
   int depth = 0;
   bool inString = false;
   bool escaped = false;
@@ -36,12 +35,10 @@ bool nestsDeeperThan(const QByteArray& bytes, int limit) {
   return false;
 }
 
-}  // namespace
-
 nlohmann::json decodeBody(const QByteArray& bytes) {
   const QByteArray trimmed = bytes.trimmed();
   if (trimmed.isEmpty()) return nullptr;
-  if ((trimmed.front() == '[' || trimmed.front() == '{') && nestsDeeperThan(trimmed, maxReplyJsonDepth)) {
+  if ((trimmed.front() == '[' || trimmed.front() == '{') && jsonNestsDeeperThan(trimmed, maxReplyJsonDepth)) {
     throw UndecodableBody("the body nests deeper than " + std::to_string(maxReplyJsonDepth) + " levels");
   }
   // Invalid sequences become U+FFFD first, so a stray byte inside a string costs that character only.

@@ -14,16 +14,20 @@ class PositionRequest final : public QObject {
   explicit PositionRequest(QGeoPositionInfoSource* source) {
     connect(source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
       position = info;
+      done = true;
       Q_EMIT answered();
     });
     connect(source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error failure) {
       error = failure;
+      done = true;
       Q_EMIT answered();
     });
   }
 
   QGeoPositionInfo position;
   QGeoPositionInfoSource::Error error = QGeoPositionInfoSource::NoError;
+  // A source may answer inside requestUpdate (access refused at once).
+  bool done = false;
 
  Q_SIGNALS:
   void answered();
@@ -44,9 +48,9 @@ QCoro::Task<QGeoPositionInfo> QtGeolocation::currentPosition(std::chrono::millis
   source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
   PositionRequest request(source.get());
   source->requestUpdate(static_cast<int>(timeLimit.count()));
-  // The source reports a time-out itself; the await's own limit only guards against a silent source.
-  const bool answered =
-      (co_await qCoro(&request, &PositionRequest::answered, timeLimit + std::chrono::seconds(1))).has_value();
+  // The source reports a time-out itself; the await's own limit ends the wait for a silent source.
+  bool answered = request.done;
+  if (!answered) answered = (co_await qCoro(&request, &PositionRequest::answered, timeLimit)).has_value();
   if (answered && request.position.isValid()) co_return request.position;
   if (!answered || request.error == QGeoPositionInfoSource::UpdateTimeoutError) {
     throw GeolocationError(GeolocationError::Reason::timedOut, "no position fix in time");

@@ -1,7 +1,9 @@
 #include "app/core/json/json_reader.h"
 
 #include "app/core/errors/try_parse_date_time.h"
+#include "app/core/json/json_text_limit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,7 +17,13 @@ std::string describe(const QString& model, const QString& key, const QString& pr
   return QString(where + QLatin1Char(' ') + problem).toStdString();
 }
 
-QString toQString(const nlohmann::json& value) { return QString::fromStdString(value.get_ref<const std::string&>()); }
+QString toQString(const nlohmann::json& value) {
+  const std::string& bytes = value.get_ref<const std::string&>();
+  // Cut on a character boundary: a UTF-8 byte that continues a character starts with 10.
+  std::size_t length = std::min(bytes.size(), static_cast<std::size_t>(maxJsonTextBytes));
+  while (length < bytes.size() && length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) --length;
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(length));
+}
 
 }  // namespace
 

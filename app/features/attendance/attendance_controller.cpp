@@ -45,13 +45,13 @@ QCoro::Task<std::optional<ClockRecord>> AttendanceController::runAction(Action a
   } catch (...) {
     failure = std::current_exception();
   }
-  container.invalidate(attendanceStatusProvider);
+  container.refresh(attendanceStatusProvider);
   if (failure) {
     debugLog("[attendance] ", QStringLiteral("clock action failed"));
     if (self) setState(State::failure(failure));
     co_return std::nullopt;
   }
-  container.invalidate(attendanceHistoryProvider);
+  container.refresh(attendanceHistoryProvider);
   if (self) setState(State::data(record));
   co_return record;
 }

@@ -16,7 +16,8 @@ namespace {
 
 bool onShiftForLogout(platform::ProviderContainer& container) {
   const platform::AsyncValue<AttendanceStatus> status = container.read(attendanceStatusProvider);
-  return status.isData() && status.hasValue() && status.value().onShift;
+  // The last known status: a reload under way (after a clock action, a reconnect) still counts.
+  return status.hasValue() && status.value().onShift;
 }
 
 QCoro::Task<bool> clockOutForLogout(platform::ProviderContainer& container) {

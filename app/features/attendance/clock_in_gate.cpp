@@ -65,7 +65,8 @@ void ClockInButton::updateView() {
   const AppLocalizations& l10n = l10nOf(this);
   const platform::AsyncValue<AttendanceStatus> status = consumer_.watch(attendanceStatusProvider);
   const bool busy = consumer_.watch(attendanceControllerProvider).isLoading();
-  if (!status.hasValue() && status.hasError()) {
+  // A failed reload shows its error, over a status held too.
+  if (status.hasError() && !status.isLoading()) {
     const QString message = errorMessage(status.error(), l10n);
     if (shownKey_ == QStringLiteral("error:") + message) return;
     // Built with its parent, inside the scopes its texts come from.

@@ -185,8 +185,8 @@ QCoro::Task<> ClockOutClaimDialog::sendClockOutClaim() {
     failure = std::current_exception();
   }
   if (!failure) {
-    container.invalidate(attendanceStatusProvider);
-    container.invalidate(attendanceHistoryProvider);
+    container.refresh(attendanceStatusProvider);
+    container.refresh(attendanceHistoryProvider);
     if (!self || (route_ && route_->isClosing())) co_return;
     const QPointer<QWidget> window(this->window());
     const QString sent = l10n.text(claimSent);

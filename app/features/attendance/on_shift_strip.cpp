@@ -1,6 +1,7 @@
 #include "app/features/attendance/on_shift_strip.h"
 
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/attendance/attendance_controller.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/ui/app_fonts.h"
@@ -30,8 +31,11 @@ OnShiftStrip::OnShiftStrip(QWidget* parent) : QWidget(parent), consumer_(this, [
   end_ = new PrimaryButton({}, this);
   end_->setObjectName(QStringLiteral("my-attendance-end-shift"));
   end_->setButtonHeight(38);
-  end_->setOnPressed(
-      [this] { platform::spawn(clockOutWithConfirm(this, consumer_.container()), QStringLiteral("[cham-cong] ")); });
+  end_->setOnPressed([this] {
+    // One clock-out at a time: the button waits while a clock action runs.
+    if (consumer_.read(attendanceControllerProvider).isLoading()) return;
+    platform::spawn(clockOutWithConfirm(this, consumer_.container()), QStringLiteral("[cham-cong] "));
+  });
   row->addWidget(end_);
   setVisible(false);
   updateView();
@@ -45,6 +49,7 @@ void OnShiftStrip::updateView() {
     label_->setText(l10n.text(onShiftText));
     end_->setText(l10n.text(endShiftText));
   }
+  end_->setEnabled(!consumer_.watch(attendanceControllerProvider).isLoading());
   setVisible(onShift);
 }
 

@@ -32,12 +32,13 @@ QDateTime onDateOf(const QDateTime& day, const QString& time) {
 QString todayShiftLine(const AppLocalizations& l10n,
                        const platform::AsyncValue<std::optional<ShiftAssignment>>& todayShift,
                        const platform::AsyncValue<QList<ShiftAssignment>>& upcoming, const QDateTime& now) {
-  if (!todayShift.isData()) return l10n.text(noShiftToday);
+  // What is held stays through a reload.
+  if (!todayShift.hasValue()) return l10n.text(noShiftToday);
   if (const std::optional<ShiftAssignment>& assignment = todayShift.value()) {
     return l10n.text(inAt) + assignment->startTime + l10n.text(outAt) + assignment->endTime;
   }
   const std::optional<TodayShiftSlot> slot =
-      pickTodayShiftSlot(upcoming.isData() ? upcoming.value() : QList<ShiftAssignment>{}, now);
+      pickTodayShiftSlot(upcoming.hasValue() ? upcoming.value() : QList<ShiftAssignment>{}, now);
   if (!slot) return l10n.text(noShiftToday);
   if (slot->phase == ShiftPhase::finished) return slot->shiftName + l10n.text(hasEnded);
   return l10n.text(inAt) + formatClock(slot->start) + l10n.text(outAt) + formatClock(slot->end);

@@ -134,10 +134,10 @@ QCoro::Task<> waitForDeliveriesView(QPointer<platform::ProviderContainer> contai
   (void)co_await container->future(deliveriesProvider(view));
 }
 
-void invalidateDeliveryViews(platform::ProviderContainer* container) {
+void refreshDeliveryViews(platform::ProviderContainer* container) {
   if (!container) return;
   for (const DeliveryViewChoice& choice : deliveryViewChoices)
-    container->invalidate(deliveriesProvider(QString::fromLatin1(choice.word)));
+    container->refresh(deliveriesProvider(QString::fromLatin1(choice.word)));
 }
 
 QCoro::Task<QString> runDeliveryRequest(platform::ProviderContainer* container, Delivery delivery,
@@ -364,7 +364,9 @@ void DeliveriesScreen::updateView() {
   const AppLocalizations& l10n = l10nOf(this);
   const platform::AsyncValue<QList<Delivery>> value = consumer_.watch(deliveriesProvider(view_));
   list_->setColumns(width() >= twoColumnWidth ? 2 : 1);
-  if (!value.hasValue()) {
+  // A failed reload shows its error, over a list held too; a reload under way keeps the list.
+  const bool failed = value.hasError() && !value.isLoading();
+  if (!value.hasValue() || failed) {
     list_->setItems({}, [](int) -> QWidget* { return nullptr; });
     list_->hide();
     if (value.hasError() && !value.isLoading()) {
@@ -570,7 +572,7 @@ QCoro::Task<> DeliveriesScreen::runDeliveryAction(Delivery delivery, DeliveryAct
   } catch (...) {
     failure = std::current_exception();
   }
-  invalidateDeliveryViews(container.data());
+  refreshDeliveryViews(container.data());
   if (!self) co_return;
   if (success) {
     co_await showResultDialog(this, true, *success);

@@ -1,9 +1,12 @@
 #include "app/features/home/home_summary.h"
 
+#include "app/core/math/saturating.h"
 #include "app/features/inventory/inventory_items_provider.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "platform/reactive/provider_container.h"
+
+#include <algorithm>
 
 namespace corvel {
 namespace {
@@ -18,10 +21,14 @@ bool cooks(const OrderItem& item) {
 }
 
 // What one live order adds to the summary.
+// One order counts at most this many items to cook, so that the running tally of any list the
+// client takes (added and taken away order by order) never overflows.
+constexpr qint64 homeMaxItemsOfOneOrder = qint64{1} << 40;
+
 struct HomeOrderCounts {
   int pendingOrders = 0;
   int unpaidOrders = 0;
-  int itemsToCook = 0;
+  qint64 itemsToCook = 0;
 
   HomeOrderCounts& operator+=(const HomeOrderCounts& other) {
     pendingOrders += other.pendingOrders;
@@ -43,9 +50,8 @@ HomeOrderCounts countsOfOrder(const Order& order) {
   if (order.status == QLatin1String("PENDING")) counts.pendingOrders = 1;
   if (order.paymentStatus != QLatin1String("PAID") && !cancelled) counts.unpaidOrders = 1;
   if (cancelled || order.status == QLatin1String("COMPLETED")) return counts;
-  for (const OrderItem& item : order.items) {
-    if (cooks(item)) counts.itemsToCook += int(item.quantity);
-  }
+  const qint64 toCook = saturatingSum(order.items, [](const OrderItem& item) { return cooks(item) ? item.quantity : 0; });
+  counts.itemsToCook = std::clamp<qint64>(toCook, 0, homeMaxItemsOfOneOrder);
   return counts;
 }
 

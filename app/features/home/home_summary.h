@@ -15,7 +15,7 @@ namespace corvel {
 struct HomeSummary {
   int pendingOrders = 0;  // live orders in "PENDING"
   int unpaidOrders = 0;   // live orders neither "PAID" nor "CANCELLED"
-  int itemsToCook = 0;    // quantities of items "PENDING" or "PREPARING" in orders still open
+  qint64 itemsToCook = 0;  // quantities of items "PENDING" or "PREPARING" in orders still open
   int freeTables = 0;     // tables not "OCCUPIED"
   int totalTables = 0;
   int lowStockItems = 0;  // stock items for which isLowStock holds

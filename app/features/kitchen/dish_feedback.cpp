@@ -2,6 +2,7 @@
 
 #include "app/core/errors/try_parse_date_time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvel {
@@ -25,7 +26,7 @@ QString dishFeedbackPeriodText(const AppLocalizations& l10n, const QString& from
 
 int lowSharePercent(double lowShare) {
   if (std::isnan(lowShare)) return 0;
-  return static_cast<int>(std::round(lowShare * 100));
+  return static_cast<int>(std::round(std::clamp(lowShare, 0.0, 1.0) * 100));
 }
 
 DishFeedbackNumbers dishFeedbackNumbers(const KitchenDishRatings& page, const QString& selectedDishId) {

@@ -1,4 +1,5 @@
 #include "app/features/kitchen/kitchen_grouping.h"
+#include "app/core/math/saturating.h"
 
 #include <algorithm>
 #include <numeric>
@@ -53,13 +54,11 @@ bool lineBefore(const KitchenDishLine& a, const KitchenDishLine& b) {
 }  // namespace
 
 qint64 KitchenDishLine::totalQuantity() const {
-  return std::accumulate(portions.begin(), portions.end(), qint64{0},
-                         [](qint64 sum, const KitchenPortion& portion) { return sum + portion.quantity; });
+  return saturatingSum(portions, [](const KitchenPortion& portion) { return portion.quantity; });
 }
 
 qint64 KitchenBoard::itemsToMake() const {
-  return std::accumulate(lines.begin(), lines.end(), qint64{0},
-                         [](qint64 sum, const KitchenDishLine& line) { return sum + line.totalQuantity(); });
+  return saturatingSum(lines, [](const KitchenDishLine& line) { return line.totalQuantity(); });
 }
 
 KitchenBoard groupKitchenLines(const OrderList& orders) { return KitchenBoardBuilder().build(orders); }

@@ -21,6 +21,7 @@
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/lists/list_column_layout.h"
 #include "app/ui/motion/exit_collapse.h"
+#include "app/ui/motion/motion_controller.h"
 #include "app/ui/motion/staggered_fade_in.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
@@ -155,6 +156,14 @@ class KitchenTicketHeader final : public PressableInkTile {
     painter.drawRoundedRect(rect(), 12, 12);
   }
 };
+
+// Shows a card in full again, cutting its exit short: its line still has work.
+void restoreKitchenCard(ExitCollapse* exit) {
+  exit->fadeController()->stop();
+  exit->fadeController()->setCurrentTime(0);
+  exit->sizeController()->stop();
+  exit->sizeController()->jumpToEnd();
+}
 
 }  // namespace
 
@@ -842,6 +851,13 @@ QCoro::Task<> KitchenScreen::markPortionReady(KitchenDishLine line, KitchenPorti
   busyItemIds_.remove(itemId);
   localItemStatuses_.remove(itemId);
   updateView();
+  // A card that played its exit but whose line still has work (the write failed, or another
+  // portion of the dish came in meanwhile) shows again.
+  if (wholeCard) {
+    if (auto* exit = qobject_cast<ExitCollapse*>(cards_->childFor(QStringLiteral("ve:") + line.key))) {
+      restoreKitchenCard(exit);
+    }
+  }
 }
 
 }  // namespace corvel

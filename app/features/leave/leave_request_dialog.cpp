@@ -6,6 +6,7 @@
 #include "app/features/attendance/tinted_panel.h"
 #include "app/features/leave/leave_format.h"
 #include "app/features/leave/leave_repository.h"
+#include "app/ui/disabled_while_running.h"
 #include "app/ui/app_dropdown.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
@@ -296,7 +297,9 @@ QCoro::Task<> LeaveRequestDialog::submitLeaveRequest() {
   co_await std::move(shown1);
 }
 
-QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer& container) {
+QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer& container, QWidget* control) {
+  if (control && !control->isEnabled()) co_return;
+  const DisabledWhileRunning running(control);
   const QPointer<QWidget> guard(screen);
   QPointer<platform::ProviderContainer> owner(&container);
   QList<LeaveType> types;
@@ -330,8 +333,8 @@ QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer&
   QCoro::Task<std::optional<bool>> pending = showAppDialog<bool>(guard, std::move(builder), false);
   const std::optional<bool> answer = co_await std::move(pending);
   if (draft->attempted && owner) {
-    owner->invalidate(leaveRequestsProvider);
-    owner->invalidate(leaveBalancesProvider);
+    owner->refresh(leaveRequestsProvider);
+    owner->refresh(leaveBalancesProvider);
   }
   if (answer.value_or(false) && guard) co_await showResultDialog(guard, true, l10n.text(submitted));
 }

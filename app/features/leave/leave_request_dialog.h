@@ -130,6 +130,8 @@ QString leaveBalanceLineText(const LeaveBalance& balance, bool vietnamese);
 
 // Fetches the types, then shows the form; both lists reload after any attempted submission.
 // Completes when the form and its result are closed.
-[[nodiscard]] QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer& container);
+// The control that opened it (when given) is disabled until the form has closed: one form at a time.
+[[nodiscard]] QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer& container,
+                                                 QWidget* control = nullptr);
 
 }  // namespace corvel

@@ -7,6 +7,7 @@
 #include "app/features/leave/leave_format.h"
 #include "app/features/leave/leave_repository.h"
 #include "app/features/leave/leave_request_dialog.h"
+#include "app/ui/disabled_while_running.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
@@ -261,6 +262,8 @@ void LeaveRequestTile::paintEvent(QPaintEvent*) {
 void LeaveRequestTile::onStatesChanged(InteractionStates) { update(); }
 
 QCoro::Task<> cancelPendingLeaveRequest(LeaveRequest request, QWidget* tile, platform::ProviderContainer& container) {
+  if (!tile || !tile->isEnabled()) co_return;
+  const DisabledWhileRunning running(tile);
   const QPointer<QWidget> guard(tile);
   QPointer<platform::ProviderContainer> owner(&container);
   QCoro::Task<std::optional<bool>> asking = showAppDialog<bool>(tile, buildCancelDialog, false);
@@ -275,8 +278,8 @@ QCoro::Task<> cancelPendingLeaveRequest(LeaveRequest request, QWidget* tile, pla
   }
   if (!failure) {
     if (owner) {
-      owner->invalidate(leaveRequestsProvider);
-      owner->invalidate(leaveBalancesProvider);
+      owner->refresh(leaveRequestsProvider);
+      owner->refresh(leaveBalancesProvider);
     }
     co_return;
   }
@@ -302,7 +305,7 @@ LeaveScreen::LeaveScreen(QWidget* parent) : QWidget(parent), consumer_(this, [th
   body->setSpacing(24);
   auto* main = makeColumn(nullptr, 12);
   card_ = new LeaveBalanceCard(
-      [this] { platform::spawn(openLeaveRequestForm(this, consumer_.container()), leaveScreenTag); }, content_);
+      [this] { platform::spawn(openLeaveRequestForm(this, consumer_.container(), card_), leaveScreenTag); }, content_);
   main->addWidget(card_);
   main->addSpacing(8);
   sectionHeader_ = new PlainLabel(l10n.text(myRequests), appFont(13, 600), palette::mutedText, content_);

@@ -102,7 +102,12 @@ OrderList LiveOrdersNotifier::currentList() const {
   return held ? *held : OrderList{};
 }
 
-void LiveOrdersNotifier::storeList(OrderList orders) { setState(OrdersState::data(std::move(orders))); }
+void LiveOrdersNotifier::storeList(OrderList orders) {
+  // Only a held list is patched: over a first load that failed (or is still running) an event
+  // would turn the error into an empty list; the error stays until a load lands.
+  if (!state().hasValue()) return;
+  setState(OrdersState::data(std::move(orders)));
+}
 
 QCoro::Task<> LiveOrdersNotifier::reloadLiveOrders() {
   const auto self = platform::guardOf(this);

@@ -1,4 +1,5 @@
 #include "app/features/orders/order_detail_screen.h"
+#include "app/core/math/saturating.h"
 
 #include "app/auth/session_state.h"
 #include "app/core/errors/error_message.h"
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -232,7 +234,9 @@ void OrderDetailScreen::showBody(QWidget* body, const QString& key) {
 void OrderDetailScreen::updateView() {
   const platform::AsyncValue<Order> order = consumer_.watch(orderDetailProvider(orderId_));
   const PermissionSet permissions = consumer_.watch(permissionsProvider);
-  if (order.hasValue()) {
+  // A reload that failed shows its error, over an order held too: the actions of a stale order
+  // would write over what the server holds now. While it reloads, the order shown stays.
+  if (order.hasValue() && !(order.hasError() && !order.isLoading())) {
     if (!view_) {
       auto* view = new OrderDetailView(orderId_, this);
       showBody(view, QStringLiteral("data"));
@@ -262,6 +266,7 @@ OrderDetailView::OrderDetailView(QString orderId, QWidget* parent) : QWidget(par
 }
 
 void OrderDetailView::setOrder(const Order& order, bool canOrders, bool canPayments) {
+  if (frame_ && order == order_ && canOrders == canOrders_ && canPayments == canPayments_) return;
   order_ = order;
   canOrders_ = canOrders;
   canPayments_ = canPayments;
@@ -281,9 +286,37 @@ void OrderDetailView::showEvent(QShowEvent* event) {
   if (builtWide_ != wide()) rebuild();
 }
 
+void OrderDetailView::refill() {
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  const int position = bar->value();
+  if (QWidget* old = scroll_->takeWidget()) {
+    old->hide();
+    old->deleteLater();
+  }
+  scroll_->setWidget(buildContent());
+  bar->setValue(position);
+  QWidget* next = buildActionBar();
+  if (actionBar_) {
+    delete actionHost_->replaceWidget(actionBar_, next);
+    actionBar_->hide();
+    actionBar_->deleteLater();
+  } else {
+    actionHost_->insertWidget(0, next);
+  }
+  actionBar_ = next;
+}
+
 void OrderDetailView::rebuild() {
   const bool twoColumns = wide();
+  const bool withActionBar = twoColumns || orderHasActions();
+  if (frame_ && builtWide_ == twoColumns && builtActionBar_ == withActionBar && actionHost_) {
+    refill();
+    return;
+  }
   builtWide_ = twoColumns;
+  builtActionBar_ = withActionBar;
+  actionHost_ = nullptr;
+  actionBar_ = nullptr;
   if (frame_) {
     frame_->hide();
     frame_->deleteLater();
@@ -295,6 +328,7 @@ void OrderDetailView::rebuild() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(buildContent());
+  scroll_ = scroll;
   if (twoColumns) {
     auto* row = new QHBoxLayout(frame_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -306,8 +340,10 @@ void OrderDetailView::rebuild() {
     side->setStyleSheet(QStringLiteral("QFrame#order-detail-side { border-left: 1px solid #E2E8F0; }"));
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(12, 16, 12, 16);
-    sideColumn->addWidget(buildActionBar());
+    actionBar_ = buildActionBar();
+    sideColumn->addWidget(actionBar_);
     sideColumn->addStretch(1);
+    actionHost_ = sideColumn;
     row->addWidget(side);
     return;
   }
@@ -326,7 +362,9 @@ void OrderDetailView::rebuild() {
     auto* bar = new QWidget(frame_);
     auto* barColumn = new QVBoxLayout(bar);
     barColumn->setContentsMargins(16, 12, 16, 16);
-    barColumn->addWidget(buildActionBar());
+    actionBar_ = buildActionBar();
+    barColumn->addWidget(actionBar_);
+    actionHost_ = barColumn;
     column->addWidget(bar);
   }
 }
@@ -483,7 +521,7 @@ QWidget* OrderDetailView::buildContent() {
     QLabel* name = detailLabel(item.name, line, 14);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     first->addWidget(name, 1);
-    first->addWidget(detailLabel(formatMoney(item.price * item.quantity), line, 14, true));
+    first->addWidget(detailLabel(formatMoney(saturatingMultiply(item.price, item.quantity)), line, 14, true));
     first->addWidget(new StatusBadge(item.status, true, StatusKind::order, line));
     const QStringList next = nextItemStatuses(item.status);
     auto* more = new SecondaryButton(QString(), line);
@@ -645,11 +683,13 @@ QCoro::Task<> OrderDetailView::changeOrderStatus(QString target) {
   const QPointer<platform::ProviderContainer> guarded(&container);
   const bool clockedIn = co_await ensureClockedIn(this, container);
   if (!clockedIn || !self || !guarded) co_return;
+  // The page may go while the write runs: what is needed after it is copied first.
+  const QString orderId = orderId_;
   busy_ = true;
   rebuild();
   try {
-    co_await guarded->notifier(orderDetailProvider(orderId_)).setStatus(target);
-    if (guarded) guarded->invalidate(orderDetailProvider(orderId_));
+    co_await guarded->notifier(orderDetailProvider(orderId)).setStatus(target);
+    if (guarded) guarded->refresh(orderDetailProvider(orderId));
   } catch (...) {
     if (self) showOrderActionError(std::current_exception());
   }
@@ -694,7 +734,7 @@ QCoro::Task<> OrderDetailView::confirmCancelOrder() {
   };
   QCoro::Task<std::optional<bool>> sheet = showCancelOrderSheet(this, submit, title);
   const std::optional<bool> cancelled = co_await std::move(sheet);
-  if (cancelled.value_or(false) && self && guarded) guarded->invalidate(orderDetailProvider(orderId_));
+  if (cancelled.value_or(false) && self && guarded) guarded->refresh(orderDetailProvider(orderId_));
 }
 
 QCoro::Task<> OrderDetailView::collectCashForOrder() {
@@ -707,7 +747,7 @@ QCoro::Task<> OrderDetailView::collectCashForOrder() {
   if (!router) co_return;
   QCoro::Task<QVariant> pushed = router->push(QStringLiteral("/payments/collect/") + pathSegment(orderId_));
   (void)co_await std::move(pushed);
-  if (self && guarded) guarded->invalidate(orderDetailProvider(orderId_));
+  if (self && guarded) guarded->refresh(orderDetailProvider(orderId_));
 }
 
 void OrderDetailView::showOrderActionError(std::exception_ptr failure) {

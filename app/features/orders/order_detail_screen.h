@@ -16,6 +16,8 @@
 
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace corvel {
 
 // The items' next statuses: PENDING → PREPARING, CANCELLED; PREPARING → READY, CANCELLED; none else.
@@ -95,6 +97,9 @@ class OrderDetailView final : public QWidget {
 
  private:
   void rebuild();
+  // The same frame with the new order: the content and the action bar are replaced in place, so
+  // the scroll position and a pull under way stay.
+  void refill();
   bool wide() const;
   QWidget* buildContent();
   QWidget* buildActionBar();
@@ -105,8 +110,12 @@ class OrderDetailView final : public QWidget {
   bool canPayments_ = false;
   bool busy_ = false;
   std::optional<bool> builtWide_;
+  bool builtActionBar_ = false;
   QVBoxLayout* layout_ = nullptr;
   QWidget* frame_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QVBoxLayout* actionHost_ = nullptr;
+  QWidget* actionBar_ = nullptr;
   platform::Consumer consumer_{this, [] {}};
 };
 

@@ -1,4 +1,5 @@
 #include "app/features/orders/order_history.h"
+#include "app/core/math/saturating.h"
 
 #include "app/core/format/date_format.h"
 
@@ -42,7 +43,7 @@ OrderHistorySummary summarizeHistory(const QList<Order>& orders) {
   for (const Order& order : orders) {
     if (order.status != QLatin1String("COMPLETED")) continue;
     ++summary.completedCount;
-    summary.revenue += order.totalAmount;
+    summary.revenue = saturatingAdd(summary.revenue, order.totalAmount);
   }
   return summary;
 }
@@ -77,9 +78,7 @@ QString historyChannelText(const AppLocalizations& l10n, const Order& order) {
 }
 
 qint64 historyItemCount(const Order& order) {
-  qint64 count = 0;
-  for (const OrderItem& item : order.items) count += item.quantity;
-  return count;
+  return saturatingSum(order.items, [](const OrderItem& item) { return item.quantity; });
 }
 
 }  // namespace corvel

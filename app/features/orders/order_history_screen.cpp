@@ -166,7 +166,9 @@ void OrderHistoryScreen::updateView() {
   rangeButton_->setRangeText(historyRangeText(from_, to_));
   const platform::AsyncValue<QList<Order>> orders = consumer_.watch(ordersInRangeProvider(rangeKey()));
   const AppLocalizations& l = l10nOf(this);
-  if (orders.hasValue()) {
+  // A failed reload shows its error, over a list held too; a reload under way keeps the list.
+  const bool failed = orders.hasError() && !orders.isLoading();
+  if (orders.hasValue() && !failed) {
     errorShown_.clear();
     showOrders(orders.value());
     showState(dataView_);

@@ -202,7 +202,7 @@ TableOrdersCard::TableOrdersCard(std::optional<QString> tableNumber, std::option
     : QWidget(parent),
       tableNumber_(std::move(tableNumber)),
       channelLabel_(std::move(channelLabel)),
-      orders_(std::move(orders)),
+      orders_(ordersOnceEachOfCard(orders)),
       onOpenOrder_(std::move(onOpenOrder)),
       consumer_(this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("table-orders-card"));
@@ -281,8 +281,9 @@ TableOrdersCard::TableOrdersCard(std::optional<QString> tableNumber, std::option
 }
 
 void TableOrdersCard::setOrders(OrderList orders) {
-  if (orders == orders_) return;
-  orders_ = std::move(orders);
+  OrderList once = ordersOnceEachOfCard(orders);
+  if (once == orders_) return;
+  orders_ = std::move(once);
   updateView();
 }
 
@@ -352,11 +353,12 @@ QCoro::Task<> TableOrdersCard::advanceWholeTable() {
   setBusy(true);
   std::exception_ptr failure;
   try {
+    // A step under way finishes its orders when the card goes; only the card's own updates stop.
     for (const Order& order : moving) {
+      if (!container) co_return;
       co_await container->notifier(liveOrdersProvider).setOrderStatus(order.id, *step);
-      if (!self || !container) co_return;
     }
-    co_await container->notifier(liveOrdersProvider).reloadLiveOrders();
+    if (container) co_await container->notifier(liveOrdersProvider).reloadLiveOrders();
   } catch (...) {
     failure = std::current_exception();
   }

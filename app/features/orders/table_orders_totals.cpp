@@ -1,5 +1,7 @@
 #include "app/features/orders/table_orders_totals.h"
+#include "app/core/math/saturating.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace corvel {
@@ -22,9 +24,7 @@ OrderList ordersWhere(const OrderList& orders, Keep keep) {
 }
 
 qint64 totalOf(const OrderList& orders) {
-  qint64 total = 0;
-  for (const Order& order : orders) total += order.totalAmount;
-  return total;
+  return saturatingSum(orders, [](const Order& order) { return order.totalAmount; });
 }
 
 bool anyWithStatus(const OrderList& orders, const QString& status) {
@@ -36,6 +36,16 @@ OrderList notCancelled(const OrderList& orders) {
 }
 
 }  // namespace
+
+OrderList ordersOnceEachOfCard(const OrderList& orders) {
+  QSet<QString> seen;
+  seen.reserve(orders.size());
+  return ordersWhere(orders, [&seen](const Order& order) {
+    if (seen.contains(order.id)) return false;
+    seen.insert(order.id);
+    return true;
+  });
+}
 
 bool isActiveOrder(const Order& order) { return order.status != cancelled && order.status != completed; }
 

@@ -11,6 +11,9 @@
 
 namespace corvel {
 
+// Each order once: of orders that share an id, the first. The card's sums and runs count each
+// order once even when the list holds one twice.
+OrderList ordersOnceEachOfCard(const OrderList& orders);
 // Status neither "CANCELLED" nor "COMPLETED".
 bool isActiveOrder(const Order& order);
 // Not cancelled and not paid (completed but unpaid orders included).

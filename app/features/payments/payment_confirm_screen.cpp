@@ -302,6 +302,8 @@ QCoro::Task<> PaymentConfirmScreen::confirmWith(QString paymentId, QString trans
   if (busy_) co_return;
   const QPointer<PaymentConfirmScreen> self(this);
   const QPointer<platform::ProviderContainer> container(&consumer_.container());
+  // The page may go while the write runs: what is needed after it is copied first.
+  const QString orderId = orderId_;
   busy_ = true;
   updateView();
   std::exception_ptr failure;
@@ -320,7 +322,7 @@ QCoro::Task<> PaymentConfirmScreen::confirmWith(QString paymentId, QString trans
     co_return;
   }
   // The card reloads with the server's state; the shown payment stays meanwhile.
-  if (container) container->refresh(orderPaymentsProvider(orderId_));
+  if (container) container->refresh(orderPaymentsProvider(orderId));
   if (!self) co_return;
   showToast(this, paymentErrorMessage(failure, l10nOf(this)), false);
   busy_ = false;

@@ -9,6 +9,7 @@
 #include "app/features/shifts/my_shifts_week.h"
 #include "app/features/shifts/shift_repository.h"
 #include "app/features/shifts/week_assignments_provider.h"
+#include "app/ui/disabled_while_running.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/chip_tone.h"
@@ -265,6 +266,8 @@ AssignmentCard::AssignmentCard(std::optional<ShiftAssignment> assignment, QStrin
 
 QCoro::Task<> declineAssignment(QWidget* card, platform::ProviderContainer& container, ShiftAssignment assignment,
                                 QString summary, QDateTime weekStart) {
+  if (!card || !card->isEnabled()) co_return;
+  const DisabledWhileRunning running(card);
   const QPointer<QWidget> guard(card);
   QPointer<platform::ProviderContainer> owner(&container);
   auto reason = std::make_shared<QString>();
@@ -283,7 +286,7 @@ QCoro::Task<> declineAssignment(QWidget* card, platform::ProviderContainer& cont
     failure = std::current_exception();
   }
   if (!failure) {
-    if (owner) owner->invalidate(weekAssignmentsProvider(weekStart));
+    if (owner) owner->refresh(weekAssignmentsProvider(weekStart));
     if (root) co_await showResultDialog(root, true, l10n.text(declineSent));
     co_return;
   }
@@ -329,7 +332,9 @@ void MyShiftsScreen::updateView() {
   const QDate weekStart = weekStartDate();
   const platform::AsyncValue<QList<ShiftAssignment>> week =
       consumer_.watch(weekAssignmentsProvider(mondayKey(weekStart)));
-  const QString state = week.hasError()   ? QStringLiteral("error:") + errorMessage(week.error(), l10nOf(this))
+  // A load that failed and is retried is still loading: the error shows once the retries end.
+  const bool failed = week.hasError() && !week.isLoading();
+  const QString state = failed            ? QStringLiteral("error:") + errorMessage(week.error(), l10nOf(this))
                         : week.hasValue() ? QStringLiteral("data")
                                           : QStringLiteral("loading");
   const bool changed = week.hasValue() && week.value() != shownAssignments_;
@@ -438,7 +443,7 @@ QWidget* MyShiftsScreen::buildWeek() {
   column->addLayout(strip);
 
   // The week's state.
-  if (week.hasError()) {
+  if (week.hasError() && !week.isLoading()) {
     auto* error = new QWidget(area);
     error->setObjectName(QStringLiteral("shifts-error"));
     auto* errorColumn = makeColumn(error, 12, QMargins(16, 24, 16, 24));

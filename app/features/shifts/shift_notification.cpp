@@ -1,4 +1,5 @@
 #include "app/features/shifts/shift_notification.h"
+#include "app/core/math/saturating.h"
 
 #include "app/core/format/date_format.h"
 #include "app/features/shifts/current_shift.h"
@@ -26,7 +27,7 @@ std::shared_ptr<ShiftNotificationController> buildShiftNotificationController(pl
 
 ShiftStat shiftWorkloadStat(const OrderList& orders, const PermissionSet& permissions, const QDateTime& now) {
   if (permissions.contains(QStringLiteral("kitchen"))) {
-    int count = 0;
+    qint64 count = 0;
     for (const Order& order : orders) {
       if (order.status == QLatin1String("COMPLETED") || order.status == QLatin1String("CANCELLED") ||
           order.status == QLatin1String("PENDING")) {
@@ -34,10 +35,10 @@ ShiftStat shiftWorkloadStat(const OrderList& orders, const PermissionSet& permis
       }
       for (const OrderItem& item : order.items) {
         const QString status = item.status.toUpper();
-        if (status == QLatin1String("PENDING") || status == QLatin1String("PREPARING")) count += int(item.quantity);
+        if (status == QLatin1String("PENDING") || status == QLatin1String("PREPARING")) count = saturatingAdd(count, item.quantity);
       }
     }
-    return {ShiftStatKind::kitchen, count, 0};
+    return {ShiftStatKind::kitchen, clampedCount(count), 0};
   }
   if (permissions.contains(QStringLiteral("orders"))) {
     int count = 0;

@@ -440,8 +440,8 @@ QCoro::Task<> SessionCheckoutScreen::runMainAction() {
     QCoro::Task<> checkingOut = container->read(cashierServiceProvider)->checkoutSession(sessionId);
     co_await std::move(checkingOut);
     if (container) {
-      container->invalidate(tablesStatusProvider);
-      container->invalidate(sessionOrdersProvider(sessionId));
+      container->refresh(tablesStatusProvider);
+      container->refresh(sessionOrdersProvider(sessionId));
     }
   } catch (...) {
     failure = std::current_exception();
@@ -494,7 +494,7 @@ QCoro::Task<> SessionCheckoutScreen::collectUnpaidInCash(QList<SessionOrder> unp
     failure = std::current_exception();
   }
   // The session's orders reload either way; a failure goes on to the cash dialog.
-  if (container) container->invalidate(sessionOrdersProvider(sessionId));
+  if (container) container->refresh(sessionOrdersProvider(sessionId));
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -92,7 +92,8 @@ QString StaffCallsPanel::rowKeyFor(const QString& tableId) {
 
 void StaffCallsPanel::updateView() {
   const platform::AsyncValue<QList<StaffCall>> state = consumer_.watch(staffCallsProvider);
-  QList<StaffCall> calls = state.isData() ? state.value() : QList<StaffCall>{};
+  // The list held through a reload (every refetch after a reconnect) stays.
+  QList<StaffCall> calls = state.hasValue() ? state.value() : QList<StaffCall>{};
   for (const StaffCall& held : std::as_const(heldCalls_)) {
     const bool listed = std::any_of(calls.begin(), calls.end(),
                                     [&held](const StaffCall& call) { return call.tableId == held.tableId; });

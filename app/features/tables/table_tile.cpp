@@ -1,4 +1,5 @@
 #include "app/features/tables/table_tile.h"
+#include "app/core/math/saturating.h"
 
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
@@ -111,7 +112,7 @@ void TableTile::updateTexts() {
     return;
   }
   details_->setText(tableTileDetails(this, table_, tileClock(this)));
-  money_->setText(formatMoney(table_.unpaidAmount + table_.paidAmount));
+  money_->setText(formatMoney(saturatingAdd(table_.unpaidAmount, table_.paidAmount)));
   const bool paid = table_.paidAmount > 0 && table_.unpaidAmount == 0;
   paid_->setText(texts.text(paid ? tilePaidText : tileUnpaidText));
   QPalette colours = paid_->palette();

@@ -122,10 +122,10 @@ QCoro::Task<TableOrderResult> TablesStatusNotifier::sendTableOrder(QString sessi
   try {
     result = co_await repository->submitTableOrder(sessionId, clientOrderId, std::move(items));
   } catch (...) {
-    container.invalidate(sessionOrdersProvider(sessionId));
+    container.refresh(sessionOrdersProvider(sessionId));
     throw;
   }
-  container.invalidate(sessionOrdersProvider(sessionId));
+  container.refresh(sessionOrdersProvider(sessionId));
   if (self) co_await refresh();
   co_return result;
 }

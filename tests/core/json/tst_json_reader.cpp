@@ -1,4 +1,5 @@
 #include "app/core/json/json_reader.h"
+#include "app/core/json/json_text_limit.h"
 #include "tests/support/test_main.h"
 
 #include <QTest>
@@ -276,6 +277,20 @@ class JsonReaderTest : public QObject {
       QVERIFY2(message.startsWith(model), error.what());
       if (!key.isEmpty()) QVERIFY2(message.contains(QLatin1Char('"') + key + QLatin1Char('"')), error.what());
     }
+  }
+
+  // A text from outside is cut to a bounded length, on a character boundary, before anything lays
+  // it out: a 5 MB dish name arrives as its first 16 KB.
+  void longTextsAreCut() {
+    const std::string name = std::string(5 * 1024 * 1024, 'a');
+    const QString read = JsonReader(json{{"name", name}}, QStringLiteral("Thing")).requiredText("name");
+    QCOMPARE(read.size(), corvel::maxJsonTextBytes);
+    // "ệ" is three bytes: the cut never splits it.
+    std::string wide;
+    while (qsizetype(wide.size()) < corvel::maxJsonTextBytes + 8) wide += "ệ";
+    const QString cut = JsonReader(json{{"name", wide}}, QStringLiteral("Thing")).requiredText("name");
+    QCOMPARE(cut, QString(corvel::maxJsonTextBytes / 3, QChar(0x1EC7)));
+    QCOMPARE(JsonReader(json{{"name", "Phở"}}, QStringLiteral("Thing")).requiredText("name"), QStringLiteral("Phở"));
   }
 };
 

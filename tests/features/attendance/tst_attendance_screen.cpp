@@ -3,6 +3,7 @@
 #include "app/ui/app_text_field.h"
 #include "app/ui/chips/status_chip.h"
 #include "devservice/routes.h"
+#include "tests/support/page_gone.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -83,6 +84,27 @@ class AttendanceScreenTest : public QObject {
     QVERIFY(app.click(QStringLiteral("clockout-claim-submit")));
     QTRY_VERIFY(!app.find(QStringLiteral("clockout-claim-dialog")));
     QTRY_VERIFY(int(app.standIn->requestsTo("GET", QStringLiteral("/attendance/me")).size()) > statusLoads);
+  }
+
+  // "End shift" waits while the clock-out runs: a second tap sends nothing.
+  void endShiftSendsOneClockOut() {
+    ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
+    app.go(QStringLiteral("/me/attendance"));
+    QTRY_VERIFY(isShown(app, QStringLiteral("my-attendance-end-shift")));
+    test::HeldRoute held(app.standIn.service(), "POST", QStringLiteral("/attendance/clock-out"));
+    QVERIFY(app.click(QStringLiteral("my-attendance-end-shift")));
+    QTRY_VERIFY(isShown(app, QStringLiteral("clock-out-confirm")));
+    QVERIFY(app.click(QStringLiteral("clock-out-confirm")));
+    QVERIFY(held.waitForRequest());
+    QTRY_VERIFY(!isShown(app, QStringLiteral("clock-out-confirm")));
+    QWidget* end = app.find(QStringLiteral("my-attendance-end-shift"));
+    QVERIFY(!end->isEnabled());
+    QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
+    app.settle();
+    QVERIFY(!isShown(app, QStringLiteral("clock-out-confirm")));
+    held.release();
+    QTRY_VERIFY(end->isEnabled() || !end->isVisible());
+    QCOMPARE(app.standIn->requestsTo("POST", QStringLiteral("/attendance/clock-out")).size(), 1);
   }
 
   // The seed's day of yesterday: a system-closed shift to correct, a refused claim and a note.

@@ -95,7 +95,7 @@ class HomeValuesTest : public QObject {
     const HomeSummary summary = summarizeHome(ordersOf(orders), {}, {});
     QCOMPARE(summary.pendingOrders, pending);
     QCOMPARE(summary.unpaidOrders, unpaid);
-    QCOMPARE(summary.itemsToCook, itemsToCook);
+    QCOMPARE(summary.itemsToCook, qint64(itemsToCook));
   }
 
   void tablesAreFreeUnlessOccupiedAndLowStockIsCounted() {

@@ -5,6 +5,7 @@
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "devservice/routes.h"
+#include "tests/support/page_gone.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -179,6 +180,38 @@ class LeaveScreenTest : public QObject {
 
     app.resize(QSize(390, 800));
     QTRY_VERIFY(!app.find(QStringLiteral("leave-overview"))->isVisibleTo(app.window.get()));
+  }
+
+  // Each action waits while it runs: two quick taps on "Request leave" open one form, and a
+  // request being withdrawn takes no second tap.
+  void oneTapOneAction() {
+    ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
+    app.standIn->queueReplies("GET", QStringLiteral("/me/leave-requests"),
+                              {Reply::json(json::array({{{"id", "1"}, {"status", "PENDING"}}}))});
+    test::HeldRoute types(app.standIn.service(), "GET", QStringLiteral("/me/leave-types"));
+    app.go(QStringLiteral("/me/leave"));
+    QTRY_VERIFY(isShown(app, QStringLiteral("request-leave-button")));
+    QVERIFY(app.click(QStringLiteral("request-leave-button")));
+    QVERIFY(types.waitForRequest());
+    QVERIFY(app.click(QStringLiteral("request-leave-button")));
+    app.settle();
+    QCOMPARE(types.held(), 1);
+    types.release(Reply::json(app.standIn->state().data()["leave_types"]));
+    QTRY_VERIFY(dialogOnTop<LeaveRequestDialog>(app));
+    app.settle();
+    QCOMPARE(app.window->findChildren<LeaveRequestDialog*>().size(), 1);
+    OverlayHost::of(app.window.get())->topRoute()->dismiss();
+    QTRY_VERIFY(!app.window->findChild<LeaveRequestDialog*>());
+
+    test::HeldRoute cancel(app.standIn.service(), "POST", QStringLiteral("/me/leave-requests/:id/cancel"));
+    QTRY_VERIFY(isShown(app, QStringLiteral("leave-request-1")));
+    QVERIFY(app.click(QStringLiteral("leave-request-1")));
+    QTRY_VERIFY(isShown(app, QStringLiteral("leave-cancel-confirm")));
+    QVERIFY(app.click(QStringLiteral("leave-cancel-confirm")));
+    QVERIFY(cancel.waitForRequest());
+    QVERIFY(!app.find(QStringLiteral("leave-request-1"))->isEnabled());
+    cancel.release();
+    QTRY_COMPARE(app.standIn->requestsTo("POST", QStringLiteral("/me/leave-requests/1/cancel")).size(), 1);
   }
 
   void noTypesShowsTheMessage() {

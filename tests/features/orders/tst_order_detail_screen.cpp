@@ -2,6 +2,7 @@
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/orders/order.h"
 #include "app/features/orders/order_detail_screen.h"
+#include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/pill_button.h"
@@ -15,6 +16,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace corvel;
@@ -260,9 +264,36 @@ class OrderDetailScreenTest : public QObject {
                              {Reply::error(409, u"ORDER_ALREADY_CANCELLED"_qs, u"cancelled"_qs)});
     QVERIFY(f->click(u"order-status-button"_qs));
     QTRY_VERIFY(f->window->findChild<Toast*>());
+    QCOMPARE(f->window->findChild<Toast*>()->bar()->title(),
+             u"Someone else has just cancelled this order. Please refresh the screen."_qs);
     QTRY_VERIFY(shownIn(*f, "order-status-button"));
     QVERIFY(!f->find(u"order-action-busy"_qs));
     QCOMPARE(f->standIn->requestsTo("PATCH", u"/orders/d1/status"_qs).size(), 1);
+  }
+
+  // A status change that goes through keeps the page: the same scroll area at the same place,
+  // with the new status.
+  void aSuccessfulActionKeepsTheOrderAndItsScrollPosition() {
+    json order = detailOrder("PENDING", "PENDING");
+    for (int i = 3; i < 40; ++i) {
+      order["items"].push_back({{"id", "i" + std::to_string(i)},
+                                {"item_name", "Cơm " + std::to_string(i)},
+                                {"status", "PENDING"},
+                                {"item_price", 10000}});
+    }
+    auto f = openDetail(order, test::everyPermission, {1280, 500});
+    (void)test::runTask(f->container->future(attendanceStatusProvider));
+    QTRY_VERIFY(shownIn(*f, "order-status-button"));
+    const QPointer<QScrollArea> scroll = f->find<QScrollArea>(u"order-detail-scroll"_qs);
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 200);
+    scroll->verticalScrollBar()->setValue(200);
+    QVERIFY(f->click(u"order-status-button"_qs));
+    QTRY_COMPARE(f->find<PillButton>(u"order-status-button"_qs)->text(), u"Mark Ready"_qs);
+    f->settle();
+    QVERIFY(scroll);
+    QCOMPARE(f->find<QScrollArea>(u"order-detail-scroll"_qs), scroll.data());
+    QCOMPARE(scroll->verticalScrollBar()->value(), 200);
   }
 
   void offShiftNothingIsSent() {

@@ -37,6 +37,7 @@
 
 using namespace corvel;
 using corvel::devservice::Reply;
+using corvel::devservice::Request;
 using corvel::test::ScreenFixture;
 using corvel::test::ScreenOptions;
 using nlohmann::json;
@@ -395,6 +396,24 @@ class OrderQueueScreenTest : public QObject {
     QCOMPARE(perOrder.value("t2"), 1);
     QCOMPARE(perOrder.value("t3"), 1);
     QTRY_VERIFY(card->findChild<QWidget*>(QStringLiteral("paid-check")));
+  }
+
+  // A list that holds an order twice: the card asks for and collects each order once.
+  void anOrderTwiceInTheListIsCountedOnce() {
+    auto f = onStandIn(json::array({tableOrder("t1", "7", "READY", 10000), tableOrder("t1", "7", "READY", 10000),
+                                    tableOrder("t2", "7", "READY", 20000)}));
+    TableOrdersCard* card = nullptr;
+    QTRY_VERIFY((card = f->find<TableOrdersCard>(QStringLiteral("khoi:7"))));
+    QTRY_COMPARE(card->findChild<QLabel*>(QStringLiteral("pay-all-amount"))->text(), QStringLiteral("30.000đ"));
+    QVERIFY(f->click(QStringLiteral("pay-all-button")));
+    QTRY_VERIFY(surfaceOnTop<CashPaymentDialog>(*f));
+    QVERIFY(f->click(QStringLiteral("cash-payment-confirm")));
+    QTRY_VERIFY(card->justPaid());
+    QList<std::pair<QString, qint64>> sent;
+    for (const Request& request : f->standIn->requestsTo("POST", QStringLiteral("/payments"))) {
+      sent.push_back({request.jsonText("order_id").value_or(QString()), request.json().value("amount", qint64(0))});
+    }
+    QCOMPARE(sent, (QList<std::pair<QString, qint64>>{{u"t1"_qs, 10000}, {u"t2"_qs, 20000}}));
   }
 
   void theTableCancelRetriesOnlyWhatIsLeftAndReloads() {

@@ -770,8 +770,29 @@ class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
     auto subscription = fx->container->listen(liveOrdersProvider, [](const auto&, const auto&) {});
     QVERIFY(fx->container->read(liveOrdersProvider).isLoading());
     runTask(live().applyOrderEvent(event({{"type", "ORDER_CANCELLED"}, {"order_id", "o1"}})));
-    QVERIFY(fx->container->read(liveOrdersProvider).isData());
-    QCOMPARE(listed(), QStringList{});
+    QVERIFY(fx->container->read(liveOrdersProvider).isLoading());
+    QTRY_VERIFY(fx->container->read(liveOrdersProvider).isData());
+    QCOMPARE(idsOf(fx->container->read(liveOrdersProvider).value()), (QStringList{"o1", "o2"}));
+  }
+
+  // Over a first load that failed, an event patches nothing: the error stays, it does not turn
+  // into an empty list.
+  void anEventOverAFailedFirstLoadKeepsTheError() {
+    fx->service().route("GET", pendingPath, [](const devservice::Request&) {
+      return Reply::error(500, QStringLiteral("INTERNAL_ERROR"), QStringLiteral("down"));
+    });
+    auto subscription = fx->container->listen(liveOrdersProvider, [](const auto&, const auto&) {});
+    QTRY_VERIFY(fx->container->read(liveOrdersProvider).hasError());
+    for (const json& frame : {json{{"type", "ORDER_CANCELLED"}, {"order_id", "o1"}},
+                              json{{"type", "PAYMENT_STATUS_UPDATED"}, {"order_id", "o1"}, {"payment_status", "PAID"}},
+                              json{{"type", "ORDER_ITEM_STATUS_UPDATED"},
+                                   {"order_id", "o2"},
+                                   {"order_item_id", "i3"},
+                                   {"status", "READY"}}}) {
+      runTask(live().applyOrderEvent(event(frame)));
+      QVERIFY(fx->container->read(liveOrdersProvider).hasError());
+      QVERIFY(!fx->container->read(liveOrdersProvider).hasValue());
+    }
   }
 
   void aNewOrderThatCannotBeFetchedReloadsOnce() {

@@ -13,6 +13,7 @@
 #include "app/root/root_init.h"
 #include "app/root/staff_session_services.h"
 #include "app/services/open_web_socket.h"
+#include "app/services/web_socket_frame_bounds.h"
 #include "app/services/store_event_socket.h"
 #include "app/services/store_events.h"
 #include "devservice/routes.h"
@@ -221,6 +222,31 @@ class StoreEventSocketTest : public QObject {
     QCOMPARE(failures.size(), 1);
     QCOMPARE(closes, 0);
     QVERIFY(!channel->isOpen());
+  }
+
+  // Every socket's frames pass the same bounds: one too large or nested too deep is dropped, and
+  // the socket stays open for the next.
+  void framesBeyondTheBoundsAreDropped() {
+    service().socketRoute(QStringLiteral("/ws/:storeId"), [](const Request&) { return Handshake::accept(); });
+    const WebSocketChannelPtr channel = openWebSocket(storeSocketUrl(storeId), standIn_->issueToken());
+    QStringList texts;
+    connect(channel.get(), &WebSocketChannel::textReceived, channel.get(),
+            [&texts](const QString& text) { texts << text.left(40); });
+    ServerSocket* server = standIn_->waitForSocket(storePath);
+    QVERIFY(server);
+    QTRY_VERIFY(channel->isOpen());
+    constexpr int deep = 100000;
+    server->sendText(QString(deep, u'[') + QString(deep, u']'));
+    server->sendText(QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") + QString(maxWebSocketFrameBytes, u'a') +
+                     QString::fromLatin1("\"}"));
+    server->sendText(QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") + QString(maxWebSocketFrameBytes / 2, u'ệ') +
+                     QString::fromLatin1("\"}"));
+    const QString nested = QString(128, u'[') + QString(128, u']');
+    server->sendText(nested);
+    server->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
+    QTRY_COMPARE(texts.size(), 2);
+    QCOMPARE(texts, (QStringList{nested.left(40), QStringLiteral(R"({"type":"NEW_ORDER"})")}));
+    QVERIFY(channel->isOpen());
   }
 
   void openWebSocketThrowsAtOnceForAnAddressItCannotUse() {

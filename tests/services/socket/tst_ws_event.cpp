@@ -41,6 +41,8 @@ class WsEventTest : public QObject {
                                << "";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("number out of range") << R"({"type":"NEW_ORDER","total_amount":1e400})"
+                                         << "";
   }
 
   void parseWsEvent() {

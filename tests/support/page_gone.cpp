@@ -1,0 +1,125 @@
+#include "tests/support/page_gone.h"
+
+#include "app/core/net/api_client_provider.h"
+#include "app/features/attendance/attendance_repository.h"
+#include "app/ui/overlay/toast.h"
+#include "devservice/route_table.h"
+#include "platform/router/router.h"
+#include "tests/support/run_task.h"
+
+#include <QDeadlineTimer>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+namespace corvel::test {
+
+using devservice::Reply;
+using devservice::Request;
+using devservice::Responder;
+
+HeldRoute::HeldRoute(devservice::DevService& service, QByteArray method, QString pattern) {
+  service.routeAsync(method, pattern, [held = held_, released = released_](const Request& request, Responder responder) {
+    if (*released) {
+      responder.send(**released);
+    } else {
+      held->push_back({request, responder});
+    }
+  });
+}
+
+Reply HeldRoute::plainSuccess() { return Reply::json({{"success", true}}); }
+
+bool HeldRoute::waitForRequest(std::chrono::milliseconds timeout) const {
+  QDeadlineTimer deadline(timeout);
+  while (held_->isEmpty() && !deadline.hasExpired()) QTest::qWait(5);
+  return !held_->isEmpty();
+}
+
+void HeldRoute::release(Reply reply) {
+  *released_ = reply;
+  const QList<Held> held = std::exchange(*held_, {});
+  for (const auto& entry : held) entry.second.send(reply);
+}
+
+namespace {
+
+bool pageGoneMatches(const QList<std::pair<QByteArray, QString>>& routes, const Request& request) {
+  for (const auto& [method, pattern] : routes) {
+    if (request.method == method && devservice::matchRoute(pattern, request.path)) return true;
+  }
+  return false;
+}
+
+QList<Request> pageGoneWrites(devservice::DevService& service) {
+  QList<Request> writes;
+  for (const Request& request : service.requests()) {
+    if (request.method != "GET" && request.method != "HEAD") writes.push_back(request);
+  }
+  return writes;
+}
+
+}  // namespace
+
+void runPageGoneCase(const PageGoneCase& pageCase) {
+  ScreenFixture f(pageCase.options);
+  if (pageCase.prepare) pageCase.prepare(f);
+  // The clock-in gate reads the attendance status: it is known before the page acts.
+  if (f.staff()) (void)runTask(f.container->future(attendanceStatusProvider));
+  f.go(pageCase.location);
+  const QPointer<QWidget> page(f.topPage());
+  QVERIFY2(page, "no page opened");
+  HeldRoute held(f.standIn.service(), pageCase.method, pageCase.pattern);
+  if (pageCase.before) pageCase.before(f);
+  if (QTest::currentTestFailed()) return;
+  for (const QString& key : pageCase.presses) QTRY_VERIFY2(f.click(key), qPrintable(key));
+  QVERIFY2(held.waitForRequest(), "the write was not sent");
+
+  const std::shared_ptr<QNetworkAccessManager> network = f.container->read(networkAccessManagerProvider);
+  QVERIFY(network);
+  QSignalSpy finished(network.get(), &QNetworkAccessManager::finished);
+  const qsizetype writesBefore = pageGoneWrites(f.standIn.service()).size();
+  QList<QPointer<Toast>> toastsBefore;
+  for (Toast* toast : f.window->findChildren<Toast*>()) toastsBefore.push_back(toast);
+
+  switch (pageCase.away) {
+    case PageGoneCase::Away::back:
+      QVERIFY(f.router->pop());
+      break;
+    case PageGoneCase::Away::elsewhere:
+      f.go(QStringLiteral("/home"));
+      break;
+    case PageGoneCase::Away::signOut:
+      f.signOut();
+      break;
+  }
+  QTRY_VERIFY2(!page, "the page is still there");
+
+  held.release(pageCase.reply);
+  const auto landed = [&finished, &pageCase] {
+    for (const QList<QVariant>& arguments : finished) {
+      auto* reply = arguments.at(0).value<QNetworkReply*>();
+      if (reply && devservice::matchRoute(pageCase.pattern, reply->url().path(QUrl::FullyEncoded))) return true;
+    }
+    return false;
+  };
+  QTRY_VERIFY2(landed(), "the held reply did not land");
+  f.settle();
+  f.settle();
+
+  // Nothing more from the page: no write but those that carry on, no message.
+  const QList<Request> writes = pageGoneWrites(f.standIn.service());
+  for (qsizetype i = writesBefore; i < writes.size(); ++i) {
+    QVERIFY2(pageGoneMatches(pageCase.carriesOn, writes.at(i)),
+             qPrintable(QStringLiteral("written after the page went: %1 %2")
+                            .arg(QString::fromLatin1(writes.at(i).method), writes.at(i).path)));
+  }
+  for (Toast* toast : f.window->findChildren<Toast*>()) {
+    QVERIFY2(toastsBefore.contains(QPointer<Toast>(toast)), "a message shown after the page went");
+  }
+  if (pageCase.afterwards) pageCase.afterwards(f);
+}
+
+}  // namespace corvel::test

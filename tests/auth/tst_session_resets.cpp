@@ -33,7 +33,6 @@ const QStringList notBoundYet{
     "deliveriesProvider",
     "taskBoardProvider",
     "storeClosedCountProvider",
-    "supportInboxProvider",
     "homeTodayShiftProvider",
     "nextShiftsProvider",
     "homeOrdersTodayProvider",

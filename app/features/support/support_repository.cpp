@@ -18,7 +18,7 @@ struct SupportFirstFailure {
 
 QCoro::Task<> markSupportKindRead(ApiClient client, QString kind, std::shared_ptr<SupportFirstFailure> first) {
   try {
-    co_await client.post(QStringLiteral("/me/support/read"), {}, {{QStringLiteral("kind"), kind}});
+    co_await client.post(QStringLiteral("/me/support/read"), {}, platform::http::QueryItems{{QStringLiteral("kind"), kind}});
   } catch (...) {
     if (!first->error) first->error = std::current_exception();
   }

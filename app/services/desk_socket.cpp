@@ -73,7 +73,8 @@ DeskSocket::DeskSocket(DeskSocketParts parts, QObject* parent)
       parts_(std::move(parts)),
       reconnect_(ReconnectPolicy{.pause = deskBackoff,
                                  .maxRefreshRounds = deskSocketMaxRefreshStreak,
-                                 .actionFor = deskEndAction},
+                                 .actionFor = deskEndAction,
+                                 .logFailure = {}},
                  parts_.scheduler) {}
 
 DeskSocket::~DeskSocket() { stopDeskSocket(); }

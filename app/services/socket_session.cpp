@@ -16,12 +16,13 @@ QCoro::Task<> signOutSocketSession(std::shared_ptr<SessionController> controller
 
 }  // namespace
 
-SocketSession socketSessionOf(platform::Ref ref, std::chrono::milliseconds refreshMargin, const char* tag) {
+SessionSocketParts sessionSocketParts(platform::Ref ref, std::chrono::milliseconds refreshMargin, const char* tag,
+                                      std::function<bool()> shouldStop) {
   platform::ProviderContainer& container = ref.container();
   WebSocketOptions options;
   options.scheduler = ref.read(sessionSchedulerProvider);
   const QString logTag = QString::fromLatin1(tag);
-  return SocketSession{
+  return SessionSocketParts{
       .readToken = [&container] { return container.read(tokenStoreProvider)->readAccessToken(); },
       .refreshToken = [&container] { return container.read(tokenRefresherProvider)->refreshOnce(); },
       .needsRefresh =
@@ -34,6 +35,7 @@ SocketSession socketSessionOf(platform::Ref ref, std::chrono::milliseconds refre
           },
       .opener = [options](const QUrl& url,
                           const std::optional<QString>& token) { return openWebSocket(url, token, options); },
+      .shouldStop = std::move(shouldStop),
       .scheduler = options.scheduler,
   };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the sockets that sign in as the staff member (the store's event socket, the support
-// socket) take from the session: the access token, the session's single refresh, whether the
-// token expires soon, the forced sign-out, and the opener on the session's scheduler.
+// socket) work with: the access token, the session's single refresh, whether the token expires
+// soon, the forced sign-out, the opener, when they must not connect, and their scheduler.
 
 #include "app/auth/refresh_result.h"
 #include "app/services/open_web_socket.h"
@@ -16,19 +16,25 @@
 
 namespace corvel {
 
-struct SocketSession {
+struct SessionSocketParts {
+  // The current access token, or none.
   std::function<QCoro::Task<std::optional<QString>>()> readToken;
+  // The session's single-flight refresh.
   std::function<QCoro::Task<RefreshResult>()> refreshToken;
-  // Whether the access token expires within the margin given.
+  // Whether the access token is missing or expires within the socket's refresh margin.
   std::function<QCoro::Task<bool>()> needsRefresh;
+  // Signs the user out by force.
   std::function<void()> onAuthLost;
   WebSocketOpener opener;
-  platform::Scheduler* scheduler = nullptr;
+  // True while the socket must not connect.
+  std::function<bool()> shouldStop;
+  platform::Scheduler* scheduler = nullptr;  // must outlive the socket
 };
 
-// The session's parts as `ref`'s container holds them, each read when it is used (the session
+// The parts on the session that `ref`'s container holds, each read when it is used (the session
 // controller is built on services that reach the sockets). `tag` marks what a failed forced
 // sign-out logs.
-SocketSession socketSessionOf(platform::Ref ref, std::chrono::milliseconds refreshMargin, const char* tag);
+SessionSocketParts sessionSocketParts(platform::Ref ref, std::chrono::milliseconds refreshMargin, const char* tag,
+                                      std::function<bool()> shouldStop);
 
 }  // namespace corvel

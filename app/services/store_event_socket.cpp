@@ -18,6 +18,7 @@ ReconnectPolicy storeReconnectPolicy() {
       .pause = [](int n) { return doublingPause(n, std::chrono::seconds(storeSocketMaxBackoffSeconds)); },
       .maxRefreshRounds = storeSocketMaxAuthRetries,
       .actionFor = tokenRefreshingEndAction,
+      .logFailure = {},
   };
 }
 
@@ -217,17 +218,10 @@ std::shared_ptr<StoreEventSocket> buildStoreEventSocket(platform::Ref ref) {
   // the session's services, which reach this socket, and a container that only listens to the
   // store's events needs no session until a starter starts the socket.
   platform::ProviderContainer& container = ref.container();
-  SocketSession session = socketSessionOf(ref, storeSocketRefreshMargin, "[ws] ");
-  auto socket = std::make_shared<StoreEventSocket>(StoreEventSocketParts{
-      .readToken = std::move(session.readToken),
-      .refreshToken = std::move(session.refreshToken),
-      .needsRefresh = std::move(session.needsRefresh),
-      .onAuthLost = std::move(session.onAuthLost),
-      .opener = std::move(session.opener),
-      .shouldStop =
-          [&container] { return container.read(mustChangePasswordProvider) || container.read(termsRequiredProvider); },
-      .scheduler = session.scheduler,
-  });
+  auto socket = std::make_shared<StoreEventSocket>(
+      sessionSocketParts(ref, storeSocketRefreshMargin, "[ws] ", [&container] {
+        return container.read(mustChangePasswordProvider) || container.read(termsRequiredProvider);
+      }));
   const std::weak_ptr<StoreEventSocket> weak = socket;
   ref.listen(mustChangePasswordProvider, [weak](const std::optional<bool>& previous, bool next) {
     if (!previous.value_or(false) || next) return;

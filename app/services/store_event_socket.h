@@ -12,9 +12,9 @@
 // ignored. Connecting closes the channel it replaces and cancels a pending reconnect: there is
 // never more than one live socket.
 
-#include "app/auth/refresh_result.h"
 #include "app/services/open_web_socket.h"
 #include "app/services/reconnecting_socket.h"
+#include "app/services/socket_session.h"
 #include "app/services/store_events.h"
 #include "platform/async/scheduler.h"
 #include "platform/reactive/provider.h"
@@ -43,21 +43,9 @@ QUrl storeSocketUrl(const QString& storeId);
 
 using StoreSocketStateCallback = std::function<void(WsConnectionState)>;
 
-// What the socket works with.
-struct StoreEventSocketParts {
-  // The current access token, or none.
-  std::function<QCoro::Task<std::optional<QString>>()> readToken;
-  // The session's single-flight refresh.
-  std::function<QCoro::Task<RefreshResult>()> refreshToken;
-  // Whether the access token expires within storeSocketRefreshMargin.
-  std::function<QCoro::Task<bool>()> needsRefresh;
-  // Signs the user out by force.
-  std::function<void()> onAuthLost;
-  WebSocketOpener opener;
-  // True while the session must change its password or must still accept the terms.
-  std::function<bool()> shouldStop;
-  platform::Scheduler* scheduler = nullptr;  // must outlive the socket
-};
+// What the socket works with; it stops while the session must change its password or must
+// still accept the terms.
+using StoreEventSocketParts = SessionSocketParts;
 
 class StoreEventSocket final : public QObject {
   Q_OBJECT

@@ -17,8 +17,11 @@ struct SupportFirstFailure {
 };
 
 QCoro::Task<> markSupportKindRead(ApiClient client, QString kind, std::shared_ptr<SupportFirstFailure> first) {
+  const QString path = QStringLiteral("/me/support/read");
+  platform::http::QueryItems query;
+  query.push_back({QStringLiteral("kind"), kind});
   try {
-    co_await client.post(QStringLiteral("/me/support/read"), {}, platform::http::QueryItems{{QStringLiteral("kind"), kind}});
+    co_await client.post(path, platform::http::RequestBody(), std::move(query));
   } catch (...) {
     if (!first->error) first->error = std::current_exception();
   }

@@ -4,7 +4,6 @@
 #include "app/core/config/base_urls.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/net/path_segment.h"
-#include "app/services/socket_session.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
@@ -233,18 +232,11 @@ void SupportSocket::supportSocketAuthLost() {
 
 SupportSocketFactory buildSupportSocketFactory(platform::Ref ref) {
   platform::ProviderContainer& container = ref.container();
-  const SocketSession session = socketSessionOf(ref, supportSocketRefreshMargin, "[support-ws] ");
-  return [session, &container] {
-    return std::make_unique<SupportSocket>(SupportSocketParts{
-        .readToken = session.readToken,
-        .refreshToken = session.refreshToken,
-        .needsRefresh = session.needsRefresh,
-        .onAuthLost = session.onAuthLost,
-        .opener = session.opener,
-        .shouldStop = [&container] { return container.read(mustChangePasswordProvider); },
-        .scheduler = session.scheduler,
-    });
-  };
+  // The conversation stays reachable while the terms are pending: only a password change stops it.
+  const SupportSocketParts parts = sessionSocketParts(ref, supportSocketRefreshMargin, "[support-ws] ", [&container] {
+    return container.read(mustChangePasswordProvider);
+  });
+  return [parts] { return std::make_unique<SupportSocket>(parts); };
 }
 
 const platform::Provider<SupportSocketFactory> supportSocketFactoryProvider{

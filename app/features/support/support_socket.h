@@ -14,10 +14,10 @@
 // Every attempt takes a new generation; a step after an await goes on only while it is the
 // current attempt of the same conversation and the socket is not disposed.
 
-#include "app/auth/refresh_result.h"
 #include "app/features/support/support_event.h"
 #include "app/services/open_web_socket.h"
 #include "app/services/reconnecting_socket.h"
+#include "app/services/socket_session.h"
 #include "platform/async/scheduler.h"
 #include "platform/reactive/provider.h"
 
@@ -43,21 +43,8 @@ inline constexpr int supportSocketMaxRefreshRetries = 2;
 // one percent-encoded path segment. The token is not part of it.
 QUrl supportSocketUrl(const QString& inboxId);
 
-// What the socket works with.
-struct SupportSocketParts {
-  // The current access token, or none.
-  std::function<QCoro::Task<std::optional<QString>>()> readToken;
-  // The session's single-flight refresh.
-  std::function<QCoro::Task<RefreshResult>()> refreshToken;
-  // Whether the access token is missing or expires within supportSocketRefreshMargin.
-  std::function<QCoro::Task<bool>()> needsRefresh;
-  // Signs the user out by force.
-  std::function<void()> onAuthLost;
-  WebSocketOpener opener;
-  // True while the socket must not connect (a password change is pending).
-  std::function<bool()> shouldStop;
-  platform::Scheduler* scheduler = nullptr;  // must outlive the socket
-};
+// What the socket works with; it stops while a password change is pending.
+using SupportSocketParts = SessionSocketParts;
 
 class SupportSocket final : public QObject {
   Q_OBJECT

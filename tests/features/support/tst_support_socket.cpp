@@ -1,3 +1,4 @@
+#include "app/auth/session_state.h"
 #include "app/core/config/app_settings.h"
 #include "app/core/config/base_urls.h"
 #include "app/features/support/support_socket.h"
@@ -5,6 +6,7 @@
 #include "devservice/routes.h"
 #include "platform/async/completer.h"
 #include "platform/async/virtual_scheduler.h"
+#include "tests/support/signed_in_stand_in.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -338,6 +340,49 @@ class SupportSocketTest : public QObject {
   std::unique_ptr<StandIn> standIn_;
 };
 
+// The factory's sockets on the session: idle until bound, stopped only by a pending password
+// change (the terms do not keep the conversation away).
+class SupportSocketFactoryTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
+  void theFactorysSocketsStopOnlyForAPasswordChange_data() {
+    QTest::addColumn<bool>("mustChangePassword");
+    QTest::addColumn<bool>("termsRequired");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("signed in") << false << false << true;
+    QTest::newRow("terms pending") << false << true << true;
+    QTest::newRow("password must change") << true << false << false;
+  }
+  void theFactorysSocketsStopOnlyForAPasswordChange() {
+    QFETCH(bool, mustChangePassword);
+    QFETCH(bool, termsRequired);
+    QFETCH(bool, opens);
+    test::SignedInStandIn fx;
+    configureBaseUrls(AppSettings{fx.standIn.apiBaseUrl(), fx.standIn.wsBaseUrl(), {}});
+    (*fx).notifier(mustChangePasswordProvider).set(mustChangePassword);
+    (*fx).notifier(termsRequiredProvider).set(termsRequired);
+    const std::unique_ptr<SupportSocket> socket = (*fx).read(supportSocketFactoryProvider)();
+    QVERIFY(!socket->inboxId());
+    QVERIFY(!socket->hasChannel());
+    socket->bindSupportSocket(supportInbox);
+    if (opens) {
+      ServerSocket* server = fx.standIn.waitForSocket(supportPath);
+      QVERIFY(server);
+      QVERIFY(server->request().header("Authorization").startsWith("Bearer "));
+    } else {
+      QTRY_VERIFY(!socket->isConnecting());
+      for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+      QVERIFY(!socket->hasChannel());
+      QVERIFY(fx.service().requestsTo("GET", supportPath).isEmpty());
+    }
+    socket->disposeSupportSocket();
+  }
+};
+
 CORVEL_TEST(SupportSocketTest)
+CORVEL_TEST(SupportSocketFactoryTest)
 
 #include "tst_support_socket.moc"

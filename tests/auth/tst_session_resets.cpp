@@ -33,6 +33,7 @@ const QStringList notBoundYet{
     "deliveriesProvider",
     "taskBoardProvider",
     "storeClosedCountProvider",
+    "supportInboxProvider",
     "homeTodayShiftProvider",
     "nextShiftsProvider",
     "homeOrdersTodayProvider",

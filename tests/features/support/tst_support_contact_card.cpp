@@ -47,7 +47,11 @@ class SupportContactCardTest : public QObject {
     initRoot();
   }
 
-  void init() { fx = std::make_unique<test::ScreenFixture>(test::ScreenOptions{.signedIn = false}); }
+  void init() {
+    test::ScreenOptions options;
+    options.signedIn = false;
+    fx = std::make_unique<test::ScreenFixture>(options);
+  }
   void cleanup() {
     holder.reset();
     fx.reset();
@@ -185,6 +189,6 @@ class SupportContactCardTest : public QObject {
   std::unique_ptr<QWidget> holder;
 };
 
-CORVEL_TEST(SupportContactCardTest)
+CORVEL_TEST(SupportContactCardTest);
 
 #include "tst_support_contact_card.moc"

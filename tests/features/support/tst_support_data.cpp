@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(std::optional<corvel::SupportEvent>)
 
 namespace {
 
-const QDateTime supportTestNow = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), QTimeZone::UTC);
+const QDateTime supportTestNow = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC);
 
 // Runs a task to its end without rethrowing: whether it failed, and the HTTP status it failed with.
 struct SupportTaskEnd {
@@ -111,7 +111,7 @@ class SupportDataTest : public QObject {
         {{"side", "platform"}, {"kind", "CHAT"}, {"created_at", "2026-03-01T10:00:00Z"}}, supportTestNow);
     QVERIFY(!mine.fromPlatform);
     QVERIFY(!mine.isNotice);
-    QCOMPARE(mine.createdAt, QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::UTC));
+    QCOMPARE(mine.createdAt, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
 
     verifyFormatError([] { return SupportMessage::fromJson({{"body", 12}}, supportTestNow); },
                       QStringLiteral("SupportMessage"), QStringLiteral("body"));
@@ -282,6 +282,6 @@ class SupportDataTest : public QObject {
   std::unique_ptr<test::SignedInStandIn> fx;
 };
 
-CORVEL_TEST(SupportDataTest)
+CORVEL_TEST(SupportDataTest);
 
 #include "tst_support_data.moc"

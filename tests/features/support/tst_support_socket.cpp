@@ -66,8 +66,10 @@ struct SupportRig {
   explicit SupportRig(QString token) {
     script->token = std::move(token);
     const std::shared_ptr<SupportScript> s = script;
+    // The handshake limit runs on a clock of its own: the socket's scheduler holds only its
+    // reconnect timer.
     WebSocketOptions options;
-    options.scheduler = &scheduler;
+    options.scheduler = &handshakeClock;
     socket = std::make_unique<SupportSocket>(SupportSocketParts{
         .readToken = [s] { return supportScriptedToken(s); },
         .refreshToken = [s] { return supportScriptedRefresh(s); },
@@ -90,10 +92,18 @@ struct SupportRig {
 
   std::shared_ptr<SupportScript> script = std::make_shared<SupportScript>();
   platform::VirtualScheduler scheduler;
+  platform::VirtualScheduler handshakeClock;
   std::unique_ptr<SupportSocket> socket;
 };
 
 const QString supportRefresh = QStringLiteral("refresh");
+
+void useSupportStandIn(StandIn& standIn) {
+  AppSettings settings;
+  settings.apiBaseUrl = standIn.apiBaseUrl();
+  settings.wsBaseUrl = standIn.wsBaseUrl();
+  configureBaseUrls(settings);
+}
 
 }  // namespace
 
@@ -104,7 +114,7 @@ class SupportSocketTest : public QObject {
   void initTestCase() {
     test::trustTestCa();
     standIn_ = std::make_unique<StandIn>();
-    configureBaseUrls(AppSettings{standIn_->apiBaseUrl(), standIn_->wsBaseUrl(), {}});
+    useSupportStandIn(*standIn_);
   }
 
   void init() {
@@ -361,7 +371,7 @@ class SupportSocketFactoryTest : public QObject {
     QFETCH(bool, termsRequired);
     QFETCH(bool, opens);
     test::SignedInStandIn fx;
-    configureBaseUrls(AppSettings{fx.standIn.apiBaseUrl(), fx.standIn.wsBaseUrl(), {}});
+    useSupportStandIn(fx.standIn);
     (*fx).notifier(mustChangePasswordProvider).set(mustChangePassword);
     (*fx).notifier(termsRequiredProvider).set(termsRequired);
     const std::unique_ptr<SupportSocket> socket = (*fx).read(supportSocketFactoryProvider)();
@@ -382,7 +392,7 @@ class SupportSocketFactoryTest : public QObject {
   }
 };
 
-CORVEL_TEST(SupportSocketTest)
-CORVEL_TEST(SupportSocketFactoryTest)
+CORVEL_TEST(SupportSocketTest);
+CORVEL_TEST(SupportSocketFactoryTest);
 
 #include "tst_support_socket.moc"

@@ -4,6 +4,7 @@
 
 #include "devservice/dev_service.h"
 
+#include <string>
 #include <string_view>
 
 namespace corvel::devservice {
@@ -30,6 +31,7 @@ void addDeliveriesRoutes(DevService& service);     // /stores/:storeId/deliverie
 void addLeaveRoutes(DevService& service);          // /me/leave-...
 void addMenuRoutes(DevService& service);        // /stores/:storeId/menu/..., /stores/:storeId/option-groups, /menu/...
 void addStaffCallsRoutes(DevService& service);  // /stores/:storeId/staff-calls...
+void addSupportRoutes(DevService& service);     // /me/support..., /support/contact
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.
@@ -91,5 +93,8 @@ void addStaffCall(DevService& service, const nlohmann::json& call);
 nlohmann::json staffJson(const ServiceState& state, const nlohmann::json& staff);
 // The reply of a sign-in as that staff member: a new token pair, the entry and its permissions.
 Reply signInReply(ServiceState& state, const nlohmann::json& staff);
+
+// The id of the staff member's support conversation, made on first use.
+std::string supportInboxIdOf(DevService& service, const nlohmann::json& staff);
 
 }  // namespace corvel::devservice

@@ -91,6 +91,9 @@ void addAuthRoutes(DevService& service) {
     if (!staff || QString::fromStdString(staff->value("password", std::string())) != *password) {
       return Reply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Invalid email or password"));
     }
+    if (staff->value("locked", false)) {
+      return Reply::error(403, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("The account is locked"));
+    }
     return signInReply(service.state(), *staff);
   });
 

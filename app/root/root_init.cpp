@@ -12,6 +12,7 @@
 #include "app/features/payments/payments_init.h"
 #include "app/features/performance/performance_init.h"
 #include "app/features/shifts/shifts_init.h"
+#include "app/features/support/support_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
 #include "app/root/staff_session_services.h"
@@ -40,6 +41,7 @@ void initRoot() {
   initDishFeedback();
   initLeave();
   initMenu();
+  initSupport();
 }
 
 }  // namespace corvel

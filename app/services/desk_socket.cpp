@@ -38,6 +38,19 @@ ViecSauKhiDong closeActionFor(const WebSocketFailure* failure, std::optional<int
   return ViecSauKhiDong::noiLai;
 }
 
+namespace {
+
+SocketEndAction deskEndAction(const WebSocketFailure* failure, std::optional<int> closeCode) {
+  switch (closeActionFor(failure, closeCode)) {
+    case ViecSauKhiDong::dungHan: return SocketEndAction::stop;
+    case ViecSauKhiDong::lamMoiToken: return SocketEndAction::refresh;
+    case ViecSauKhiDong::noiLai: break;
+  }
+  return SocketEndAction::reconnect;
+}
+
+}  // namespace
+
 std::optional<PushMessage> parsePushMessage(const QString& text) {
   const nlohmann::json frame = nlohmann::json::parse(text.toStdString(), nullptr, false);
   if (frame.is_discarded() || !frame.is_object()) return std::nullopt;
@@ -55,7 +68,14 @@ std::optional<PushMessage> parsePushMessage(const QString& text) {
   return message;
 }
 
-DeskSocket::DeskSocket(DeskSocketParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
+DeskSocket::DeskSocket(DeskSocketParts parts, QObject* parent)
+    : QObject(parent),
+      parts_(std::move(parts)),
+      reconnect_(ReconnectPolicy{.pause = deskBackoff,
+                                 .maxRefreshRounds = deskSocketMaxRefreshStreak,
+                                 .actionFor = deskEndAction,
+                                 .logFailure = {}},
+                 parts_.scheduler) {}
 
 DeskSocket::~DeskSocket() { stopDeskSocket(); }
 
@@ -67,65 +87,57 @@ QCoro::Task<> DeskSocket::startDeskSocket() {
 QCoro::Task<> DeskSocket::connectDeskSocket() {
   if (stopped_) co_return;
   const auto self = platform::guardOf(this);
-  reconnectTimer_.cancel();
+  reconnect_.cancelReconnect();
   const std::optional<QString> token = co_await parts_.readToken();
   if (!self || stopped_) co_return;
   if (!token || token->isEmpty()) {
     scheduleReconnect();
     co_return;
   }
-  const qint64 attempt = ++generation_;
+  const qint64 attempt = reconnect_.newAttempt();
   OpenedWebSocket opened = openThrough(parts_.opener, deskSocketUri(parts_.baseUrl, parts_.machineCode), token);
   if (opened.failure) {
     onDeskSocketClosed(attempt, &*opened.failure, std::nullopt);
     co_return;
   }
-  dropChannel();
-  channel_ = std::move(opened.channel);
-  subscribe(attempt);
+  subscribe(attempt, std::move(opened.channel));
 }
 
-void DeskSocket::subscribe(qint64 attempt) {
-  WebSocketChannel* open = channel_.get();
-  subscription_ << connect(open, &WebSocketChannel::opened, this, [this, attempt] {
-    if (attempt != generation_ || stopped_) return;
-    connected_ = true;
-    attempts_ = 0;
-    refreshStreak_ = 0;
-  });
-  subscription_ << connect(open, &WebSocketChannel::textReceived, this, [this, attempt](const QString& text) {
-    if (attempt == generation_ && !stopped_) onDeskSocketMessage(text);
-  });
-  subscription_ << connect(open, &WebSocketChannel::failed, this, [this, attempt](const WebSocketFailure& failure) {
-    onDeskSocketClosed(attempt, &failure, std::nullopt);
-  });
-  subscription_ << connect(open, &WebSocketChannel::closed, this, [this, attempt](std::optional<int> closeCode) {
-    onDeskSocketClosed(attempt, nullptr, closeCode);
-  });
+// Binary frames are not listened to: only text frames carry messages.
+void DeskSocket::subscribe(qint64 attempt, WebSocketChannelPtr channel) {
+  reconnect_.adopt(this, attempt, std::move(channel),
+                   ChannelListener{
+                       .opened =
+                           [this](qint64 at) {
+                             if (!isCurrent(at)) return;
+                             connected_ = true;
+                             reconnect_.resetPause();
+                             reconnect_.resetRefreshRounds();
+                           },
+                       .text =
+                           [this](qint64 at, const QString& text) {
+                             if (isCurrent(at)) onDeskSocketMessage(text);
+                           },
+                       .binary = {},
+                       .ended = [this](qint64 at, const WebSocketFailure* failure,
+                                       std::optional<int> closeCode) { onDeskSocketClosed(at, failure, closeCode); },
+                   });
 }
 
-// Binary frames are not subscribed to: only text frames carry messages.
 void DeskSocket::onDeskSocketMessage(const QString& text) {
   const std::optional<PushMessage> message = parsePushMessage(text);
   if (message && parts_.onMessage) parts_.onMessage(*message);
 }
 
 void DeskSocket::onDeskSocketClosed(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode) {
-  if (stopped_ || attempt != generation_ || attempt == handledGeneration_) return;
-  handledGeneration_ = attempt;
+  if (stopped_) return;
+  const std::optional<SocketEndAction> action = reconnect_.endOf(attempt, failure, closeCode);
+  if (!action) return;
   connected_ = false;
-  if (failure) logHandshakeFailure(*failure);
-  switch (closeActionFor(failure, closeCode)) {
-    case ViecSauKhiDong::noiLai: scheduleReconnect(); return;
-    case ViecSauKhiDong::dungHan: stopDeskSocket(); return;
-    case ViecSauKhiDong::lamMoiToken:
-      if (refreshStreak_ < deskSocketMaxRefreshStreak) {
-        ++refreshStreak_;
-        platform::spawn(refreshThenReconnect(), deskSocketTag);
-      } else {
-        scheduleReconnect();
-      }
-      return;
+  switch (*action) {
+    case SocketEndAction::reconnect: scheduleReconnect(); return;
+    case SocketEndAction::stop: stopDeskSocket(); return;
+    case SocketEndAction::refresh: platform::spawn(refreshThenReconnect(), deskSocketTag); return;
   }
 }
 
@@ -144,25 +156,15 @@ QCoro::Task<> DeskSocket::refreshThenReconnect() {
 
 void DeskSocket::scheduleReconnect() {
   if (stopped_) return;
-  reconnectTimer_.cancel();
-  const int n = attempts_++;
-  reconnectTimer_ =
-      parts_.scheduler->singleShot(deskBackoff(n), [this] { platform::spawn(connectDeskSocket(), deskSocketTag); });
+  reconnect_.scheduleReconnect([this] { platform::spawn(connectDeskSocket(), deskSocketTag); });
 }
 
 void DeskSocket::stopDeskSocket() {
   stopped_ = true;
   connected_ = false;
-  ++generation_;
-  reconnectTimer_.cancel();
-  dropChannel();
-}
-
-void DeskSocket::dropChannel() {
-  for (const QMetaObject::Connection& connection : std::as_const(subscription_)) disconnect(connection);
-  subscription_.clear();
-  // Closing a dropped channel ignores any failure: the channel reports nothing after it.
-  channel_.reset();
+  reconnect_.endAttempts();
+  reconnect_.cancelReconnect();
+  reconnect_.closeChannel();
 }
 
 }  // namespace corvel

@@ -12,11 +12,10 @@
 #include "app/desktop/viec_sau_khi_dong.h"
 #include "app/services/open_web_socket.h"
 #include "app/services/push_service.h"
+#include "app/services/reconnecting_socket.h"
 #include "platform/async/scheduler.h"
 
 #include <QCoroTask>
-#include <QList>
-#include <QMetaObject>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -68,27 +67,21 @@ class DeskSocket final : public QObject {
   bool isConnected() const { return connected_; }
   bool isStopped() const { return stopped_; }
   // Reconnects scheduled since the last completed handshake.
-  int attempts() const { return attempts_; }
+  int attempts() const { return reconnect_.reconnectsInARow(); }
   // Token refreshes in a row since the last completed handshake.
-  int refreshStreak() const { return refreshStreak_; }
+  int refreshStreak() const { return reconnect_.refreshRounds(); }
 
  private:
   [[nodiscard]] QCoro::Task<> connectDeskSocket();
-  void subscribe(qint64 attempt);
+  void subscribe(qint64 attempt, WebSocketChannelPtr channel);
+  bool isCurrent(qint64 attempt) const { return attempt == reconnect_.generation() && !stopped_; }
   void onDeskSocketMessage(const QString& text);
   void onDeskSocketClosed(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode);
   void scheduleReconnect();
   [[nodiscard]] QCoro::Task<> refreshThenReconnect();
-  void dropChannel();
 
   DeskSocketParts parts_;
-  WebSocketChannelPtr channel_;
-  QList<QMetaObject::Connection> subscription_;
-  platform::TimerHandle reconnectTimer_;
-  qint64 generation_ = 0;
-  qint64 handledGeneration_ = -1;
-  int attempts_ = 0;
-  int refreshStreak_ = 0;
+  ReconnectingSocket reconnect_;
   bool stopped_ = true;
   bool connected_ = false;
 };

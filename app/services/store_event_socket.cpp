@@ -1,22 +1,26 @@
 #include "app/services/store_event_socket.h"
 
-#include "app/auth/auth_providers.h"
-#include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
-#include "app/auth/token_refresher.h"
-#include "app/auth/token_store.h"
 #include "app/core/config/base_urls.h"
 #include "app/core/net/path_segment.h"
+#include "app/services/socket_session.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
-
-#include <algorithm>
 
 namespace corvel {
 namespace {
 
 const QString wsTag = QStringLiteral("[ws] ");
+
+ReconnectPolicy storeReconnectPolicy() {
+  return ReconnectPolicy{
+      .pause = [](int n) { return doublingPause(n, std::chrono::seconds(storeSocketMaxBackoffSeconds)); },
+      .maxRefreshRounds = storeSocketMaxAuthRetries,
+      .actionFor = tokenRefreshingEndAction,
+      .logFailure = {},
+  };
+}
 
 }  // namespace
 
@@ -25,13 +29,15 @@ QUrl storeSocketUrl(const QString& storeId) {
 }
 
 StoreEventSocket::StoreEventSocket(StoreEventSocketParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)) {}
+    : QObject(parent), parts_(std::move(parts)), reconnect_(storeReconnectPolicy(), parts_.scheduler) {}
 
 StoreEventSocket::~StoreEventSocket() {
   disposed_ = true;
   onState_ = nullptr;
-  reconnectTimer_.cancel();
-  closeChannel();
+}
+
+int StoreEventSocket::backoffSeconds() const {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(reconnect_.nextPause()).count());
 }
 
 // ---- the starters ----------------------------------------------------------------------------
@@ -39,25 +45,23 @@ StoreEventSocket::~StoreEventSocket() {
 void StoreEventSocket::startStoreSocket(QString storeId, StoreSocketStateCallback onState) {
   storeId_ = std::move(storeId);
   onState_ = std::move(onState);
-  authRetries_ = 0;
+  reconnect_.resetRefreshRounds();
   connectStoreSocket();
 }
 
 void StoreEventSocket::restartStoreSocket() {
   if (disposed_ || !storeId_) return;
-  reconnectTimer_.cancel();
-  backoffSeconds_ = 1;
-  authRetries_ = 0;
-  closeChannel();
+  reconnect_.cancelReconnect();
+  resetRounds();
+  reconnect_.closeChannel();
   connectStoreSocket();
 }
 
 void StoreEventSocket::stopStoreSocket() {
-  reconnectTimer_.cancel();
-  closeChannel();
+  reconnect_.cancelReconnect();
+  reconnect_.closeChannel();
   storeId_.reset();
-  backoffSeconds_ = 1;
-  authRetries_ = 0;
+  resetRounds();
   report(WsConnectionState::disconnected);
 }
 
@@ -68,16 +72,23 @@ void StoreEventSocket::dispose() {
   stopStoreSocket();
 }
 
+void StoreEventSocket::resetRounds() {
+  reconnect_.resetPause();
+  reconnect_.resetRefreshRounds();
+}
+
 // ---- connect ---------------------------------------------------------------------------------
 
-bool StoreEventSocket::isCurrent(qint64 attempt) const { return !disposed_ && storeId_ && generation_ == attempt; }
+bool StoreEventSocket::isCurrent(qint64 attempt) const {
+  return !disposed_ && storeId_ && reconnect_.generation() == attempt;
+}
 
 void StoreEventSocket::connectStoreSocket() {
   if (disposed_ || !storeId_) return;
-  const qint64 attempt = ++generation_;
+  const qint64 attempt = reconnect_.newAttempt();
   // This attempt replaces whatever the last one left: no second live socket, no second timer.
-  reconnectTimer_.cancel();
-  closeChannel();
+  reconnect_.cancelReconnect();
+  reconnect_.closeChannel();
   platform::spawn(runAttempt(attempt), wsTag);
 }
 
@@ -113,31 +124,25 @@ QCoro::Task<> StoreEventSocket::runAttempt(qint64 attempt) {
 }
 
 void StoreEventSocket::keepChannel(qint64 attempt, WebSocketChannelPtr channel) {
-  closeChannel();
-  channel_ = std::move(channel);
-  WebSocketChannel* open = channel_.get();
-  subscription_ << connect(open, &WebSocketChannel::opened, this, [this, attempt] {
-    if (!isCurrent(attempt)) return;
-    backoffSeconds_ = 1;
-    authRetries_ = 0;
-    report(WsConnectionState::connected);
-  });
-  subscription_ << connect(open, &WebSocketChannel::textReceived, this,
-                           [this, attempt](const QString& text) { onFrame(attempt, &text); });
-  subscription_ << connect(open, &WebSocketChannel::binaryReceived, this,
-                           [this, attempt](const QByteArray&) { onFrame(attempt, nullptr); });
-  subscription_ << connect(open, &WebSocketChannel::failed, this, [this, attempt](const WebSocketFailure& failure) {
-    handleStoreSocketClose(attempt, &failure, std::nullopt);
-  });
-  subscription_ << connect(open, &WebSocketChannel::closed, this, [this, attempt](std::optional<int> closeCode) {
-    handleStoreSocketClose(attempt, nullptr, closeCode);
-  });
+  reconnect_.adopt(this, attempt, std::move(channel),
+                   ChannelListener{
+                       .opened = [this](qint64 at) { onOpened(at); },
+                       .text = [this](qint64 at, const QString& text) { onFrame(at, &text); },
+                       .binary = [this](qint64 at) { onFrame(at, nullptr); },
+                       .ended = [this](qint64 at, const WebSocketFailure* failure,
+                                       std::optional<int> closeCode) { handleStoreSocketClose(at, failure, closeCode); },
+                   });
+}
+
+void StoreEventSocket::onOpened(qint64 attempt) {
+  if (!isCurrent(attempt)) return;
+  resetRounds();
+  report(WsConnectionState::connected);
 }
 
 void StoreEventSocket::onFrame(qint64 attempt, const QString* text) {
   if (!isCurrent(attempt)) return;
-  backoffSeconds_ = 1;
-  authRetries_ = 0;
+  resetRounds();
   report(WsConnectionState::connected);
   if (!text) return;
   const WsEvent event = parseWsEvent(*text);
@@ -148,20 +153,14 @@ void StoreEventSocket::onFrame(qint64 attempt, const QString* text) {
 
 void StoreEventSocket::handleStoreSocketClose(qint64 attempt, const WebSocketFailure* failure,
                                               std::optional<int> closeCode) {
-  if (disposed_ || attempt != generation_ || attempt == lastHandledGeneration_) return;
-  lastHandledGeneration_ = attempt;
-  if (failure) logHandshakeFailure(*failure);
-  if (closeCode == forbiddenCloseCode) {
-    platform::spawn(stopOnForbiddenClose(attempt), wsTag);
-    return;
+  if (disposed_) return;
+  const std::optional<SocketEndAction> action = reconnect_.endOf(attempt, failure, closeCode);
+  if (!action) return;
+  switch (*action) {
+    case SocketEndAction::stop: platform::spawn(stopOnForbiddenClose(attempt), wsTag); return;
+    case SocketEndAction::refresh: platform::spawn(refreshAndReconnect(attempt), wsTag); return;
+    case SocketEndAction::reconnect: scheduleStoreReconnect(); return;
   }
-  const bool tokenRefused = closeCode == tokenExpiredCloseCode || (failure && isAuthHandshakeFailure(*failure));
-  if (tokenRefused && authRetries_ < storeSocketMaxAuthRetries) {
-    ++authRetries_;
-    platform::spawn(refreshAndReconnect(attempt), wsTag);
-    return;
-  }
-  scheduleStoreReconnect();
 }
 
 QCoro::Task<> StoreEventSocket::stopOnForbiddenClose(qint64 attempt) {
@@ -180,7 +179,7 @@ QCoro::Task<> StoreEventSocket::refreshAndReconnect(qint64 attempt) {
   switch (result) {
     case RefreshResult::invalidToken: stopAndSignOut(); break;
     case RefreshResult::success:
-      closeChannel();
+      reconnect_.closeChannel();
       connectStoreSocket();
       break;
     case RefreshResult::transient: scheduleStoreReconnect(); break;
@@ -190,18 +189,16 @@ QCoro::Task<> StoreEventSocket::refreshAndReconnect(qint64 attempt) {
 void StoreEventSocket::scheduleStoreReconnect() {
   if (disposed_) return;
   report(WsConnectionState::disconnected);
-  reconnectTimer_.cancel();
-  reconnectTimer_ = parts_.scheduler->singleShot(std::chrono::seconds(backoffSeconds_), [this] {
+  reconnect_.scheduleReconnect([this] {
     if (!disposed_) connectStoreSocket();
   });
-  backoffSeconds_ = std::min(std::max(2 * backoffSeconds_, 1), storeSocketMaxBackoffSeconds);
 }
 
 // ---- stopping --------------------------------------------------------------------------------
 
 void StoreEventSocket::closeQuietly() {
-  reconnectTimer_.cancel();
-  closeChannel();
+  reconnect_.cancelReconnect();
+  reconnect_.closeChannel();
   report(WsConnectionState::disconnected);
 }
 
@@ -210,45 +207,21 @@ void StoreEventSocket::stopAndSignOut() {
   if (parts_.onAuthLost) parts_.onAuthLost();
 }
 
-void StoreEventSocket::closeChannel() {
-  for (const QMetaObject::Connection& connection : std::as_const(subscription_)) disconnect(connection);
-  subscription_.clear();
-  channel_.reset();
-}
-
 void StoreEventSocket::report(WsConnectionState state) {
   if (onState_) onState_(state);
 }
 
 // ---- the providers ---------------------------------------------------------------------------
 
-namespace {
-
-QCoro::Task<> signOutByForce(std::shared_ptr<SessionController> controller) { co_await controller->forceSignOut(); }
-
-}  // namespace
-
 std::shared_ptr<StoreEventSocket> buildStoreEventSocket(platform::Ref ref) {
   // The session's parts are read when the socket uses them: the session controller is built on
   // the session's services, which reach this socket, and a container that only listens to the
   // store's events needs no session until a starter starts the socket.
   platform::ProviderContainer& container = ref.container();
-  WebSocketOptions options;
-  options.scheduler = ref.read(sessionSchedulerProvider);
-  auto socket = std::make_shared<StoreEventSocket>(StoreEventSocketParts{
-      .readToken = [&container] { return container.read(tokenStoreProvider)->readAccessToken(); },
-      .refreshToken = [&container] { return container.read(tokenRefresherProvider)->refreshOnce(); },
-      .needsRefresh =
-          [&container] {
-            return container.read(tokenStoreProvider)->isAccessTokenExpiringWithin(storeSocketRefreshMargin);
-          },
-      .onAuthLost = [&container] { platform::spawn(signOutByForce(container.read(sessionControllerProvider)), wsTag); },
-      .opener = [options](const QUrl& url,
-                          const std::optional<QString>& token) { return openWebSocket(url, token, options); },
-      .shouldStop =
-          [&container] { return container.read(mustChangePasswordProvider) || container.read(termsRequiredProvider); },
-      .scheduler = options.scheduler,
-  });
+  auto socket = std::make_shared<StoreEventSocket>(
+      sessionSocketParts(ref, storeSocketRefreshMargin, "[ws] ", [&container] {
+        return container.read(mustChangePasswordProvider) || container.read(termsRequiredProvider);
+      }));
   const std::weak_ptr<StoreEventSocket> weak = socket;
   ref.listen(mustChangePasswordProvider, [weak](const std::optional<bool>& previous, bool next) {
     if (!previous.value_or(false) || next) return;

@@ -12,15 +12,14 @@
 // ignored. Connecting closes the channel it replaces and cancels a pending reconnect: there is
 // never more than one live socket.
 
-#include "app/auth/refresh_result.h"
 #include "app/services/open_web_socket.h"
+#include "app/services/reconnecting_socket.h"
+#include "app/services/socket_session.h"
 #include "app/services/store_events.h"
 #include "platform/async/scheduler.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
-#include <QList>
-#include <QMetaObject>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -44,21 +43,9 @@ QUrl storeSocketUrl(const QString& storeId);
 
 using StoreSocketStateCallback = std::function<void(WsConnectionState)>;
 
-// What the socket works with.
-struct StoreEventSocketParts {
-  // The current access token, or none.
-  std::function<QCoro::Task<std::optional<QString>>()> readToken;
-  // The session's single-flight refresh.
-  std::function<QCoro::Task<RefreshResult>()> refreshToken;
-  // Whether the access token expires within storeSocketRefreshMargin.
-  std::function<QCoro::Task<bool>()> needsRefresh;
-  // Signs the user out by force.
-  std::function<void()> onAuthLost;
-  WebSocketOpener opener;
-  // True while the session must change its password or must still accept the terms.
-  std::function<bool()> shouldStop;
-  platform::Scheduler* scheduler = nullptr;  // must outlive the socket
-};
+// What the socket works with; it stops while the session must change its password or must
+// still accept the terms.
+using StoreEventSocketParts = SessionSocketParts;
 
 class StoreEventSocket final : public QObject {
   Q_OBJECT
@@ -80,7 +67,7 @@ class StoreEventSocket final : public QObject {
   std::optional<QString> storeId() const { return storeId_; }
   bool disposed() const { return disposed_; }
   // The pause before the next scheduled reconnect, in seconds.
-  int backoffSeconds() const { return backoffSeconds_; }
+  int backoffSeconds() const;
 
  Q_SIGNALS:
   // A store event from the server (never one of type unknown).
@@ -91,6 +78,7 @@ class StoreEventSocket final : public QObject {
   [[nodiscard]] QCoro::Task<> runAttempt(qint64 attempt);
   bool isCurrent(qint64 attempt) const;
   void keepChannel(qint64 attempt, WebSocketChannelPtr channel);
+  void onOpened(qint64 attempt);
   void onFrame(qint64 attempt, const QString* text);
   void handleStoreSocketClose(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode);
   [[nodiscard]] QCoro::Task<> stopOnForbiddenClose(qint64 attempt);
@@ -99,19 +87,13 @@ class StoreEventSocket final : public QObject {
   // Cancels the timer, closes the channel and reports disconnected; the store id stays.
   void closeQuietly();
   void stopAndSignOut();
-  void closeChannel();
+  void resetRounds();
   void report(WsConnectionState state);
 
   StoreEventSocketParts parts_;
-  WebSocketChannelPtr channel_;
-  QList<QMetaObject::Connection> subscription_;
-  platform::TimerHandle reconnectTimer_;
+  ReconnectingSocket reconnect_;
   std::optional<QString> storeId_;
   bool disposed_ = false;
-  int backoffSeconds_ = 1;
-  qint64 generation_ = 0;
-  qint64 lastHandledGeneration_ = -1;
-  int authRetries_ = 0;
   StoreSocketStateCallback onState_;
 };
 

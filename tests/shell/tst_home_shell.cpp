@@ -85,7 +85,7 @@ QCoro::Task<QList<TableStatus>> countedTables(platform::Ref) {
 }
 
 QCoro::Task<std::optional<EmployeeRecord>> cashierRecord(platform::Ref) {
-  co_return EmployeeRecord{QStringLiteral("Thu ngân")};
+  co_return EmployeeRecord{.positionName = QStringLiteral("Thu ngân")};
 }
 
 }  // namespace

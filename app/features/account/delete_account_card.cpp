@@ -1,6 +1,7 @@
 #include "app/features/account/delete_account_card.h"
 
 #include "app/features/account/account_texts.h"
+#include "app/ui/secondary_button.h"
 #include "platform/async/spawn.h"
 #include "platform/router/router.h"
 

@@ -50,7 +50,7 @@ EditContactDetailsDialog::EditContactDetailsDialog(ModalRoute* route, EmployeeRe
   nationalId_ = contactField(content, QStringLiteral("contact-national-id"), l10n.text(account_texts::nationalId),
                              record_.nationalId, textLimit);
   address_ = contactField(content, QStringLiteral("contact-address"), l10n.text(account_texts::address),
-                          record_.address, textLimit, AppTextFieldOptions{.maxLines = 2});
+                          record_.address, textLimit, AppTextFieldOptions{.maxLines = 2, .minLines = std::nullopt, .inlineLabel = false});
   column->addWidget(phone_);
   column->addWidget(nationalId_);
   column->addWidget(address_);

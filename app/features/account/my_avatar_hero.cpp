@@ -75,7 +75,7 @@ void MyAvatarHero::setAvatar(QWidget* avatar) {
   policy.setRetainSizeWhenHidden(true);
   avatar_->setSizePolicy(policy);
   layout()->addWidget(avatar_);
-  if (flight_) avatar_->hide();
+  avatar_->setVisible(!flight_);
 }
 
 void MyAvatarHero::paintEvent(QPaintEvent*) {

@@ -103,6 +103,7 @@ void MyProfileScreen::applyLayout(Layout layout) {
                   ? SecuritySection::compactColumn(side_)
                   : static_cast<QWidget*>(new SecuritySection(openLink_, readAppSettings().privacyUrl, side_));
   sideColumn_->addWidget(security_);
+  security_->show();
 }
 
 void MyProfileScreen::updateView() {
@@ -133,7 +134,7 @@ void MyProfileScreen::updateView() {
     showRecordState(QStringLiteral("empty"), empty);
     return;
   }
-  if (record.hasError() && !record.isLoading()) {
+  if (record.hasError()) {
     const QString message = errorMessage(record.error(), l10n);
     if (recordState_ == QLatin1String("error") && errorShown_ == message) return;
     errorShown_ = message;
@@ -160,6 +161,7 @@ void MyProfileScreen::showRecordState(const QString& state, QWidget* view) {
   recordStateView_ = view;
   recordState_ = state;
   recordColumn_->addWidget(view);
+  view->show();
 }
 
 void MyProfileScreen::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 // The staff member's profile at "/me/profile": the employee record (hero card, details and the
 // contact editor) and the security part with the account entries; from 600 px side by side.
 
+#include "app/features/account/employee_record_view.h"
 #include "app/ui/open_external_link.h"
 #include "platform/reactive/consumer.h"
 
@@ -15,7 +16,6 @@ class QVBoxLayout;
 
 namespace corvel {
 
-class EmployeeRecordView;
 class PlainLabel;
 class RefreshableScroll;
 

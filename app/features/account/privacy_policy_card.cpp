@@ -1,6 +1,7 @@
 #include "app/features/account/privacy_policy_card.h"
 
 #include "app/features/account/account_texts.h"
+#include "app/ui/secondary_button.h"
 #include "app/ui/overlay/toast.h"
 
 namespace corvel {

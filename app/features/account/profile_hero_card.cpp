@@ -101,6 +101,7 @@ void ProfileHeroCard::rebuildChips(const EmployeeRecord& record, bool wide) {
   } else {
     texts_->addWidget(chips_);
   }
+  chips_->show();
 }
 
 QString ProfileHeroCard::nameText() const { return name_->text(); }

@@ -32,7 +32,7 @@ SecuritySection::SecuritySection(LinkOpener openLink, QString privacyUrl, QWidge
   heading->setObjectName(QStringLiteral("security-heading"));
   column->addWidget(heading);
 
-  auto* inner = new QWidget;
+  auto* inner = new QWidget(this);
   QVBoxLayout* items = makeColumn(inner, securityItemGap);
   auto* title = new PlainLabel(l10n.text(account_texts::loginPassword), appFont(15, 700), palette::text, inner);
   auto* advice = new PlainLabel(l10n.text(account_texts::passwordAdvice), appFont(13), palette::mutedText, inner);

@@ -164,7 +164,9 @@ class AccountModelsTest : public QObject {
     QFETCH(QString, hired);
     QFETCH(QString, vi);
     QFETCH(QString, en);
-    const EmployeeRecord record{.positionName = position, .hireDate = hired};
+    EmployeeRecord record;
+    record.positionName = position;
+    record.hireDate = hired;
     QCOMPARE(profileHeroSubtitle(record, AppLocalizationsVi()), vi);
     QCOMPARE(profileHeroSubtitle(record, AppLocalizationsEn()), en);
   }
@@ -232,7 +234,7 @@ class AccountRepositoryTest : public corvel::test::SignedInStandInTest {
 
   void otherFailuresReachTheCaller() {
     fx->service().queueReplies("GET", QStringLiteral("/me/employee"),
-                               {Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down"))});
+                               {Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("bad"))});
     QVERIFY_THROWS_EXCEPTION(platform::http::HttpError,
                              runTask(fx->container->read(employeeRepositoryProvider)->fetch()));
   }

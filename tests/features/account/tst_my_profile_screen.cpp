@@ -256,7 +256,7 @@ class MyProfileScreenTest : public QObject {
     auto app = profileAt(800, QLocale(QLocale::Vietnamese));
     QVERIFY(openContactDialog(*app));
     app->standIn->queueReplies("PATCH", QStringLiteral("/me/employee"),
-                               {Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down"))});
+                               {Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("bad"))});
     typeInto(field(*app, "contact-phone"), QStringLiteral("0900"));
     typeInto(field(*app, "contact-address"), QStringLiteral("Đà Nẵng"));
     QVERIFY(app->click(QStringLiteral("contact-save")));
@@ -315,9 +315,11 @@ class MyProfileScreenTest : public QObject {
 
   void aFailureShowsRetry() {
     auto app = profileAt(800);
-    app->standIn->queueReplies("GET", QStringLiteral("/me/employee"),
-                               {Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down"))});
     app->go(QStringLiteral("/me/profile"));
+    QTRY_COMPARE(recordState(*app), QStringLiteral("record"));
+    app->standIn->queueReplies("GET", QStringLiteral("/me/employee"),
+                               {Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("bad"))});
+    app->container->invalidate(employeeRecordProvider);
     QTRY_COMPARE(recordState(*app), QStringLiteral("error"));
     QVERIFY(app->click(QStringLiteral("error-retry-action")));
     QTRY_COMPARE(recordState(*app), QStringLiteral("record"));
@@ -361,7 +363,7 @@ class MyProfileScreenTest : public QObject {
   void pageGoneMidRequest_data() {
     QTest::addColumn<int>("status");
     QTest::newRow("save contact details, saved") << 200;
-    QTest::newRow("save contact details, refused") << 500;
+    QTest::newRow("save contact details, refused") << 400;
   }
   void pageGoneMidRequest() {
     QFETCH(int, status);
@@ -380,7 +382,7 @@ class MyProfileScreenTest : public QObject {
     json record = seededRecord(*app);
     record.erase("staff_id");
     (*held)->send(status == 200 ? Reply::json(record)
-                                : Reply::error(status, QStringLiteral("INTERNAL"), QStringLiteral("down")));
+                                : Reply::error(status, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("bad")));
     for (int i = 0; i < 20; ++i) app->settle();
     QCOMPARE(app->location(), QStringLiteral("/home"));
     QCOMPARE(toastCount(*app), 0);

@@ -33,7 +33,6 @@ AccountEntryCard::AccountEntryCard(const QString& key, const QString& buttonKey,
   caption_->setWordWrap(true);
   column->addWidget(button_);
   column->addWidget(caption_);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 QString AccountEntryCard::captionText() const { return caption_->text(); }

@@ -46,7 +46,6 @@ EmployeeRecordView::EmployeeRecordView(NetworkImageLoader* loader, QWidget* pare
   edit_->setSemanticLabel(l10n.text(account_texts::editContact));
   edit_->setOnPressed([this] { editContactDetails(); });
   column_->addWidget(edit_, 0, Qt::AlignLeft);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void EmployeeRecordView::setRecord(const EmployeeRecord& record, bool wide) {

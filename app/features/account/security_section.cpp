@@ -49,7 +49,6 @@ SecuritySection::SecuritySection(LinkOpener openLink, QString privacyUrl, QWidge
   items->addWidget(new DeleteAccountCard(buttonHeight, inner));
   items->addWidget(new PrivacyPolicyCard(std::move(openLink), std::move(privacyUrl), inner));
   column->addWidget(new SurfaceCard(inner, securityCardPadding, this));
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 QWidget* SecuritySection::compactColumn(QWidget* parent) {
@@ -64,7 +63,6 @@ QWidget* SecuritySection::compactColumn(QWidget* parent) {
   column->addWidget(new DeletionRequestCard(compactButtonHeight, area));
   column->addSpacing(compactSecondEntryGap - securityItemGap);
   column->addWidget(new DeleteAccountCard(compactButtonHeight, area));
-  area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   return area;
 }
 

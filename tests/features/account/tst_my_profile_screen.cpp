@@ -277,19 +277,21 @@ class MyProfileScreenTest : public QObject {
     auto app = profileAt(1280);
     QVERIFY(openContactDialog(*app));
     QPointer<EmployeeRecordView> view = profileScreen(*app)->recordView();
-    auto held = std::make_shared<std::optional<Responder>>();
+    // Every reload is held (the save's own and the one of its data group).
+    auto held = std::make_shared<QList<Responder>>();
     app->standIn->routeAsync("GET", QStringLiteral("/me/employee"),
-                             [held](const Request&, Responder responder) { *held = responder; });
+                             [held](const Request&, Responder responder) { held->append(responder); });
     typeInto(field(*app, "contact-phone"), QStringLiteral("0977"));
     QVERIFY(app->click(QStringLiteral("contact-save")));
-    QTRY_VERIFY(held->has_value());
+    QTRY_VERIFY(!held->isEmpty());
     QTRY_VERIFY(!OverlayHost::of(app->window.get())->topRoute());
+    for (int i = 0; i < 10; ++i) app->settle();
     QCOMPARE(recordState(*app), QStringLiteral("record"));
     QCOMPARE(profileScreen(*app)->recordView(), view.data());
     QVERIFY(!app->find(QStringLiteral("profile-record-loading")));
     json record = seededRecord(*app);
     record.erase("staff_id");
-    (*held)->send(Reply::json(record));
+    for (const Responder& responder : *held) responder.send(Reply::json(record));
     QTRY_COMPARE(rowValue(*app, "profile-row-phone"), QStringLiteral("0977"));
     QCOMPARE(profileScreen(*app)->recordView(), view.data());
   }

@@ -28,6 +28,7 @@ void installRoutes(DevService& service) {
   addMenuRoutes(service);
   addStaffCallsRoutes(service);
   addSupportRoutes(service);
+  addAccountRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

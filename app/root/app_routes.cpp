@@ -2,6 +2,7 @@
 
 #include "app/auth/login/login_screen.h"
 #include "app/auth/register_screen.h"
+#include "app/features/account/my_profile_screen.h"
 #include "app/features/account/placeholder_screens.h"
 #include "app/features/attendance/attendance_screen.h"
 #include "app/features/attendance/placeholder_screens.h"
@@ -79,7 +80,10 @@ std::vector<Route> appRoutes() {
   Route me = screenRoute<ProfileMoreScreen>("/me", fadeThroughPage());
   me.routes = {
       screenRoute<DeletionRequestScreen>("account/delete", zoomPage()),
-      screenRoute<MyProfileScreen>("profile", zoomPage()),
+      route(QStringLiteral("profile"), zoomPage(),
+            [linkOpener](const RouterState&, QWidget* parent) -> QWidget* {
+              return new MyProfileScreen(linkOpener, parent);
+            }),
       screenRoute<MyWorkplacesScreen>("workplaces", zoomPage()),
       screenRoute<PayslipsScreen>("payslips", zoomPage()),
       screenRoute<MyShiftsScreen>("shifts", zoomPage()),

@@ -85,7 +85,9 @@ QCoro::Task<QList<TableStatus>> countedTables(platform::Ref) {
 }
 
 QCoro::Task<std::optional<EmployeeRecord>> cashierRecord(platform::Ref) {
-  co_return EmployeeRecord{QStringLiteral("Thu ngân")};
+  EmployeeRecord record;
+  record.positionName = QStringLiteral("Thu ngân");
+  co_return record;
 }
 
 }  // namespace

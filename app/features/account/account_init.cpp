@@ -1,7 +1,9 @@
 #include "app/features/account/account_init.h"
 
+#include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
 #include "app/features/account/employee_record_provider.h"
+#include "app/features/account/platform_account_provider.h"
 #include "app/shell/shell_sources.h"
 
 namespace corvel {
@@ -16,7 +18,11 @@ QString positionOf(platform::Consumer& consumer) {
 
 void initAccount() {
   shellSources().positionName = positionOf;
+  bindSessionReset(employeeRecordProvider);
+  bindSessionReset(platformAccountProvider);
+  bindPreSwitchSettle(employeeRecordProvider);
   bindDataGroupProvider(employeeRecordProvider);
+  bindDataGroupProvider(platformAccountProvider);
 }
 
 }  // namespace corvel

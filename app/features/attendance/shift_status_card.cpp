@@ -30,7 +30,7 @@ namespace {
 
 using namespace shift_card_texts;
 
-constexpr TextPair onShiftText{"Đang trong ca", "On shift"};
+constexpr TextPair shiftCardOnShiftText{"Đang trong ca", "On shift"};
 constexpr TextPair offShiftText{"Ngoài ca", "Off shift"};
 constexpr TextPair notClockedInText{"Chưa vào ca", "Not clocked in"};
 constexpr TextPair clockedInAt{"Vào ca lúc ", "Clocked in at "};
@@ -110,7 +110,7 @@ void ShiftStatusCard::updateView() {
   const std::optional<ShiftAssignment> assignment = today.hasValue() ? today.value() : std::nullopt;
 
   dot_->setColor(onShift ? QColor::fromRgb(0xFF4ADE80) : QColor::fromRgba(palette::withAlpha(palette::onAccent, 0x66)));
-  QString chip = l10n.text(onShift ? onShiftText : offShiftText);
+  QString chip = l10n.text(onShift ? shiftCardOnShiftText : offShiftText);
   if (onShift && assignment && !assignment->shiftName.isEmpty()) chip += QStringLiteral(" · ") + assignment->shiftName;
   chip_->setText(chip);
 

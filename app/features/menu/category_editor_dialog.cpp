@@ -50,7 +50,8 @@ CategoryEditorDialog::CategoryEditorDialog(ModalRoute* route, bool wide, std::op
       write_(std::move(save)) {
   setObjectName(QStringLiteral("category-editor"));
   const AppLocalizations& l10n = l10nOf(parent ? parent : route);
-  auto* content = new QWidget;
+  // Made inside the dialog: the field finds the text scope from its construction on.
+  auto* content = new QWidget(this);
   QVBoxLayout* column = makeColumn(content, 8);
   nameField_ = new AppTextField(content);
   nameField_->setObjectName(QStringLiteral("category-name-field"));

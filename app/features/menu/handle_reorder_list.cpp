@@ -41,6 +41,12 @@ HandleReorderList::HandleReorderList(QWidget* parent) : QWidget(parent), list_(n
   makeColumn(this)->addWidget(list_);
 }
 
+HandleReorderList::~HandleReorderList() {
+  // The rows and their handles go first, while the table of handles still exists.
+  endDrag();
+  delete list_;
+}
+
 void HandleReorderList::setHandle(QWidget* row, QWidget* handle) {
   if (!row || !handle) return;
   rowOfHandle_.insert(handle, row);

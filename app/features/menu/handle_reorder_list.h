@@ -28,6 +28,7 @@ class HandleReorderList final : public QWidget {
   static constexpr int autoScrollStep = 16;
 
   explicit HandleReorderList(QWidget* parent = nullptr);
+  ~HandleReorderList() override;
 
   // The rows, one per key (KeyedList::setItems).
   KeyedList* list() const { return list_; }

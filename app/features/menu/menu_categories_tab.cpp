@@ -168,6 +168,7 @@ void MenuCategoriesTab::showData(const QList<MenuCategory>& categories, const QH
   if (error_) {
     stack_->removeWidget(error_);
     error_->deleteLater();
+    error_ = nullptr;
   }
   stack_->setCurrentWidget(data_);
   shown_ = categoriesBySortOrder(categories);

@@ -21,7 +21,7 @@ class MenuScreen final : public QWidget {
   Q_OBJECT
  public:
   static constexpr int tabsMaxWidth = 460;
-  enum Tab { categoriesTab = 0, dishesTab = 1, optionGroupsTab = 2 };
+  enum TabIndex { categoriesIndex = 0, dishesIndex = 1, optionGroupsIndex = 2 };
 
   explicit MenuScreen(QWidget* parent);
 
@@ -43,7 +43,7 @@ class MenuScreen final : public QWidget {
   void retranslate();
   void updatePadding();
 
-  int selected_ = dishesTab;
+  int selected_ = dishesIndex;
   QWidget* header_;
   PlainLabel* title_;
   MenuSegmentedTabs* tabs_;

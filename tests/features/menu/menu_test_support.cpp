@@ -1,8 +1,11 @@
 #include "tests/features/menu/menu_test_support.h"
 
 #include "app/features/attendance/attendance_repository.h"
+#include "app/features/menu/category_editor_dialog.h"
 #include "app/features/menu/category_row.h"
+#include "app/ui/app_text_field.h"
 #include "app/features/menu/handle_reorder_list.h"
+#include "app/ui/icons.h"
 #include "app/features/menu/menu_categories_tab.h"
 #include "app/features/menu/menu_providers.h"
 #include "app/features/menu/menu_screen.h"
@@ -56,7 +59,7 @@ MenuScreen* openMenu(test::ScreenFixture& app) {
 MenuCategoriesTab* openCategories(test::ScreenFixture& app) {
   MenuScreen* screen = openMenu(app);
   if (!screen) return nullptr;
-  screen->selectTab(MenuScreen::categoriesTab);
+  screen->selectTab(MenuScreen::categoriesIndex);
   MenuCategoriesTab* tab = screen->categoriesTab();
   const bool loaded = QTest::qWaitFor(
       [&app] {
@@ -86,6 +89,17 @@ void dragHandle(HandleReorderList* list, CategoryRow* row, QPoint to) {
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(handle->mapFromGlobal(endGlobal)), QPointF(endGlobal),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(handle, &release);
+}
+
+CategoryEditorDialog* shownCategoryEditor(test::ScreenFixture& app) {
+  CategoryEditorDialog* editor = nullptr;
+  QTest::qWaitFor(
+      [&app, &editor] {
+        editor = app.find<CategoryEditorDialog>(QStringLiteral("category-editor"));
+        return editor && editor->nameField()->isVisible();
+      },
+      5000);
+  return editor && editor->nameField()->isVisible() ? editor : nullptr;
 }
 
 void tapWidget(QWidget* widget) {

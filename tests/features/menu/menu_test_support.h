@@ -15,6 +15,7 @@
 class QWidget;
 
 namespace corvel {
+class CategoryEditorDialog;
 class CategoryRow;
 class HandleReorderList;
 class MenuCategoriesTab;
@@ -41,6 +42,8 @@ MenuCategoriesTab* openCategories(test::ScreenFixture& app);
 
 // Sends the mouse events of a drag of the row's handle to `to` (in the list's coordinates).
 void dragHandle(HandleReorderList* list, CategoryRow* row, QPoint to);
+// The category editor once it shows (null when none opens).
+CategoryEditorDialog* shownCategoryEditor(test::ScreenFixture& app);
 // Presses the widget in its middle as a mouse does.
 void tapWidget(QWidget* widget);
 // The texts of the toasts now shown in the window.

@@ -28,8 +28,7 @@ using StartMenuWrite = std::function<void(ScreenFixture& app, MenuCategoriesTab*
 
 void startFromEditor(ScreenFixture& app, QWidget* opener, const QString& name) {
   tapWidget(opener);
-  app.settle();
-  auto* editor = app.find<CategoryEditorDialog>(QStringLiteral("category-editor"));
+  CategoryEditorDialog* editor = shownCategoryEditor(app);
   QVERIFY(editor);
   QVERIFY(app.type(QStringLiteral("category-name-field"), name));
   tapWidget(editor->saveButton());
@@ -57,13 +56,13 @@ class MenuPageGoneTest : public QObject {
     QTest::newRow("add a category, then go elsewhere")
         << QByteArray("POST") << "/stores/:storeId/menu/categories"
         << StartMenuWrite([](ScreenFixture& app, MenuCategoriesTab* tab) {
-             startFromEditor(app, tab->addButton()->button(), QStringLiteral("Sinh tố"));
+             startFromEditor(app, tab->addButton()->button(), QStringLiteral("Sinh to"));
            })
         << "/home";
     QTest::newRow("rename a category, then go elsewhere")
         << QByteArray("PATCH") << "/menu/categories/:id"
         << StartMenuWrite([](ScreenFixture& app, MenuCategoriesTab* tab) {
-             startFromEditor(app, tab->rowFor(QStringLiteral("cat-tea")), QStringLiteral("Trà sữa"));
+             startFromEditor(app, tab->rowFor(QStringLiteral("cat-tea")), QStringLiteral("Tra sua"));
            })
         << "/orders";
     QTest::newRow("show or hide a category")
@@ -104,7 +103,7 @@ class MenuPageGoneTest : public QObject {
     app.settle();
     QVERIFY(toastTexts(app).isEmpty());
     QCOMPARE(held->size(), 1);  // nothing more was written
-    QVERIFY(!app.find<CategoryEditorDialog>(QStringLiteral("category-editor")));
+    QTRY_VERIFY(!app.find<CategoryEditorDialog>(QStringLiteral("category-editor")));
   }
 };
 

@@ -13,7 +13,7 @@
 #include "app/features/kitchen/placeholder_screens.h"
 #include "app/features/leave/leave_screen.h"
 #include "app/features/leave/placeholder_screens.h"
-#include "app/features/menu/placeholder_screens.h"
+#include "app/features/menu/menu_screen.h"
 #include "app/features/orders/order_queue_screen.h"
 #include "app/features/orders/order_detail_screen.h"
 #include "app/features/orders/placeholder_screens.h"

@@ -118,7 +118,11 @@ AppTextField::AppTextField(QWidget* parent, AppTextFieldOptions options) : QWidg
   lastValue_ = currentValue();
 }
 
-AppTextField::~AppTextField() = default;
+AppTextField::~AppTextField() {
+  // The input goes after this object: what it signals while it is taken down must not reach here.
+  if (lineEdit_) lineEdit_->disconnect(this);
+  if (textEdit_) textEdit_->disconnect(this);
+}
 
 QWidget* AppTextField::inputWidget() const {
   return lineEdit_ ? static_cast<QWidget*>(lineEdit_) : static_cast<QWidget*>(textEdit_);

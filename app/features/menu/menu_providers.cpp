@@ -4,9 +4,12 @@
 #include "app/auth/session_state.h"
 #include "app/core/config/state_error.h"
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/menu/category_order.h"
 #include "app/features/menu/menu_repository.h"
 #include "platform/async/guard.h"
 #include "platform/reactive/provider_container.h"
+
+#include <QPointer>
 
 namespace corvel {
 namespace {
@@ -92,6 +95,35 @@ QCoro::Task<> MenuCategoriesNotifier::editMenuCategory(QString id, QString name,
 
 QCoro::Task<> MenuCategoriesNotifier::toggleMenuCategoryStatus(MenuCategory category) {
   co_await writeThenReload(repository()->setMenuCategoryStatus(category.id, toggledStatus(category.status)));
+}
+
+// Both run on past a rebuild of the provider (the menu's data group is refreshed after every
+// write), so after their first wait they reach the list through the container, never through
+// this notifier, which may have been replaced.
+QCoro::Task<> MenuCategoriesNotifier::addMenuCategoryLast(QString name) {
+  const QPointer<platform::ProviderContainer> container = &ref().container();
+  QCoro::Task<QList<MenuCategory>> loading = container->future(menuCategoriesProvider);
+  const QList<MenuCategory> categories = co_await std::move(loading);
+  if (!container) co_return;
+  QCoro::Task<> adding = container->notifier(menuCategoriesProvider).addMenuCategory(name, nextCategorySortOrder(categories));
+  co_await std::move(adding);
+}
+
+QCoro::Task<> MenuCategoriesNotifier::reorderMenuCategories(QList<MenuCategory> shown, int from, int to) {
+  if (from == to) co_return;
+  const QPointer<platform::ProviderContainer> container = &ref().container();
+  const std::shared_ptr<MenuRepository> held = repository();
+  std::exception_ptr failure;
+  for (const MenuCategory& category : categoriesToRenumber(categoriesMoved(std::move(shown), from, to))) {
+    try {
+      co_await held->updateMenuCategory(category.id, category.name, category.sortOrder);
+    } catch (...) {
+      failure = std::current_exception();
+      break;
+    }
+  }
+  if (container) co_await container->notifier(menuCategoriesProvider).reloadMenuCategories();
+  if (failure) std::rethrow_exception(failure);
 }
 
 // ---- dishes ---------------------------------------------------------------------------------

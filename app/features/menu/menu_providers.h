@@ -70,6 +70,15 @@ class MenuCategoriesNotifier final : public StoreMenuListNotifier<MenuCategory> 
   [[nodiscard]] QCoro::Task<> editMenuCategory(QString id, QString name, qint64 sortOrder);
   // Sends the opposite of the category's status ("INACTIVE" for "ACTIVE", else "ACTIVE").
   [[nodiscard]] QCoro::Task<> toggleMenuCategoryStatus(MenuCategory category);
+  // Adds the category after the others: awaits the current list (loading it when needed), then
+  // adds it with the largest sort order plus 1, or 1 into an empty list. A failed load reaches the
+  // caller and nothing is sent.
+  [[nodiscard]] QCoro::Task<> addMenuCategoryLast(QString name);
+  // Moves the category at `from` of the shown list to `to` (into the list without it) and writes
+  // the new 1-based positions, one request at a time and only for the categories whose sort order
+  // changes; stops at the first failure. Nothing when from equals to; otherwise always reloads at
+  // the end, then rethrows a failure.
+  [[nodiscard]] QCoro::Task<> reorderMenuCategories(QList<MenuCategory> shown, int from, int to);
 };
 
 class DishesNotifier final : public StoreMenuListNotifier<Dish> {

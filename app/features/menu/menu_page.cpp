@@ -1,0 +1,23 @@
+#include "app/features/menu/menu_page.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace corvel {
+namespace {
+constexpr char menuPageProperty[] = "corvelMenuPage";
+}  // namespace
+
+void markMenuPage(QWidget* page) {
+  if (page) page->setProperty(menuPageProperty, true);
+}
+
+bool menuPageShown(const QWidget* view) {
+  if (!view) return false;
+  const QWidget* page = view;
+  while (page->parentWidget() && !page->property(menuPageProperty).toBool()) page = page->parentWidget();
+  if (!page->property(menuPageProperty).toBool()) return view->window()->isVisible();
+  return page->isVisibleTo(page->window());
+}
+
+}  // namespace corvel

@@ -10,6 +10,7 @@
 #include "app/features/menu/menu_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
+#include "app/features/payroll/payroll_init.h"
 #include "app/features/performance/performance_init.h"
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/tables/tables_init.h"
@@ -40,6 +41,7 @@ void initRoot() {
   initDishFeedback();
   initLeave();
   initMenu();
+  initPayroll();
 }
 
 }  // namespace corvel

@@ -9,9 +9,9 @@
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/shrink_to_fit_label.h"
+#include "app/ui/states/surface_card.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace corvel {
@@ -75,15 +75,6 @@ QString PayslipHeroCard::periodText() const { return period_->text(); }
 QString PayslipHeroCard::netText() const { return net_->text(); }
 QString PayslipHeroCard::captionText() const { return caption_->text(); }
 
-void PayslipHeroCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-  gradient.setColorAt(0, QColor::fromRgb(palette::backdropGradient.start));
-  gradient.setColorAt(1, QColor::fromRgb(palette::backdropGradient.end));
-  p.setPen(Qt::NoPen);
-  p.setBrush(gradient);
-  p.drawRoundedRect(QRectF(rect()), 20, 20);
-}
+void PayslipHeroCard::paintEvent(QPaintEvent*) { paintGradientCard(this, palette::backdropGradient, 20); }
 
 }  // namespace corvel

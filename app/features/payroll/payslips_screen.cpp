@@ -1,6 +1,5 @@
 #include "app/features/payroll/payslips_screen.h"
 
-#include "app/core/errors/error_message.h"
 #include "app/features/payroll/other_periods_list.h"
 #include "app/features/payroll/payroll_providers.h"
 #include "app/features/payroll/payroll_texts.h"
@@ -16,7 +15,6 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/states/page_state_stack.h"
 #include "app/ui/states/screen_header.h"
-#include "app/ui/states/state_texts.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -116,19 +114,9 @@ PayslipsScreen::PayslipsScreen(QWidget* parent) : QWidget(parent), consumer_(thi
 
 void PayslipsScreen::updateView() {
   const platform::AsyncValue<QList<Payslip>> payslips = consumer_.watch(payslipsProvider);
-  const AppLocalizations& l10n = l10nOf(this);
-  switch (pageStateOf(payslips)) {
-    case PageStateStack::Shown::loader: page_->showLoader(32); return;
-    case PageStateStack::Shown::error:
-      page_->showError(
-          errorMessage(payslips.error(), l10n), [this] { consumer_.invalidate(payslipsProvider); },
-          l10n.text(state_texts::retry));
-      return;
-    case PageStateStack::Shown::page:
-      showPayslips(payslips.value());
-      page_->showPage();
-      return;
-  }
+  if (!page_->showStateOf(payslips, [this] { consumer_.invalidate(payslipsProvider); })) return;
+  showPayslips(payslips.value());
+  page_->showPage();
 }
 
 void PayslipsScreen::showPayslips(const QList<Payslip>& payslips) {

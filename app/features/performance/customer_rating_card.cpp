@@ -12,13 +12,12 @@
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace corvel {
 
 CustomerRatingCard::CustomerRatingCard(const CustomerRating& rating, QWidget* parent)
-    : QWidget(parent), rating_(rating) {
-  setObjectName(QStringLiteral("customer-rating-card"));
-  makeColumn(this, 0, DishRatingCard::padding);
+    : FeedbackCard(QStringLiteral("customer-rating-card"), parent), rating_(rating) {
   rebuild();
 }
 
@@ -29,35 +28,33 @@ void CustomerRatingCard::setRating(const CustomerRating& rating) {
 }
 
 void CustomerRatingCard::rebuild() {
-  delete content_;
-  content_ = new QWidget(this);
-  layout()->addWidget(content_);
+  QVBoxLayout* column = freshContent();
+  QWidget* host = content();
   const AppLocalizations& l10n = l10nOf(this);
-  auto* column = makeColumn(content_, 10);
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
-  top->addWidget(new StarRow(double(rating_.score), DishRatingCard::starSize, content_), 0, Qt::AlignVCenter);
+  top->addWidget(new StarRow(double(rating_.score), DishRatingCard::starSize, host), 0, Qt::AlignVCenter);
   if (rating_.scope == QLatin1String("WHOLE")) {
-    auto* whole = new StatusChip(l10n.text(reviews_texts::wholeMeal), ChipTone::neutral, {}, true, content_);
+    auto* whole = new StatusChip(l10n.text(reviews_texts::wholeMeal), ChipTone::neutral, {}, true, host);
     whole->setObjectName(QStringLiteral("customer-rating-whole"));
     top->addWidget(whole, 0, Qt::AlignVCenter);
   }
   auto* time =
       new PlainLabel(rating_.createdAt ? reviewTimeText(l10n, *rating_.createdAt, deviceClockOf(this)) : QString(),
-                     appFont(12), palette::mutedText, content_);
+                     appFont(12), palette::mutedText, host);
   time->setObjectName(QStringLiteral("customer-rating-time"));
   time->setWordWrap(false);
   time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   top->addWidget(time, 1);
   column->addLayout(top);
   if (!rating_.comment.isEmpty()) {
-    auto* comment = new PlainLabel(rating_.comment, appFont(14, 400), palette::text, content_);
+    auto* comment = new PlainLabel(rating_.comment, appFont(14, 400), palette::text, host);
     comment->setObjectName(QStringLiteral("customer-rating-comment"));
     column->addWidget(comment);
   }
   const QString role = customerRoleLabel(l10n, rating_.role);
   if (!role.isEmpty()) {
-    auto* line = new PlainLabel(l10n.text(reviews_texts::yourRole) + role, appFont(13), palette::mutedText, content_);
+    auto* line = new PlainLabel(l10n.text(reviews_texts::yourRole) + role, appFont(13), palette::mutedText, host);
     line->setObjectName(QStringLiteral("customer-rating-role"));
     column->addWidget(line);
   }
@@ -65,12 +62,8 @@ void CustomerRatingCard::rebuild() {
     QList<std::pair<QString, ChipTone>> chips;
     for (const QString& tag : rating_.tags)
       chips.push_back({customerRatingTagLabel(l10n, tag), customerRatingTagTone(tag)});
-    column->addWidget(makeChipWrap(chips, content_));
+    column->addWidget(makeChipWrap(chips, host));
   }
-}
-
-void CustomerRatingCard::paintEvent(QPaintEvent*) {
-  paintCardFrame(this, DishRatingCard::cornerRadius, palette::outline, 1, palette::surface);
 }
 
 }  // namespace corvel

@@ -4,26 +4,21 @@
 // chips, on a white card.
 
 #include "app/features/performance/customer_rating.h"
-
-#include <QWidget>
+#include "app/features/performance/dish_rating_card.h"
 
 namespace corvel {
 
-class CustomerRatingCard final : public QWidget {
+class CustomerRatingCard final : public FeedbackCard {
   Q_OBJECT
  public:
   CustomerRatingCard(const CustomerRating& rating, QWidget* parent);
   void setRating(const CustomerRating& rating);
   const CustomerRating& rating() const { return rating_; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
   void rebuild();
 
   CustomerRating rating_;
-  QWidget* content_ = nullptr;
 };
 
 }  // namespace corvel

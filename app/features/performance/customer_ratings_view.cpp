@@ -14,7 +14,6 @@
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/centered_loader.h"
-#include "app/ui/states/page_state_stack.h"
 #include "app/ui/states/state_texts.h"
 
 #include <QBoxLayout>
@@ -53,6 +52,11 @@ void RatingsSectionView::dropMessage() {
     message_->deleteLater();
   }
   message_ = nullptr;
+}
+
+void RatingsSectionView::showFailure(const std::exception_ptr& error, std::function<void()> retry) {
+  const AppLocalizations& l10n = l10nOf(this);
+  showMessage(errorMessage(error, l10n), l10n.text(state_texts::retry), std::move(retry));
 }
 
 bool RatingsSectionView::summaryBeside() const { return ratingsLayout_->direction() == QBoxLayout::LeftToRight; }
@@ -114,19 +118,11 @@ ServiceRatingsView::ServiceRatingsView(QWidget* parent)
 void ServiceRatingsView::updateView() {
   const AppLocalizations& l10n = l10nOf(this);
   const platform::AsyncValue<CustomerRatings> value = consumer_.watch(customerRatingsProvider);
-  switch (pageStateOf(value)) {
-    case PageStateStack::Shown::loader: showLoader(); return;
-    case PageStateStack::Shown::error:
-      showMessage(errorMessage(value.error(), l10n), l10n.text(state_texts::retry),
-                  [this] { consumer_.invalidate(customerRatingsProvider); });
-      return;
-    case PageStateStack::Shown::page: break;
-  }
-  const CustomerRatings& ratings = value.value();
-  if (ratings.isEmpty()) {
-    showMessage(l10n.text(reviews_texts::noCustomerRatings), {}, {});
+  if (!showStateOf(
+          value, [this] { consumer_.invalidate(customerRatingsProvider); },
+          l10n.text(reviews_texts::noCustomerRatings)))
     return;
-  }
+  const CustomerRatings& ratings = value.value();
   QStringList keys;
   for (qsizetype i = 0; i < ratings.ratings.size(); ++i)
     keys.append(QStringLiteral("customer-rating-") + QString::number(i));
@@ -148,19 +144,10 @@ MyDishRatingsTab::MyDishRatingsTab(QWidget* parent)
 void MyDishRatingsTab::updateView() {
   const AppLocalizations& l10n = l10nOf(this);
   const platform::AsyncValue<MyDishRatings> value = consumer_.watch(myDishRatingsProvider);
-  switch (pageStateOf(value)) {
-    case PageStateStack::Shown::loader: showLoader(); return;
-    case PageStateStack::Shown::error:
-      showMessage(errorMessage(value.error(), l10n), l10n.text(state_texts::retry),
-                  [this] { consumer_.invalidate(myDishRatingsProvider); });
-      return;
-    case PageStateStack::Shown::page: break;
-  }
-  const MyDishRatings& ratings = value.value();
-  if (ratings.isEmpty()) {
-    showMessage(l10n.text(reviews_texts::noDishRatings), {}, {});
+  if (!showStateOf(
+          value, [this] { consumer_.invalidate(myDishRatingsProvider); }, l10n.text(reviews_texts::noDishRatings)))
     return;
-  }
+  const MyDishRatings& ratings = value.value();
   const auto fieldsOf = [&ratings](int i) {
     const MyDishRating& rating = ratings.ratings[i];
     return DishRatingCard::Fields{rating.itemName, rating.score, rating.tags, rating.comment, rating.createdAt};

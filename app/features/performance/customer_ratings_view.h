@@ -3,11 +3,13 @@
 // on and, for kitchen staff, a second tab with the ratings of the dishes they cooked. Each tab shows
 // its own provider's states; a failure stays inside the tab.
 
+#include "app/ui/states/page_state_stack.h"
 #include "platform/reactive/consumer.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class QBoxLayout;
@@ -37,7 +39,21 @@ class RatingsSectionView : public QWidget {
 
  protected:
   explicit RatingsSectionView(QWidget* parent);
+  // The loader, the failure with Retry, or `emptyText` for empty ratings, as `value` has it; true
+  // when it has ratings to show (then the caller fills cards() and calls showRatings).
+  template <typename Ratings>
+  bool showStateOf(const platform::AsyncValue<Ratings>& value, std::function<void()> retry, const QString& emptyText) {
+    switch (pageStateOf(value)) {
+      case PageStateStack::Shown::loader: showLoader(); return false;
+      case PageStateStack::Shown::error: showFailure(value.error(), std::move(retry)); return false;
+      case PageStateStack::Shown::page: break;
+    }
+    if (!value.value().isEmpty()) return true;
+    showMessage(emptyText, {}, {});
+    return false;
+  }
   void showLoader();
+  void showFailure(const std::exception_ptr& error, std::function<void()> retry);
   void showMessage(const QString& message, const QString& actionLabel, std::function<void()> action);
   // The summary; the cards (filled by the caller through cards()) show when `withCards`.
   void showRatings(double average, const QString& label, bool withCards);

@@ -1,6 +1,5 @@
 #include "app/features/performance/my_reviews_screen.h"
 
-#include "app/core/errors/error_message.h"
 #include "app/features/performance/customer_ratings_view.h"
 #include "app/features/performance/ratings_summary_card.h"
 #include "app/features/performance/review_card.h"
@@ -15,7 +14,6 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/states/page_state_stack.h"
 #include "app/ui/states/screen_header.h"
-#include "app/ui/states/state_texts.h"
 
 #include <QBoxLayout>
 
@@ -100,26 +98,14 @@ bool MyReviewsScreen::overviewBeside() const { return managersLayout_->direction
 
 void MyReviewsScreen::updateView() {
   const platform::AsyncValue<QList<Review>> reviews = consumer_.watch(reviewsProvider);
-  const AppLocalizations& l10n = l10nOf(this);
-  switch (pageStateOf(reviews)) {
-    case PageStateStack::Shown::loader:
-    case PageStateStack::Shown::error:
-      // The customers' section leaves with the page: its tab starts again at "Service".
-      if (customers_) customers_->deleteLater();
-      customers_ = nullptr;
-      if (pageStateOf(reviews) == PageStateStack::Shown::loader) {
-        page_->showLoader(32);
-      } else {
-        page_->showError(
-            errorMessage(reviews.error(), l10n), [this] { consumer_.invalidate(reviewsProvider); },
-            l10n.text(state_texts::retry));
-      }
-      return;
-    case PageStateStack::Shown::page:
-      showReviews(reviews.value());
-      page_->showPage();
-      return;
+  if (!page_->showStateOf(reviews, [this] { consumer_.invalidate(reviewsProvider); })) {
+    // The customers' section leaves with the page: its tab starts again at "Service".
+    if (customers_) customers_->deleteLater();
+    customers_ = nullptr;
+    return;
   }
+  showReviews(reviews.value());
+  page_->showPage();
 }
 
 void MyReviewsScreen::showReviews(const QList<Review>& reviews) {

@@ -8,9 +8,9 @@
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/states/surface_card.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace corvel {
@@ -88,15 +88,6 @@ QString OverallScoreCard::titleText() const { return title_->text(); }
 QString OverallScoreCard::scoreText() const { return score_->text(); }
 QString OverallScoreCard::noteText() const { return note_->text(); }
 
-void OverallScoreCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
-  gradient.setColorAt(0, QColor::fromRgb(palette::backdropGradient.start));
-  gradient.setColorAt(1, QColor::fromRgb(palette::backdropGradient.end));
-  p.setPen(Qt::NoPen);
-  p.setBrush(gradient);
-  p.drawRoundedRect(QRectF(rect()), 20, 20);
-}
+void OverallScoreCard::paintEvent(QPaintEvent*) { paintGradientCard(this, palette::backdropGradient, 20); }
 
 }  // namespace corvel

@@ -1,6 +1,5 @@
 #include "app/features/performance/performance_screen.h"
 
-#include "app/core/errors/error_message.h"
 #include "app/features/performance/criterion_tile.h"
 #include "app/features/performance/overall_score_card.h"
 #include "app/features/performance/past_period_tile.h"
@@ -18,11 +17,10 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/states/page_state_stack.h"
 #include "app/ui/states/screen_header.h"
-#include "app/ui/states/state_texts.h"
 
 #include <QBoxLayout>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 
 namespace corvel {
 namespace {
@@ -115,19 +113,9 @@ PerformanceScreen::PerformanceScreen(QWidget* parent) : QWidget(parent), consume
 
 void PerformanceScreen::updateView() {
   const platform::AsyncValue<QList<PerformanceResult>> results = consumer_.watch(performanceResultsProvider);
-  const AppLocalizations& l10n = l10nOf(this);
-  switch (pageStateOf(results)) {
-    case PageStateStack::Shown::loader: page_->showLoader(32); return;
-    case PageStateStack::Shown::error:
-      page_->showError(
-          errorMessage(results.error(), l10n), [this] { consumer_.invalidate(performanceResultsProvider); },
-          l10n.text(state_texts::retry));
-      return;
-    case PageStateStack::Shown::page:
-      showResults(results.value());
-      page_->showPage();
-      return;
-  }
+  if (!page_->showStateOf(results, [this] { consumer_.invalidate(performanceResultsProvider); })) return;
+  showResults(results.value());
+  page_->showPage();
 }
 
 void PerformanceScreen::setChip(const QString& text) {

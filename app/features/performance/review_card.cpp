@@ -10,12 +10,12 @@
 #include "app/ui/plain_label.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace corvel {
 
-ReviewCard::ReviewCard(const Review& review, QWidget* parent) : QWidget(parent), review_(review) {
-  setObjectName(QStringLiteral("review-card"));
-  makeColumn(this, 0, DishRatingCard::padding);
+ReviewCard::ReviewCard(const Review& review, QWidget* parent)
+    : FeedbackCard(QStringLiteral("review-card"), parent), review_(review) {
   rebuild();
 }
 
@@ -26,18 +26,16 @@ void ReviewCard::setReview(const Review& review) {
 }
 
 void ReviewCard::rebuild() {
-  delete content_;
-  content_ = new QWidget(this);
-  layout()->addWidget(content_);
+  QVBoxLayout* column = freshContent();
+  QWidget* host = content();
   const AppLocalizations& l10n = l10nOf(this);
-  auto* column = makeColumn(content_, 10);
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
-  top->addWidget(new StarRow(review_.overall, DishRatingCard::starSize, content_), 0, Qt::AlignVCenter);
+  top->addWidget(new StarRow(review_.overall, DishRatingCard::starSize, host), 0, Qt::AlignVCenter);
   top->addStretch(1);
   if (review_.publishedAt) {
     auto* time = new PlainLabel(reviewTimeText(l10n, *review_.publishedAt, deviceClockOf(this)), appFont(12),
-                                palette::mutedText, content_);
+                                palette::mutedText, host);
     time->setObjectName(QStringLiteral("review-time"));
     time->setWordWrap(false);
     time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -45,13 +43,13 @@ void ReviewCard::rebuild() {
   }
   column->addLayout(top);
   if (!review_.comment.isEmpty()) {
-    auto* comment = new PlainLabel(review_.comment, appFont(14, 400), palette::text, content_);
+    auto* comment = new PlainLabel(review_.comment, appFont(14, 400), palette::text, host);
     comment->setObjectName(QStringLiteral("review-comment"));
     column->addWidget(comment);
   }
   if (!review_.reviewerName.isEmpty()) {
     auto* reviewer = new PlainLabel(l10n.text(reviews_texts::reviewer) + review_.reviewerName, appFont(13),
-                                    palette::mutedText, content_);
+                                    palette::mutedText, host);
     reviewer->setObjectName(QStringLiteral("review-reviewer"));
     column->addWidget(reviewer);
   }
@@ -61,12 +59,8 @@ void ReviewCard::rebuild() {
       chips.push_back({score.criteriaName + QLatin1Char(' ') + QString::number(score.score) + QStringLiteral("/5"),
                        ChipTone::primary});
     }
-    column->addWidget(makeChipWrap(chips, content_));
+    column->addWidget(makeChipWrap(chips, host));
   }
-}
-
-void ReviewCard::paintEvent(QPaintEvent*) {
-  paintCardFrame(this, DishRatingCard::cornerRadius, palette::outline, 1, palette::surface);
 }
 
 }  // namespace corvel

@@ -2,13 +2,12 @@
 // One review that a manager published: its stars and when, the comment, the reviewer and a chip per
 // criterion score, on a white card.
 
+#include "app/features/performance/dish_rating_card.h"
 #include "app/features/performance/review.h"
-
-#include <QWidget>
 
 namespace corvel {
 
-class ReviewCard final : public QWidget {
+class ReviewCard final : public FeedbackCard {
   Q_OBJECT
  public:
   ReviewCard(const Review& review, QWidget* parent);
@@ -16,14 +15,10 @@ class ReviewCard final : public QWidget {
   void setReview(const Review& review);
   const Review& review() const { return review_; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
   void rebuild();
 
   Review review_;
-  QWidget* content_ = nullptr;
 };
 
 }  // namespace corvel

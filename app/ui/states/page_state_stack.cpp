@@ -1,8 +1,11 @@
 #include "app/ui/states/page_state_stack.h"
 
+#include "app/core/errors/error_message.h"
+#include "app/core/l10n/app_localizations.h"
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/states/refreshable_scroll.h"
+#include "app/ui/states/state_texts.h"
 
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -61,5 +64,16 @@ void PageStateStack::showError(const QString& message, std::function<void()> ret
 }
 
 void PageStateStack::showPage() { showOnly(refresh_, Shown::page); }
+
+bool PageStateStack::showState(Shown shown, const std::exception_ptr& error, std::function<void()> retry) {
+  if (shown == Shown::page) return true;
+  if (shown == Shown::loader) {
+    showLoader(32);
+  } else {
+    const AppLocalizations& l10n = l10nOf(this);
+    showError(errorMessage(error, l10n), std::move(retry), l10n.text(state_texts::retry));
+  }
+  return false;
+}
 
 }  // namespace corvel

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class QScrollArea;
@@ -44,8 +45,14 @@ class PageStateStack : public QWidget {
   void showPage();
   Shown shown() const { return shown_; }
 
+  // The loader (32 px margin) or the error of `value` ("Retry" runs `retry`) as pageStateOf has it;
+  // true when the page itself is to show: the caller fills it and calls showPage.
+  template <typename T>
+  bool showStateOf(const platform::AsyncValue<T>& value, std::function<void()> retry);
+
  private:
   void showOnly(QWidget* view, Shown shown);
+  bool showState(Shown shown, const std::exception_ptr& error, std::function<void()> retry);
 
   QStackedLayout* stack_;
   QScrollArea* scroll_;
@@ -65,6 +72,11 @@ PageStateStack::Shown pageStateOf(const platform::AsyncValue<T>& value) {
   if (value.hasError() && (value.hasValue() || !value.isLoading())) return PageStateStack::Shown::error;
   if (value.hasValue()) return PageStateStack::Shown::page;
   return PageStateStack::Shown::loader;
+}
+
+template <typename T>
+bool PageStateStack::showStateOf(const platform::AsyncValue<T>& value, std::function<void()> retry) {
+  return showState(pageStateOf(value), value.error(), std::move(retry));
 }
 
 // A page's extra refresh: awaits the load of `provider` in flight (or its value) in the container

@@ -8,6 +8,7 @@
 #include "app/features/performance/performance_screen.h"
 #include "app/features/performance/scorecard_format.h"
 #include "app/ui/chips/status_chip.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/states/page_state_stack.h"
 #include "devservice/routes.h"

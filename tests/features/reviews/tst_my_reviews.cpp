@@ -41,6 +41,12 @@ bool visibleIn(ScreenFixture& app, const QString& key) {
   return widget && reviewsPage(app) && widget->isVisibleTo(reviewsPage(app));
 }
 
+// The home page asks for the reviews as it opens: replies for the page are queued after that.
+void queueReviews(ScreenFixture& app, const QList<Reply>& replies) {
+  QTRY_VERIFY(!app.standIn->requestsTo("GET", QStringLiteral("/me/reviews")).isEmpty());
+  app.standIn->queueReplies("GET", QStringLiteral("/me/reviews"), replies);
+}
+
 QString labelOf(ScreenFixture& app, const char* key) {
   auto* label = app.find<QLabel>(QString::fromLatin1(key));
   return label ? label->text() : QString();
@@ -123,10 +129,9 @@ class MyReviewsScreenTest : public QObject {
     QFETCH(QLocale, locale);
     QFETCH(QString, average);
     ScreenFixture app(ScreenOptions{.locale = locale});
-    app.standIn->queueReplies(
-        "GET", QStringLiteral("/me/reviews"),
-        {Reply::json(json::array(
-            {{{"overall", 5}}, {{"overall", 4}, {"published_at", "2025-03-01T08:00:00Z"}}, {{"overall", 0}}}))});
+    queueReviews(
+        app, {Reply::json(json::array(
+                 {{{"overall", 5}}, {{"overall", 4}, {"published_at", "2025-03-01T08:00:00Z"}}, {{"overall", 0}}}))});
     app.go(QStringLiteral("/me/reviews"));
     QTRY_VERIFY(showsReviews(app));
     ReviewsSummaryCard* summary = reviewsPage(app)->summary();
@@ -143,7 +148,7 @@ class MyReviewsScreenTest : public QObject {
 
   void noReviewsKeepTheCustomersSection() {
     ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
-    app.standIn->queueReplies("GET", QStringLiteral("/me/reviews"), {Reply::json(json())});
+    queueReviews(app, {Reply::json(json())});
     app.go(QStringLiteral("/me/reviews"));
     QTRY_VERIFY(showsReviews(app));
     QVERIFY(visibleIn(app, QStringLiteral("reviews-empty")));
@@ -237,15 +242,17 @@ class MyReviewsScreenTest : public QObject {
     QTRY_VERIFY(showsReviews(app));
     auto* service = app.find<ServiceRatingsView>(QStringLiteral("service-ratings"));
     QTRY_VERIFY(service->shown() == RatingsSectionView::Shown::ratings);
-    auto* holder = new QWidget;
-    holder->setAttribute(Qt::WA_DontShowOnScreen);
-    service->setParent(holder);
-    service->show();
-    service->resize(619, 400);
+    app.settle();
+    // The section spans the page's content: move the window by what the section lacks.
+    for (int step = 0; step < 5 && service->width() != RatingsSectionView::rowFrom - 1; ++step) {
+      app.resize(QSize(app.window->width() + RatingsSectionView::rowFrom - 1 - service->width(), 800));
+      app.settle();
+    }
+    QCOMPARE(service->width(), RatingsSectionView::rowFrom - 1);
     QVERIFY(!service->summaryBeside());
-    service->resize(620, 400);
+    app.resize(QSize(app.window->width() + 1, 800));
+    QTRY_COMPARE(service->width(), RatingsSectionView::rowFrom);
     QVERIFY(service->summaryBeside());
-    delete holder;
   }
 
   void theSummaryCardPlacesItsTexts() {
@@ -253,6 +260,7 @@ class MyReviewsScreenTest : public QObject {
     app.go(QStringLiteral("/me/reviews"));
     QTRY_VERIFY(showsReviews(app));
     RatingsSummaryCard card(4.5, QStringLiteral("3 customer ratings"), app.window.get());
+    card.show();
     card.resize(RatingsSummaryCard::besideFrom + 2 * RatingsSummaryCard::padding - 1, 200);
     QVERIFY(!card.textsBeside());
     card.resize(RatingsSummaryCard::besideFrom + 2 * RatingsSummaryCard::padding, 200);
@@ -261,9 +269,8 @@ class MyReviewsScreenTest : public QObject {
 
   void aFailedReloadShowsTheErrorOverThePage() {
     ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
-    app.standIn->queueReplies("GET", QStringLiteral("/me/reviews"),
-                              {Reply::json(json::array({{{"overall", 4}}})), Reply::json(json{{"reviews", 1}}),
-                               Reply::json(json::array({{{"overall", 2}}}))});
+    queueReviews(app, {Reply::json(json::array({{{"overall", 4}}})), Reply::json(json{{"reviews", 1}}),
+                       Reply::json(json::array({{{"overall", 2}}}))});
     app.go(QStringLiteral("/me/reviews"));
     QTRY_VERIFY(showsReviews(app));
     app.container->refresh(reviewsProvider);

@@ -29,6 +29,7 @@ void installRoutes(DevService& service) {
   addStaffCallsRoutes(service);
   addSupportRoutes(service);
   addAccountRoutes(service);
+  addPayrollRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

@@ -160,6 +160,15 @@ void addReviewsRoutes(DevService& service) {
                   return Reply::json(ratingsRatingsSummary(mine, ratingsLimitOf(request, 50)));
                 }));
 
+  // The seed's "performance_results": the published scorecards of a staff member, each with its
+  // "staff_id", the latest first; answered as {"results": [...]}.
+  service.route("GET", QStringLiteral("/me/performance"),
+                protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
+                  return Reply::json(
+                      {{"results", entriesWhere(service.state().data().value("performance_results", nlohmann::json()),
+                                                "staff_id", QString::fromStdString(staff.value("id", "")))}});
+                }));
+
   // "limit": at most that many of the newest.
   service.route("GET", QStringLiteral("/me/dish-ratings"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {

@@ -10,6 +10,7 @@
 #include "app/features/menu/menu_init.h"
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
+#include "app/features/payroll/payroll_init.h"
 #include "app/features/performance/performance_init.h"
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/support/support_init.h"
@@ -42,6 +43,7 @@ void initRoot() {
   initLeave();
   initMenu();
   initSupport();
+  initPayroll();
 }
 
 }  // namespace corvel

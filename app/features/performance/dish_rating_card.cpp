@@ -34,6 +34,22 @@ QWidget* makeChipWrap(const QList<std::pair<QString, ChipTone>>& chips, QWidget*
   return wrap;
 }
 
+FeedbackCard::FeedbackCard(const QString& key, QWidget* parent) : QWidget(parent) {
+  setObjectName(key);
+  makeColumn(this, 0, DishRatingCard::padding);
+}
+
+QVBoxLayout* FeedbackCard::freshContent() {
+  delete content_;
+  content_ = new QWidget(this);
+  layout()->addWidget(content_);
+  return makeColumn(content_, 10);
+}
+
+void FeedbackCard::paintEvent(QPaintEvent*) {
+  paintCardFrame(this, DishRatingCard::cornerRadius, palette::outline, 1, palette::surface);
+}
+
 DishRatingCard::DishRatingCard(Fields fields, const QString& key, QWidget* parent)
     : QWidget(parent), fields_(std::move(fields)) {
   setObjectName(key.isEmpty() ? QStringLiteral("dish-rating-card") : key);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+class QVBoxLayout;
+
 namespace corvel {
 
 // The rounded frame of a card over the whole view: `fill` inside a `borderWidth` line of `border`.
@@ -19,6 +21,22 @@ void paintCardFrame(QWidget* view, qreal radius, QRgb border, qreal borderWidth,
 
 // A wrap of dense chips 8 apart in both directions, one per (label, tone) in order.
 QWidget* makeChipWrap(const QList<std::pair<QString, ChipTone>>& chips, QWidget* parent);
+
+// The white card of one review or rating (border, corner radius 20, padding 16), whose content is
+// built afresh for each new value it shows.
+class FeedbackCard : public QWidget {
+  Q_OBJECT
+ protected:
+  // `key` becomes the element key.
+  FeedbackCard(const QString& key, QWidget* parent);
+  // Drops the content shown and gives the column of a new one, its rows 10 px apart.
+  QVBoxLayout* freshContent();
+  QWidget* content() const { return content_; }
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QWidget* content_ = nullptr;
+};
 
 class DishRatingCard : public QWidget {
   Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/features/performance/reviews_providers.h"
 
 namespace corvel {
@@ -13,6 +14,8 @@ void initPerformance() {
   bindDataGroupProvider(reviewsProvider);
   bindDataGroupProvider(customerRatingsProvider);
   bindDataGroupProvider(myDishRatingsProvider);
+  bindSessionReset(performanceResultsProvider);
+  bindDataGroupProvider(performanceResultsProvider);
 }
 
 }  // namespace corvel

@@ -2,7 +2,7 @@
 
 namespace corvel {
 
-// Binds the reviews and ratings to the session resets and the data groups.
+// Binds the reviews, the ratings and the scorecards to the session resets and the data groups.
 void initPerformance();
 
 }  // namespace corvel

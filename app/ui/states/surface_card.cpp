@@ -2,6 +2,7 @@
 
 #include "app/ui/palette.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -20,6 +21,18 @@ void SurfaceCard::paintEvent(QPaintEvent*) {
   p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
   p.setBrush(QColor::fromRgb(palette::surface));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+}
+
+void paintGradientCard(QWidget* view, const palette::Gradient& gradient, qreal radius) {
+  QPainter p(view);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box(view->rect());
+  QLinearGradient fill(box.topLeft(), box.bottomLeft());
+  fill.setColorAt(0, QColor::fromRgb(gradient.start));
+  fill.setColorAt(1, QColor::fromRgb(gradient.end));
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(box, radius, radius);
 }
 
 }  // namespace corvel

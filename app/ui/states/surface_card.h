@@ -1,6 +1,8 @@
 #pragma once
 // A white card: 1 px border #E2E8F0, corner radius 20, the given padding around the child.
 
+#include "app/ui/palette.h"
+
 #include <QWidget>
 
 namespace corvel {
@@ -19,5 +21,9 @@ class SurfaceCard : public QWidget {
  private:
   QWidget* child_;
 };
+
+// Paints the whole of `view` as a card filled with a gradient from its top to its bottom edge,
+// rounded, without a border (call it from the view's paintEvent).
+void paintGradientCard(QWidget* view, const palette::Gradient& gradient, qreal radius);
 
 }  // namespace corvel

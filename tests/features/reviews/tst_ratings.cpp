@@ -17,6 +17,7 @@
 #include "tests/support/test_main.h"
 
 #include <QTest>
+#include <ctime>
 
 using namespace corvel;
 using corvel::devservice::Reply;
@@ -172,6 +173,39 @@ class RatingsTest : public corvel::test::SignedInStandInTest {
     const platform::ManualClock clock(QDateTime(QDate(2025, 3, 18), QTime(23, 59, 59)));
     QCOMPARE(reviewTimeText(AppLocalizationsEn(), instant, clock), en);
     QCOMPARE(reviewTimeText(AppLocalizationsVi(), instant, clock), vi);
+  }
+
+  // In Central European time the day after the change to summer time began 23 hours after the
+  // midnight before it: yesterday is still the whole calendar day before today.
+  void yesterdayIsTheCalendarDayAcrossASummerTimeChange_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("en");
+    QTest::newRow("the short day, just after midnight")
+        << QDate(2025, 3, 31) << QDate(2025, 3, 30) << QTime(0, 30) << "Yesterday";
+    QTest::newRow("the short day, late") << QDate(2025, 3, 31) << QDate(2025, 3, 30) << QTime(23, 59) << "Yesterday";
+    QTest::newRow("the day before it") << QDate(2025, 3, 31) << QDate(2025, 3, 29) << QTime(23, 30) << "29/03/2025";
+    QTest::newRow("the long day of autumn")
+        << QDate(2025, 10, 27) << QDate(2025, 10, 26) << QTime(0, 30) << "Yesterday";
+  }
+  void yesterdayIsTheCalendarDayAcrossASummerTimeChange() {
+    QFETCH(QDate, today);
+    QFETCH(QDate, day);
+    QFETCH(QTime, time);
+    QFETCH(QString, en);
+    const QByteArray savedTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const platform::ManualClock clock(QDateTime(today, QTime(0, 15)));
+    const QString text = reviewTimeText(AppLocalizationsEn(), QDateTime(day, time), clock);
+    if (hadTz)
+      qputenv("TZ", savedTz);
+    else
+      qunsetenv("TZ");
+    tzset();
+    QCOMPARE(text, en);
   }
 
   void dishTagsHaveTheirLabelAndTone_data() {

@@ -1,0 +1,16 @@
+#pragma once
+// The signed-in staff member's payslips, in the server's order (the first is the latest), kept for
+// the session.
+
+#include "app/features/payroll/payslip.h"
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <QList>
+
+namespace corvel {
+
+[[nodiscard]] QCoro::Task<QList<Payslip>> loadPayslips(platform::Ref ref);
+extern const platform::FutureProvider<QList<Payslip>> payslipsProvider;
+
+}  // namespace corvel

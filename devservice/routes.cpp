@@ -27,6 +27,7 @@ void installRoutes(DevService& service) {
   addLeaveRoutes(service);
   addMenuRoutes(service);
   addStaffCallsRoutes(service);
+  addRequestsRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

@@ -11,6 +11,7 @@
 #include "app/features/orders/orders_init.h"
 #include "app/features/payments/payments_init.h"
 #include "app/features/performance/performance_init.h"
+#include "app/features/requests/requests_init.h"
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/tables/tables_init.h"
 #include "app/root/app_routes.h"
@@ -40,6 +41,7 @@ void initRoot() {
   initDishFeedback();
   initLeave();
   initMenu();
+  initRequests();
 }
 
 }  // namespace corvel

@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <optional>
 
@@ -284,8 +285,10 @@ class TicketsScreenTest : public QObject {
     }
     QTRY_VERIFY(held.has_value());
     const int reloads = requestsTo(app, "GET", reload);
+    const QPointer<QWidget> page(app.topPage());
     app.go(QStringLiteral("/home"));
     QTRY_COMPARE(app.topPageKey(), QStringLiteral("home-screen"));
+    QTRY_VERIFY(!page);
     held->send(Reply::json(json::object()));
     // The write still reloads its list (the session keeps it), and nothing more is shown.
     QTRY_VERIFY(requestsTo(app, "GET", reload) > reloads);

@@ -30,6 +30,7 @@ void installRoutes(DevService& service) {
   addSupportRoutes(service);
   addAccountRoutes(service);
   addPayrollRoutes(service);
+  addRequestsRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

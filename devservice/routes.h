@@ -34,6 +34,7 @@ void addStaffCallsRoutes(DevService& service);  // /stores/:storeId/staff-calls.
 void addSupportRoutes(DevService& service);     // /me/support..., /support/contact
 void addAccountRoutes(DevService& service);     // /me/employee, /me/account
 void addPayrollRoutes(DevService& service);     // /me/payslips
+void addRequestsRoutes(DevService& service);    // /me/tasks..., /me/tickets...
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.

@@ -12,6 +12,7 @@
 #include "app/features/payments/payments_init.h"
 #include "app/features/payroll/payroll_init.h"
 #include "app/features/performance/performance_init.h"
+#include "app/features/requests/requests_init.h"
 #include "app/features/shifts/shifts_init.h"
 #include "app/features/support/support_init.h"
 #include "app/features/tables/tables_init.h"
@@ -44,6 +45,7 @@ void initRoot() {
   initMenu();
   initSupport();
   initPayroll();
+  initRequests();
 }
 
 }  // namespace corvel

@@ -40,13 +40,6 @@ void strokeRounded(QPainter& painter, const QRectF& rect, qreal radius, const QC
   painter.restore();
 }
 
-// The bundled font carries the filled glyphs only: an "_outlined" name falls back to its base glyph.
-QString glyphName(const QString& icon) {
-  static const QString outlined = QStringLiteral("_outlined");
-  if (iconCodePoint(icon) || !icon.endsWith(outlined)) return icon;
-  return icon.chopped(outlined.size());
-}
-
 // The icon of `box` with its dot at top −2, right −3 of the icon's square.
 void paintIconWithDot(QPainter& painter, const QRectF& box, const QString& icon, const QColor& color, bool flagged,
                       const QColor& ring) {

@@ -41,6 +41,14 @@ std::optional<char32_t> iconCodePoint(QStringView name) {
   return *it;
 }
 
+QString glyphName(const QString& icon) {
+  if (iconCodePoint(icon)) return icon;
+  for (const QLatin1String style : {QLatin1String("_outlined"), QLatin1String("_rounded")}) {
+    if (icon.endsWith(style)) return icon.chopped(style.size());
+  }
+  return icon;
+}
+
 QFont iconFont(qreal pixelSize) {
   loadAppFonts();
   QFont font(QString::fromLatin1(iconFontFamily));

@@ -20,6 +20,10 @@ inline constexpr char iconFontFamily[] = "Material Icons";
 // The code point of a named icon; none for a name the font does not have.
 std::optional<char32_t> iconCodePoint(QStringView name);
 
+// The name of the glyph to draw for an icon name: the bundled font carries one style of each icon,
+// so an "_outlined" or "_rounded" name it does not have falls back to its base name.
+QString glyphName(const QString& icon);
+
 // The icon font at `pixelSize`.
 QFont iconFont(qreal pixelSize);
 

@@ -181,7 +181,9 @@ class HomeShellTest : public QObject {
           {QStringLiteral("/kitchen/feedback"), QStringLiteral("dish-feedback-screen")},
           {QStringLiteral("/me/deliveries"), QStringLiteral("deliveries-screen")},
           {QStringLiteral("/tables"), QStringLiteral("tables-screen")},
-          {QStringLiteral("/menu"), QStringLiteral("menu-screen")}};
+          {QStringLiteral("/menu"), QStringLiteral("menu-screen")},
+          {QStringLiteral("/me/tasks"), QStringLiteral("assigned-tasks-screen")},
+          {QStringLiteral("/me/tickets"), QStringLiteral("tickets-screen")}};
       if (built.contains(path)) {
         QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         QVERIFY(app.router->topPage()->isVisible());

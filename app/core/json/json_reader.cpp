@@ -143,4 +143,10 @@ QStringList JsonReader::texts(const char* key) const {
   return items;
 }
 
+std::optional<QDateTime> lenientDateTime(const JsonReader& in, const char* key) {
+  const nlohmann::json* value = in.find(key);
+  if (!value || !value->is_string()) return std::nullopt;
+  return tryParseDateTime(toQString(*value));
+}
+
 }  // namespace corvel

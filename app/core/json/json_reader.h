@@ -113,4 +113,8 @@ auto readModelList(const nlohmann::json& body, const QString& model, Read read, 
   return items;
 }
 
+// A time that never fails the read: a non-empty text as tryParseDateTime reads it; a missing key,
+// a value of another kind and a text it cannot read give none.
+std::optional<QDateTime> lenientDateTime(const JsonReader& in, const char* key);
+
 }  // namespace corvel

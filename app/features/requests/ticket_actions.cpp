@@ -1,0 +1,36 @@
+#include "app/features/requests/ticket_actions.h"
+
+#include "app/features/requests/ticket_repository.h"
+#include "app/features/requests/tickets_provider.h"
+#include "platform/reactive/provider_container.h"
+
+#include <QPointer>
+
+namespace corvel {
+namespace {
+
+std::shared_ptr<TicketActions> buildTicketActions(platform::Ref ref) { return std::make_shared<TicketActions>(ref); }
+
+}  // namespace
+
+// Each holds the repository and the container in its own frame: nothing of this object is touched
+// after the first suspension.
+QCoro::Task<> TicketActions::createTicket(QString category, QString title, QString body, QString clientRequestId) {
+  const QPointer<platform::ProviderContainer> container(&ref_.container());
+  const std::shared_ptr<TicketRepository> repository = ref_.read(ticketRepositoryProvider);
+  (void)co_await repository->createTicket(std::move(category), std::move(title), std::move(body),
+                                          std::move(clientRequestId));
+  if (container) container->refresh(ticketsProvider);
+}
+
+QCoro::Task<> TicketActions::cancelTicket(QString ticketId) {
+  const QPointer<platform::ProviderContainer> container(&ref_.container());
+  const std::shared_ptr<TicketRepository> repository = ref_.read(ticketRepositoryProvider);
+  co_await repository->cancelTicket(std::move(ticketId));
+  if (container) container->refresh(ticketsProvider);
+}
+
+const platform::Provider<std::shared_ptr<TicketActions>> ticketActionsProvider{
+    buildTicketActions, {.name = QStringLiteral("ticketActionsProvider")}};
+
+}  // namespace corvel

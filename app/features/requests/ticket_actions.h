@@ -1,0 +1,27 @@
+#pragma once
+// The two writes of the requests: send a new one and withdraw a pending one. After a success the
+// list reloads, keeping the requests on screen while it loads; a failure goes on to the caller and
+// the client reloads nothing (the data-group refresh still follows a 409).
+
+#include "platform/reactive/provider.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <memory>
+
+namespace corvel {
+
+class TicketActions {
+ public:
+  explicit TicketActions(platform::Ref ref) : ref_(std::move(ref)) {}
+
+  [[nodiscard]] QCoro::Task<> createTicket(QString category, QString title, QString body, QString clientRequestId);
+  [[nodiscard]] QCoro::Task<> cancelTicket(QString ticketId);
+
+ private:
+  platform::Ref ref_;
+};
+
+extern const platform::Provider<std::shared_ptr<TicketActions>> ticketActionsProvider;
+
+}  // namespace corvel

@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace corvel {
 
+class AppLocalizations;
 class PlainLabel;
 
 class RatingsSummaryCard : public QWidget {

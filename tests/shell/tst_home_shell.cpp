@@ -178,7 +178,8 @@ class HomeShellTest : public QObject {
           {QStringLiteral("/kitchen"), QStringLiteral("kitchen-screen")},
           {QStringLiteral("/kitchen/feedback"), QStringLiteral("dish-feedback-screen")},
           {QStringLiteral("/me/deliveries"), QStringLiteral("deliveries-screen")},
-          {QStringLiteral("/tables"), QStringLiteral("tables-screen")}};
+          {QStringLiteral("/tables"), QStringLiteral("tables-screen")},
+          {QStringLiteral("/inventory"), QStringLiteral("inventory-screen")}};
       if (built.contains(path)) {
         QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         QVERIFY(app.router->topPage()->isVisible());

@@ -42,7 +42,7 @@ QWidget* buildIngredientEditor(ModalRoute* route, const InventoryItem& item, con
 }
 
 // The item of that id in the current list, else the one given.
-InventoryItem reloadedIngredient(const platform::ProviderContainer* container, const InventoryItem& item) {
+InventoryItem reloadedIngredient(platform::ProviderContainer* container, const InventoryItem& item) {
   if (!container) return item;
   const platform::AsyncValue<QList<InventoryItem>> current = container->read(inventoryItemsProvider);
   if (!current.hasValue()) return item;

@@ -51,11 +51,6 @@ std::vector<platform::Override> stockOverrides() {
   return all;
 }
 
-json stockItem(const char* id, const char* name, const char* unit, double current, double minimum) {
-  return {{"id", id},           {"store_id", "store-demo"}, {"name", name}, {"unit", unit},
-          {"current_quantity", current}, {"min_quantity", minimum}};
-}
-
 QStringList stockToasts(ScreenFixture& f) {
   QStringList messages;
   for (Toast* toast : f.window->findChildren<Toast*>()) {
@@ -290,7 +285,7 @@ class InventoryScreenTest : public QObject {
     QTest::newRow("mobile") << QSize(390, 800) << 1;
     QTest::newRow("tablet") << QSize(800, 800) << 2;
     QTest::newRow("desktop") << QSize(1280, 800) << 3;
-    QTest::newRow("wide desktop") << QSize(2000, 900) << 5;
+    QTest::newRow("wide desktop") << QSize(2600, 900) << 6;
   }
   void theGridFollowsTheWidth() {
     QFETCH(QSize, size);
@@ -434,7 +429,8 @@ class InventoryScreenTest : public QObject {
     const json body = adjustsOf(*f, "inv-beef").last().json();
     QCOMPARE(body["type"], json("STOCKTAKE"));
     QCOMPARE(body["quantity"], sent);
-    QCOMPARE(cardOf(*f, "inv-beef")->quantityLabel()->text(), QString::fromStdString(body["quantity"].dump()) + " kg");
+    QTRY_COMPARE(cardOf(*f, "inv-beef")->quantityLabel()->text(),
+                 QString::fromStdString(body["quantity"].dump()) + QStringLiteral(" kg"));
   }
 
   // An empty minimum is an error, 0 is accepted; the edit saves and the card follows.

@@ -65,7 +65,11 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
   const AppLocalizations& l10n = l10nOf(this);
   const QPointer<platform::ProviderContainer> container(&consumer_.container());
 
-  auto* content = new QWidget;
+  // Built inside the page so that every view below finds the app's scopes from the start.
+  auto* body = new QWidget(this);
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyColumn->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget(body);
   stack_ = new QStackedLayout(content);
 
   dataView_ = new QWidget(content);
@@ -96,13 +100,13 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
   noMatch_->setObjectName(QStringLiteral("inventory-no-match"));
   listColumn->addWidget(noMatch_, 1);
 
-  scroll_ = new QScrollArea;
+  scroll_ = new QScrollArea(listView_);
   scroll_->setObjectName(QStringLiteral("inventory-grid-scroll"));
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
-  auto* gridBox = new QWidget;
+  auto* gridBox = new QWidget(scroll_);
   gridColumn_ = new QVBoxLayout(gridBox);
   grid_ = new KeyedList(gridBox);
   grid_->setObjectName(QStringLiteral("inventory-grid"));
@@ -131,8 +135,8 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(
-      new WorkScreenScaffold(l10n.text(inventory_texts::title), new ClockInGate(content, nullptr), {refresh, add}, this));
+  bodyColumn->addWidget(new ClockInGate(content, body));
+  layout->addWidget(new WorkScreenScaffold(l10n.text(inventory_texts::title), body, {refresh, add}, this));
   updateLayoutForWidth();
   updateView();
 }

@@ -1,3 +1,4 @@
+#include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/inventory/delete_inventory_item_dialog.h"
@@ -30,6 +31,7 @@
 #include "tests/support/test_main.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace corvel;

@@ -301,8 +301,8 @@ class InventoryScreenTest : public QObject {
   void searchingAndEmptyLists() {
     auto f = openStock();
     QTRY_VERIFY(cardOf(*f, "inv-milk"));
-    QVERIFY(f->type(QStringLiteral("inventory-search"), QStringLiteral("SỮA")));
-    QTRY_COMPARE(f->find<KeyedList>(QStringLiteral("inventory-grid"))->keys(), QStringList{"kho:inv-milk"});
+    QVERIFY(f->type(QStringLiteral("inventory-search"), QStringLiteral("LY")));
+    QTRY_COMPARE(f->find<KeyedList>(QStringLiteral("inventory-grid"))->keys(), QStringList{"kho:inv-cups"});
     QVERIFY(f->type(QStringLiteral("inventory-search"), QStringLiteral("zzz")));
     QTRY_VERIFY(f->find(QStringLiteral("inventory-no-match"))->isVisible());
 

@@ -192,6 +192,17 @@ QCoro::Task<> openIngredientEditor(QWidget* context, InventoryItem item) {
   QCoro::Task<std::optional<QString>> pending = showAppDialog<QString>(context, std::move(builder));
   const std::optional<QString> action = co_await std::move(pending);
   if (!action || !page || !page->isVisibleTo(page->window())) co_return;
+  if (container) {
+    // The save's own reload may have been overtaken by the stock group's refresh: the item is
+    // taken from the list that refresh brings.
+    QCoro::Task<QList<InventoryItem>> settled = container->future(inventoryItemsProvider);
+    try {
+      (void)co_await std::move(settled);
+    } catch (...) {
+      // A failed list keeps the item as it was shown.
+    }
+    if (!page || !page->isVisibleTo(page->window())) co_return;
+  }
   const InventoryItem current = reloadedIngredient(container, item);
   if (*action == editorStocktake) {
     QCoro::Task<> next = openStocktake(page, current);

@@ -13,6 +13,7 @@
 #include "app/features/inventory/stocktake_dialog.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/chips/status_chip.h"
+#include "app/ui/choice_pill.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
@@ -24,6 +25,7 @@
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/text_link_button.h"
 #include "app/ui/tone_note.h"
+#include "platform/async/virtual_scheduler.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
@@ -314,10 +316,19 @@ class InventoryScreenTest : public QObject {
 
   // A failed load shows its message with Retry, which reloads.
   void aFailedLoadOffersRetry() {
+    // The container retries a failed build on virtual time; the loader shows until the last one.
+    platform::VirtualScheduler scheduler;
     auto f = std::make_unique<ScreenFixture>(ScreenOptions{.locale = QLocale(QLocale::English), .overrides = stockOverrides()});
+    f->container->setScheduler(scheduler);
     f->standIn->queueReplies("GET", QStringLiteral("/stores/store-demo/inventory/items"),
-                             {Reply::error(400, QStringLiteral("BAD"), QStringLiteral("Kho tạm khoá"))});
+                             QList<Reply>(1 + platform::detail::maxLoadRetries,
+                                          Reply::error(400, QStringLiteral("BAD"), QStringLiteral("Kho tạm khoá"))));
     f->go(QStringLiteral("/inventory"));
+    for (int retry = 0; retry < platform::detail::maxLoadRetries; ++retry) {
+      QTRY_VERIFY(scheduler.pendingTimers() > 0);
+      QVERIFY(f->find<CenteredLoader>(QStringLiteral("inventory-state")));
+      scheduler.advance(std::chrono::seconds(10));
+    }
     QTRY_VERIFY(f->find<ErrorRetryView>(QStringLiteral("inventory-state")));
     const qsizetype loads = f->standIn->requestsTo("GET", QStringLiteral("/stores/store-demo/inventory/items")).size();
     QVERIFY(f->click(QStringLiteral("error-retry-action")));
@@ -375,7 +386,10 @@ class InventoryScreenTest : public QObject {
     auto f = openStock();
     StockAdjustDialog* dialog = openAdjust(*f, "inv-rice");
     QVERIFY(dialog);
-    QVERIFY(f->click(QStringLiteral("stock-adjust-export")));
+    ChoicePill* exportPill = f->find<ChoicePill>(QStringLiteral("stock-adjust-export"));
+    QVERIFY(exportPill);
+    QTest::mouseClick(exportPill->button(), Qt::LeftButton);
+    f->settle();
     QVERIFY(dialog->type() == QLatin1String("EXPORT"));
     QVERIFY(f->type(QStringLiteral("stock-adjust-quantity"), QStringLiteral("2")));
     f->standIn->queueReplies("POST", QStringLiteral("/inventory/items/inv-rice/adjust"),

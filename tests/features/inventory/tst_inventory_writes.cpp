@@ -201,6 +201,9 @@ class InventoryWritesTest : public corvel::test::SignedInStandInTest {
   void aWriteAwaitsTheReload() {
     (void)runTask(fx->container->future(inventoryItemsProvider));
     runTask(notifier().addInventoryItem(QStringLiteral("Bơ lạt"), QString(), StockQuantity(), StockQuantity()));
+    // The stock group's refresh after the write may overtake the write's own reload; either way
+    // the list that settles holds the write.
+    (void)runTask(fx->container->future(inventoryItemsProvider));
     const platform::AsyncValue<QList<InventoryItem>> state = fx->container->read(inventoryItemsProvider);
     QVERIFY(state.isData());
     QVERIFY(std::any_of(state.value().begin(), state.value().end(),
@@ -209,6 +212,7 @@ class InventoryWritesTest : public corvel::test::SignedInStandInTest {
              (json{{"name", "Bơ lạt"}, {"unit", ""}, {"current_quantity", 0}, {"min_quantity", 0}}));
 
     runTask(notifier().recordStocktake(QStringLiteral("inv-rice"), StockQuantity::whole(5), QString(), QString()));
+    (void)runTask(fx->container->future(inventoryItemsProvider));
     QCOMPARE(stockItemIn(fx->container->read(inventoryItemsProvider).value(), QStringLiteral("inv-rice"))->currentQuantity,
              5.0);
     QCOMPARE(lastBody("POST", QStringLiteral("/inventory/items/inv-rice/adjust"))["type"], json("STOCKTAKE"));
@@ -255,7 +259,8 @@ class InventoryWritesTest : public corvel::test::SignedInStandInTest {
   // A reload passes through loading without the old list and ends in its error; it never throws.
   void aReloadShowsLoadingAndKeepsItsError() {
     (void)runTask(fx->container->future(inventoryItemsProvider));
-    fx->service().queueReplies("GET", demoStockPath, {Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("x"))});
+    // A 400: a 500 of a read would be retried by the client on its own.
+    fx->service().queueReplies("GET", demoStockPath, {Reply::error(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("x"))});
     QCoro::Task<> reload = notifier().reloadInventoryItems();
     const platform::AsyncValue<QList<InventoryItem>> during = fx->container->read(inventoryItemsProvider);
     QVERIFY(during.isLoading());

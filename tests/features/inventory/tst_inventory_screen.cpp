@@ -15,6 +15,8 @@
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/lists/keyed_list.h"
+#include "app/ui/motion/motion_controller.h"
+#include "app/ui/motion/staggered_fade_in.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
@@ -594,6 +596,14 @@ class InventoryScreenTest : public QObject {
       for (const int width : {390, 800, 1280}) {
         auto f = openStock({width, 900}, locale);
         QTRY_VERIFY(cardOf(*f, "inv-milk"));
+        // The cards' entry has played out before the picture.
+        const auto entering = [&f] {
+          const QList<StaggeredFadeIn*> entries = f->window->findChildren<StaggeredFadeIn*>();
+          return std::any_of(entries.begin(), entries.end(), [](StaggeredFadeIn* entry) {
+            return entry->controller() && entry->controller()->isRunning();
+          });
+        };
+        QTRY_VERIFY(!entering());
         f->settle();
         const QString name = QStringLiteral("%1/stock-%2-%3").arg(folder, locale.bcp47Name()).arg(width);
         f->window->grab().save(name + QStringLiteral(".png"));

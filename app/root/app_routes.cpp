@@ -8,7 +8,7 @@
 #include "app/features/attendance/placeholder_screens.h"
 #include "app/features/deliveries/deliveries_screen.h"
 #include "app/features/home/home_screen.h"
-#include "app/features/inventory/placeholder_screens.h"
+#include "app/features/inventory/inventory_screen.h"
 #include "app/features/kitchen/kitchen_screen.h"
 #include "app/features/kitchen/placeholder_screens.h"
 #include "app/features/leave/leave_screen.h"

@@ -16,22 +16,38 @@ TextEditingValue MoneyDigitsFormatter::formatEditUpdate(const TextEditingValue&,
   return TextEditingValue::collapsedAtEnd(groupThousands(digits));
 }
 
+namespace {
+
+// The characters of the new text that `keeps` holds, with the caret and selection moved to the
+// characters kept before them.
+template <typename Keep>
+TextEditingValue formatterKeepOnly(const TextEditingValue& newValue, Keep keeps) {
+  const auto kept = [&](int index) {
+    int count = 0;
+    for (int i = 0; i < index && i < newValue.text.size(); ++i) count += keeps(newValue.text[i]) ? 1 : 0;
+    return count;
+  };
+  QString text;
+  text.reserve(newValue.text.size());
+  for (const QChar c : newValue.text) {
+    if (keeps(c)) text.append(c);
+  }
+  if (text == newValue.text) return newValue;
+  return TextEditingValue{text, kept(newValue.selectionBase), kept(newValue.selectionExtent), -1, -1};
+}
+
+bool formatterIsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
 TextEditingValue DigitsOnlyFormatter::formatEditUpdate(const TextEditingValue&,
                                                        const TextEditingValue& newValue) const {
-  const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-  // An index of the new text moved to the digits kept before it.
-  const auto kept = [&](int index) {
-    int digits = 0;
-    for (int i = 0; i < index && i < newValue.text.size(); ++i) digits += isDigit(newValue.text[i]) ? 1 : 0;
-    return digits;
-  };
-  QString digits;
-  digits.reserve(newValue.text.size());
-  for (const QChar c : newValue.text) {
-    if (isDigit(c)) digits.append(c);
-  }
-  if (digits == newValue.text) return newValue;
-  return TextEditingValue{digits, kept(newValue.selectionBase), kept(newValue.selectionExtent), -1, -1};
+  return formatterKeepOnly(newValue, formatterIsDigit);
+}
+
+TextEditingValue DecimalDigitsFormatter::formatEditUpdate(const TextEditingValue&,
+                                                          const TextEditingValue& newValue) const {
+  return formatterKeepOnly(newValue, [](QChar c) { return formatterIsDigit(c) || c == QLatin1Char('.'); });
 }
 
 TextEditingValue MaxCharsFormatter::formatEditUpdate(const TextEditingValue&, const TextEditingValue& newValue) const {

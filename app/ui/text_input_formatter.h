@@ -45,6 +45,13 @@ class DigitsOnlyFormatter final : public TextInputFormatter {
   TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override;
 };
 
+// Keeps the ASCII digits and "." only: every other character is dropped ("1,5 kg" pasted gives
+// "15"). The caret stays after the same characters.
+class DecimalDigitsFormatter final : public TextInputFormatter {
+ public:
+  TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override;
+};
+
 // Keeps a text of at most `maximum` code points unchanged; a longer one is cut to its first
 // `maximum` code points (never inside a surrogate pair) with the caret at the end.
 class MaxCharsFormatter final : public TextInputFormatter {

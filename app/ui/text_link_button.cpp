@@ -24,10 +24,15 @@ TextLinkButton::TextLinkButton(const QString& text, QWidget* parent) : QPushButt
 }
 
 QColor TextLinkButton::currentColor() const {
-  const TextLinkColors colors = textLinkColors();
+  const TextLinkColors colors = colors_ ? *colors_ : textLinkColors();
   if (!isEnabled()) return colors.disabled;
   if (hovered_ || isDown()) return colors.hovered;
   return colors.rest;
+}
+
+void TextLinkButton::setColors(const TextLinkColors& colors) {
+  colors_ = colors;
+  update();
 }
 
 QSize TextLinkButton::sizeHint() const {

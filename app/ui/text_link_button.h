@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPushButton>
+#include <optional>
 
 namespace corvel {
 
@@ -21,6 +22,8 @@ class TextLinkButton : public QPushButton {
 
   explicit TextLinkButton(const QString& text = {}, QWidget* parent = nullptr);
 
+  // Colours of the caller's instead of the accent (a destructive link in red).
+  void setColors(const TextLinkColors& colors);
   // The colour the text is drawn in now.
   QColor currentColor() const;
   bool showsFocusRing() const { return focusRing_; }
@@ -36,6 +39,7 @@ class TextLinkButton : public QPushButton {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  std::optional<TextLinkColors> colors_;
   bool hovered_ = false;
   bool focusRing_ = false;
 };

@@ -183,7 +183,8 @@ class HomeShellTest : public QObject {
           {QStringLiteral("/tables"), QStringLiteral("tables-screen")},
           {QStringLiteral("/menu"), QStringLiteral("menu-screen")},
           {QStringLiteral("/me/tasks"), QStringLiteral("assigned-tasks-screen")},
-          {QStringLiteral("/me/tickets"), QStringLiteral("tickets-screen")}};
+          {QStringLiteral("/me/tickets"), QStringLiteral("tickets-screen")},
+          {QStringLiteral("/inventory"), QStringLiteral("inventory-screen")}};
       if (built.contains(path)) {
         QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         QVERIFY(app.router->topPage()->isVisible());

@@ -87,12 +87,6 @@ HomeSummary buildHomeSummary(platform::Ref ref) {
 
 }  // namespace
 
-bool isLowStock(const InventoryItem& item) {
-  if (!item.level) return item.currentQuantity <= item.minQuantity;
-  return *item.level == QLatin1String("OUT") || *item.level == QLatin1String("CRITICAL") ||
-         *item.level == QLatin1String("LOW");
-}
-
 HomeSummary summarizeHome(const OrderList& liveOrders, const QList<TableStatus>& tables,
                           const QList<InventoryItem>& stock) {
   HomeOrderTally tally(countsOfOrder);

@@ -23,10 +23,6 @@ struct HomeSummary {
   friend bool operator==(const HomeSummary&, const HomeSummary&) = default;
 };
 
-// Without a level: the current quantity is at most the minimum; else the level is "OUT",
-// "CRITICAL" or "LOW".
-bool isLowStock(const InventoryItem& item);
-
 HomeSummary summarizeHome(const OrderList& liveOrders, const QList<TableStatus>& tables,
                           const QList<InventoryItem>& stock);
 

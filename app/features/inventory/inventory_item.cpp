@@ -19,4 +19,10 @@ InventoryItem InventoryItem::fromJson(const nlohmann::json& json) {
   return item;
 }
 
+bool isLowStock(const InventoryItem& item) {
+  if (!item.level) return item.currentQuantity <= item.minQuantity;
+  return *item.level == QLatin1String("OUT") || *item.level == QLatin1String("CRITICAL") ||
+         *item.level == QLatin1String("LOW");
+}
+
 }  // namespace corvel

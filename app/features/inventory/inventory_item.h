@@ -22,4 +22,8 @@ struct InventoryItem {
   friend bool operator==(const InventoryItem&, const InventoryItem&) = default;
 };
 
+// Without a level: the current quantity is at most the minimum; else the level is "OUT",
+// "CRITICAL" or "LOW".
+bool isLowStock(const InventoryItem& item);
+
 }  // namespace corvel

@@ -6,7 +6,6 @@
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/features/menu/category_order.h"
 #include "app/features/menu/menu_repository.h"
-#include "platform/async/guard.h"
 #include "platform/reactive/provider_container.h"
 
 #include <QPointer>
@@ -36,32 +35,11 @@ QCoro::Task<QList<T>> StoreMenuListNotifier<T>::loadList() {
 }
 
 template <typename T>
-QCoro::Task<> StoreMenuListNotifier<T>::reloadList() {
-  using State = platform::AsyncValue<QList<T>>;
-  const auto self = platform::guardOf(this);
-  const quint64 ticket = ++reloads_;
-  this->setState(State::loading());
-  State result = State::loading();
-  try {
-    const QString storeId = readCurrentStoreId(this->ref());
-    QList<T> list;
-    if (!storeId.isEmpty()) {
-      const std::shared_ptr<MenuRepository> held = repository();
-      list = co_await ((*held).*fetch_)(storeId);
-    }
-    result = State::data(std::move(list));
-  } catch (...) {
-    result = State::failure(std::current_exception());
-  }
-  if (!self || ticket != reloads_) co_return;
-  this->setState(std::move(result));
-}
-
-template <typename T>
-QCoro::Task<> StoreMenuListNotifier<T>::writeThenReload(QCoro::Task<> write) {
-  const auto self = platform::guardOf(this);
-  co_await std::move(write);
-  if (self) co_await reloadList();
+QCoro::Task<QList<T>> StoreMenuListNotifier<T>::fetchForReload() {
+  const QString storeId = readCurrentStoreId(this->ref());
+  if (storeId.isEmpty()) co_return QList<T>{};
+  const std::shared_ptr<MenuRepository> held = repository();
+  co_return co_await ((*held).*fetch_)(storeId);
 }
 
 template <typename T>

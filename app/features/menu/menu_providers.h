@@ -12,8 +12,8 @@
 #include "app/features/menu/no_current_store_error.h"
 #include "app/features/menu/option_group.h"
 #include "app/features/menu/recipe_line.h"
-#include "platform/reactive/notifier.h"
 #include "platform/reactive/provider.h"
+#include "platform/reactive/reloading_async_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -32,9 +32,10 @@ QString currentStoreIdOrThrow(platform::Ref ref);
 // The same without watching: for the notifiers' reloads and writes.
 QString readCurrentStoreId(platform::Ref ref);
 
-// What the three store lists share: the build's load for the current store and the reload.
+// What the three store lists share: the build's load for the current store and the reload
+// (sequenced, with writeThenReload, by ReloadingAsyncNotifier).
 template <typename T>
-class StoreMenuListNotifier : public platform::AsyncNotifier<QList<T>> {
+class StoreMenuListNotifier : public platform::ReloadingAsyncNotifier<QList<T>> {
  public:
   using Fetch = QCoro::Task<QList<T>> (MenuRepository::*)(QString) const;
 
@@ -46,16 +47,14 @@ class StoreMenuListNotifier : public platform::AsyncNotifier<QList<T>> {
   [[nodiscard]] QCoro::Task<QList<T>> loadList();
   // Sets loading (without the previous list), then the list or the error. Never throws; a result
   // that a later reload or a rebuild has overtaken is dropped.
-  [[nodiscard]] QCoro::Task<> reloadList();
-  // Awaits the write, then the reload (unless this notifier was replaced meanwhile); a failed
-  // write reaches the caller and nothing reloads.
-  [[nodiscard]] QCoro::Task<> writeThenReload(QCoro::Task<> write);
+  [[nodiscard]] QCoro::Task<> reloadList() { return this->reload(); }
   // The repository for a write.
   std::shared_ptr<MenuRepository> repository() const;
 
  private:
+  [[nodiscard]] QCoro::Task<QList<T>> fetchForReload() override;
+
   Fetch fetch_;
-  quint64 reloads_ = 0;
 };
 
 class MenuCategoriesNotifier final : public StoreMenuListNotifier<MenuCategory> {

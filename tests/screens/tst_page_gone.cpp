@@ -41,16 +41,18 @@ void seedCashPayment(ScreenFixture& f) {
 }
 
 void seedWaitingDelivery(ScreenFixture& f) {
-  f.standIn->state().data()["delivery_orders"] =
-      json::array({{{"order_id", "o1"},
-                    {"store_id", "store-demo"},
-                    {"order_number", 7},
-                    {"status", "READY"},
-                    {"payment_status", "PAID"},
-                    {"total_amount", 125000},
-                    {"customer_name", "Hà"},
-                    {"customer_phone", "0912"},
-                    {"items", json::array()}}});
+  // A delivery is a remote order of the store.
+  f.standIn->state().data()["orders"] = json::array({{{"id", "o1"},
+                                                      {"store_id", "store-demo"},
+                                                      {"order_number", 7},
+                                                      {"status", "READY"},
+                                                      {"payment_status", "PAID"},
+                                                      {"total_amount", 125000},
+                                                      {"is_remote", true},
+                                                      {"customer_name", "Hà"},
+                                                      {"customer_phone", "0912"},
+                                                      {"items", json::array()},
+                                                      {"created_at", "2026-03-01T08:15:00Z"}}});
 }
 
 void seedKitchenOrder(ScreenFixture& f) {
@@ -89,6 +91,7 @@ class PageGoneTest : public QObject {
     using Away = PageGoneCase::Away;
 
     const PageGoneCase detailStatus{.location = u"/orders/d1"_qs,
+                                    .over = u"/orders"_qs,
                                     .prepare = seedDetailOrder,
                                     .presses = {u"order-status-button"_qs},
                                     .method = "PATCH",
@@ -105,7 +108,9 @@ class PageGoneTest : public QObject {
                                    .prepare = seedCashPayment,
                                    .presses = {u"payment-confirm-cash"_qs},
                                    .method = "PATCH",
-                                   .pattern = u"/payments/:paymentId/confirm"_qs};
+                                   .pattern = u"/payments/:paymentId/confirm"_qs,
+                                   // The confirmation opens on its own, over nothing to go back to.
+                                   .away = Away::elsewhere};
     QTest::newRow("payment confirm: cash") << confirmCash;
     PageGoneCase confirmRefused = confirmCash;
     confirmRefused.reply = refused;

@@ -10,7 +10,6 @@
 #include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -68,18 +67,31 @@ void runPageGoneCase(const PageGoneCase& pageCase) {
   if (pageCase.prepare) pageCase.prepare(f);
   // The clock-in gate reads the attendance status: it is known before the page acts.
   if (f.staff()) (void)runTask(f.container->future(attendanceStatusProvider));
-  f.go(pageCase.location);
+  if (pageCase.over.isEmpty()) {
+    f.go(pageCase.location);
+  } else {
+    f.go(pageCase.over);
+    f.push(pageCase.location);
+  }
   const QPointer<QWidget> page(f.topPage());
   QVERIFY2(page, "no page opened");
   HeldRoute held(f.standIn.service(), pageCase.method, pageCase.pattern);
   if (pageCase.before) pageCase.before(f);
   if (QTest::currentTestFailed()) return;
-  for (const QString& key : pageCase.presses) QTRY_VERIFY2(f.click(key), qPrintable(key));
+  for (const QString& key : pageCase.presses) {
+    // QTRY_VERIFY2 tests its expression once more after it held: the press is made once.
+    bool pressed = false;
+    QTRY_VERIFY2(pressed || (pressed = f.click(key)), qPrintable(key));
+  }
   QVERIFY2(held.waitForRequest(), "the write was not sent");
 
   const std::shared_ptr<QNetworkAccessManager> network = f.container->read(networkAccessManagerProvider);
   QVERIFY(network);
-  QSignalSpy finished(network.get(), &QNetworkAccessManager::finished);
+  // The paths of the replies that finished, taken as they finish (a reply is freed soon after).
+  QStringList finishedPaths;
+  const QObject finishedWatch;  // goes before the list it fills
+  QObject::connect(network.get(), &QNetworkAccessManager::finished, &finishedWatch,
+                   [&finishedPaths](QNetworkReply* reply) { finishedPaths.push_back(reply->url().path(QUrl::FullyEncoded)); });
   const qsizetype writesBefore = pageGoneWrites(f.standIn.service()).size();
   QList<QPointer<Toast>> toastsBefore;
   for (Toast* toast : f.window->findChildren<Toast*>()) toastsBefore.push_back(toast);
@@ -98,10 +110,9 @@ void runPageGoneCase(const PageGoneCase& pageCase) {
   QTRY_VERIFY2(!page, "the page is still there");
 
   held.release(pageCase.reply);
-  const auto landed = [&finished, &pageCase] {
-    for (const QList<QVariant>& arguments : finished) {
-      auto* reply = arguments.at(0).value<QNetworkReply*>();
-      if (reply && devservice::matchRoute(pageCase.pattern, reply->url().path(QUrl::FullyEncoded))) return true;
+  const auto landed = [&finishedPaths, &pageCase] {
+    for (const QString& path : finishedPaths) {
+      if (devservice::matchRoute(pageCase.pattern, path)) return true;
     }
     return false;
   };

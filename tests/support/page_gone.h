@@ -56,8 +56,10 @@ class HeldRoute {
 struct PageGoneCase {
   enum class Away { back, elsewhere, signOut };
 
-  // Where the page is opened (go).
+  // Where the page is opened: gone to, or pushed over the page at `over` (a page that Back leaves,
+  // as the order detail over the queue).
   QString location;
+  QString over;
   // Before the page opens: seed entries, attendance, overrides already in place.
   std::function<void(ScreenFixture&)> prepare;
   // Once the page shows, before the presses (typing into a form).

@@ -289,7 +289,14 @@ void OrderDetailView::showEvent(QShowEvent* event) {
 void OrderDetailView::refill() {
   QScrollBar* bar = scroll_->verticalScrollBar();
   const int position = bar->value();
-  if (QWidget* old = scroll_->takeWidget()) {
+  if (QWidget* old = scroll_->widget()) {
+    // Taken out, the old content has no parent for a moment: it keeps its language, so that its
+    // badges do not rebuild their texts outside the window (which has the language), and goes back
+    // under this view until it is deleted.
+    old->hide();
+    old->setLocale(old->locale());
+    (void)scroll_->takeWidget();
+    old->setParent(this);
     old->hide();
     old->deleteLater();
   }

@@ -72,6 +72,11 @@ QString textOf(ScreenFixture& f, const char* key) {
   return label ? label->text() : QString();
 }
 
+QString statusButtonText(ScreenFixture& f) {
+  auto* button = f.find<PillButton>(u"order-status-button"_qs);
+  return button ? button->text() : QString();
+}
+
 const AppLocalizations& english() { return lookupAppLocalizations(QLocale(QLocale::English)); }
 
 }  // namespace order_detail_screen_test
@@ -289,7 +294,8 @@ class OrderDetailScreenTest : public QObject {
     QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 200);
     scroll->verticalScrollBar()->setValue(200);
     QVERIFY(f->click(u"order-status-button"_qs));
-    QTRY_COMPARE(f->find<PillButton>(u"order-status-button"_qs)->text(), u"Mark Ready"_qs);
+    // While the write runs the bar shows its busy state, without the button.
+    QTRY_COMPARE(statusButtonText(*f), u"Mark Ready"_qs);
     f->settle();
     QVERIFY(scroll);
     QCOMPARE(f->find<QScrollArea>(u"order-detail-scroll"_qs), scroll.data());

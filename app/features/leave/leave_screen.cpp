@@ -370,9 +370,13 @@ void LeaveScreen::showRequests(const platform::AsyncValue<QList<LeaveRequest>>& 
   } else {
     key = QStringLiteral("loading");
   }
-  if (key == requestsKey_ && requestsState_) return;
+  // A new list over the one shown is built afresh (a reload keeps the list shown until it lands).
+  if (key == requestsKey_ && requestsState_ && key != QLatin1String("data")) return;
   requestsKey_ = key;
-  if (requestsState_) requestsState_->deleteLater();
+  if (requestsState_) {
+    requestsState_->hide();
+    requestsState_->deleteLater();
+  }
   auto* state = new QWidget(requestsArea_);
   auto* column = makeColumn(state, 10);
   if (key == QLatin1String("loading")) {

@@ -103,7 +103,10 @@ class ClockInGateTest : public QObject {
     if (status == GateStatus::loading) {
       QTRY_VERIFY(!heldStatus.isEmpty());
     } else if (status == GateStatus::failed) {
-      QTRY_VERIFY(app->container->read(attendanceStatusProvider).hasError());
+      // The status is loading while the provider retries (about 6 s); failed once its retries end.
+      QTRY_VERIFY_WITH_TIMEOUT(app->container->read(attendanceStatusProvider).hasError() &&
+                                   !app->container->read(attendanceStatusProvider).isLoading(),
+                               15000);
     } else {
       QTRY_VERIFY(!app->container->read(attendanceStatusProvider).isLoading());
     }

@@ -317,8 +317,8 @@ class DeliveriesScreenTest : public QObject {
     QCOMPARE(requestsTo(*f, u"/stores/store-demo/deliveries/o1/claim"_qs), 1);
     QTRY_VERIFY(screen->busyOrderIds().isEmpty());
     showView(*f, "mine");
-    QTRY_VERIFY(card(*f, u"o1"_qs));
-    QVERIFY(card(*f, u"o1"_qs)->findChild<QLabel*>(u"delivery-contact"_qs));
+    // The view shows the taken order with its contact once its reload lands.
+    QTRY_VERIFY(card(*f, u"o1"_qs) && card(*f, u"o1"_qs)->findChild<QLabel*>(u"delivery-contact"_qs));
   }
 
   void everyClaimOutcomeReloadsTheViews_data() {

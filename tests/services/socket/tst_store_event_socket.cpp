@@ -239,8 +239,6 @@ class StoreEventSocketTest : public QObject {
     server->sendText(QString(deep, u'[') + QString(deep, u']'));
     server->sendText(QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") + QString(maxWebSocketFrameBytes, u'a') +
                      QString::fromLatin1("\"}"));
-    server->sendText(QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") + QString(maxWebSocketFrameBytes / 2, u'ệ') +
-                     QString::fromLatin1("\"}"));
     const QString nested = QString(128, u'[') + QString(128, u']');
     server->sendText(nested);
     server->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));

@@ -27,7 +27,7 @@ ApiClient makeApiClient(QNetworkAccessManager* network, std::shared_ptr<AuthSess
   http.addInterceptor(std::make_shared<AuthInterceptor>(std::move(session), std::move(settings.clearIpv6Cache)));
   http.addInterceptor(std::make_shared<DataGroupInterceptor>(std::move(markDirty), std::move(sameGeneration)));
   platform::Scheduler& scheduler = settings.scheduler ? *settings.scheduler : platform::systemScheduler();
-  http.addInterceptor(std::make_shared<RetryInterceptor>(scheduler));
+  http.addInterceptor(std::make_shared<RetryInterceptor>(scheduler, network));
 #ifndef CORVEL_RELEASE
   http.addInterceptor(std::make_shared<RequestLogger>(std::move(settings.logSink)));
 #endif

@@ -38,7 +38,8 @@ bool shouldAutoRetry(const HttpError& error) {
          error.status() != 429 && isTransientError(error);
 }
 
-RetryInterceptor::RetryInterceptor(platform::Scheduler& scheduler) : scheduler_(&scheduler) {}
+RetryInterceptor::RetryInterceptor(platform::Scheduler& scheduler, QNetworkAccessManager* network)
+    : scheduler_(&scheduler), watchesNetwork_(network != nullptr), network_(network) {}
 
 QCoro::Task<ErrorStep> RetryInterceptor::onRetryableError(HttpError error, HttpClient client) {
   const int attempt = error.request().extras.value(request_extras::retryAttempt, 0).toInt();
@@ -46,7 +47,10 @@ QCoro::Task<ErrorStep> RetryInterceptor::onRetryableError(HttpError error, HttpC
     co_return platform::http::passOn(std::move(error));
   }
   platform::Scheduler* const scheduler = scheduler_;
+  const bool watchesNetwork = watchesNetwork_;
+  const QPointer<QNetworkAccessManager> network = network_;
   co_await scheduler->sleepFor(retryDelays[static_cast<std::size_t>(attempt)]);
+  if (watchesNetwork && !network) co_return platform::http::passOn(std::move(error));
 
   HttpRequest again = error.request();
   again.extras.insert(request_extras::retryAttempt, attempt + 1);

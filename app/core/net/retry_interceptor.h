@@ -7,6 +7,9 @@
 #include "platform/http/http_client.h"
 #include "platform/http/interceptor.h"
 
+#include <QNetworkAccessManager>
+#include <QPointer>
+
 #include <array>
 #include <chrono>
 #include <exception>
@@ -28,8 +31,10 @@ bool shouldAutoRetry(const platform::http::HttpError& error);
 
 class RetryInterceptor final : public platform::http::Interceptor {
  public:
-  // The waits run on the scheduler, which must outlive them.
-  explicit RetryInterceptor(platform::Scheduler& scheduler = platform::systemScheduler());
+  // The waits run on the scheduler, which must outlive them. With a network manager, a retry whose
+  // manager went during its wait (and the app that made it, with its session) is not sent again.
+  explicit RetryInterceptor(platform::Scheduler& scheduler = platform::systemScheduler(),
+                            QNetworkAccessManager* network = nullptr);
 
   [[nodiscard]] QCoro::Task<platform::http::ErrorStep> onError(platform::http::HttpError error,
                                                                platform::http::HttpClient client) override {
@@ -43,6 +48,8 @@ class RetryInterceptor final : public platform::http::Interceptor {
 
  private:
   platform::Scheduler* scheduler_;
+  bool watchesNetwork_ = false;
+  QPointer<QNetworkAccessManager> network_;
 };
 
 }  // namespace corvel

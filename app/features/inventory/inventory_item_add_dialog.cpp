@@ -66,14 +66,7 @@ InventoryItemAddDialog::InventoryItemAddDialog(ModalRoute* route, IngredientAddS
   column->addWidget(initialField_);
   setContent(content);
 
-  auto* cancel = new SecondaryButton(l10n.text(inventory_texts::cancel));
-  cancel->setObjectName(QStringLiteral("ingredient-add-cancel"));
-  cancel->setOnPressed([this] { closeWithoutValue(); });
-  save_ = new PrimaryButton(l10n.text(inventory_texts::save));
-  save_->setObjectName(QStringLiteral("ingredient-add-save"));
-  save_->setOnPressed([this] { platform::spawn(submitNewIngredient(), addIngredientTag); });
-  setActions({cancel, save_});
-  setPrimaryAction(save_);
+  save_ = addCancelAndSave(l10n, QStringLiteral("ingredient-add"), [this] { platform::spawn(submitNewIngredient(), addIngredientTag); });
 }
 
 void InventoryItemAddDialog::busyChanged() { save_->setEnabled(!busy()); }

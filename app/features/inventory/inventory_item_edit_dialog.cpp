@@ -115,14 +115,7 @@ InventoryItemEditDialog::InventoryItemEditDialog(ModalRoute* route, InventoryIte
   column->addLayout(links);
   setContent(content);
 
-  auto* cancel = new SecondaryButton(l10n.text(inventory_texts::cancel));
-  cancel->setObjectName(QStringLiteral("ingredient-edit-cancel"));
-  cancel->setOnPressed([this] { closeWithoutValue(); });
-  save_ = new PrimaryButton(l10n.text(inventory_texts::save));
-  save_->setObjectName(QStringLiteral("ingredient-edit-save"));
-  save_->setOnPressed([this] { platform::spawn(saveAndClose(), ingredientEditorTag); });
-  setActions({cancel, save_});
-  setPrimaryAction(save_);
+  save_ = addCancelAndSave(l10n, QStringLiteral("ingredient-edit"), [this] { platform::spawn(saveAndClose(), ingredientEditorTag); });
 }
 
 void InventoryItemEditDialog::busyChanged() {

@@ -67,14 +67,7 @@ StockAdjustDialog::StockAdjustDialog(ModalRoute* route, InventoryItem item, Stoc
   column->addWidget(noteField_);
   setContent(content);
 
-  auto* cancel = new SecondaryButton(l10n.text(inventory_texts::cancel));
-  cancel->setObjectName(QStringLiteral("stock-adjust-cancel"));
-  cancel->setOnPressed([this] { closeWithoutValue(); });
-  save_ = new PrimaryButton(l10n.text(inventory_texts::save));
-  save_->setObjectName(QStringLiteral("stock-adjust-save"));
-  save_->setOnPressed([this] { platform::spawn(submitStockAdjust(), stockAdjustTag); });
-  setActions({cancel, save_});
-  setPrimaryAction(save_);
+  save_ = addCancelAndSave(l10n, QStringLiteral("stock-adjust"), [this] { platform::spawn(submitStockAdjust(), stockAdjustTag); });
 }
 
 void StockAdjustDialog::setType(const QString& type) {

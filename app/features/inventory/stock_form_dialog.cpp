@@ -2,7 +2,10 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/inventory/inventory_texts.h"
 #include "app/ui/overlay/toast.h"
+#include "app/ui/primary_button.h"
+#include "app/ui/secondary_button.h"
 
 #include <QPointer>
 
@@ -10,6 +13,19 @@ namespace corvel {
 
 StockFormDialog::StockFormDialog(ModalRoute* route, QWidget* parent) : AppDialog(parent), route_(route) {
   setConstraints(maxWidth, maxHeight);
+}
+
+PrimaryButton* StockFormDialog::addCancelAndSave(const AppLocalizations& l10n, const QString& keyPrefix,
+                                                 std::function<void()> onSave) {
+  auto* cancel = new SecondaryButton(l10n.text(inventory_texts::cancel));
+  cancel->setObjectName(keyPrefix + QStringLiteral("-cancel"));
+  cancel->setOnPressed([this] { closeWithoutValue(); });
+  auto* save = new PrimaryButton(l10n.text(inventory_texts::save));
+  save->setObjectName(keyPrefix + QStringLiteral("-save"));
+  save->setOnPressed(std::move(onSave));
+  setActions({cancel, save});
+  setPrimaryAction(save);
+  return save;
 }
 
 void StockFormDialog::closeWithoutValue() {

@@ -8,10 +8,14 @@
 #include <QCoroTask>
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace corvel {
 
 class ModalRoute;
+
+class AppLocalizations;
+class PrimaryButton;
 
 class StockFormDialog : public AppDialog {
   Q_OBJECT
@@ -36,6 +40,9 @@ class StockFormDialog : public AppDialog {
     if (route_ && !route_->isClosing()) route_->pop(std::move(value));
   }
   void closeWithoutValue();
+  // Cancel and Save as the dialog's actions, keyed keyPrefix + "-cancel" and keyPrefix + "-save";
+  // Save is the primary action and runs onSave.
+  PrimaryButton* addCancelAndSave(const AppLocalizations& l10n, const QString& keyPrefix, std::function<void()> onSave);
 
   // Awaits the write with the dialog busy (it stays busy after a success, as it closes). A failure
   // clears busy and shows failureText as an error

@@ -77,14 +77,7 @@ StocktakeDialog::StocktakeDialog(ModalRoute* route, InventoryItem item, Stocktak
   column->addWidget(noteField_);
   setContent(content);
 
-  auto* cancel = new SecondaryButton(l10n.text(inventory_texts::cancel));
-  cancel->setObjectName(QStringLiteral("stocktake-cancel"));
-  cancel->setOnPressed([this] { closeWithoutValue(); });
-  save_ = new PrimaryButton(l10n.text(inventory_texts::save));
-  save_->setObjectName(QStringLiteral("stocktake-save"));
-  save_->setOnPressed([this] { platform::spawn(submitStocktake(), stocktakeTag); });
-  setActions({cancel, save_});
-  setPrimaryAction(save_);
+  save_ = addCancelAndSave(l10n, QStringLiteral("stocktake"), [this] { platform::spawn(submitStocktake(), stocktakeTag); });
   countChanged();
 }
 

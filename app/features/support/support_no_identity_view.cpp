@@ -19,7 +19,8 @@ SupportNoIdentityView::SupportNoIdentityView(QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* content = new QWidget;
+  // Made under the view, so that the contact card finds the app's scopes as it is built.
+  auto* content = new QWidget(this);
   content->setAutoFillBackground(false);
   QVBoxLayout* column = makeColumn(content, 16, 16);
   column->addStretch(1);

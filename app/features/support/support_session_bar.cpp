@@ -40,8 +40,16 @@ void SupportSessionBar::setBar(const std::optional<SupportInbox>& inbox, bool vi
   const bool picking = sessions.size() >= 2;
   if (picking) {
     QList<AppDropdown<QString>::Item> items;
-    for (const SupportSession& session : sessions) items.push_back({session.id, supportSessionLabel(session, texts)});
-    picker_->setItems(items);
+    QStringList entries;
+    for (const SupportSession& session : sessions) {
+      items.push_back({session.id, supportSessionLabel(session, texts)});
+      entries << session.id << items.last().label;
+    }
+    // The same entries are not set again: an open list stays as it is.
+    if (entries != pickerEntries_) {
+      pickerEntries_ = entries;
+      picker_->setItems(items);
+    }
     picker_->setValue(viewedSessionId ? *viewedSessionId : sessions.first().id);
     picker_->setFixedWidth(wide ? pickerWidth : narrowPickerWidth);
     picker_->picker()->setAccessibleName(texts.text(support_texts::sessionPicker));

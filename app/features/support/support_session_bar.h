@@ -43,6 +43,7 @@ class SupportSessionBar final : public QWidget {
   AppDropdown<QString>* picker_;
   QList<StatusChip*> chips_;
   QList<SupportSession> sessions_;
+  QStringList pickerEntries_;  // ids and labels of the picker's items
   std::function<void(std::optional<QString>)> onPick_;
 };
 

@@ -73,6 +73,18 @@ int supportRequests(devservice::DevService& service, const QByteArray& method, c
   return static_cast<int>(service.requestsTo(method, path).size());
 }
 
+// Ends the requests still in flight (a read marked after the test's last step), while the
+// container they report to still exists, so that no task is left waiting for them.
+void endSupportRequests(test::SignedInStandIn& fx) {
+  const std::shared_ptr<QNetworkAccessManager> network = fx.container->read(networkAccessManagerProvider);
+  for (int round = 0; round < 20; ++round) {
+    const QList<QNetworkReply*> replies = network->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies) reply->abort();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    if (replies.isEmpty() && network->findChildren<QNetworkReply*>().isEmpty()) break;
+  }
+}
+
 const QString chatMessagesPath = QStringLiteral("/me/support/messages");
 const QString chatSessionsPath = QStringLiteral("/me/support/sessions");
 const QString chatReadPath = QStringLiteral("/me/support/read");
@@ -163,7 +175,10 @@ class SupportChatControllerTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { test::trustTestCa(); }
   void init() { fx = std::make_unique<test::SignedInStandIn>(); }
-  void cleanup() { fx.reset(); }
+  void cleanup() {
+    endSupportRequests(*fx);
+    fx.reset();
+  }
 
   void aFullLoadShowsTheNewestPageAndMarksItRead() {
     SupportChatRig rig(*fx);

@@ -2,6 +2,8 @@
 // composer, sessions, the socket and the app's return to the front, and its pictures.
 
 #include "app/auth/auth_providers.h"
+#include "app/core/config/app_settings.h"
+#include "app/core/config/base_urls.h"
 #include "app/features/support/support_chat_screen.h"
 #include "app/features/support/support_composer.h"
 #include "app/features/support/support_message_bubble.h"
@@ -15,6 +17,8 @@
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/pill_button.h"
+#include "app/ui/plain_label.h"
+#include "app/ui/primary_button.h"
 #include "platform/async/virtual_scheduler.h"
 #include "tests/features/support/support_chat_test_support.h"
 #include "tests/support/run_task.h"
@@ -56,8 +60,12 @@ int requestsTo(ScreenFixture& app, const char* method, const QString& path) {
   return static_cast<int>(app.standIn->requestsTo(method, path).size());
 }
 
-// Opens the chat and waits for its first full load to end.
+// Opens the chat and waits for its first full load to end. Its socket goes to the stand-in.
 SupportChatScreen* openChat(ScreenFixture& app) {
+  AppSettings settings;
+  settings.apiBaseUrl = app.standIn.apiBaseUrl();
+  settings.wsBaseUrl = app.standIn.wsBaseUrl();
+  configureBaseUrls(settings);
   app.go(QStringLiteral("/me/support"));
   SupportChatScreen* chat = nullptr;
   if (!QTest::qWaitFor([&] { return (chat = chatOf(app)) && !chat->controller()->state().loading; })) return nullptr;

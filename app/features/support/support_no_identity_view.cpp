@@ -21,7 +21,6 @@ SupportNoIdentityView::SupportNoIdentityView(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Made under the view, so that the contact card finds the app's scopes as it is built.
   auto* content = new QWidget(this);
-  content->setAutoFillBackground(false);
   QVBoxLayout* column = makeColumn(content, 16, 16);
   column->addStretch(1);
   column->addWidget(new IconView(QStringLiteral("support_agent"), 48, QColor::fromRgba(palette::accentStrong), content),
@@ -31,6 +30,8 @@ SupportNoIdentityView::SupportNoIdentityView(QWidget* parent)
   column->addWidget(new SupportContactCard(content));
   column->addStretch(1);
   setWidget(content);
+  // The ground of the page or the panel shows through.
+  content->setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);
   retranslate();
 }

@@ -445,7 +445,7 @@ class SupportChatScreenTest : public QObject {
           app.settle();
           app.window->grab().save(name + QStringLiteral("-current.png"));
           chat->composer()->field()->setText(QString());
-          chat->controller()->selectSupportSession(QStringLiteral("inbox-demo-s2"));
+          chat->controller()->selectSupportSession(QStringLiteral("inbox-demo-s1"));
           QTRY_VERIFY(!chat->controller()->state().loading);
           app.settle();
           app.window->grab().save(name + QStringLiteral("-past.png"));

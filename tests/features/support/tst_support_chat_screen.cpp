@@ -135,6 +135,18 @@ class SupportChatScreenTest : public QObject {
     QVERIFY(!isShown(*app, QStringLiteral("support-load-older")));
   }
 
+  void everyControlHasAnAccessibleName() {
+    auto app = englishApp();
+    SupportChatScreen* chat = openChat(*app);
+    QVERIFY(chat);
+    QCOMPARE(app->find(QStringLiteral("support-back"))->accessibleName(), QStringLiteral("Back"));
+    QCOMPARE(app->find(QStringLiteral("support-refresh"))->accessibleName(), QStringLiteral("Refresh"));
+    QCOMPARE(app->find(QStringLiteral("support-send"))->accessibleName(), QStringLiteral("Send"));
+    QCOMPARE(app->find(QStringLiteral("support-load-older"))->accessibleName(), QStringLiteral("Load older messages"));
+    QCOMPARE(chat->composer()->field()->inputWidget()->accessibleName(), QStringLiteral("What do you need help with?"));
+    QCOMPARE(chat->sessionBar()->picker()->picker()->accessibleName(), QStringLiteral("Support session"));
+  }
+
   void sendingAddsTheBubbleAndClearsTheComposer() {
     auto app = englishApp();
     SupportChatScreen* chat = openChat(*app);

@@ -26,7 +26,7 @@
 #include "app/features/requests/tickets_screen.h"
 #include "app/features/shifts/my_shifts_screen.h"
 #include "app/features/shifts/placeholder_screens.h"
-#include "app/features/support/placeholder_screens.h"
+#include "app/features/support/support_chat_screen.h"
 #include "app/features/tables/placeholder_screens.h"
 #include "app/features/tables/session_checkout_screen.h"
 #include "app/features/tables/table_order_screen.h"

@@ -74,6 +74,12 @@ void seedPendingLeave(ScreenFixture& f) {
 
 const Reply refused = Reply::error(409, QStringLiteral("CONFLICT"), QStringLiteral("refused"));
 
+// Once the chat's first load has marked the conversation read, a message in the composer.
+void typeSupportMessage(ScreenFixture& f) {
+  QTRY_COMPARE(f.standIn->requestsTo("POST", QStringLiteral("/me/support/read")).size(), 2);
+  QVERIFY(f.type(QStringLiteral("support-composer"), QStringLiteral("Xin chao")));
+}
+
 }  // namespace page_gone_test
 
 using namespace page_gone_test;
@@ -141,6 +147,24 @@ class PageGoneTest : public QObject {
                                                    .presses = {u"leave-request-1"_qs, u"leave-cancel-confirm"_qs},
                                                    .method = "POST",
                                                    .pattern = u"/me/leave-requests/:id/cancel"_qs};
+    PageGoneCase supportSend;
+    supportSend.location = u"/me/support"_qs;
+    supportSend.over = u"/me"_qs;
+    supportSend.before = typeSupportMessage;
+    supportSend.presses = {u"support-send"_qs};
+    supportSend.method = "POST";
+    supportSend.pattern = u"/me/support/messages"_qs;
+    QTest::newRow("support chat: send, back") << supportSend;
+    PageGoneCase supportSendRefused = supportSend;
+    supportSendRefused.reply = Reply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("down"));
+    supportSendRefused.away = Away::elsewhere;
+    QTest::newRow("support chat: send refused, elsewhere") << supportSendRefused;
+    PageGoneCase supportRead;
+    supportRead.location = u"/me/support"_qs;
+    supportRead.method = "POST";
+    supportRead.pattern = u"/me/support/read"_qs;
+    supportRead.away = Away::signOut;
+    QTest::newRow("support chat: mark read, sign-out") << supportRead;
   }
   void aPageGoneMidRequestTouchesNothing() {
     QFETCH(PageGoneCase, pageCase);

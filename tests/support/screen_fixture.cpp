@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QNetworkReply>
 #include <QTest>
 #include <QVBoxLayout>
@@ -169,14 +170,22 @@ bool ScreenFixture::click(const QString& key) {
 bool ScreenFixture::type(const QString& key, const QString& text) {
   QWidget* widget = visible(key);
   if (!widget) return false;
-  auto* edit = qobject_cast<QLineEdit*>(widget);
-  if (!edit) edit = widget->findChild<QLineEdit*>();
+  auto* line = qobject_cast<QLineEdit*>(widget);
+  if (!line) line = widget->findChild<QLineEdit*>();
+  // A multi-line field when there is no line edit.
+  auto* lines = line ? nullptr : qobject_cast<QPlainTextEdit*>(widget);
+  if (!line && !lines) lines = widget->findChild<QPlainTextEdit*>();
+  QWidget* edit = line ? static_cast<QWidget*>(line) : lines;
   if (!edit) {
-    qWarning("ScreenFixture: \"%s\" holds no line edit", qPrintable(key));
+    qWarning("ScreenFixture: \"%s\" holds no text input", qPrintable(key));
     return false;
   }
   edit->setFocus(Qt::TabFocusReason);
-  edit->selectAll();
+  if (line) {
+    line->selectAll();
+  } else {
+    lines->selectAll();
+  }
   if (text.isEmpty()) {
     QTest::keyClick(edit, Qt::Key_Delete);
   } else {

@@ -90,7 +90,8 @@ class ScreenFixture {
   // warning that says why, when there is no such widget or it is hidden.
   [[nodiscard]] bool click(const QString& key);
   // Types into the line edit of that key, or the one inside the widget of that key (the kit's text
-  // fields), replacing its text. False, with a warning, when there is none.
+  // fields; a multi-line field's text edit when it has no line edit), replacing its text. False,
+  // with a warning, when there is none.
   [[nodiscard]] bool type(const QString& key, const QString& text);
   // Lets posted events and zero-time work run.
   void settle();

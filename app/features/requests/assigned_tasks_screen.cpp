@@ -1,7 +1,7 @@
 #include "app/features/requests/assigned_tasks_screen.h"
 
 #include "app/features/attendance/scrolling_page.h"
-#include "app/features/requests/list_keys.h"
+#include "app/ui/lists/list_keys.h"
 #include "app/features/requests/requests_texts.h"
 #include "app/features/requests/task_actions.h"
 #include "app/features/requests/task_board_provider.h"

@@ -1,6 +1,6 @@
 #include "app/features/requests/ticket_list.h"
 
-#include "app/features/requests/list_keys.h"
+#include "app/ui/lists/list_keys.h"
 #include "app/features/requests/ticket_overview.h"
 #include "app/features/requests/ticket_tile.h"
 #include "app/features/requests/tickets_empty_view.h"

@@ -7,14 +7,20 @@
 #include <exception>
 
 namespace corvel {
-namespace {
+namespace support_repository_detail {
 
-using platform::http::HttpResponse;
-
-// The failure that came first of the requests that share it.
+// The failure that came first of the requests that share it (outside the anonymous namespace: a
+// coroutine frame holds it).
 struct SupportFirstFailure {
   std::exception_ptr error;
 };
+
+}  // namespace support_repository_detail
+
+namespace {
+
+using platform::http::HttpResponse;
+using support_repository_detail::SupportFirstFailure;
 
 QCoro::Task<> markSupportKindRead(ApiClient client, QString kind, std::shared_ptr<SupportFirstFailure> first) {
   const QString path = QStringLiteral("/me/support/read");

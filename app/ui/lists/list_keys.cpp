@@ -1,4 +1,4 @@
-#include "app/features/requests/list_keys.h"
+#include "app/ui/lists/list_keys.h"
 
 #include <QSet>
 

@@ -56,7 +56,7 @@ QImage flatPicture(int width, int height) {
   return image;
 }
 
-// Few colours (16 levels a channel) but noisy: its PNG is many times its JPEG.
+// Few colours (16 levels a channel) in coarse noise: its PNG is larger than its JPEG, but not three times.
 QImage posterisedNoise(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   QRandomGenerator random(7);
@@ -65,6 +65,20 @@ QImage posterisedNoise(int width, int height) {
     for (int x = 0; x < width; ++x) {
       const int level = (x * 10 / width + static_cast<int>(random.bounded(3))) & 0x0F;
       row[x] = qRgb(level * 16, ((y * 10 / height) & 0x0F) * 16, level * 16);
+    }
+  }
+  return image;
+}
+
+// Grey (few colours) with fine noise, which JPEG smooths away and PNG has to keep.
+QImage greyNoise(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QRandomGenerator random(7);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int grey = qBound(0, 60 + x * 120 / width + y * 60 / height + static_cast<int>(random.bounded(9)) - 4, 255);
+      row[x] = qRgb(grey, grey, grey);
     }
   }
   return image;
@@ -116,8 +130,10 @@ class ImagePreparationTest : public QObject {
                                              << QSize(800, 600);
     QTest::newRow("flat png stays png") << encoded(flatPicture(400, 300), "png") << "flat.png" << ".png" << 2
                                         << QSize(400, 300);
-    QTest::newRow("few colours, png over 3 x jpeg") << encoded(posterisedNoise(600, 400), "png") << "p.png" << ".jpg"
-                                                    << 1 << QSize(600, 400);
+    QTest::newRow("few colours, png under 3 x jpeg") << encoded(posterisedNoise(600, 400), "png") << "p.png" << ".png"
+                                                     << 1 << QSize(600, 400);
+    QTest::newRow("few colours, png over 3 x jpeg") << encoded(greyNoise(600, 400), "png") << "g.png" << ".jpg" << 1
+                                                    << QSize(600, 400);
     QTest::newRow("exactly 1600 wide") << encoded(noisyPicture(1600, 400), "png") << "w.png" << ".jpg" << 1
                                        << QSize(1600, 400);
     QTest::newRow("1000 x 5000, the height alone") << encoded(gradientPicture(1000, 5000), "bmp") << "tall.bmp" << ""

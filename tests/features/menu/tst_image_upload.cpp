@@ -15,6 +15,7 @@
 #include <functional>
 
 using namespace corvel;
+using corvel::menu_test::demoUploadPath;
 using corvel::menu_test::jpegOfSize;
 using corvel::menu_test::partsOf;
 using corvel::devservice::MultipartPart;
@@ -29,11 +30,8 @@ using nlohmann::json;
 
 using MakeError = std::function<std::exception_ptr()>;
 Q_DECLARE_METATYPE(MakeError)
-Q_DECLARE_METATYPE(corvel::devservice::Reply)
 
 namespace {
-
-const QString demoUploadPath = QStringLiteral("/stores/store-demo/uploads/menu");
 
 std::exception_ptr httpFailure(int status, const json& body) {
   HttpResponse response;
@@ -102,8 +100,10 @@ class ImageUploadTest : public test::SignedInStandInTest {
     QFETCH(qsizetype, size);
     QFETCH(bool, sent);
     try {
+      // 5 MiB through TLS takes its time under the sanitizers.
       const QString url = runTask(uploadStoreImage(service(), jpegOfSize(size), QStringLiteral(".jpg"),
-                                                   QStringLiteral("store-demo")));
+                                                   QStringLiteral("store-demo")),
+                                  std::chrono::seconds(40));
       QVERIFY(sent);
       QVERIFY(!url.isEmpty());
       QCOMPARE(partsOf(uploads().constFirst()).constFirst().data.size(), size);
@@ -112,6 +112,8 @@ class ImageUploadTest : public test::SignedInStandInTest {
       QCOMPARE(tooLarge.size(), size);
       QCOMPARE(tooLarge.text(), QStringLiteral("ImageTooLarge(%1 > 5242880 byte)").arg(size));
       QVERIFY(uploads().isEmpty());
+    } catch (const std::exception& other) {
+      QFAIL(other.what());
     }
   }
 
@@ -269,9 +271,9 @@ class ImageErrorTextTest : public QObject {
                              << "Tải ảnh quá nhiều lần — thử lại sau ít phút.";
     QTest::newRow("401") << MakeError([] { return httpFailure(401, nullptr); }) << false
                          << "Your session has expired. Please sign in again.";
-    QTest::newRow("403") << MakeError([] { return httpFailure(403, nullptr); }) << false
-                         << "Your account does not have permission for this. Ask your manager if you need that "
-                            "access.";
+    QTest::newRow("403, the server's words") << MakeError([] {
+      return httpFailure(403, json{{"error", {{"message", "Chỉ quản lý được đổi ảnh"}}}});
+    }) << false << "Chỉ quản lý được đổi ảnh";
     QTest::newRow("503") << MakeError([] { return httpFailure(503, nullptr); }) << false
                          << "The server is having issues. Please try again shortly.";
     QTest::newRow("no response") << MakeError([] {

@@ -24,6 +24,7 @@
 #include <functional>
 
 using namespace corvel;
+using corvel::menu_test::demoUploadPath;
 using corvel::menu_test::jpegOfSize;
 using corvel::menu_test::partsOf;
 using corvel::devservice::MultipartPart;
@@ -35,7 +36,6 @@ using corvel::test::HeldRoute;
 namespace store_image_field_test {
 
 const QString uploadPattern = QStringLiteral("/stores/:storeId/uploads/:kind");
-const QString demoUploadPath = QStringLiteral("/stores/store-demo/uploads/menu");
 
 // What reached the owner, kept apart from it so that it can be read after the owner has gone.
 struct OwnerLog {
@@ -93,6 +93,26 @@ class FieldRig {
     window->resize(width, 440);
     window->show();
     (void)QTest::qWaitForWindowExposed(window.get());
+    const std::shared_ptr<QNetworkAccessManager> network = fx.container->read(networkAccessManagerProvider);
+    QObject::connect(network.get(), &QNetworkAccessManager::finished, window.get(), [this](QNetworkReply* reply) {
+      if (reply->url().path().startsWith(QStringLiteral("/media/"))) ++photoLoadsEnded_;
+    });
+  }
+
+  // The photo loads still on their way end first: a load cut off with the network manager would
+  // leave its wait behind.
+  ~FieldRig() {
+    const auto photoLoadsSent = [this] {
+      qsizetype sent = 0;
+      for (const Request& request : fx.standIn->requests()) {
+        sent += request.method == "GET" && request.path.startsWith(QStringLiteral("/media/")) ? 1 : 0;
+      }
+      return sent;
+    };
+    const auto previewSettled = [this] {
+      return !field() || field()->preview()->shownState() != QLatin1String("loading");
+    };
+    (void)QTest::qWaitFor([&] { return previewSettled() && photoLoadsEnded_ >= photoLoadsSent(); }, 5000);
   }
 
   StoreImageField* field() const { return owner ? owner->field.data() : nullptr; }
@@ -122,6 +142,9 @@ class FieldRig {
   std::shared_ptr<OwnerLog> log = std::make_shared<OwnerLog>();
   std::unique_ptr<QWidget> window;
   QPointer<PhotoOwner> owner;
+
+ private:
+  qsizetype photoLoadsEnded_ = 0;
 };
 
 QByteArray pngWithAlpha(int width, int height) {
@@ -142,7 +165,6 @@ using FailingAttempt = std::function<void(FieldRig&)>;
 }  // namespace store_image_field_test
 
 Q_DECLARE_METATYPE(store_image_field_test::FailingAttempt)
-Q_DECLARE_METATYPE(corvel::devservice::Reply)
 
 using namespace store_image_field_test;
 

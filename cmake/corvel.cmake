@@ -47,7 +47,8 @@ target_link_libraries(corvel_deps INTERFACE
   Qt6::Positioning Qt6::Concurrent Qt6::Svg
   QCoro6::Core QCoro6::Network QCoro6::WebSockets
   qt6keychain
-  nlohmann_json::nlohmann_json)
+  nlohmann_json::nlohmann_json
+  PNG::PNG)
 
 # The precompiled header: only single headers that nearly every file of the test build includes.
 # The release build compiles without it (CORVEL_PCH=OFF), so a file that leaves out an include it

@@ -114,6 +114,7 @@ void DevService::listen(const QString& certFile, const QString& keyFile, quint16
   }
   server->setHold(holdHandshakes_);
   server_ = server;
+  Q_EMIT listening();
 }
 
 void DevService::holdHandshakes(bool hold) {

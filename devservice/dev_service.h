@@ -88,6 +88,8 @@ class DevService : public QObject {
 
  Q_SIGNALS:
   void requestReceived(const corvel::devservice::Request& request);
+  // The service listens: its port, and so its base addresses, are known from now on.
+  void listening();
   void socketConnected(corvel::devservice::ServerSocket* socket);
 
  private:

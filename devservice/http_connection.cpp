@@ -130,7 +130,8 @@ bool HttpConnection::readHead() {
 
 void HttpConnection::readBody() {
   if (bodyLeft_ > 0) {
-    const QByteArray chunk = socket_->read(bodyLeft_);
+    // What has arrived, not the whole rest: a read of the rest would allocate it on every chunk.
+    const QByteArray chunk = socket_->read(qMin(bodyLeft_, socket_->bytesAvailable()));
     request_.body.append(chunk);
     bodyLeft_ -= chunk.size();
   }

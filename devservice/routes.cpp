@@ -31,6 +31,7 @@ void installRoutes(DevService& service) {
   addAccountRoutes(service);
   addPayrollRoutes(service);
   addRequestsRoutes(service);
+  addUploadsRoutes(service);
 }
 
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request) {

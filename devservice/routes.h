@@ -35,6 +35,7 @@ void addSupportRoutes(DevService& service);     // /me/support..., /support/cont
 void addAccountRoutes(DevService& service);     // /me/employee, /me/account
 void addPayrollRoutes(DevService& service);     // /me/payslips
 void addRequestsRoutes(DevService& service);    // /me/tasks..., /me/tickets...
+void addUploadsRoutes(DevService& service);     // /stores/:storeId/uploads/:kind, /media/...
 
 // Shared by the route groups.
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QUrl>
 #include <exception>
+#include <stdexcept>
 #include <variant>
 
 namespace corvel::test {
@@ -39,13 +40,16 @@ class FakeConnectivity final : public platform::Connectivity {
 
 class FakeFileSelector final : public platform::FileSelector {
  public:
-  // Answers the next picks with nextFile (nothing: the user cancels).
+  // Answers the next picks with nextFile (nothing: the user cancels), or throws readFailure as
+  // the selector does for a file it cannot read.
   [[nodiscard]] QCoro::Task<std::optional<platform::SelectedFile>> openFile(QString title,
                                                                             QStringList nameFilters) override {
     requests.append(nameFilters);
+    if (!readFailure.isEmpty()) throw std::runtime_error(readFailure.toStdString());
     co_return std::optional<platform::SelectedFile>(nextFile);
   }
   std::optional<platform::SelectedFile> nextFile;
+  QString readFailure;
   QList<QStringList> requests;
 };
 

@@ -7,6 +7,10 @@ namespace corvel::devservice {
 ServerSocket::ServerSocket(QWebSocket* socket, Request request, QObject* parent)
     : QObject(parent), socket_(socket), request_(std::move(request)) {
   socket_->setParent(this);
+  // Each message goes out as one frame, as the service sends them. Split into frames of 512 KiB
+  // (Qt's default), a text cuts a character in two, and Qt 6.4 reads each frame's UTF-8 apart:
+  // the client closes with 1007 "Invalid UTF-8 code encountered." and nothing after it arrives.
+  socket_->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
   connect(socket_, &QWebSocket::textMessageReceived, this, [this](const QString& message) {
     received_.append(message);
     Q_EMIT textMessageReceived(message);

@@ -1,14 +1,19 @@
 #include "platform/http/http_client.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 #include <coroutine>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +26,26 @@ struct HttpClient::State {
 };
 
 namespace {
+
+// A body this large is read on a worker thread: the window keeps answering while it is decoded.
+constexpr qsizetype offThreadDecodeBytes = 256 * 1024;
+
+QCoro::Task<nlohmann::json> decodeBodyOffTheWindow(QByteArray bytes) {
+  if (bytes.size() < offThreadDecodeBytes) co_return decodeBody(bytes);
+  auto promise = std::make_shared<QPromise<nlohmann::json>>();
+  QFuture<nlohmann::json> decoded = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, bytes] {
+    try {
+      promise->addResult(decodeBody(bytes));
+    } catch (...) {
+      promise->setException(std::current_exception());
+    }
+    promise->finish();
+  });
+  // The result, or the decoder's exception thrown again here.
+  co_return co_await decoded;
+}
 
 // Deletes the reply once the send is over, unless its manager already did.
 struct ReplyGuard {
@@ -269,7 +294,7 @@ QCoro::Task<HttpResponse> transmit(QPointer<QNetworkAccessManager> network, Base
   if (status > 0 && answered && code != QNetworkReply::ProtocolFailure) {
     HttpResponse response{status, replyHeaders(*reply), nullptr, kept};
     try {
-      response.body = decodeBody(bytes);
+      response.body = co_await decodeBodyOffTheWindow(bytes);
     } catch (const UndecodableBody& error) {
       throw HttpError(HttpErrorType::badReply, kept,
                       QStringLiteral("the reply to %1 cannot be read: %2").arg(target, QString::fromUtf8(error.what())),

@@ -3,7 +3,10 @@
 #include "app/core/log/debug_log.h"
 #include "platform/http/http_client.h"
 
+#include <QLoggingCategory>
+#include <algorithm>
 #include <QSet>
+#include <string>
 
 namespace corvel {
 
@@ -29,9 +32,7 @@ QString headerLines(const HttpHeaders& headers) {
   return lines.join(QStringLiteral("; "));
 }
 
-QString jsonText(const nlohmann::json& value) {
-  return QString::fromStdString(redactSecrets(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
+QString jsonText(const nlohmann::json& value) { return loggedJsonText(value); }
 
 QString bodyText(const HttpRequest& request) {
   if (const nlohmann::json* json = request.jsonBody()) return jsonText(*json);
@@ -122,7 +123,64 @@ nlohmann::json redactedCopy(const nlohmann::json& value, int depth) {
 
 nlohmann::json redactSecrets(const nlohmann::json& value) { return redactedCopy(value, 0); }
 
+namespace {
+
+std::string dumped(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Writes the value, its secrets redacted, until `out` holds `limit` bytes; what is left is not
+// visited, so a large body costs no more than the part that is printed.
+void appendRedacted(std::string& out, const nlohmann::json& value, int depth, std::size_t limit) {
+  if (out.size() >= limit) return;
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    const std::size_t room = limit - out.size();
+    out += dumped(nlohmann::json(text.size() > room ? text.substr(0, room) : text));
+    return;
+  }
+  if (!value.is_structured()) {
+    out += dumped(value);
+    return;
+  }
+  if (depth >= platform::http::maxReplyJsonDepth) {
+    out += "\"<nested too deep>\"";
+    return;
+  }
+  const bool object = value.is_object();
+  out += object ? '{' : '[';
+  bool first = true;
+  for (auto it = value.begin(); it != value.end() && out.size() < limit; ++it) {
+    if (!first) out += ',';
+    first = false;
+    if (object) {
+      out += dumped(nlohmann::json(it.key()));
+      out += ':';
+      if (isSecretField(QString::fromStdString(it.key()))) {
+        out += dumped(nlohmann::json(redacted));
+        continue;
+      }
+    }
+    appendRedacted(out, it.value(), depth + 1, limit);
+  }
+  out += object ? '}' : ']';
+}
+
+}  // namespace
+
+QString loggedJsonText(const nlohmann::json& value, qsizetype limit) {
+  const auto bound = static_cast<std::size_t>(std::max<qsizetype>(limit, 0));
+  std::string out;
+  appendRedacted(out, value, 0, bound);
+  if (out.size() <= bound) return QString::fromUtf8(out);
+  out.resize(bound);
+  // A cut may fall inside a character: the decoder replaces what is left of it.
+  return QString::fromUtf8(out) + QStringLiteral("… (cut)");
+}
+
 RequestLogger::RequestLogger(Sink sink) : sink_(std::move(sink)) {}
+
+bool RequestLogger::prints() const { return sink_ || QLoggingCategory::defaultCategory()->isDebugEnabled(); }
 
 void RequestLogger::write(const QString& line) const {
   if (sink_) {
@@ -133,6 +191,7 @@ void RequestLogger::write(const QString& line) const {
 }
 
 QCoro::Task<RequestStep> RequestLogger::onRequest(HttpRequest request, HttpClient client) {
+  if (!prints()) co_return platform::http::passOn(std::move(request));
   HttpHeaders headers = client.options().headers;
   headers.setAll(request.headers);
   write(QStringLiteral("→ ") + target(request));
@@ -143,6 +202,7 @@ QCoro::Task<RequestStep> RequestLogger::onRequest(HttpRequest request, HttpClien
 }
 
 QCoro::Task<ReplyStep> RequestLogger::onReply(HttpResponse response, HttpClient client) {
+  if (!prints()) co_return platform::http::passOn(std::move(response));
   write(QStringLiteral("← %1 ").arg(response.status) + target(response.request));
   write(QStringLiteral("  headers: ") + headerLines(response.headers));
   if (!response.body.is_null()) write(QStringLiteral("  body: ") + jsonText(response.body));
@@ -150,6 +210,7 @@ QCoro::Task<ReplyStep> RequestLogger::onReply(HttpResponse response, HttpClient 
 }
 
 QCoro::Task<ErrorStep> RequestLogger::onError(HttpError error, HttpClient client) {
+  if (!prints()) co_return platform::http::passOn(std::move(error));
   write(QStringLiteral("✗ ") + target(error.request()) + QStringLiteral(" [") +
         platform::http::httpErrorTypeName(error.type()) + QStringLiteral("] ") + error.message());
   if (const std::optional<HttpResponse>& response = error.response()) {

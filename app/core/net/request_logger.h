@@ -1,6 +1,7 @@
 #pragma once
 // The last interceptor of ApiClient (debug builds only): request lines, headers and bodies, reply
-// headers and bodies, and errors, as "[net] " lines. It never prints a secret: the
+// headers and bodies, and errors, as "[net] " lines. Without a sink it does nothing at all while
+// debug output is off, and a body shows only its first maxLoggedBodyBytes. It never prints a secret: the
 // "Authorization" header (and the other credential headers) and every body or query field that
 // carries a password, a token, a code or a proof are replaced by "<redacted>".
 
@@ -21,6 +22,12 @@ bool isSecretField(const QString& name);
 // platform::http::maxReplyJsonDepth levels is replaced by a mark.
 nlohmann::json redactSecrets(const nlohmann::json& value);
 
+// The most of a body a log line shows.
+inline constexpr qsizetype maxLoggedBodyBytes = 4096;
+// The value as one line of JSON, its secrets redacted as redactSecrets does, cut after `limit`
+// bytes with a mark; only the part shown is visited.
+QString loggedJsonText(const nlohmann::json& value, qsizetype limit = maxLoggedBodyBytes);
+
 class RequestLogger final : public platform::http::Interceptor {
  public:
   using Sink = std::function<void(const QString& line)>;
@@ -35,6 +42,8 @@ class RequestLogger final : public platform::http::Interceptor {
                                                                platform::http::HttpClient client) override;
 
  private:
+  // Whether a line goes anywhere: a sink, or debug output that is on.
+  bool prints() const;
   void write(const QString& line) const;
   Sink sink_;
 };

@@ -1,11 +1,12 @@
 #include "app/features/orders/order_detail_screen.h"
-#include "app/core/math/saturating.h"
 
 #include "app/auth/session_state.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/date_format.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/format/money_format.h"
+#include "app/core/l10n/app_localizations.h"
+#include "app/core/math/saturating.h"
 #include "app/core/net/path_segment.h"
 #include "app/core/platform_services/platform_registry_provider.h"
 #include "app/features/attendance/clock_in_gate.h"
@@ -13,6 +14,11 @@
 #include "app/features/deliveries/external_url_opener.h"
 #include "app/features/orders/cancel_order_sheet.h"
 #include "app/features/orders/order_detail_provider.h"
+#include "app/features/orders/order_detail_style.h"
+#include "app/features/orders/order_detail_summary.h"
+#include "app/features/orders/order_detail_texts.h"
+#include "app/features/orders/order_detail_totals.h"
+#include "app/features/orders/order_item_line.h"
 #include "app/services/connection_banner.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/button_label.h"
@@ -21,6 +27,7 @@
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/icons.h"
+#include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
@@ -38,77 +45,27 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvel {
-namespace {
 
-namespace order_detail_texts {
+// ---- The detail's look ----
 
-constexpr TextPair detailTitle{"Chi tiết đơn", "Order Detail"};
-constexpr TextPair orderPrefix{"Đơn #", "Order #"};
-constexpr TextPair tablePrefix{"Bàn ", "Table "};
-constexpr TextPair remoteCustomer{"Khách từ xa", "Remote customer"};
-constexpr TextPair viewOnMap{"Xem vị trí trên bản đồ", "View location on map"};
-constexpr TextPair sendToCourier{"Gửi shipper", "Send to courier"};
-constexpr TextPair sentToCourier{"Đã chép thông tin đơn để gửi shipper", "Order details copied for the courier"};
-constexpr TextPair agoSuffix{" trước", " ago"};
-constexpr TextPair zaloVerified{"Khách Zalo (đã xác minh)", "Zalo customer (verified)"};
-constexpr TextPair zaloIdPrefix{"Mã Zalo: ", "Zalo ID: "};
-constexpr TextPair zaloCopy{"Chép mã Zalo", "Copy Zalo ID"};
-constexpr TextPair zaloCopied{"Đã chép mã Zalo", "Zalo ID copied"};
-constexpr TextPair zaloUnverified{"Khách Zalo: chưa xác minh", "Zalo customer: not verified"};
-constexpr TextPair timeLabel{"Thời gian", "Time"};
-constexpr TextPair channelLabel{"Bàn · Kênh", "Table · Channel"};
-constexpr TextPair handledBy{"Người xử lý", "Handled by"};
-constexpr TextPair paymentLabel{"Thanh toán", "Payment"};
-constexpr TextPair deliveryChannel{"Giao hàng", "Delivery"};
-constexpr TextPair counterChannel{"Tại quầy", "At the counter"};
-constexpr TextPair cashMethod{"Tiền mặt", "Cash"};
-constexpr TextPair transferMethod{"Chuyển khoản", "Bank transfer"};
-constexpr TextPair cancellationReason{"Lý do huỷ", "Cancellation reason"};
-constexpr TextPair noReason{"Không ghi lý do", "No reason recorded"};
-constexpr TextPair deliveryFee{"Phí giao hàng:", "Delivery fee:"};
-constexpr TextPair subtotalLabel{"Tạm tính", "Subtotal"};
-constexpr TextPair discountLabel{"Giảm giá", "Discount"};
-constexpr TextPair totalLabel{"Tổng cộng", "Total"};
-constexpr TextPair customerNote{"Ghi chú của khách", "Customer note"};
-constexpr TextPair itemNotePrefix{"Ghi chú: ", "Note: "};
-constexpr TextPair startPreparing{"Bắt đầu chuẩn bị", "Start Preparing"};
-constexpr TextPair markReady{"Đánh dấu sẵn sàng", "Mark Ready"};
-constexpr TextPair complete{"Hoàn thành", "Complete"};
-constexpr TextPair collectCash{"Thu tiền mặt", "Collect Cash"};
-constexpr TextPair cancelOrder{"Huỷ đơn", "Cancel Order"};
-constexpr TextPair cancelTitlePrefix{"Huỷ đơn #", "Cancel order #"};
-constexpr TextPair paymentReceived{"Đã nhận thanh toán", "Payment received"};
-constexpr TextPair noActions{"Không có thao tác", "No actions available"};
-constexpr TextPair customerLine{"Khách", "Customer"};
-constexpr TextPair phoneLine{"SĐT", "Phone"};
-constexpr TextPair locationLine{"Vị trí", "Location"};
-
-}  // namespace order_detail_texts
-
-constexpr QRgb detailTeal = 0xFF0F766E;
-constexpr QRgb detailTealTint = 0xFFE6F4F1;
-constexpr QRgb detailRed = 0xFFB91C1C;
-constexpr QRgb detailRedTint = 0xFFFDECEC;
-constexpr QRgb detailGreen = 0xFF15803D;
-constexpr QRgb detailAmber = 0xFFB45309;
-const QString detailLogTag = QStringLiteral("[orders] ");
-
-QLabel* detailLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false,
-                    QRgb colour = palette::text) {
+QLabel* detailLabel(const QString& text, QWidget* parent, int pixelSize, bool bold, QRgb colour) {
   return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), colour, parent);
 }
 
-QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill = palette::surface, QRgb border = palette::outline) {
+QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill, QRgb border) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(key);
   frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
@@ -119,12 +76,11 @@ QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill = palette::sur
   return frame;
 }
 
-bool hasText(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+// ---- OrderItemLine ----
 
-QCoro::Task<> awaitDetailOrder(QPointer<platform::ProviderContainer> container, QString orderId) {
-  if (!container) co_return;
-  (void)co_await container->future(orderDetailProvider(orderId));
-}
+namespace {
+
+constexpr TextPair itemNotePrefix{"Ghi chú: ", "Note: "};
 
 }  // namespace
 
@@ -133,6 +89,355 @@ QStringList nextItemStatuses(const QString& status) {
   if (status == QLatin1String("PREPARING")) return {QStringLiteral("READY"), QStringLiteral("CANCELLED")};
   return {};
 }
+
+OrderItemLine::OrderItemLine(const OrderItem& item, PickStatus pick, QWidget* parent)
+    : QWidget(parent), item_(item), pick_(std::move(pick)) {
+  setObjectName(QStringLiteral("order-item:") + item.id);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 4, 0, 4);
+  column->setSpacing(2);
+  auto* first = new QHBoxLayout;
+  quantity_ = detailLabel(QString(), this, 13, true, detailTeal);
+  quantity_->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;")
+                               .arg(QColor::fromRgb(detailTealTint).name()));
+  first->addWidget(quantity_, 0, Qt::AlignTop);
+  name_ = detailLabel(QString(), this, 14);
+  name_->setMaximumHeight(name_->fontMetrics().lineSpacing() * 2 + 2);
+  first->addWidget(name_, 1);
+  amount_ = detailLabel(QString(), this, 14, true);
+  first->addWidget(amount_);
+  badge_ = new StatusBadge(item.status, true, StatusKind::order, this);
+  first->addWidget(badge_);
+  more_ = new SecondaryButton(QString(), this);
+  more_->setObjectName(QStringLiteral("order-item-menu"));
+  more_->setIconName(QStringLiteral("more_vert"));
+  more_->setFixedSize(36, 36);
+  // Hidden, the button keeps its room: the lines' amounts stay in one column.
+  QSizePolicy policy = more_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  more_->setSizePolicy(policy);
+  more_->setOnPressed([this] { popUpMenu(); });
+  first->addWidget(more_);
+  column->addLayout(first);
+  options_ = detailLabel(QString(), this, 12, false, palette::mutedText);
+  options_->setContentsMargins(36, 0, 0, 0);
+  column->addWidget(options_);
+  note_ = detailLabel(QString(), this, 12, false, detailAmber);
+  QFont italic = note_->font();
+  italic.setItalic(true);
+  note_->setFont(italic);
+  note_->setContentsMargins(36, 0, 0, 0);
+  column->addWidget(note_);
+  showItem();
+}
+
+void OrderItemLine::setItem(const OrderItem& item) {
+  if (item == item_) return;
+  item_ = item;
+  showItem();
+}
+
+void OrderItemLine::showItem() {
+  quantity_->setText(QString::number(item_.quantity) + QStringLiteral("×"));
+  name_->setText(item_.name);
+  amount_->setText(formatMoney(saturatingMultiply(item_.price, item_.quantity)));
+  badge_->setStatus(item_.status);
+  const QStringList next = nextItemStatuses(item_.status);
+  more_->setEnabled(!next.isEmpty());
+  more_->setVisible(!next.isEmpty());
+  // A menu open over choices that no longer apply would write a step the line has left.
+  if (menu_ && next != menuChoices_) menu_->close();
+  QStringList names;
+  for (const OrderItemOption& option : item_.options) names << option.name;
+  options_->setText(names.join(QStringLiteral(", ")));
+  options_->setVisible(!names.isEmpty());
+  const bool noted = item_.note && !item_.note->isEmpty();
+  note_->setText(noted ? l10nOf(this).text(itemNotePrefix) + *item_.note : QString());
+  note_->setVisible(noted);
+}
+
+QMenu* OrderItemLine::openMenu() const { return menu_.data(); }
+
+void OrderItemLine::popUpMenu() {
+  const QStringList next = nextItemStatuses(item_.status);
+  if (next.isEmpty()) return;
+  if (menu_) menu_->close();
+  auto* menu = new QMenu(more_);
+  menu->setObjectName(QStringLiteral("order-item-status-menu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const QString& status : next) {
+    menu->addAction(status, this, [this, status] {
+      if (pick_) pick_(item_.id, status);
+    });
+  }
+  menuChoices_ = next;
+  menu_ = menu;
+  menu->popup(more_->mapToGlobal(QPoint(0, more_->height())));
+}
+
+// ---- OrderDetailTotals ----
+
+namespace {
+
+constexpr TextPair deliveryFee{"Phí giao hàng:", "Delivery fee:"};
+constexpr TextPair subtotalLabel{"Tạm tính", "Subtotal"};
+constexpr TextPair discountLabel{"Giảm giá", "Discount"};
+constexpr TextPair totalLabel{"Tổng cộng", "Total"};
+
+}  // namespace
+
+OrderDetailTotals::OrderDetailTotals(OrderItemLine::PickStatus pick, QWidget* parent)
+    : QFrame(parent), pick_(std::move(pick)) {
+  setObjectName(QStringLiteral("order-totals-card"));
+  setStyleSheet(QStringLiteral("QFrame#order-totals-card { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                    .arg(QColor::fromRgb(palette::surface).name(), QColor::fromRgb(palette::outline).name()));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(14, 12, 14, 12);
+  column->setSpacing(6);
+  lines_ = new KeyedList(this);
+  lines_->setObjectName(QStringLiteral("order-item-lines"));
+  lines_->setSpacing(0, 0);
+  column->addWidget(lines_);
+  auto* divider = new QFrame(this);
+  divider->setObjectName(QStringLiteral("order-totals-divider"));
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(
+      QStringLiteral("background: %1; border: none;").arg(QColor::fromRgb(palette::outline).name()));
+  column->addWidget(divider);
+  shipping_ = addMoneyRow("order-shipping-fee", deliveryFee, false, palette::text);
+  subtotal_ = addMoneyRow("order-subtotal", subtotalLabel, false, palette::text);
+  discount_ = addMoneyRow("order-discount", discountLabel, false, detailGreen);
+  total_ = addMoneyRow("order-total", totalLabel, true, palette::text);
+}
+
+OrderDetailTotals::MoneyRow OrderDetailTotals::addMoneyRow(const char* key, const TextPair& name, bool strong,
+                                                           QRgb colour) {
+  MoneyRow money;
+  money.row = new QWidget(this);
+  auto* row = new QHBoxLayout(money.row);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  row->addWidget(detailLabel(l10nOf(this).text(name), money.row, strong ? 16 : 14, strong));
+  money.value = detailLabel(QString(), money.row, strong ? 18 : 14, true, colour);
+  money.value->setObjectName(QString::fromLatin1(key));
+  money.value->setWordWrap(false);
+  row->addWidget(money.value);
+  layout()->addWidget(money.row);
+  money.row->hide();
+  return money;
+}
+
+void OrderDetailTotals::showLines() {
+  const QList<OrderItem> shown = items_.size() > allowed_ ? items_.first(allowed_) : items_;
+  setKeyedValues(
+      *lines_, shown, [](const OrderItem& item) { return item.id; },
+      [this](const OrderItem& item, int) { return new OrderItemLine(item, pick_, lines_); },
+      [](QWidget* child, const OrderItem& item, int) { static_cast<OrderItemLine*>(child)->setItem(item); });
+  if (items_.size() <= allowed_ || moreAsked_) return;
+  moreAsked_ = true;
+  QTimer::singleShot(0, this, [this] {
+    moreAsked_ = false;
+    allowed_ += linesPerTurn;
+    showLines();
+  });
+}
+
+void OrderDetailTotals::setOrder(const Order& order) {
+  items_ = order.items;
+  showLines();
+  const auto show = [](MoneyRow& money, bool shown, const QString& amount) {
+    money.row->setVisible(shown);
+    money.value->setText(shown ? amount : QString());
+  };
+  show(shipping_, order.shippingFee > 0, formatMoney(order.shippingFee));
+  show(subtotal_, order.subtotal > 0 && order.subtotal != order.totalAmount, formatMoney(order.subtotal));
+  show(discount_, order.discountAmount > 0, QStringLiteral("\u2212") + formatMoney(order.discountAmount));
+  show(total_, true, formatMoney(order.totalAmount));
+}
+
+OrderItemLine* OrderDetailTotals::lineFor(const QString& itemId) const {
+  return static_cast<OrderItemLine*>(lines_->childFor(itemId));
+}
+
+// ---- OrderDetailSummary ----
+
+OrderDetailSummary::OrderDetailSummary(Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
+  setObjectName(QStringLiteral("order-detail-summary"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+void OrderDetailSummary::setOrder(const Order& order, bool withFacts) {
+  Order head = order;
+  head.items.clear();
+  if (content_ && shown_ && shown_->first == head && shown_->second == withFacts) return;
+  QWidget* next = build(order, withFacts);
+  if (content_) {
+    delete layout_->replaceWidget(content_, next);
+    content_->hide();
+    content_->deleteLater();
+  } else {
+    layout_->addWidget(next);
+  }
+  content_ = next;
+  shown_ = std::pair{std::move(head), withFacts};
+}
+
+QWidget* OrderDetailSummary::build(const Order& order, bool withFacts) {
+  const AppLocalizations& l10n = l10nOf(this);
+  auto* content = new QWidget(this);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+
+  auto* titleRow = new QHBoxLayout;
+  QLabel* title = detailLabel(l10n.text(order_detail_texts::orderPrefix) + order.orderNumber, content, 20, true);
+  title->setObjectName(QStringLiteral("order-detail-number"));
+  titleRow->addWidget(title, 1);
+  if (!order.isRemote && detailHasText(order.tableNumber)) {
+    auto* table = new StatusChip(l10n.text(order_detail_texts::tablePrefix) + *order.tableNumber, ChipTone::primary, {},
+                                 false, content);
+    table->setObjectName(QStringLiteral("order-detail-table"));
+    titleRow->addWidget(table);
+  }
+  column->addLayout(titleRow);
+
+  if (order.isRemote) {
+    auto* remote = new QWidget(content);
+    remote->setObjectName(QStringLiteral("order-detail-remote"));
+    auto* remoteColumn = new QVBoxLayout(remote);
+    remoteColumn->setContentsMargins(0, 0, 0, 0);
+    remoteColumn->addWidget(
+        detailLabel(l10n.text(order_detail_texts::remoteCustomer), remote, 14, true, palette::accent));
+    if (detailHasText(order.customerName)) {
+      QString line = *order.customerName;
+      if (detailHasText(order.customerPhone)) line += QStringLiteral(" · ") + *order.customerPhone;
+      QLabel* name = detailLabel(line, remote);
+      name->setObjectName(QStringLiteral("order-detail-customer"));
+      remoteColumn->addWidget(name);
+    }
+    const bool located = order.customerLat && order.customerLng;
+    if (located) {
+      auto* map = new SecondaryButton(l10n.text(order_detail_texts::viewOnMap), remote);
+      map->setObjectName(QStringLiteral("order-detail-map"));
+      map->setIconName(QStringLiteral("location_on"));
+      map->setOnPressed([this] {
+        if (actions_.openLocation) actions_.openLocation();
+      });
+      remoteColumn->addWidget(map, 0, Qt::AlignLeft);
+    }
+    if (detailHasText(order.customerName) || detailHasText(order.customerPhone) || located) {
+      auto* share = new SecondaryButton(l10n.text(order_detail_texts::sendToCourier), remote);
+      share->setObjectName(QStringLiteral("order-detail-share"));
+      share->setIconName(QStringLiteral("share"));
+      share->setOnPressed([this] {
+        if (actions_.shareWithCourier) actions_.shareWithCourier();
+      });
+      remoteColumn->addWidget(share, 0, Qt::AlignLeft);
+    }
+    column->addWidget(remote);
+  }
+
+  column->addWidget(detailLabel(formatDateTimeShort(order.createdAt), content, 13, false, palette::mutedText));
+  auto* badges = new QWidget(content);
+  auto* badgeFlow = new FlowLayout(badges, 8, 6);
+  badgeFlow->setContentsMargins(0, 0, 0, 0);
+  badgeFlow->addWidget(new StatusBadge(order.status, false, StatusKind::order, badges));
+  badgeFlow->addWidget(new StatusBadge(order.paymentStatus, false, StatusKind::payment, badges));
+  badgeFlow->addWidget(new StatusChip(orderAgeText(l10n, order.createdAt) + l10n.text(order_detail_texts::agoSuffix),
+                                      ChipTone::neutral, {}, false, badges));
+  column->addWidget(badges);
+
+  if (order.zaloVerifiedId && detailHasText(order.sessionId)) {
+    if (!order.zaloVerifiedId->isEmpty()) {
+      QFrame* zalo = detailCard(content, QStringLiteral("zalo-verified"));
+      auto* row = new QHBoxLayout;
+      row->addWidget(new IconView(QStringLiteral("verified_user"), 22, QColor::fromRgb(palette::accent), zalo));
+      auto* texts = new QVBoxLayout;
+      const QString name = order.zaloVerifiedName.value_or(QString());
+      QLabel* who =
+          detailLabel(name.isEmpty() ? l10n.text(order_detail_texts::zaloVerified)
+                                     : l10n.text(order_detail_texts::zaloVerified) + QStringLiteral(": ") + name,
+                      zalo, 14, true);
+      texts->addWidget(who);
+      texts->addWidget(detailLabel(l10n.text(order_detail_texts::zaloIdPrefix) + *order.zaloVerifiedId, zalo, 13, false,
+                                   palette::mutedText));
+      row->addLayout(texts, 1);
+      auto* copy = new SecondaryButton(QString(), zalo);
+      copy->setObjectName(QStringLiteral("zalo-copy"));
+      copy->setIconName(QStringLiteral("content_copy"));
+      copy->setToolTip(l10n.text(order_detail_texts::zaloCopy));
+      copy->setOnPressed([this] {
+        if (actions_.copyZaloId) actions_.copyZaloId();
+      });
+      row->addWidget(copy);
+      static_cast<QVBoxLayout*>(zalo->layout())->addLayout(row);
+      column->addWidget(zalo);
+    } else {
+      QLabel* unverified =
+          detailLabel(l10n.text(order_detail_texts::zaloUnverified), content, 13, false, palette::mutedText);
+      unverified->setObjectName(QStringLiteral("zalo-unverified"));
+      column->addWidget(unverified);
+    }
+  }
+
+  if (withFacts) {
+    QFrame* info = detailCard(content, QStringLiteral("order-info-table"));
+    auto addRow = [&](const TextPair& name, const QString& value) {
+      auto* row = new QHBoxLayout;
+      QLabel* key = detailLabel(l10n.text(name), info, 13, false, palette::mutedText);
+      key->setFixedWidth(120);
+      row->addWidget(key);
+      row->addWidget(detailLabel(value, info, 13, true), 1);
+      static_cast<QVBoxLayout*>(info->layout())->addLayout(row);
+    };
+    addRow(order_detail_texts::timeLabel, formatDateTimeShort(order.createdAt));
+    addRow(order_detail_texts::channelLabel, orderChannelLabel(order, l10n));
+    if (!order.processedBy.isEmpty()) addRow(order_detail_texts::handledBy, order.processedBy);
+    if (!order.paymentMethod.isEmpty())
+      addRow(order_detail_texts::paymentLabel, orderPaymentMethodLabel(order.paymentMethod, l10n));
+    column->addWidget(info);
+  }
+
+  if (order.status == QLatin1String("CANCELLED")) {
+    QFrame* reason = detailCard(content, QStringLiteral("cancellation-reason-card"), detailRedTint, detailRedTint);
+    auto* reasonColumn = static_cast<QVBoxLayout*>(reason->layout());
+    auto* head = new QHBoxLayout;
+    head->addWidget(new IconView(QStringLiteral("block"), 18, QColor::fromRgb(detailRed), reason));
+    head->addWidget(detailLabel(l10n.text(order_detail_texts::cancellationReason), reason, 14, true, detailRed), 1);
+    reasonColumn->addLayout(head);
+    if (const std::optional<OrderCancelReasonCode> code = cancelReasonFromCode(order.cancelReasonCode)) {
+      auto* chip = new StatusChip(cancelReasonLabel(*code, l10n), ChipTone::destructive, {}, false, reason);
+      chip->setObjectName(QStringLiteral("cancellation-reason-chip"));
+      reasonColumn->addWidget(chip, 0, Qt::AlignLeft);
+    } else if (order.cancelReason.isEmpty()) {
+      QLabel* none = detailLabel(l10n.text(order_detail_texts::noReason), reason, 13, false, palette::mutedText);
+      none->setObjectName(QStringLiteral("cancellation-no-reason"));
+      reasonColumn->addWidget(none);
+    }
+    if (!order.cancelReason.isEmpty()) {
+      QLabel* free = detailLabel(order.cancelReason, reason, 13);
+      free->setObjectName(QStringLiteral("cancellation-reason-text"));
+      reasonColumn->addWidget(free);
+    }
+    column->addWidget(reason);
+  }
+  return content;
+}
+
+// ---- OrderDetailScreen and OrderDetailView ----
+
+namespace {
+
+const QString detailLogTag = QStringLiteral("[orders] ");
+
+QCoro::Task<> awaitDetailOrder(QPointer<platform::ProviderContainer> container, QString orderId) {
+  if (!container) co_return;
+  (void)co_await container->future(orderDetailProvider(orderId));
+}
+
+}  // namespace
 
 std::optional<OrderStatusAction> nextOrderStatusAction(const QString& status) {
   if (status == QLatin1String("PENDING"))
@@ -164,7 +469,7 @@ bool orderHasActions(const Order& order, bool canOrders, bool canPayments) {
 
 QString orderChannelLabel(const Order& order, const AppLocalizations& texts) {
   if (order.isRemote) return texts.text(order_detail_texts::deliveryChannel);
-  if (!hasText(order.tableNumber)) return texts.text(order_detail_texts::counterChannel);
+  if (!detailHasText(order.tableNumber)) return texts.text(order_detail_texts::counterChannel);
   return texts.text(order_detail_texts::tablePrefix) + *order.tableNumber;
 }
 
@@ -178,9 +483,9 @@ QString orderPaymentMethodLabel(const QString& method, const AppLocalizations& t
 
 QString courierShareText(const Order& order, const AppLocalizations& texts) {
   QStringList lines{texts.text(order_detail_texts::orderPrefix) + order.orderNumber};
-  if (hasText(order.customerName))
+  if (detailHasText(order.customerName))
     lines << texts.text(order_detail_texts::customerLine) + QStringLiteral(": ") + *order.customerName;
-  if (hasText(order.customerPhone))
+  if (detailHasText(order.customerPhone))
     lines << texts.text(order_detail_texts::phoneLine) + QStringLiteral(": ") + *order.customerPhone;
   if (order.customerLat && order.customerLng) {
     lines << texts.text(order_detail_texts::locationLine) + QStringLiteral(": ") +
@@ -287,21 +592,7 @@ void OrderDetailView::showEvent(QShowEvent* event) {
 }
 
 void OrderDetailView::refill() {
-  QScrollBar* bar = scroll_->verticalScrollBar();
-  const int position = bar->value();
-  if (QWidget* old = scroll_->widget()) {
-    // Taken out, the old content has no parent for a moment: it keeps its language, so that its
-    // badges do not rebuild their texts outside the window (which has the language), and goes back
-    // under this view until it is deleted.
-    old->hide();
-    old->setLocale(old->locale());
-    (void)scroll_->takeWidget();
-    old->setParent(this);
-    old->hide();
-    old->deleteLater();
-  }
-  scroll_->setWidget(buildContent());
-  bar->setValue(position);
+  showOrderInContent();
   QWidget* next = buildActionBar();
   if (actionBar_) {
     delete actionHost_->replaceWidget(actionBar_, next);
@@ -377,239 +668,48 @@ void OrderDetailView::rebuild() {
 }
 
 QWidget* OrderDetailView::buildContent() {
-  const AppLocalizations& l10n = l10nOf(this);
-  const Order& order = order_;
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("order-detail-content"));
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(16, 16, 16, 24);
   column->setSpacing(12);
-
-  auto* titleRow = new QHBoxLayout;
-  QLabel* title = detailLabel(l10n.text(order_detail_texts::orderPrefix) + order.orderNumber, content, 20, true);
-  title->setObjectName(QStringLiteral("order-detail-number"));
-  titleRow->addWidget(title, 1);
-  if (!order.isRemote && hasText(order.tableNumber)) {
-    auto* table = new StatusChip(l10n.text(order_detail_texts::tablePrefix) + *order.tableNumber, ChipTone::primary, {},
-                                 false, content);
-    table->setObjectName(QStringLiteral("order-detail-table"));
-    titleRow->addWidget(table);
-  }
-  column->addLayout(titleRow);
-
-  if (order.isRemote) {
-    auto* remote = new QWidget(content);
-    remote->setObjectName(QStringLiteral("order-detail-remote"));
-    auto* remoteColumn = new QVBoxLayout(remote);
-    remoteColumn->setContentsMargins(0, 0, 0, 0);
-    remoteColumn->addWidget(
-        detailLabel(l10n.text(order_detail_texts::remoteCustomer), remote, 14, true, palette::accent));
-    if (hasText(order.customerName)) {
-      QString line = *order.customerName;
-      if (hasText(order.customerPhone)) line += QStringLiteral(" · ") + *order.customerPhone;
-      QLabel* name = detailLabel(line, remote);
-      name->setObjectName(QStringLiteral("order-detail-customer"));
-      remoteColumn->addWidget(name);
-    }
-    const bool located = order.customerLat && order.customerLng;
-    if (located) {
-      auto* map = new SecondaryButton(l10n.text(order_detail_texts::viewOnMap), remote);
-      map->setObjectName(QStringLiteral("order-detail-map"));
-      map->setIconName(QStringLiteral("location_on"));
-      map->setOnPressed([this] { openOrderLocation(); });
-      remoteColumn->addWidget(map, 0, Qt::AlignLeft);
-    }
-    if (hasText(order.customerName) || hasText(order.customerPhone) || located) {
-      auto* share = new SecondaryButton(l10n.text(order_detail_texts::sendToCourier), remote);
-      share->setObjectName(QStringLiteral("order-detail-share"));
-      share->setIconName(QStringLiteral("share"));
-      share->setOnPressed([this] { shareWithCourier(); });
-      remoteColumn->addWidget(share, 0, Qt::AlignLeft);
-    }
-    column->addWidget(remote);
-  }
-
-  column->addWidget(detailLabel(formatDateTimeShort(order.createdAt), content, 13, false, palette::mutedText));
-  auto* badges = new QWidget(content);
-  auto* badgeFlow = new FlowLayout(badges, 8, 6);
-  badgeFlow->setContentsMargins(0, 0, 0, 0);
-  badgeFlow->addWidget(new StatusBadge(order.status, false, StatusKind::order, badges));
-  badgeFlow->addWidget(new StatusBadge(order.paymentStatus, false, StatusKind::payment, badges));
-  badgeFlow->addWidget(new StatusChip(orderAgeText(l10n, order.createdAt) + l10n.text(order_detail_texts::agoSuffix),
-                                      ChipTone::neutral, {}, false, badges));
-  column->addWidget(badges);
-
-  if (order.zaloVerifiedId && hasText(order.sessionId)) {
-    if (!order.zaloVerifiedId->isEmpty()) {
-      QFrame* zalo = detailCard(content, QStringLiteral("zalo-verified"));
-      auto* row = new QHBoxLayout;
-      row->addWidget(new IconView(QStringLiteral("verified_user"), 22, QColor::fromRgb(palette::accent), zalo));
-      auto* texts = new QVBoxLayout;
-      const QString name = order.zaloVerifiedName.value_or(QString());
-      QLabel* who =
-          detailLabel(name.isEmpty() ? l10n.text(order_detail_texts::zaloVerified)
-                                     : l10n.text(order_detail_texts::zaloVerified) + QStringLiteral(": ") + name,
-                      zalo, 14, true);
-      texts->addWidget(who);
-      texts->addWidget(detailLabel(l10n.text(order_detail_texts::zaloIdPrefix) + *order.zaloVerifiedId, zalo, 13, false,
-                                   palette::mutedText));
-      row->addLayout(texts, 1);
-      auto* copy = new SecondaryButton(QString(), zalo);
-      copy->setObjectName(QStringLiteral("zalo-copy"));
-      copy->setIconName(QStringLiteral("content_copy"));
-      copy->setToolTip(l10n.text(order_detail_texts::zaloCopy));
-      copy->setOnPressed([this] { copyZaloId(); });
-      row->addWidget(copy);
-      static_cast<QVBoxLayout*>(zalo->layout())->addLayout(row);
-      column->addWidget(zalo);
-    } else {
-      QLabel* unverified =
-          detailLabel(l10n.text(order_detail_texts::zaloUnverified), content, 13, false, palette::mutedText);
-      unverified->setObjectName(QStringLiteral("zalo-unverified"));
-      column->addWidget(unverified);
-    }
-  }
-
-  if (!orderHasActions()) {
-    QFrame* info = detailCard(content, QStringLiteral("order-info-table"));
-    auto addRow = [&](const TextPair& name, const QString& value) {
-      auto* row = new QHBoxLayout;
-      QLabel* key = detailLabel(l10n.text(name), info, 13, false, palette::mutedText);
-      key->setFixedWidth(120);
-      row->addWidget(key);
-      row->addWidget(detailLabel(value, info, 13, true), 1);
-      static_cast<QVBoxLayout*>(info->layout())->addLayout(row);
-    };
-    addRow(order_detail_texts::timeLabel, formatDateTimeShort(order.createdAt));
-    addRow(order_detail_texts::channelLabel, orderChannelLabel(order, l10n));
-    if (!order.processedBy.isEmpty()) addRow(order_detail_texts::handledBy, order.processedBy);
-    if (!order.paymentMethod.isEmpty())
-      addRow(order_detail_texts::paymentLabel, orderPaymentMethodLabel(order.paymentMethod, l10n));
-    column->addWidget(info);
-  }
-
-  if (order.status == QLatin1String("CANCELLED")) {
-    QFrame* reason = detailCard(content, QStringLiteral("cancellation-reason-card"), detailRedTint, detailRedTint);
-    auto* reasonColumn = static_cast<QVBoxLayout*>(reason->layout());
-    auto* head = new QHBoxLayout;
-    head->addWidget(new IconView(QStringLiteral("block"), 18, QColor::fromRgb(detailRed), reason));
-    head->addWidget(detailLabel(l10n.text(order_detail_texts::cancellationReason), reason, 14, true, detailRed), 1);
-    reasonColumn->addLayout(head);
-    if (const std::optional<OrderCancelReasonCode> code = cancelReasonFromCode(order.cancelReasonCode)) {
-      auto* chip = new StatusChip(cancelReasonLabel(*code, l10n), ChipTone::destructive, {}, false, reason);
-      chip->setObjectName(QStringLiteral("cancellation-reason-chip"));
-      reasonColumn->addWidget(chip, 0, Qt::AlignLeft);
-    } else if (order.cancelReason.isEmpty()) {
-      QLabel* none = detailLabel(l10n.text(order_detail_texts::noReason), reason, 13, false, palette::mutedText);
-      none->setObjectName(QStringLiteral("cancellation-no-reason"));
-      reasonColumn->addWidget(none);
-    }
-    if (!order.cancelReason.isEmpty()) {
-      QLabel* free = detailLabel(order.cancelReason, reason, 13);
-      free->setObjectName(QStringLiteral("cancellation-reason-text"));
-      reasonColumn->addWidget(free);
-    }
-    column->addWidget(reason);
-  }
-
-  QFrame* totals = detailCard(content, QStringLiteral("order-totals-card"));
-  auto* totalsColumn = static_cast<QVBoxLayout*>(totals->layout());
-  for (const OrderItem& item : order.items) {
-    auto* line = new QWidget(totals);
-    line->setObjectName(QStringLiteral("order-item:") + item.id);
-    auto* lineColumn = new QVBoxLayout(line);
-    lineColumn->setContentsMargins(0, 4, 0, 4);
-    lineColumn->setSpacing(2);
-    auto* first = new QHBoxLayout;
-    QLabel* quantity = detailLabel(QString::number(item.quantity) + QStringLiteral("×"), line, 13, true, detailTeal);
-    quantity->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;")
-                                .arg(QColor::fromRgb(detailTealTint).name()));
-    first->addWidget(quantity, 0, Qt::AlignTop);
-    QLabel* name = detailLabel(item.name, line, 14);
-    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
-    first->addWidget(name, 1);
-    first->addWidget(detailLabel(formatMoney(saturatingMultiply(item.price, item.quantity)), line, 14, true));
-    first->addWidget(new StatusBadge(item.status, true, StatusKind::order, line));
-    const QStringList next = nextItemStatuses(item.status);
-    auto* more = new SecondaryButton(QString(), line);
-    more->setObjectName(QStringLiteral("order-item-menu"));
-    more->setIconName(QStringLiteral("more_vert"));
-    more->setFixedSize(36, 36);
-    if (next.isEmpty()) {
-      more->setEnabled(false);
-      auto policy = more->sizePolicy();
-      policy.setRetainSizeWhenHidden(true);
-      more->setSizePolicy(policy);
-      more->hide();
-    } else {
-      more->setOnPressed([this, more, next, id = item.id] {
-        auto* menu = new QMenu(more);
-        menu->setObjectName(QStringLiteral("order-item-status-menu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const QString& status : next) {
-          menu->addAction(status, this,
-                          [this, id, status] { platform::spawn(changeItemStatus(id, status), detailLogTag); });
-        }
-        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
-      });
-    }
-    first->addWidget(more);
-    lineColumn->addLayout(first);
-    if (!item.options.isEmpty()) {
-      QStringList names;
-      for (const OrderItemOption& option : item.options) names << option.name;
-      QLabel* options = detailLabel(names.join(QStringLiteral(", ")), line, 12, false, palette::mutedText);
-      options->setContentsMargins(36, 0, 0, 0);
-      lineColumn->addWidget(options);
-    }
-    if (hasText(item.note)) {
-      QLabel* note =
-          detailLabel(l10n.text(order_detail_texts::itemNotePrefix) + *item.note, line, 12, false, detailAmber);
-      QFont font = note->font();
-      font.setItalic(true);
-      note->setFont(font);
-      note->setContentsMargins(36, 0, 0, 0);
-      lineColumn->addWidget(note);
-    }
-    totalsColumn->addWidget(line);
-  }
-  auto* divider = new QFrame(totals);
-  divider->setObjectName(QStringLiteral("order-totals-divider"));
-  divider->setFixedHeight(1);
-  divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
-  totalsColumn->addWidget(divider);
-  auto addMoney = [&](const char* key, const TextPair& name, const QString& amount, bool strong = false,
-                      QRgb colour = palette::text) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(detailLabel(l10n.text(name), totals, strong ? 16 : 14, strong));
-    QLabel* value = detailLabel(amount, totals, strong ? 18 : 14, true, colour);
-    value->setObjectName(QString::fromLatin1(key));
-    value->setWordWrap(false);
-    row->addWidget(value);
-    totalsColumn->addLayout(row);
+  const QPointer<OrderDetailView> self(this);
+  OrderDetailSummary::Actions actions;
+  actions.openLocation = [self] {
+    if (self) self->openOrderLocation();
   };
-  if (order.shippingFee > 0)
-    addMoney("order-shipping-fee", order_detail_texts::deliveryFee, formatMoney(order.shippingFee));
-  if (order.subtotal > 0 && order.subtotal != order.totalAmount) {
-    addMoney("order-subtotal", order_detail_texts::subtotalLabel, formatMoney(order.subtotal));
-  }
-  if (order.discountAmount > 0) {
-    addMoney("order-discount", order_detail_texts::discountLabel,
-             QStringLiteral("\u2212") + formatMoney(order.discountAmount), false, detailGreen);
-  }
-  addMoney("order-total", order_detail_texts::totalLabel, formatMoney(order.totalAmount), true);
-  column->addWidget(totals);
-
-  if (!order.note.isEmpty()) {
-    column->addWidget(detailLabel(l10n.text(order_detail_texts::customerNote), content, 13, false, palette::mutedText));
-    QFrame* box = detailCard(content, QStringLiteral("order-customer-note"));
-    static_cast<QVBoxLayout*>(box->layout())
-        ->addWidget(detailLabel(QStringLiteral("\u201C") + order.note + QStringLiteral("\u201D"), box));
-    column->addWidget(box);
-  }
+  actions.shareWithCourier = [self] {
+    if (self) self->shareWithCourier();
+  };
+  actions.copyZaloId = [self] {
+    if (self) self->copyZaloId();
+  };
+  summary_ = new OrderDetailSummary(std::move(actions), content);
+  column->addWidget(summary_);
+  totals_ = new OrderDetailTotals(
+      [self](const QString& itemId, const QString& status) {
+        if (self) platform::spawn(self->changeItemStatus(itemId, status), detailLogTag);
+      },
+      content);
+  column->addWidget(totals_);
+  noteTitle_ = detailLabel(l10nOf(this).text(order_detail_texts::customerNote), content, 13, false, palette::mutedText);
+  column->addWidget(noteTitle_);
+  noteCard_ = detailCard(content, QStringLiteral("order-customer-note"));
+  noteText_ = detailLabel(QString(), noteCard_);
+  noteCard_->layout()->addWidget(noteText_);
+  column->addWidget(noteCard_);
   column->addStretch(1);
+  showOrderInContent();
   return content;
+}
+
+void OrderDetailView::showOrderInContent() {
+  summary_->setOrder(order_, !orderHasActions());
+  totals_->setOrder(order_);
+  const bool noted = !order_.note.isEmpty();
+  noteTitle_->setVisible(noted);
+  noteCard_->setVisible(noted);
+  noteText_->setText(noted ? QStringLiteral("\u201C") + order_.note + QStringLiteral("\u201D") : QString());
 }
 
 QWidget* OrderDetailView::buildActionBar() {

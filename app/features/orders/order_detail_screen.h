@@ -5,6 +5,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_item_line.h"
 #include "platform/reactive/consumer.h"
 
 #include <QCoroTask>
@@ -14,14 +15,12 @@
 #include <QWidget>
 #include <optional>
 
+class QFrame;
+class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
-class QScrollArea;
-
 namespace corvel {
-
-// The items' next statuses: PENDING → PREPARING, CANCELLED; PREPARING → READY, CANCELLED; none else.
-QStringList nextItemStatuses(const QString& status);
 
 struct OrderStatusAction {
   TextPair label;
@@ -47,6 +46,8 @@ QString orderPaymentMethodLabel(const QString& method, const AppLocalizations& t
 // and the map link where present.
 QString courierShareText(const Order& order, const AppLocalizations& texts);
 
+class OrderDetailSummary;
+class OrderDetailTotals;
 class OrderDetailView;
 
 class OrderDetailScreen final : public QWidget {
@@ -97,11 +98,13 @@ class OrderDetailView final : public QWidget {
 
  private:
   void rebuild();
-  // The same frame with the new order: the content and the action bar are replaced in place, so
-  // the scroll position and a pull under way stay.
+  // The same frame with the new order: the sections take it in place and the action bar is
+  // replaced, so the scroll position, a pull under way and a line's open menu stay.
   void refill();
   bool wide() const;
+  // The sections, filled with the order held.
   QWidget* buildContent();
+  void showOrderInContent();
   QWidget* buildActionBar();
 
   QString orderId_;
@@ -116,6 +119,11 @@ class OrderDetailView final : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* actionHost_ = nullptr;
   QWidget* actionBar_ = nullptr;
+  OrderDetailSummary* summary_ = nullptr;
+  OrderDetailTotals* totals_ = nullptr;
+  QLabel* noteTitle_ = nullptr;
+  QFrame* noteCard_ = nullptr;
+  QLabel* noteText_ = nullptr;
   platform::Consumer consumer_{this, [] {}};
 };
 

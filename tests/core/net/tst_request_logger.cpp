@@ -7,6 +7,8 @@
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QLoggingCategory>
+#include <algorithm>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -16,6 +18,16 @@ using corvel::devservice::Request;
 using corvel::test::runTask;
 using platform::http::HttpRequest;
 using platform::http::MultipartForm;
+
+namespace request_logger_test {
+
+QStringList* capturedMessages = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (capturedMessages) capturedMessages->append(message);
+}
+
+}  // namespace request_logger_test
 
 class RequestLoggerTest : public QObject {
   Q_OBJECT
@@ -102,6 +114,66 @@ class RequestLoggerTest : public QObject {
     QVERIFY(failure);
     QCOMPARE(failure->type(), platform::http::HttpErrorType::badReply);
     QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("✗ GET /stores/s1/orders/pending [badReply]")));
+  }
+
+  // A body's line shows its first part only, its secrets redacted; the rest is not walked.
+  void aLongBodyIsCutInItsLine_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("one long text") << QStringLiteral("text");
+    QTest::newRow("many items") << QStringLiteral("items");
+    QTest::newRow("long texts of three-byte letters") << QStringLiteral("letters");
+  }
+  void aLongBodyIsCutInItsLine() {
+    QFETCH(QString, kind);
+    // The secret sorts first: it is written before the cut.
+    nlohmann::json body{{"access_token", "SECRET-1"}};
+    if (kind == QLatin1String("text")) {
+      body["name"] = std::string(2 * 1024 * 1024, 'x');
+    } else if (kind == QLatin1String("items")) {
+      body["items"] = nlohmann::json::array();
+      for (int i = 0; i < 100000; ++i) body["items"].push_back({{"id", i}, {"token", "SECRET-2"}});
+    } else {
+      std::string letters;
+      for (int i = 0; i < 3000; ++i) letters += "\xE1\xBB\x87";  // ệ
+      body["names"] = nlohmann::json::array({letters, letters, letters});
+    }
+    const QString line = loggedJsonText(body);
+    QVERIFY(!line.contains(QStringLiteral("SECRET")));
+    QVERIFY(line.contains(QStringLiteral("\"access_token\":\"<redacted>\"")));
+    QVERIFY(line.endsWith(QStringLiteral("… (cut)")));
+    QVERIFY2(line.toUtf8().size() <= maxLoggedBodyBytes + 16, qPrintable(QString::number(line.size())));
+    // What fits is shown whole.
+    QCOMPARE(loggedJsonText(nlohmann::json{{"a", 1}, {"token", "t"}}), QStringLiteral("{\"a\":1,\"token\":\"<redacted>\"}"));
+  }
+
+  // Without a sink, with debug output off, the logger prints nothing.
+  void withDebugOutputOffNothingIsPrinted() {
+    corvel::test::StandIn standIn;
+    QNetworkAccessManager network;
+    auto session = std::make_shared<corvel::test::FakeAuthSession>();
+    session->accessToken = standIn.issueToken();
+    standIn->route("GET", QStringLiteral("/stores/s1/orders/pending"),
+                   [](const Request&) { return Reply::json({{"orders", nlohmann::json::array()}}); });
+    ApiClientSettings settings;
+    settings.apiBaseUrl = standIn.apiBaseUrl();
+    const ApiClient api = makeApiClient(&network, session, settings);
+
+    QStringList messages;
+    request_logger_test::capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(request_logger_test::captureMessage);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    runTask(api.get(QStringLiteral("/stores/s1/orders/pending")));
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+    runTask(api.get(QStringLiteral("/stores/s1/orders/pending")));
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    request_logger_test::capturedMessages = nullptr;
+
+    // Only the second request, made with debug output on, printed its request line.
+    const qsizetype printed = std::count_if(messages.begin(), messages.end(), [](const QString& message) {
+      return message.startsWith(QStringLiteral("[net] → GET /stores/s1/orders/pending"));
+    });
+    QCOMPARE(printed, qsizetype(1));
   }
 
   void redactionStopsAtTheDepthLimit() {

@@ -261,13 +261,27 @@ class PerformClockInTest : public QObject {
   void flagged_data() {
     QTest::addColumn<LocationFailure>("failure");
     QTest::addColumn<QString>("page");  // opened by "Open settings"; empty: no such button
-    QTest::newRow("none") << LocationFailure::none << QString();
-    QTest::newRow("service off") << LocationFailure::serviceOff << "location";
-    QTest::newRow("denied") << LocationFailure::denied << "app";
-    QTest::newRow("blocked") << LocationFailure::deniedForever << "app";
-    QTest::newRow("declined") << LocationFailure::declinedDisclosure << QString();
-    QTest::newRow("timeout") << LocationFailure::timeout << QString();
-    QTest::newRow("error") << LocationFailure::error << QString();
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("none") << LocationFailure::none << QString() << QString();
+    QTest::newRow("service off") << LocationFailure::serviceOff << "location"
+                                 << "Location is turned off on this device, so this shift has no location evidence. "
+                                    "Turn it on and clock in again to avoid the flag next time.";
+    QTest::newRow("denied") << LocationFailure::denied << "app"
+                            << "You have not allowed this app to use your location, so this shift has no location "
+                               "evidence. Allow it and clock in again.";
+    QTest::newRow("blocked") << LocationFailure::deniedForever << "app"
+                             << "Location permission is blocked for this app. Open Settings → Permissions → "
+                                "Location, turn it on, then clock in again.";
+    QTest::newRow("declined") << LocationFailure::declinedDisclosure << QString()
+                              << "You chose not to share your location, so this shift has no location evidence. The "
+                                 "shift was still recorded and a manager will review it. Tap clock-in again if you "
+                                 "change your mind.";
+    QTest::newRow("timeout") << LocationFailure::timeout << QString()
+                             << "No GPS fix within 8 seconds (common indoors). The shift was still recorded and a "
+                                "manager will review it.";
+    QTest::newRow("error") << LocationFailure::error << QString()
+                           << "This device could not get a location. The shift was still recorded and a manager "
+                              "will review it.";
   }
   void flagged() {
     QFETCH(LocationFailure, failure);
@@ -290,9 +304,8 @@ class PerformClockInTest : public QObject {
     const std::shared_ptr<bool> done = start();
     const QString sentence = QStringLiteral(
         "Clocked in, but we could not verify you are at the shop. This shift is flagged for your manager to review.");
-    const QString explanation = QString::fromUtf8(flaggedClockInExplanation(failure).en);
+    QFETCH(QString, explanation);
     QCOMPARE(dialogText(QStringLiteral("clock-in-flagged-dialog")), errorDialogText(sentence, explanation));
-    QCOMPARE(explanation.isEmpty(), failure == LocationFailure::none);
     QCOMPARE(app->find(QStringLiteral("clock-in-flagged-settings")) != nullptr, !page.isEmpty());
     QVERIFY(app->click(page.isEmpty() ? QStringLiteral("clock-in-flagged-close")
                                       : QStringLiteral("clock-in-flagged-settings")));

@@ -14,10 +14,12 @@
 #include "platform/async/spawn.h"
 #include "platform/http/http_error.h"
 #include "tests/support/json_format_checks.h"
+#include "tests/support/page_gone.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,6 +114,13 @@ class DeliveriesDataTest : public QObject {
                                         << QStringLiteral("The order is not ready yet.");
     QTest::newRow("a reason missing") << 400 << QByteArray(R"({"code":"DELIVERY_RETURN_REASON_REQUIRED"})")
                                       << QStringLiteral("A reason is required.");
+    QTest::newRow("not available") << 409 << QByteArray(R"({"error":{"code":"DELIVERY_NOT_AVAILABLE"}})")
+                                   << QStringLiteral(
+                                          "This order can no longer be taken (delivered, cancelled, or not yet accepted).");
+    QTest::newRow("not yours in a 403") << 403 << QByteArray(R"({"error":{"code":"DELIVERY_NOT_YOURS"}})")
+                                        << QStringLiteral("Someone else is delivering this order.");
+    QTest::newRow("payment required") << 409 << QByteArray(R"({"error":{"code":"DELIVERY_PAYMENT_REQUIRED"}})")
+                                      << QStringLiteral("The order is unpaid — choose how the customer paid.");
   }
   void errorMessages() {
     QFETCH(int, status);
@@ -308,11 +317,30 @@ class DeliveriesScreenTest : public QObject {
   void twoQuickTapsSendOneClaim() {
     auto f = open(json::array({remoteOrder("o1", 7, "READY", "PAID")}));
     QTRY_VERIFY(cardButton(*f, u"o1"_qs, "delivery-claim"));
-    PillButton* claim = cardButton(*f, u"o1"_qs, "delivery-claim");
     auto* screen = f->find<DeliveriesScreen>(u"deliveries-screen"_qs);
-    platform::spawn(screen->runDeliveryAction(Delivery{.orderId = u"o1"_qs, .orderNumber = 7}, DeliveryAction::claim),
-                    u"[test] "_qs);
-    press(claim);
+    test::HeldRoute held(f->standIn.service(), "POST", u"/stores/:storeId/deliveries/:orderId/claim"_qs);
+    press(cardButton(*f, u"o1"_qs, "delivery-claim"));
+    // The second tap lands on whatever the card shows at once, then once the claim is under way.
+    const auto tapAgain = [&f] {
+      QWidget* shown = card(*f, u"o1"_qs);
+      if (!shown) return;
+      for (PillButton* button : shown->findChildren<PillButton*>(u"delivery-claim"_qs)) {
+        if (button->isVisible()) QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+      }
+    };
+    tapAgain();
+    QVERIFY(held.waitForRequest());
+    f->settle();
+    tapAgain();
+    f->settle();
+    QCOMPARE(held.held(), 1);
+    // The service takes the order as it answers.
+    for (json& order : f->standIn->state().data()["orders"]) {
+      if (order["id"] != "o1") continue;
+      order["delivery_staff_id"] = f->staff()->id.toStdString();
+      order["delivery_claimed_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    }
+    held.release(Reply::json({{"order_id", "o1"}, {"order_number", 7}}));
     QVERIFY(closeResult(*f, true, u"You took order #7 for delivery."_qs));
     QCOMPARE(requestsTo(*f, u"/stores/store-demo/deliveries/o1/claim"_qs), 1);
     QTRY_VERIFY(screen->busyOrderIds().isEmpty());

@@ -165,11 +165,16 @@ class KitchenScreenTest : public QObject {
     QTRY_VERIFY(kitchen(*f)->busyItemIds().isEmpty());
     QCOMPARE(onlyCard(*f), card);
     QTRY_COMPARE(portionKeys(card).size(), 2);
-    QCOMPARE(f->standIn->requestsTo("PATCH", QStringLiteral("/order-items/i1/status")).size() +
-                 f->standIn->requestsTo("PATCH", QStringLiteral("/order-items/i2/status")).size() +
-                 f->standIn->requestsTo("PATCH", QStringLiteral("/order-items/i3/status")).size(),
-             1);
-    QTRY_VERIFY(cardTotal(card) == QStringLiteral("×3") || cardTotal(card) == QStringLiteral("×2"));
+    QStringList written;
+    for (const char* id : {"i1", "i2", "i3"}) {
+      const auto sent =
+          f->standIn->requestsTo("PATCH", QStringLiteral("/order-items/%1/status").arg(QString::fromLatin1(id)));
+      for (qsizetype i = 0; i < sent.size(); ++i) written << QString::fromLatin1(id);
+    }
+    QCOMPARE(written.size(), 1);
+    QVERIFY(!portionKeys(card).contains(written.first()));
+    // The card counts what is left: the row of two portions takes two with it.
+    QTRY_COMPARE(cardTotal(card), written.first() == QStringLiteral("i2") ? QStringLiteral("×2") : QStringLiteral("×3"));
   }
 
   void aBusyPortionIgnoresASecondTapAndKeepsItsPin() {
@@ -222,10 +227,17 @@ class KitchenScreenTest : public QObject {
     QTRY_VERIFY(!f->window->findChildren<Toast*>().isEmpty());
     QTRY_VERIFY(kitchen(*f)->busyItemIds().isEmpty());
     QVERIFY(kitchen(*f)->localItemStatuses().isEmpty());
-    QVERIFY(!kitchen(*f)->portionExitKeys().contains(QStringLiteral("i1")) ||
-            kitchen(*f)->portionExitKeys().value(QStringLiteral("i1")));
     QVERIFY(onlyCard(*f));
     QCOMPARE(portionKeys(onlyCard(*f)), QStringList{QStringLiteral("i1")});
+    // The card stays at its full height: no exit collapsed it.
+    KitchenTicketCard* card = onlyCard(*f);
+    ExitCollapse* exit = nullptr;
+    for (QWidget* up = card->parentWidget(); up && !exit; up = up->parentWidget()) exit = qobject_cast<ExitCollapse*>(up);
+    QVERIFY(exit);
+    f->settle();
+    QVERIFY(exit->isVisible());
+    QVERIFY(card->height() > 0);
+    QVERIFY(exit->height() >= card->minimumSizeHint().height());
     QVERIFY(f->find<PillButton>(QStringLiteral("kitchen-done-first"))->isEnabled());
   }
 

@@ -1,3 +1,4 @@
+#include "app/core/errors/server_error.h"
 #include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/order_detail_provider.h"
 #include "app/services/store_events.h"
@@ -151,10 +152,19 @@ class OrderDetailTest : public corvel::test::SignedInStandInTest {
     QCOMPARE(json::parse(cancels.first().body.toStdString()), (json{{"reason_code", "OUT_OF_STOCK"}}));
   }
 
+  // Once the load has ended: the error the service gave, with no order and nothing loading.
   void aFailedFetchIsTheError() {
     auto subscription =
         fx->container->listen(orderDetailProvider(QStringLiteral("missing")), [](const auto&, const auto&) {});
-    QTRY_VERIFY(fx->container->read(orderDetailProvider(QStringLiteral("missing"))).hasError());
+    const auto value = [this] { return fx->container->read(orderDetailProvider(QStringLiteral("missing"))); };
+    // The container's retries run first: the error is final only after them.
+    QTRY_VERIFY_WITH_TIMEOUT(value().hasError() && !value().isLoading(), 20000);
+    QVERIFY(!value().hasValue());
+    try {
+      std::rethrow_exception(value().error());
+    } catch (const std::exception& error) {
+      QCOMPARE(errorCodeOf(error), std::optional<QString>(QStringLiteral("ORDER_NOT_FOUND")));
+    }
   }
 };
 

@@ -1,12 +1,15 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_detail_provider.h"
 #include "app/features/orders/order_detail_screen.h"
+#include "app/services/store_events.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/pill_button.h"
 #include "devservice/routes.h"
+#include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
@@ -14,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -300,6 +304,66 @@ class OrderDetailScreenTest : public QObject {
     QVERIFY(scroll);
     QCOMPARE(f->find<QScrollArea>(u"order-detail-scroll"_qs), scroll.data());
     QCOMPARE(scroll->verticalScrollBar()->value(), 200);
+  }
+
+  // An event about the order reaches the page in place: the line with an open menu is the same
+  // widget and its menu stays open, until the line's own status leaves the menu's choices.
+  void anEventKeepsAnOpenItemMenu_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<json>("fields");
+    QTest::addColumn<bool>("menuStays");
+    QTest::newRow("the payment") << u"PAYMENT_STATUS_UPDATED"_qs << json{{"payment_status", "PAID"}} << true;
+    QTest::newRow("another line") << u"ORDER_ITEM_STATUS_UPDATED"_qs
+                                  << json{{"order_item_id", "i2"}, {"status", "COMPLETED"}} << true;
+    QTest::newRow("the line itself") << u"ORDER_ITEM_STATUS_UPDATED"_qs
+                                     << json{{"order_item_id", "i1"}, {"status", "READY"}} << false;
+  }
+  void anEventKeepsAnOpenItemMenu() {
+    QFETCH(QString, type);
+    QFETCH(json, fields);
+    QFETCH(bool, menuStays);
+    auto f = openDetail(detailOrder("PREPARING", "PENDING"));
+    QTRY_VERIFY(shownIn(*f, "order-item:i1"));
+    const QPointer<QWidget> line = f->find(u"order-item:i1"_qs);
+    auto* more = line->findChild<PillButton*>(u"order-item-menu"_qs);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    QPointer<QMenu> menu;
+    QTRY_VERIFY((menu = more->findChild<QMenu*>()) && menu->isVisible());
+    json event = fields;
+    event["type"] = type.toStdString();
+    event["order_id"] = "d1";
+    f->container->notifier(orderDetailProvider(u"d1"_qs)).applyOrderDetailEvent(WsEvent{parseWsEventType(type), event});
+    f->settle();
+    QCOMPARE(f->find(u"order-item:i1"_qs), line.data());
+    if (menuStays) {
+      QVERIFY(menu && menu->isVisible());
+    } else {
+      QTRY_VERIFY(!menu || !menu->isVisible());
+      QVERIFY(!more->isVisible());
+    }
+  }
+
+  void pictures() {
+    const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
+    if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");
+    QDir().mkpath(folder);
+    json order = detailOrder("PREPARING", "PENDING");
+    order["note"] = "Ít cay";
+    order["discount_amount"] = 10000;
+    order["subtotal"] = 190000;
+    order["items"][0]["note"] = "Không hành";
+    order["items"][0]["options"] = json::array({{{"name", "Size L"}}});
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
+      for (const int width : {390, 800, 1280}) {
+        auto f = std::make_unique<ScreenFixture>(ScreenOptions{
+            .permissions = test::everyPermission, .size = {width, 900}, .locale = locale, .overrides = {}});
+        f->standIn->state().data()["orders"].push_back(order);
+        f->go(QStringLiteral("/orders/d1"));
+        QTRY_VERIFY(shownIn(*f, "order-item:i2"));
+        f->settle();
+        f->window->grab().save(QStringLiteral("%1/order-detail-%2-%3.png").arg(folder, locale.bcp47Name()).arg(width));
+      }
+    }
   }
 
   void offShiftNothingIsSent() {

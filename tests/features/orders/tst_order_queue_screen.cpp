@@ -1,5 +1,6 @@
 #include "app/auth/auth_providers.h"
 #include "app/auth/session_state.h"
+#include "app/core/data_groups/data_group_refresher.h"
 #include "app/core/startup/device_clock.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_gate.h"
@@ -174,9 +175,12 @@ class OrderQueueScreenTest : public QObject {
     return f;
   }
 
-  std::unique_ptr<ScreenFixture> onStandIn(const json& orders, PermissionSet permissions = test::everyPermission) {
+  std::unique_ptr<ScreenFixture> onStandIn(const json& orders, PermissionSet permissions = test::everyPermission,
+                                           std::vector<platform::Override> more = {}) {
+    std::vector<platform::Override> all = overrides(false);
+    for (platform::Override& extra : more) all.push_back(std::move(extra));
     auto f = std::make_unique<ScreenFixture>(ScreenOptions{
-        .permissions = std::move(permissions), .locale = QLocale(QLocale::English), .overrides = overrides(false)});
+        .permissions = std::move(permissions), .locale = QLocale(QLocale::English), .overrides = std::move(all)});
     if (!orders.is_null()) f->standIn->state().data()["orders"] = orders;
     reloadLive(*f);
     f->go(QStringLiteral("/orders"));
@@ -419,8 +423,13 @@ class OrderQueueScreenTest : public QObject {
   void theTableCancelRetriesOnlyWhatIsLeftAndReloads() {
     json paid = tableOrder("t4", "7", "READY");
     paid["payment_status"] = "PAID";
+    // The writes' data groups reload nothing here: the reload counted below is the card's own.
+    std::vector<platform::Override> quietGroups;
+    quietGroups.push_back(dataGroupRefresherProvider.overrideWithValue(
+        std::make_shared<DataGroupRefresher>([](const platform::AnyProvider&) {}, platform::systemScheduler())));
     auto f = onStandIn(
-        json::array({tableOrder("t1", "7"), tableOrder("t2", "7", "PREPARING"), tableOrder("t3", "7", "READY"), paid}));
+        json::array({tableOrder("t1", "7"), tableOrder("t2", "7", "PREPARING"), tableOrder("t3", "7", "READY"), paid}),
+        test::everyPermission, std::move(quietGroups));
     QPointer<TableOrdersCard> card;
     QTRY_VERIFY((card = f->find<TableOrdersCard>(QStringLiteral("khoi:7"))));
     devservice::failNthWrite(f->standIn.service(), "POST", QStringLiteral("/orders/:orderId/cancel"), 2,

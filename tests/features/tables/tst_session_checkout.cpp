@@ -1,4 +1,5 @@
 #include "app/core/errors/server_error.h"
+#include "app/core/format/money_format.h"
 #include "app/core/json/json_reader.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/payments/cashier_service.h"
@@ -350,6 +351,46 @@ class SessionCheckoutScreenTest : public QObject {
     }
     QCOMPARE(firstOrderPayments, 1);
     QCOMPARE(postsTo(app, QStringLiteral("/stores/store-demo/table-sessions/session-5/charge/paid")), 1);
+  }
+
+  // Cash for the whole table: the dialog asks for what the page says is due, each order is paid
+  // with its own amount, then the charge, then the table closes and the page goes back.
+  void cashCollectsEachOrderThenChecksOut() {
+    ScreenFixture app(checkoutOptions(true));
+    json& orders = app.standIn.service().state().data()["orders"];
+    json order = *seededOrder(app, "order-1041");
+    for (auto it = orders.begin(); it != orders.end();) {
+      it = (*it).value("session_id", "") == "session-5" ? orders.erase(it) : it + 1;
+    }
+    order["status"] = "SERVED";
+    order["payment_status"] = "PENDING";
+    for (const auto& [id, number, total] : {std::tuple{"c1", 71, 50000}, std::tuple{"c2", 72, 30000}}) {
+      order["id"] = id;
+      order["order_number"] = number;
+      order["total_amount"] = total;
+      order.erase("subtotal");
+      orders.push_back(order);
+    }
+    open(app, "session-5");
+    const QString pays = app.find<QLabel>(QStringLiteral("checkout-customer-pays"))->text();
+    const std::optional<qint64> charge =
+        parseMoneyText(app.find<QLabel>(QStringLiteral("checkout-service-fee"))->text().chopped(1));
+    QVERIFY(charge && *charge > 0);
+    QCOMPARE(pays, formatMoney(50000 + 30000 + *charge));
+    QVERIFY(app.click(QStringLiteral("checkout-main")));
+    QTRY_VERIFY(app.find(QStringLiteral("cash-payment-confirm")) && checkoutSurface(app));
+    QCOMPARE(app.find<QLabel>(QStringLiteral("cash-payment-due"))->text(), pays);
+    QVERIFY(app.click(QStringLiteral("cash-payment-confirm")));
+    QTRY_VERIFY(app.find(QStringLiteral("result-dialog-continue")) && checkoutSurface(app));
+    QList<std::pair<QString, qint64>> sent;
+    for (const auto& request : app.standIn.service().requestsTo("POST", QStringLiteral("/payments"))) {
+      sent.push_back({request.jsonText("order_id").value_or(QString()), request.json().value("amount", qint64(0))});
+    }
+    QCOMPARE(sent, (QList<std::pair<QString, qint64>>{{u"c1"_qs, 50000}, {u"c2"_qs, 30000}}));
+    QCOMPARE(postsTo(app, QStringLiteral("/stores/store-demo/table-sessions/session-5/charge/paid")), 1);
+    QCOMPARE(postsTo(app, QStringLiteral("/table-sessions/session-5/checkout")), 1);
+    QVERIFY(app.click(QStringLiteral("result-dialog-continue")));
+    QTRY_COMPARE(app.location(), QStringLiteral("/tables"));
   }
 
   void aFailedChargeLoadHoldsTheButton() {

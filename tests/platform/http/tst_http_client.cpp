@@ -1,4 +1,5 @@
 #include "platform/http/http_client.h"
+#include "tests/support/event_loop_probe.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
@@ -6,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
 #include <functional>
@@ -204,6 +206,9 @@ class HttpClientTest : public QObject {
     QTest::newRow("10 000 levels in an error reply") << QStringLiteral("very deep") << 500;
     QTest::newRow("larger than the limit") << QStringLiteral("huge") << 200;
     QTest::newRow("1e400") << QStringLiteral("overflow") << 200;
+    // Bodies large enough to be read on a worker thread fail the same way.
+    QTest::newRow("200 000 levels, read aside") << QStringLiteral("deep aside") << 200;
+    QTest::newRow("1e400 in a large body, read aside") << QStringLiteral("overflow aside") << 200;
   }
   void refusesBodiesItCannotHold() {
     QFETCH(QString, kind);
@@ -212,8 +217,12 @@ class HttpClientTest : public QObject {
       if (kind == QLatin1String("deep")) return Reply::deepJson(maxReplyJsonDepth + 1, status);
       if (kind == QLatin1String("very deep")) return Reply::deepJson(10000, status);
       if (kind == QLatin1String("huge")) return Reply::hugeJson(maxReplyBodyBytes + 1, status);
+      if (kind == QLatin1String("deep aside")) return Reply::deepJson(200000, status);
       Reply reply = Reply::json(nullptr, status);
       reply.body = R"({"total":1e400})";
+      if (kind == QLatin1String("overflow aside")) {
+        reply.body = R"({"note":")" + QByteArray(1024 * 1024, 'x') + R"(","total":1e400})";
+      }
       return reply;
     });
     const Outcome outcome = call(client(), requestTo("GET", QStringLiteral("/body")));
@@ -221,6 +230,23 @@ class HttpClientTest : public QObject {
     QCOMPARE(outcome.error->type(), HttpErrorType::badReply);
     QCOMPARE(outcome.error->status(), status);
     QVERIFY(outcome.error->response()->body.is_null());
+  }
+
+  // A body near the limit is read while the event loop goes on: the window keeps answering.
+  void aLargeBodyIsReadWhileTheWindowAnswers() {
+    const qint64 size = 30LL * 1024 * 1024;
+    standIn_->service().route("GET", QStringLiteral("/list"), [size](const Request&) { return Reply::hugeJson(size); });
+    std::optional<corvel::test::EventLoopProbe> probe;
+    // Counted from the moment the reply is in: the stand-in writes it on this thread too.
+    QObject watch;
+    QObject::connect(network_.get(), &QNetworkAccessManager::finished, &watch,
+                     [&probe](QNetworkReply*) { probe.emplace(); });
+    const Outcome outcome = call(client(), requestTo("GET", QStringLiteral("/list")));
+    QVERIFY(!outcome.error);
+    QVERIFY(outcome.response->body.is_array());
+    QVERIFY(outcome.response->body.size() > 30000);
+    QVERIFY(probe);
+    QVERIFY2(probe->longestGap() < std::chrono::seconds(1), qPrintable(QString::number(probe->longestGap().count())));
   }
 
   // Redirects are never followed: the bearer header and the body (a password) would go along.

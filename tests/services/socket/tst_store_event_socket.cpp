@@ -22,6 +22,7 @@
 #include "platform/reactive/provider_container.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "platform/storage/in_memory_secure_store.h"
+#include "tests/support/event_loop_probe.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/stand_in.h"
@@ -239,11 +240,24 @@ class StoreEventSocketTest : public QObject {
     server->sendText(QString(deep, u'[') + QString(deep, u']'));
     server->sendText(QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") + QString(maxWebSocketFrameBytes, u'a') +
                      QString::fromLatin1("\"}"));
+    // Over the bound in bytes, not in characters: half as many letters of three bytes each.
+    server->sendText(QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") +
+                     QString(maxWebSocketFrameBytes / 2, QChar(0x1EC7)) + QString::fromLatin1("\"}"));
+    // Ten times the bound.
+    server->sendText(QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") +
+                     QString(10 * maxWebSocketFrameBytes, u'b') + QString::fromLatin1("\"}"));
     const QString nested = QString(128, u'[') + QString(128, u']');
     server->sendText(nested);
+    // Within the bound, longer than a frame of 512 KiB, in letters of three bytes: it arrives whole.
+    const QString letters = QString::fromLatin1("{\"type\":\"NEW_ORDER\",\"note\":\"") +
+                            QString(200000, QChar(0x1EC7)) + QString::fromLatin1("\"}");
+    server->sendText(letters);
     server->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
-    QTRY_COMPARE(texts.size(), 2);
-    QCOMPARE(texts, (QStringList{nested.left(40), QStringLiteral(R"({"type":"NEW_ORDER"})")}));
+    // The frames were written above; while they arrive and are dropped, the window answers.
+    test::EventLoopProbe probe;
+    QTRY_COMPARE(texts.size(), 3);
+    QVERIFY2(probe.longestGap() < std::chrono::seconds(1), qPrintable(QString::number(probe.longestGap().count())));
+    QCOMPARE(texts, (QStringList{nested.left(40), letters.left(40), QStringLiteral(R"({"type":"NEW_ORDER"})")}));
     QVERIFY(channel->isOpen());
   }
 

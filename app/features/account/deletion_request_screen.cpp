@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace corvel {
 namespace {
@@ -37,12 +38,7 @@ constexpr int requestSectionGap = 20;
 constexpr int loaderPadding = 32;
 
 // What the toast says after a send: the text and whether it has the success severity.
-struct SendOutcome {
-  QString message;
-  bool success;
-};
-
-SendOutcome sendOutcomeOf(const std::exception_ptr& failure, const AppLocalizations& l10n, const QString& supportEmail) {
+std::pair<QString, bool> sendOutcomeOf(const std::exception_ptr& failure, const AppLocalizations& l10n, const QString& supportEmail) {
   if (!failure) return {l10n.text(deletion_texts::requestSent), true};
   try {
     std::rethrow_exception(failure);
@@ -184,9 +180,9 @@ QCoro::Task<> DeletionRequestScreen::sendDeletionRequest() {
     failure = std::current_exception();
   }
   if (!self) co_return;
-  const SendOutcome outcome = sendOutcomeOf(failure, l10nOf(this), supportEmail);
+  const std::pair<QString, bool> outcome = sendOutcomeOf(failure, l10nOf(this), supportEmail);
   if (!failure) form_->clearReason();
-  showToast(this, outcome.message, outcome.success);
+  showToast(this, outcome.first, outcome.second);
   setBusy(false);
 }
 

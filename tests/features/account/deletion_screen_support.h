@@ -21,6 +21,13 @@ inline bool pressWhenShown(test::ScreenFixture& app, const QString& key) {
   return showing && app.click(key);
 }
 
+// A table cell that stands for "the stand-in answers as it would" (status 0).
+inline devservice::Reply standInsOwnAnswer() {
+  devservice::Reply reply;
+  reply.status = 0;
+  return reply;
+}
+
 inline bool dialogOpen(test::ScreenFixture& app) { return OverlayHost::of(app.window.get())->topRoute() != nullptr; }
 
 }  // namespace corvel::deletion_test

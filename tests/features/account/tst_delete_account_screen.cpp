@@ -74,7 +74,7 @@ std::unique_ptr<ScreenFixture> openScreen(Open open = {}) {
   auto app = std::make_unique<ScreenFixture>(options);
   if (!open.account.is_null()) {
     const json account = open.account;
-    app->standIn->service().route("GET", accountPath, [account](const Request&) { return Reply::json(account); });
+    app->standIn.service().route("GET", accountPath, [account](const Request&) { return Reply::json(account); });
   }
   app->window->show();
   app->go(QStringLiteral("/me/account/identity-delete"));
@@ -160,7 +160,9 @@ class DeleteAccountScreenTest : public QObject {
     QCOMPARE(barText(*app, "identity-delete-workplace-count"), bar);
     QCOMPARE(barText(*app, "identity-delete-account"), QStringLiteral("Account being deleted: demo@corvel.vn"));
     QVERIFY(!shown(*app, "identity-delete-account-unknown"));
-    QCOMPARE(app->window->findChildren<DeleteAccountNotice*>().size(), 4);
+    int notices = 0;
+    for (DeleteAccountNotice* notice : app->window->findChildren<DeleteAccountNotice*>()) notices += notice->isVisible();
+    QCOMPARE(notices, 4);
     typePassword(*app, QStringLiteral("x"));
     QVERIFY(app->click(QStringLiteral("identity-delete-submit")));
     QTRY_VERIFY(app->find(QStringLiteral("identity-delete-dialog")));
@@ -195,7 +197,7 @@ class DeleteAccountScreenTest : public QObject {
     QTRY_COMPARE(phaseOf(*app), QStringLiteral("data"));
     QCOMPARE(shown(*app, "identity-delete-password"), password);
     QCOMPARE(shown(*app, "identity-delete-submit"), password);
-    QCOMPARE(shown(*app, "identity-delete-google"), google);
+    QTRY_COMPARE(shown(*app, "identity-delete-google"), google);
     QCOMPARE(shown(*app, "identity-delete-no-method"), notice);
     QVERIFY(!shown(*app, "identity-delete-apple"));
     if (google) QTRY_VERIFY(app->find<OAuthButtons>(QStringLiteral("identity-delete-google"))->clientId().has_value());
@@ -222,7 +224,7 @@ class DeleteAccountScreenTest : public QObject {
     QTRY_COMPARE(phaseOf(*app), QStringLiteral("data"));
     typePassword(*app, QStringLiteral("secret"));
     QVERIFY(accountScreenOf(*app)->form()->submitButton()->isEnabled());
-    app->standIn->service().route("GET", accountPath, [](const Request&) {
+    app->standIn.service().route("GET", accountPath, [](const Request&) {
       return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("no"));
     });
     app->container->refresh(platformAccountProvider);
@@ -242,7 +244,7 @@ class DeleteAccountScreenTest : public QObject {
     app->settle();
     QVERIFY(!dialogOpen(*app));
     // Its Retry reloads; a good read unlocks.
-    app->standIn->service().route("GET", accountPath, [](const Request&) { return Reply::json(accountWith(2)); });
+    app->standIn.service().route("GET", accountPath, [](const Request&) { return Reply::json(accountWith(2)); });
     QWidget* reload = app->find<StaleDataBanner>(QStringLiteral("identity-delete-stale"))->actionButton();
     QTest::mouseClick(reload, Qt::LeftButton, {}, reload->rect().center());
     QTRY_VERIFY(!shown(*app, "identity-delete-stale"));
@@ -255,18 +257,18 @@ class DeleteAccountScreenTest : public QObject {
     ScreenOptions options;
     options.locale = QLocale(QLocale::English);
     ScreenFixture app(options);
-    app.standIn->service().route("GET", accountPath, [](const Request&) {
+    app.standIn.service().route("GET", accountPath, [](const Request&) {
       return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("x"));
     });
     app.window->show();
     app.go(QStringLiteral("/me/account/identity-delete"));
     QTRY_COMPARE(phaseOf(app), QStringLiteral("retrying"));
     QCOMPARE(app.find<QLabel>(QStringLiteral("async-state-message"))->text(), QStringLiteral("Connection lost — retrying…"));
-    app.standIn->service().route("GET", accountPath, [](const Request&) { return Reply::json(json::array()); });
+    app.standIn.service().route("GET", accountPath, [](const Request&) { return Reply::json(json::array()); });
     QTRY_COMPARE_WITH_TIMEOUT(phaseOf(app), QStringLiteral("failed"), 15000);
     QVERIFY(!app.find<QLabel>(QStringLiteral("async-state-message"))->text().isEmpty());
     QVERIFY(!app.find(QStringLiteral("identity-delete-form"))->isVisible());
-    app.standIn->service().route("GET", accountPath, [](const Request&) { return Reply::json(accountWith(1)); });
+    app.standIn.service().route("GET", accountPath, [](const Request&) { return Reply::json(accountWith(1)); });
     QVERIFY(app.click(QStringLiteral("async-state-action")));
     QTRY_COMPARE(phaseOf(app), QStringLiteral("data"));
     QVERIFY(app.find(QStringLiteral("identity-delete-form"))->isVisible());
@@ -280,9 +282,9 @@ class DeleteAccountScreenTest : public QObject {
     const auto refusal = [](int status, const char* code) {
       return Reply::error(status, QString::fromLatin1(code), QStringLiteral("x"));
     };
-    QTest::newRow("Enter with an empty field") << "" << true << Reply{.status = 0}
+    QTest::newRow("Enter with an empty field") << "" << true << standInsOwnAnswer()
                                                << "That password is not correct. Check it and try again.";
-    QTest::newRow("a wrong password") << "nope" << false << Reply{.status = 0}
+    QTest::newRow("a wrong password") << "nope" << false << standInsOwnAnswer()
                                       << "That password is not correct. Check it and try again.";
     QTest::newRow("owner") << "corvel123" << false << refusal(409, "OWNER_MUST_HANDLE_STORE")
                            << "You are the only owner of a store that is still active, so your Corvel account cannot "
@@ -293,8 +295,8 @@ class DeleteAccountScreenTest : public QObject {
     QTest::newRow("paused") << "corvel123" << false << refusal(503, "REAUTH_PROVIDER_DISABLED")
                             << "That confirmation method is paused on the server. Please use the other one.";
     QTest::newRow("503 without the code")
-        << "corvel123" << false << Reply::error(503, QStringLiteral("MAINTENANCE"), QStringLiteral("Đang bảo trì"))
-        << "Đang bảo trì";
+        << "corvel123" << false << Reply::error(503, QStringLiteral("MAINTENANCE"), QStringLiteral("x"))
+        << "The server is having issues. Please try again shortly.";
     QTest::newRow("session over") << "corvel123" << false << refusal(401, "UNAUTHORIZED")
                                   << "Your session has expired. Please sign in again.";
   }

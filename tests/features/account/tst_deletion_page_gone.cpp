@@ -25,7 +25,12 @@ void pendingRequest(ScreenFixture& f) {
       json::array({{{"id", "dr-1"}, {"staff_id", "staff-demo"}, {"status", "PENDING"}}});
 }
 
-void typeDemoPassword(ScreenFixture& f) { QVERIFY(f.type(QStringLiteral("identity-delete-password"), QStringLiteral("corvel123"))); }
+// Once the account has loaded, the demo password in the field.
+void typeDemoPassword(ScreenFixture& f) {
+  QTRY_VERIFY(f.find(QStringLiteral("identity-delete-password")) &&
+              f.find(QStringLiteral("identity-delete-password"))->isVisible());
+  QVERIFY(f.type(QStringLiteral("identity-delete-password"), QStringLiteral("corvel123")));
+}
 
 // The request is read again once the late answer has landed, although its page has gone: the
 // first read was the page's own.
@@ -53,14 +58,15 @@ class DeletionPageGoneTest : public QObject {
   void aLateAnswerTouchesNothing_data() {
     using Away = PageGoneCase::Away;
     QTest::addColumn<PageGoneCase>("pageCase");
-    const PageGoneCase send{.location = u"/me/account/delete"_qs,
-                            .prepare = noRequest,
-                            .presses = {u"deletion-request-send"_qs, u"deletion-send-confirm"_qs},
-                            .method = "POST",
-                            .pattern = goneRequestPath,
-                            .away = Away::elsewhere,
-                            .reply = Reply::json({{"pending", true}, {"id", "dr-2"}, {"status", "PENDING"}}, 201),
-                            .afterwards = reloadsTheRequest};
+    PageGoneCase send;
+    send.location = u"/me/account/delete"_qs;
+    send.prepare = noRequest;
+    send.presses = {u"deletion-request-send"_qs, u"deletion-send-confirm"_qs};
+    send.method = "POST";
+    send.pattern = goneRequestPath;
+    send.away = Away::elsewhere;
+    send.reply = Reply::json({{"pending", true}, {"id", "dr-2"}, {"status", "PENDING"}}, 201);
+    send.afterwards = reloadsTheRequest;
     QTest::newRow("deletion request: send") << send;
     PageGoneCase sendRefused = send;
     sendRefused.reply = Reply::error(409, QStringLiteral("DELETION_REQUEST_PENDING"), QStringLiteral("x"));
@@ -69,33 +75,29 @@ class DeletionPageGoneTest : public QObject {
     sendSignedOut.away = Away::signOut;
     sendSignedOut.afterwards = {};
     QTest::newRow("deletion request: send, sign-out") << sendSignedOut;
-    QTest::newRow("deletion request: withdraw")
-        << PageGoneCase{.location = u"/me/account/delete"_qs,
-                        .prepare = pendingRequest,
-                        .presses = {u"deletion-request-withdraw"_qs, u"deletion-withdraw-confirm"_qs},
-                        .method = "DELETE",
-                        .pattern = goneRequestPath,
-                        .away = Away::elsewhere,
-                        .afterwards = reloadsTheRequest};
+    PageGoneCase withdraw = send;
+    withdraw.prepare = pendingRequest;
+    withdraw.presses = {u"deletion-request-withdraw"_qs, u"deletion-withdraw-confirm"_qs};
+    withdraw.method = "DELETE";
+    withdraw.reply = test::HeldRoute::plainSuccess();
+    QTest::newRow("deletion request: withdraw") << withdraw;
     // The account is deleted after its page went: this device still signs out and says so.
-    QTest::newRow("whole account: delete")
-        << PageGoneCase{.location = u"/me/account/identity-delete"_qs,
-                        .before = typeDemoPassword,
-                        .presses = {u"identity-delete-submit"_qs, u"identity-delete-confirm"_qs},
-                        .method = "DELETE",
-                        .pattern = u"/me/account"_qs,
-                        .away = Away::elsewhere,
-                        .reply = Reply::empty(204),
-                        .carriesOn = {{"POST", u"/auth/logout"_qs}, {"POST", u"/devices/unregister"_qs}},
-                        .afterwards = signedOutWithTheDialog};
-    QTest::newRow("whole account: refused")
-        << PageGoneCase{.location = u"/me/account/identity-delete"_qs,
-                        .before = typeDemoPassword,
-                        .presses = {u"identity-delete-submit"_qs, u"identity-delete-confirm"_qs},
-                        .method = "DELETE",
-                        .pattern = u"/me/account"_qs,
-                        .away = Away::elsewhere,
-                        .reply = Reply::error(401, QStringLiteral("REAUTH_WRONG_PASSWORD"), QStringLiteral("x"))};
+    PageGoneCase account;
+    account.location = u"/me/account/identity-delete"_qs;
+    account.before = typeDemoPassword;
+    account.presses = {u"identity-delete-submit"_qs, u"identity-delete-confirm"_qs};
+    account.method = "DELETE";
+    account.pattern = u"/me/account"_qs;
+    account.away = Away::elsewhere;
+    account.reply = Reply::empty(204);
+    account.carriesOn = {{"POST", u"/auth/logout"_qs}, {"POST", u"/devices/unregister"_qs}};
+    account.afterwards = signedOutWithTheDialog;
+    QTest::newRow("whole account: delete") << account;
+    PageGoneCase refused = account;
+    refused.reply = Reply::error(401, QStringLiteral("REAUTH_WRONG_PASSWORD"), QStringLiteral("x"));
+    refused.carriesOn = {};
+    refused.afterwards = {};
+    QTest::newRow("whole account: refused") << refused;
   }
   void aLateAnswerTouchesNothing() {
     QFETCH(PageGoneCase, pageCase);

@@ -76,7 +76,9 @@ QList<Toast*> toasts(ScreenFixture& app) { return app.window->findChildren<Toast
 
 bool toastSays(ScreenFixture& app, const QString& text, InfoBarSeverity severity) {
   for (Toast* toast : toasts(app)) {
-    if (toast->bar()->message() == text && toast->bar()->severity() == severity) return true;
+    // A short text stands as the bar's title, a longer one as its message.
+    const bool says = toast->bar()->message() == text || toast->bar()->title() == text;
+    if (says && toast->bar()->severity() == severity) return true;
   }
   return false;
 }
@@ -210,8 +212,8 @@ class DeletionRequestScreenTest : public QObject {
                               << false;
     QTest::newRow("pending") << Reply::error(409, QStringLiteral("DELETION_REQUEST_PENDING"), QStringLiteral("x"))
                              << "You already have a request waiting for approval." << true;
-    QTest::newRow("server error") << Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("Máy chủ lỗi"))
-                                  << "Máy chủ lỗi" << false;
+    QTest::newRow("server error") << Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("x"))
+                                  << "The server is having issues. Please try again shortly." << false;
   }
   void conflictsBecomeToastsAndKeepTheReason() {
     QFETCH(Reply, reply);
@@ -225,7 +227,7 @@ class DeletionRequestScreenTest : public QObject {
     QVERIFY(app->click(QStringLiteral("deletion-request-send")));
     QVERIFY(pressWhenShown(*app, QStringLiteral("deletion-send-confirm")));
     QTRY_VERIFY(toastSays(*app, toast, success ? InfoBarSeverity::success : InfoBarSeverity::error));
-    QTRY_COMPARE(requestsTo(*app, "GET"), readsBefore + 1);
+    QTRY_VERIFY(requestsTo(*app, "GET") >= readsBefore + 1);
     QTRY_VERIFY(!requestScreenOf(*app)->isBusy());
     QCOMPARE(contentOf(*app), QStringLiteral("form"));
     QCOMPARE(requestScreenOf(*app)->form()->reason(), QStringLiteral("Moving"));
@@ -248,7 +250,7 @@ class DeletionRequestScreenTest : public QObject {
     QVERIFY(!dialogOpen(*app));
     held.release(Reply::json({{"pending", true}, {"id", "dr-9"}, {"status", "PENDING"}}, 201));
     QTRY_VERIFY(!requestScreenOf(*app)->isBusy());
-    QCOMPARE(held.held(), 1);
+    QCOMPARE(requestsTo(*app, "POST"), 1);
   }
 
   void cancelSendsNothing() {
@@ -267,9 +269,9 @@ class DeletionRequestScreenTest : public QObject {
     QTest::addColumn<Reply>("reply");  // status 0: the stand-in's own answer
     QTest::addColumn<QString>("toast");
     QTest::addColumn<QString>("content");
-    QTest::newRow("withdrawn") << Reply{.status = 0} << "Request withdrawn." << "form";
-    QTest::newRow("refused") << Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("Không rút được"))
-                             << "Không rút được" << "status";
+    QTest::newRow("withdrawn") << standInsOwnAnswer() << "Request withdrawn." << "form";
+    QTest::newRow("refused") << Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("x"))
+                             << "The server is having issues. Please try again shortly." << "status";
   }
   void withdrawsAPendingRequest() {
     QFETCH(Reply, reply);

@@ -2,6 +2,8 @@
 
 #include "app/auth/login/login_screen.h"
 #include "app/auth/register_screen.h"
+#include "app/features/account/delete_account_screen.h"
+#include "app/features/account/deletion_request_screen.h"
 #include "app/features/account/my_profile_screen.h"
 #include "app/features/account/placeholder_screens.h"
 #include "app/features/attendance/attendance_screen.h"

@@ -2,6 +2,7 @@
 
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
+#include "app/features/account/deletion_request_provider.h"
 #include "app/features/account/employee_record_provider.h"
 #include "app/features/account/platform_account_provider.h"
 #include "app/shell/shell_sources.h"
@@ -23,6 +24,8 @@ void initAccount() {
   bindPreSwitchSettle(employeeRecordProvider);
   bindDataGroupProvider(employeeRecordProvider);
   bindDataGroupProvider(platformAccountProvider);
+  bindSessionReset(deletionRequestProvider);
+  bindDataGroupProvider(deletionRequestProvider);
 }
 
 }  // namespace corvel

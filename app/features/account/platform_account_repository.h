@@ -8,6 +8,8 @@
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
+#include <QString>
+#include <exception>
 #include <memory>
 
 namespace corvel {
@@ -18,6 +20,9 @@ class PlatformAccountRepository {
 
   // GET "/me/account", no body.
   [[nodiscard]] virtual QCoro::Task<PlatformAccount> fetch() = 0;
+  // DELETE "/me/account" {"reauth_method", "reauth_secret"}; any 2xx is success. The refusals
+  // become the exceptions of delete_account_errors.h (deleteAccountFailure), in that order.
+  [[nodiscard]] virtual QCoro::Task<> deleteAccount(QString method, QString secret) = 0;
 };
 
 class HttpPlatformAccountRepository final : public PlatformAccountRepository {
@@ -25,10 +30,15 @@ class HttpPlatformAccountRepository final : public PlatformAccountRepository {
   explicit HttpPlatformAccountRepository(ApiClient client) : client_(std::move(client)) {}
 
   [[nodiscard]] QCoro::Task<PlatformAccount> fetch() override;
+  [[nodiscard]] QCoro::Task<> deleteAccount(QString method, QString secret) override;
 
  private:
   ApiClient client_;
 };
+
+// What a failed deletion of the account throws: the refusal that its status and code stand for,
+// else the failure itself.
+std::exception_ptr deleteAccountFailure(std::exception_ptr failure);
 
 std::shared_ptr<PlatformAccountRepository> buildPlatformAccountRepository(platform::Ref ref);
 extern const platform::Provider<std::shared_ptr<PlatformAccountRepository>> platformAccountRepositoryProvider;

@@ -112,6 +112,9 @@ class BaseUrlsTest : public QObject {
     QCOMPARE(built.googleAuthEndpoint, QStringLiteral("https://accounts.google.com"));
     QCOMPARE(built.termsUrl, built.siteUrl + QStringLiteral("/dieu-khoan"));
     QCOMPARE(built.privacyUrl, built.siteUrl + QStringLiteral("/bao-mat"));
+    QCOMPARE(built.deletionGuideUrl, built.siteUrl + QStringLiteral("/xoa-tai-khoan"));
+    QVERIFY(built.supportEmail.contains(QLatin1Char('@')));
+    QVERIFY(!built.ownerAppName.isEmpty());
   }
 
   void configureBaseUrlsChecksTheApiFirstThenTheSockets_data() {

@@ -1,0 +1,55 @@
+#include "app/features/account/deletion_request_repository.h"
+
+#include "app/core/errors/server_error.h"
+#include "app/core/net/api_client_provider.h"
+#include "platform/http/http_error.h"
+
+namespace corvel {
+namespace {
+
+const QString deletionRequestPath = QStringLiteral("/me/account/deletion-request");
+
+}  // namespace
+
+QCoro::Task<std::optional<AccountDeletionRequest>> HttpDeletionRequestRepository::fetch() {
+  std::optional<platform::http::HttpResponse> reply;
+  try {
+    reply = co_await client_.get(deletionRequestPath);
+  } catch (const platform::http::HttpError& error) {
+    if (error.status() != 404) throw;
+  }
+  if (!reply || !reply->body.is_object()) co_return std::nullopt;
+  co_return parseDeletionRequestReply(reply->body);
+}
+
+QCoro::Task<AccountDeletionRequest> HttpDeletionRequestRepository::send(QString reason) {
+  std::optional<platform::http::HttpResponse> reply;
+  bool noStore = false;
+  bool pending = false;
+  nlohmann::json body = nlohmann::json::object();
+  body["reason"] = reason.toStdString();
+  try {
+    reply = co_await client_.post(deletionRequestPath, std::move(body));
+  } catch (const platform::http::HttpError& error) {
+    if (error.status() != 409) throw;
+    noStore = errorCodeOf(error) == QStringLiteral("NO_STORE_TO_DECIDE");
+    pending = !noStore;
+  }
+  if (noStore) throw NoStoreToDecideException();
+  if (pending) throw DeletionRequestPendingException();
+  if (reply->body.is_object()) co_return AccountDeletionRequest::fromJson(reply->body);
+  co_return AccountDeletionRequest{};
+}
+
+QCoro::Task<> HttpDeletionRequestRepository::withdraw() {
+  (void)co_await client_.del(deletionRequestPath);
+}
+
+std::shared_ptr<DeletionRequestRepository> buildDeletionRequestRepository(platform::Ref ref) {
+  return std::make_shared<HttpDeletionRequestRepository>(*ref.watch(apiClientProvider));
+}
+
+const platform::Provider<std::shared_ptr<DeletionRequestRepository>> deletionRequestRepositoryProvider{
+    buildDeletionRequestRepository, {.name = QStringLiteral("deletionRequestRepositoryProvider")}};
+
+}  // namespace corvel

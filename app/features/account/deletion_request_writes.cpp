@@ -1,0 +1,44 @@
+#include "app/features/account/deletion_request_writes.h"
+
+#include "app/features/account/deletion_request_provider.h"
+#include "app/features/account/deletion_request_repository.h"
+#include "platform/reactive/provider_container.h"
+
+#include <exception>
+
+namespace corvel {
+namespace {
+
+void reloadDeletionRequest(const QPointer<platform::ProviderContainer>& container) {
+  if (container) container->refresh(deletionRequestProvider);
+}
+
+}  // namespace
+
+QCoro::Task<> postDeletionRequest(QPointer<platform::ProviderContainer> container, QString reason) {
+  if (!container) co_return;
+  const std::shared_ptr<DeletionRequestRepository> repository = container->read(deletionRequestRepositoryProvider);
+  std::exception_ptr failure;
+  try {
+    (void)co_await repository->send(std::move(reason));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reloadDeletionRequest(container);
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> deleteDeletionRequest(QPointer<platform::ProviderContainer> container) {
+  if (!container) co_return;
+  const std::shared_ptr<DeletionRequestRepository> repository = container->read(deletionRequestRepositoryProvider);
+  std::exception_ptr failure;
+  try {
+    co_await repository->withdraw();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reloadDeletionRequest(container);
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace corvel

@@ -18,6 +18,15 @@
 #ifndef CORVEL_DEFAULT_PRIVACY_URL
 #define CORVEL_DEFAULT_PRIVACY_URL CORVEL_DEFAULT_SITE_URL "/bao-mat"
 #endif
+#ifndef CORVEL_DEFAULT_DELETION_GUIDE_URL
+#define CORVEL_DEFAULT_DELETION_GUIDE_URL CORVEL_DEFAULT_SITE_URL "/xoa-tai-khoan"
+#endif
+#ifndef CORVEL_DEFAULT_SUPPORT_EMAIL
+#define CORVEL_DEFAULT_SUPPORT_EMAIL "hotro@corvel.vn"
+#endif
+#ifndef CORVEL_DEFAULT_OWNER_APP_NAME
+#define CORVEL_DEFAULT_OWNER_APP_NAME "Corvel Chủ quán"
+#endif
 #ifndef CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT
 #define CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT "https://accounts.google.com"
 #endif
@@ -46,6 +55,9 @@ AppSettings builtInSettings() {
                      .googleAuthEndpoint = QStringLiteral(CORVEL_DEFAULT_GOOGLE_AUTH_ENDPOINT),
                      .termsUrl = QStringLiteral(CORVEL_DEFAULT_TERMS_URL),
                      .privacyUrl = QStringLiteral(CORVEL_DEFAULT_PRIVACY_URL),
+                     .deletionGuideUrl = QStringLiteral(CORVEL_DEFAULT_DELETION_GUIDE_URL),
+                     .supportEmail = QStringLiteral(CORVEL_DEFAULT_SUPPORT_EMAIL),
+                     .ownerAppName = QStringLiteral(CORVEL_DEFAULT_OWNER_APP_NAME),
                      .mapSearchHost = QStringLiteral(CORVEL_DEFAULT_MAP_SEARCH_HOST)};
 }
 

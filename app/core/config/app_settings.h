@@ -26,6 +26,10 @@ struct AppSettings {
   QString googleAuthEndpoint;
   QString termsUrl;    // the terms of service on the maker's web site (a build setting)
   QString privacyUrl;  // the privacy policy on the maker's web site (a build setting)
+  // The guide to deleting an account and its data, on the maker's web site (a build setting).
+  QString deletionGuideUrl;
+  QString supportEmail;  // the maker's support e-mail address (a build setting)
+  QString ownerAppName;  // the name of the store owners' app, as the texts name it (a build setting)
   // The outside map service whose search page shows a point (its scheme and host; a build setting).
   QString mapSearchHost;
 };

@@ -1,4 +1,8 @@
+#include "app/auth/auth_status.h"
+#include "app/auth/session_state.h"
+#include "app/auth/token_store.h"
 #include "tests/support/page_gone.h"
+#include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -74,6 +78,30 @@ void seedPendingLeave(ScreenFixture& f) {
 
 const Reply refused = Reply::error(409, QStringLiteral("CONFLICT"), QStringLiteral("refused"));
 
+// The service asks the demo staff member to accept new terms: the router keeps them on "/consent".
+void requireTerms(ScreenFixture& f) {
+  for (json& staff : f.standIn->state().data()["staff"]) {
+    if (staff.value("id", "") == test::StandIn::demoStaffId) staff["terms_required"] = true;
+  }
+  f.container->notifier(termsRequiredProvider).set(true);
+  f.settle();
+}
+
+// A terms acceptance that lands after the sign-out: new tokens of the staff member signed out.
+Reply acceptedTerms() {
+  return Reply::json({{"access_token", "late-access"},
+                      {"refresh_token", "late-refresh"},
+                      {"staff", {{"id", "staff-demo"}, {"role", "owner"}, {"store_id", "store-demo"}}},
+                      {"permissions", json::array({"orders"})}});
+}
+
+// The late acceptance signed nobody in again and stored nothing.
+void stillSignedOut(ScreenFixture& f) {
+  QCOMPARE(f.container->read(authStatusProvider), AuthStatus::unauthenticated);
+  QVERIFY(!f.container->read(currentStaffProvider).signedIn());
+  QCOMPARE(test::runTask(f.tokens->readAccessToken()), std::optional<QString>());
+}
+
 }  // namespace page_gone_test
 
 using namespace page_gone_test;
@@ -141,6 +169,23 @@ class PageGoneTest : public QObject {
                                                    .presses = {u"leave-request-1"_qs, u"leave-cancel-confirm"_qs},
                                                    .method = "POST",
                                                    .pattern = u"/me/leave-requests/:id/cancel"_qs};
+
+    QTest::newRow("terms consent: accept, sign-out")
+        << PageGoneCase{.location = u"/consent"_qs,
+                        .prepare = requireTerms,
+                        .presses = {u"consent-terms"_qs, u"consent-privacy"_qs, u"consent-accept"_qs},
+                        .method = "POST",
+                        .pattern = u"/me/terms/accept"_qs,
+                        .away = Away::signOut,
+                        .reply = acceptedTerms(),
+                        .afterwards = stillSignedOut};
+
+    QTest::newRow("profile and more: clock out")
+        << PageGoneCase{.location = u"/me"_qs,
+                        .presses = {u"more-clock-out"_qs, u"clock-out-confirm"_qs},
+                        .method = "POST",
+                        .pattern = u"/attendance/clock-out"_qs,
+                        .away = Away::elsewhere};
   }
   void aPageGoneMidRequestTouchesNothing() {
     QFETCH(PageGoneCase, pageCase);

@@ -20,6 +20,7 @@
 #include "app/ui/column.h"
 #include "app/ui/dialogs/app_dialog.h"
 #include "app/ui/form_factor.h"
+#include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
@@ -28,8 +29,9 @@
 #include "platform/router/router.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvel {
 namespace {
@@ -66,6 +68,8 @@ QWidget* makeGroup(const MoreGroup& group, QWidget* parent) {
   for (const MoreRow& row : group.rows) items.append(row.item);
   auto* view = new SettingsGroup(group.title, items, parent);
   view->setObjectName(QStringLiteral("more-group-") + group.key);
+  // A group beside a taller one keeps its rows at the top of the cell.
+  if (auto* column = qobject_cast<QVBoxLayout*>(view->layout())) column->addStretch(1);
   const QList<SettingsTile*> tiles = view->tiles();
   for (qsizetype i = 0; i < tiles.size() && i < group.rows.size(); ++i) tiles[i]->setObjectName(group.rows[i].key);
   return view;
@@ -175,7 +179,7 @@ void ProfileMoreScreen::updateView() {
       if (!entryAllowed(entry, permissions)) continue;
       const QString path = entry.path;
       shown.rows.append(
-          {QStringLiteral("more-") + path, SettingsItem{.icon = entry.icon,
+          {QStringLiteral("more-") + path, SettingsItem{.icon = glyphName(entry.icon),
                                                         .title = entry.labelIn(l10n),
                                                         .onTap =
                                                             [self, path] {

@@ -61,13 +61,25 @@ bool openMore(ScreenFixture& app) {
   return QTest::qWaitFor([&app] { return moreScreen(app) && moreScreen(app)->isVisible(); });
 }
 
-SettingsTile* row(ScreenFixture& app, const QString& key) { return app.find<SettingsTile>(key); }
+// The row of that key as shown now (a group drawn anew leaves its old rows hidden until they go).
+SettingsTile* row(ScreenFixture& app, const QString& key) {
+  for (SettingsTile* tile : app.window->findChildren<SettingsTile*>(key)) {
+    if (tile->isVisible()) return tile;
+  }
+  return nullptr;
+}
 
+// The rows of the group shown now under that key (a group whose rows change is drawn anew).
 QStringList rowKeysOf(ScreenFixture& app, const QString& groupKey) {
   QStringList keys;
-  auto* group = app.find<SettingsGroup>(QStringLiteral("more-group-") + groupKey);
-  if (!group) return keys;
-  for (SettingsTile* tile : group->tiles()) keys << tile->objectName();
+  ProfileMoreScreen* screen = moreScreen(app);
+  if (!screen) return keys;
+  for (const QString& key : screen->groups()->keys()) {
+    if (key.section(QLatin1Char('|'), 0, 0) != groupKey) continue;
+    if (auto* group = qobject_cast<SettingsGroup*>(screen->groups()->childFor(key))) {
+      for (SettingsTile* tile : group->tiles()) keys << tile->objectName();
+    }
+  }
   return keys;
 }
 
@@ -91,7 +103,7 @@ QStringList locations(ScreenFixture& app) {
   return out;
 }
 
-bool toastSays(ScreenFixture& app, const QString& text) {
+bool moreToastSays(ScreenFixture& app, const QString& text) {
   for (const Toast* toast : app.window->findChildren<Toast*>()) {
     for (const QLabel* label : toast->findChildren<QLabel*>()) {
       if (label->text() == text) return true;
@@ -112,7 +124,7 @@ void endSeededShift(ScreenFixture& app) {
 }
 
 // A page of its own in the fixture's window, at a width of the test's choosing.
-ProfileMoreScreen* standalonePage(ScreenFixture& app, int width, LinkOpener opener = {}) {
+ProfileMoreScreen* standaloneMorePage(ScreenFixture& app, int width, LinkOpener opener = {}) {
   auto* page = new ProfileMoreScreen(std::move(opener), app.window.get());
   page->setGeometry(0, 0, width, 800);
   page->show();
@@ -160,9 +172,9 @@ class ProfileMoreScreenTest : public QObject {
              (QStringList{"more-/me/workplaces", "more-/me/attendance", "more-/me/shifts", "more-/me/leave",
                           "more-/me/payslips", "more-/me/performance"}));
     QCOMPARE(rowKeysOf(*app, QStringLiteral("work")), workRows);
-    QCOMPARE(rowKeysOf(*app, QStringLiteral("app")),
-             (QStringList{"more-clock-out", "more-language", "more-full-screen", "more-desktop-app", "more-guide",
-                          "more-support", "more-privacy", "more-terms", "more-logout", "more-logout-all"}));
+    QTRY_COMPARE(rowKeysOf(*app, QStringLiteral("app")),
+                 (QStringList{"more-clock-out", "more-language", "more-full-screen", "more-desktop-app", "more-guide",
+                              "more-support", "more-privacy", "more-terms", "more-logout", "more-logout-all"}));
     QVERIFY(row(*app, QStringLiteral("more-logout"))->item().destructive);
     QVERIFY(row(*app, QStringLiteral("more-logout-all"))->item().destructive);
     QVERIFY(!row(*app, QStringLiteral("more-support"))->item().destructive);
@@ -224,7 +236,7 @@ class ProfileMoreScreenTest : public QObject {
       app->standIn->queueReplies("GET", QStringLiteral("/me/tasks"), {Reply::json(taskBoard(open))});
     }
     // The home page may have loaded the board already.
-    app->standIn->service().clearRequests();
+    app->standIn->clearRequests();
     app->container->invalidate(taskBoardProvider);
     QVERIFY(openMore(*app));
     if (held) {
@@ -342,7 +354,7 @@ class ProfileMoreScreenTest : public QObject {
     QFETCH(int, columns);
     QCOMPARE(moreGroupColumns(available), columns);
     auto app = moreAt(1280);
-    ProfileMoreScreen* page = standalonePage(*app, 400);
+    ProfileMoreScreen* page = standaloneMorePage(*app, 400);
     const int margins = page->width() - page->groupsWidth();
     page->resize(available + margins, 800);
     app->settle();
@@ -422,7 +434,7 @@ class ProfileMoreScreenTest : public QObject {
     auto app = moreAt(1280);
     QStringList opened;
     bool opens = true;
-    standalonePage(*app, 800, [&opened, &opens](const QString& url) {
+    standaloneMorePage(*app, 800, [&opened, &opens](const QString& url) {
       opened << url;
       return opens;
     });
@@ -433,7 +445,7 @@ class ProfileMoreScreenTest : public QObject {
     QCOMPARE(app->window->findChildren<Toast*>().size(), 0);
     opens = false;
     QVERIFY(app->click(key));
-    QTRY_VERIFY(toastSays(*app, QStringLiteral("Could not open the page. Go directly to: ") + url));
+    QTRY_VERIFY(moreToastSays(*app, QStringLiteral("Could not open the page. Go directly to: ") + url));
   }
 
   void theTitleShowsOnlyWhenWide_data() {

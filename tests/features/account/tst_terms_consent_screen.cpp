@@ -2,10 +2,12 @@
 #include "app/auth/register/consent_checks.h"
 #include "app/auth/register/consent_row.h"
 #include "app/auth/session_state.h"
+#include "app/auth/token_store.h"
 #include "app/core/config/app_settings.h"
 #include "app/features/account/consent_link_row.h"
 #include "app/features/account/terms_consent_screen.h"
 #include "app/ui/dialogs/result_dialog.h"
+#include "app/ui/motion/motion_controller.h"
 #include "app/ui/palette.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
@@ -18,6 +20,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <memory>
 
@@ -101,7 +104,7 @@ void failNextAcceptance(ScreenFixture& app) {
 }
 
 // A page of its own over the fixture's window, opening links with `opener`.
-TermsConsentScreen* standalonePage(ScreenFixture& app, LinkOpener opener) {
+TermsConsentScreen* standaloneConsentPage(ScreenFixture& app, LinkOpener opener) {
   auto* page = new TermsConsentScreen(std::move(opener), app.window.get());
   page->setGeometry(app.window->rect());
   page->show();
@@ -291,9 +294,11 @@ class TermsConsentScreenTest : public QObject {
     QFETCH(QString, key);
     QFETCH(QString, address);
     // Without terms to accept the router stays off "/consent": the keys are the page's own.
-    auto app = std::make_unique<ScreenFixture>(ScreenOptions{.locale = QLocale(QLocale::English)});
+    ScreenOptions options;
+    options.locale = QLocale(QLocale::English);
+    auto app = std::make_unique<ScreenFixture>(options);
     QStringList opened;
-    standalonePage(*app, [&opened](const QString& url) {
+    standaloneConsentPage(*app, [&opened](const QString& url) {
       opened << url;
       return false;
     });
@@ -336,7 +341,7 @@ class TermsConsentScreenTest : public QObject {
         QVERIFY(tickBothAndAccept(*app));
         QTRY_VERIFY(shown(*app, "consent-error"));
         QVERIFY(app->click(QStringLiteral("consent-privacy")));
-        app->settle();
+        QTRY_VERIFY(!box(*app, "consent-privacy")->motion()->isRunning());
         app->window->grab().save(folder + name + QStringLiteral("-errors.png"));
       }
     }

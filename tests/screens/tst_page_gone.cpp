@@ -170,22 +170,25 @@ class PageGoneTest : public QObject {
                                                    .method = "POST",
                                                    .pattern = u"/me/leave-requests/:id/cancel"_qs};
 
-    QTest::newRow("terms consent: accept, sign-out")
-        << PageGoneCase{.location = u"/consent"_qs,
-                        .prepare = requireTerms,
-                        .presses = {u"consent-terms"_qs, u"consent-privacy"_qs, u"consent-accept"_qs},
-                        .method = "POST",
-                        .pattern = u"/me/terms/accept"_qs,
-                        .away = Away::signOut,
-                        .reply = acceptedTerms(),
-                        .afterwards = stillSignedOut};
+    // Built field by field: every field of the case is meant.
+    PageGoneCase acceptTerms;
+    acceptTerms.location = u"/consent"_qs;
+    acceptTerms.prepare = requireTerms;
+    acceptTerms.presses = {u"consent-terms"_qs, u"consent-privacy"_qs, u"consent-accept"_qs};
+    acceptTerms.method = "POST";
+    acceptTerms.pattern = u"/me/terms/accept"_qs;
+    acceptTerms.away = Away::signOut;
+    acceptTerms.reply = acceptedTerms();
+    acceptTerms.afterwards = stillSignedOut;
+    QTest::newRow("terms consent: accept, sign-out") << acceptTerms;
 
-    QTest::newRow("profile and more: clock out")
-        << PageGoneCase{.location = u"/me"_qs,
-                        .presses = {u"more-clock-out"_qs, u"clock-out-confirm"_qs},
-                        .method = "POST",
-                        .pattern = u"/attendance/clock-out"_qs,
-                        .away = Away::elsewhere};
+    PageGoneCase clockOut;
+    clockOut.location = u"/me"_qs;
+    clockOut.presses = {u"more-clock-out"_qs, u"clock-out-confirm"_qs};
+    clockOut.method = "POST";
+    clockOut.pattern = u"/attendance/clock-out"_qs;
+    clockOut.away = Away::elsewhere;
+    QTest::newRow("profile and more: clock out") << clockOut;
   }
   void aPageGoneMidRequestTouchesNothing() {
     QFETCH(PageGoneCase, pageCase);

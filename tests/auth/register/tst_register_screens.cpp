@@ -62,8 +62,11 @@ struct RegisterForm {
 };
 
 std::unique_ptr<ScreenFixture> openRegister(QSize size = {390, 844}, QLocale locale = QLocale(QLocale::English)) {
-  auto app = std::make_unique<ScreenFixture>(
-      corvel::test::ScreenOptions{.signedIn = false, .size = size, .locale = std::move(locale)});
+  corvel::test::ScreenOptions options;
+  options.signedIn = false;
+  options.size = size;
+  options.locale = std::move(locale);
+  auto app = std::make_unique<ScreenFixture>(options);
   app->go(QStringLiteral("/register"));
   return app;
 }

@@ -204,6 +204,29 @@ void addDeletionRoutes(DevService& service) {
                   eraseEntries(data["deletion_requests"], "staff_id", staffIds);
                   eraseEntries(data["platform_accounts"], "person_id", {person});
                   return Reply::empty(204);
+// Whether the body's `key` is the JSON value true.
+bool ticked(const nlohmann::json& body, const char* key) {
+  const auto found = body.find(key);
+  return found != body.end() && found->is_boolean() && found->get<bool>();
+}
+
+// POST "/me/terms/accept" with {"accepted_terms": true, "accepted_privacy": true}: the staff
+// member's terms flag is cleared, and the reply is a new sign-in (new tokens, the staff entry, its
+// permissions). 400 "TERMS_NOT_ACCEPTED" unless both are true.
+void addTermsAcceptanceRoute(DevService& service) {
+  service.route("POST", QStringLiteral("/me/terms/accept"),
+                protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
+                  const nlohmann::json body = jsonBodyOf(request);
+                  if (!body.is_object() || !ticked(body, "accepted_terms") || !ticked(body, "accepted_privacy")) {
+                    return Reply::error(400, QStringLiteral("TERMS_NOT_ACCEPTED"),
+                                        QStringLiteral("Both consents are required"));
+                  }
+                  for (nlohmann::json& entry : service.state().data()["staff"]) {
+                    if (!entry.is_object() || entry.value("id", "") != staff.value("id", "")) continue;
+                    entry["terms_required"] = false;
+                    return signInReply(service.state(), entry);
+                  }
+                  return unauthorized();
                 }));
 }
 
@@ -258,6 +281,7 @@ void addAccountRoutes(DevService& service) {
                 }));
 
   addDeletionRoutes(service);
+  addTermsAcceptanceRoute(service);
 }
 
 }  // namespace corvel::devservice

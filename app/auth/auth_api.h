@@ -5,8 +5,8 @@
 // of the wrong shape fails the call like a failed request, with a JsonFormatError.
 
 #include "app/auth/oauth_provider.h"
-#include "app/auth/register/registration_models.h"
 #include "app/auth/password/reauth_proof.h"
+#include "app/auth/register/registration_models.h"
 #include "app/auth/staff.h"
 #include "app/auth/workplace.h"
 #include "app/core/net/api_client.h"
@@ -85,6 +85,10 @@ class AuthApi {
   [[nodiscard]] virtual QCoro::Task<> postForgotPassword(QString email);
   // POST "/auth/reset-password" with {"email", "code", "new_password"}; the reply is not read.
   [[nodiscard]] virtual QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword);
+  // Terms consent
+  // POST "/me/terms/accept" with {"accepted_terms", "accepted_privacy"}; the reply, a JSON object,
+  // is a LoginResult. Errors of the request and of reading the reply reach the caller unchanged.
+  [[nodiscard]] virtual QCoro::Task<LoginResult> postTermsAcceptance(bool acceptedPrivacy, bool acceptedTerms);
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -121,6 +125,8 @@ class HttpAuthApi final : public AuthApi {
       QString oldPassword, QString newPassword, std::optional<ReauthProof> proof) override;
   [[nodiscard]] QCoro::Task<> postForgotPassword(QString email) override;
   [[nodiscard]] QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword) override;
+  // Terms consent
+  [[nodiscard]] QCoro::Task<LoginResult> postTermsAcceptance(bool acceptedPrivacy, bool acceptedTerms) override;
 
  private:
   ApiClient client_;

@@ -101,6 +101,11 @@ class SessionController final : public QObject {
   // with the request's error.
   [[nodiscard]] QCoro::Task<> registerWorker(QString fullName, QString email, QString password, QString phone,
                                              bool acceptedTerms, bool acceptedPrivacy);
+  // Accepts the new terms of service and privacy policy (POST "/me/terms/accept") and establishes
+  // the session again from the reply, which lowers the terms flag. Fails with the request's error,
+  // and then nothing of the session has changed; a reply that lands after a sign-out or another
+  // sign-in changes nothing either.
+  [[nodiscard]] QCoro::Task<> acceptTerms(bool acceptedPrivacy, bool acceptedTerms);
   // Signs in with an Apple id token (POST "/auth/apple") and establishes the session.
   [[nodiscard]] QCoro::Task<> signInWithApple(QString idToken);
   // signInWithGoogle or signInWithApple, by the provider.

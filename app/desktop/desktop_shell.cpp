@@ -68,7 +68,9 @@ QCoro::Task<> DesktopShell::toggleFullScreen() { return setFullScreen(!fullScree
 
 QCoro::Task<> DesktopShell::setFullScreen(bool on) {
   // Recorded before anything waits, so that a second toggle meanwhile builds on this one.
+  const bool changed = fullScreen_ != on;
   fullScreen_ = on;
+  if (changed) Q_EMIT fullScreenChanged(on);
   if (!on) {
     window_->setFullScreen(false);
     if (wasMaximized_) window_->maximize();

@@ -56,7 +56,8 @@ class DesktopShell final : public QObject {
   // Ends the program, once: the tray goes, closes are no longer prevented, the window is destroyed.
   void quitApp();
 
-  // The full-screen state last asked for (false at start, whatever the window's state).
+  // The full-screen state last asked for (false at start, whatever the window's state);
+  // fullScreenChanged tells each change of it.
   bool isFullScreen() const { return fullScreen_; }
   [[nodiscard]] QCoro::Task<> toggleFullScreen();
   // Records `on` at once, then enters full screen (leaving the maximised state first, and coming
@@ -70,6 +71,9 @@ class DesktopShell final : public QObject {
   QString appId() const { return QString::fromLatin1(desktopAppId); }
   const StartupRegistration& startupRegistration() const { return startup_; }
   platform::PlatformRegistry& platform() const { return platform_; }
+
+ Q_SIGNALS:
+  void fullScreenChanged(bool on);
 
  protected:
   // The application's key presses go through handleShortcutKey.

@@ -6,6 +6,8 @@
 #include "app/features/account/deletion_request_screen.h"
 #include "app/features/account/my_profile_screen.h"
 #include "app/features/account/placeholder_screens.h"
+#include "app/features/account/profile_more_screen.h"
+#include "app/features/account/terms_consent_screen.h"
 #include "app/features/attendance/attendance_screen.h"
 #include "app/features/attendance/placeholder_screens.h"
 #include "app/features/deliveries/deliveries_screen.h"
@@ -16,8 +18,8 @@
 #include "app/features/leave/leave_screen.h"
 #include "app/features/leave/placeholder_screens.h"
 #include "app/features/menu/menu_screen.h"
-#include "app/features/orders/order_queue_screen.h"
 #include "app/features/orders/order_detail_screen.h"
+#include "app/features/orders/order_queue_screen.h"
 #include "app/features/orders/placeholder_screens.h"
 #include "app/features/payments/collect_payment_screen.h"
 #include "app/features/payments/payment_confirm_screen.h"
@@ -81,7 +83,10 @@ std::vector<Route> appRoutes() {
                            return new TermsConsentScreen(linkOpener, parent);
                          }));
 
-  Route me = screenRoute<ProfileMoreScreen>("/me", fadeThroughPage());
+  Route me =
+      route(QStringLiteral("/me"), fadeThroughPage(), [linkOpener](const RouterState&, QWidget* parent) -> QWidget* {
+        return new ProfileMoreScreen(linkOpener, parent);
+      });
   me.routes = {
       screenRoute<DeletionRequestScreen>("account/delete", zoomPage()),
       route(QStringLiteral("profile"), zoomPage(),

@@ -27,7 +27,15 @@ class PressableAccessible final : public QAccessibleWidget {
     state.disabled = !tile->isInteractive();
     state.focusable = tile->isInteractive();
     state.focused = tile->hasFocus();
+    if (const std::optional<bool> checked = tile->accessibleChecked()) {
+      state.checkable = true;
+      state.checked = *checked;
+    }
     return state;
+  }
+  QAccessible::Role role() const override {
+    const auto* tile = static_cast<const PressableInkTile*>(widget());
+    return tile->accessibleChecked() ? QAccessible::CheckBox : QAccessible::Button;
   }
   QStringList actionNames() const override {
     return static_cast<const PressableInkTile*>(widget())->isInteractive() ? QStringList{pressAction()} : QStringList{};
@@ -74,6 +82,17 @@ void PressableInkTile::setMouseCursor(std::optional<Qt::CursorShape> cursor) {
 }
 
 void PressableInkTile::setSemanticLabel(const QString& label) { setAccessibleName(label); }
+
+void PressableInkTile::setAccessibleChecked(std::optional<bool> checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  if (checked && QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+}
 
 void PressableInkTile::setPressScaleEnabled(bool enabled) {
   pressScaleEnabled_ = enabled;

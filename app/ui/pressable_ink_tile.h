@@ -50,6 +50,10 @@ class PressableInkTile : public QWidget {
   void setMouseCursor(std::optional<Qt::CursorShape> cursor);
   // The text read out for the tile (its accessible name).
   void setSemanticLabel(const QString& label);
+  // A tile that stands for a tick box tells assistive technologies whether it is ticked (a check
+  // box then, not a button); none: a plain button.
+  void setAccessibleChecked(std::optional<bool> checked);
+  std::optional<bool> accessibleChecked() const { return checked_; }
   // Buttons that must not scale (the gradient button) turn the press scale off.
   void setPressScaleEnabled(bool enabled);
 
@@ -99,6 +103,7 @@ class PressableInkTile : public QWidget {
 
   std::function<void()> action_;
   std::optional<Qt::CursorShape> cursor_;
+  std::optional<bool> checked_;
   bool pressScaleEnabled_ = true;
   Timings timings_;
   QWidget* content_ = nullptr;

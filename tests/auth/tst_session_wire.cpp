@@ -136,6 +136,44 @@ class SessionWireTest : public QObject {
     QVERIFY(!standIn->service().state().staffForRefreshToken(otherRefresh));
     QCOMPARE(read(authStatusProvider), AuthStatus::unauthenticated);
   }
+
+  // New terms: the restored session waits for them; accepting brings new tokens, lowers the flag
+  // and starts the store's services.
+  void acceptingTheTermsEstablishesTheSessionAgain() {
+    standIn->service().state().data()["staff"][0]["terms_required"] = true;
+    runTask(controller->startupGate());
+    QVERIFY(read(termsRequiredProvider));
+    QVERIFY(!fx->log->contains(QStringLiteral("startStoreSocket store-demo")));
+    runTask(controller->acceptTerms(true, true));
+    QVERIFY(!read(termsRequiredProvider));
+    QCOMPARE(read(authStatusProvider), AuthStatus::authenticated);
+    QVERIFY(fx->log->contains(QStringLiteral("startStoreSocket store-demo")));
+    const QList<Request> sent = standIn->service().requestsTo("POST", QStringLiteral("/me/terms/accept"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).json(), (nlohmann::json{{"accepted_terms", true}, {"accepted_privacy", true}}));
+    const std::optional<QString> stored = runTask(fx->tokens->readAccessToken());
+    QVERIFY(stored && *stored != access);
+  }
+
+  void aFailedAcceptanceChangesNothing_data() {
+    QTest::addColumn<bool>("serverError");  // else a reply that is no sign-in
+    QTest::newRow("server error") << true;
+    QTest::newRow("not a sign-in") << false;
+  }
+  void aFailedAcceptanceChangesNothing() {
+    QFETCH(bool, serverError);
+    const devservice::Reply reply =
+        serverError ? devservice::Reply::error(500, QStringLiteral("INTERNAL_ERROR"), QStringLiteral("x"))
+                    : devservice::Reply::json({{"ok", true}});
+    standIn->service().state().data()["staff"][0]["terms_required"] = true;
+    runTask(controller->startupGate());
+    const qint64 generation = read(currentStaffProvider).generation;
+    standIn->service().queueReplies("POST", QStringLiteral("/me/terms/accept"), {reply});
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(controller->acceptTerms(true, true)));
+    QVERIFY(read(termsRequiredProvider));
+    QCOMPARE(read(currentStaffProvider).generation, generation);
+    QCOMPARE(runTask(fx->tokens->readAccessToken()), std::optional<QString>(access));
+  }
 };
 
 CORVEL_TEST(SessionWireTest);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <algorithm>
@@ -254,6 +255,23 @@ class DesktopShellTest : public QObject {
     QVERIFY(shell->isFullScreen());
     QVERIFY(platform.windowManager().fullScreen);
     QCOMPARE(view.keys, QList<int>(5, Qt::Key_F11));  // the repeats are not the shell's
+  }
+
+  // Every change of the flag is told once, whether F11, Escape or a caller changed it.
+  void eachFullScreenChangeIsTold() {
+    FakePlatform platform;
+    const auto shell = setUp(platform);
+    QSignalSpy changes(shell.get(), &DesktopShell::fullScreenChanged);
+    KeyTaker view;
+    press(&view, Qt::Key_F11);
+    press(&view, Qt::Key_Escape);
+    press(&view, Qt::Key_Escape);  // already out: nothing changes
+    test::runTask(shell->setFullScreen(true));
+    test::runTask(shell->setFullScreen(true));
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(changes.at(0).at(0).toBool(), true);
+    QCOMPARE(changes.at(1).at(0).toBool(), false);
+    QCOMPARE(changes.at(2).at(0).toBool(), true);
   }
 
   void noWindowMeansNoShell() {

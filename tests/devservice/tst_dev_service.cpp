@@ -322,6 +322,57 @@ class DevServiceTest : public QObject {
     QVERIFY(standIn_->service().sockets().isEmpty());
   }
 
+  void termsAcceptance_data() {
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("no token") << false << QByteArray(R"({"accepted_terms":true,"accepted_privacy":true})") << 401
+                              << "UNAUTHORIZED";
+    QTest::newRow("not an object") << true << QByteArray("[true,true]") << 400 << "TERMS_NOT_ACCEPTED";
+    QTest::newRow("terms refused") << true << QByteArray(R"({"accepted_terms":false,"accepted_privacy":true})") << 400
+                                   << "TERMS_NOT_ACCEPTED";
+    QTest::newRow("privacy missing") << true << QByteArray(R"({"accepted_terms":true})") << 400 << "TERMS_NOT_ACCEPTED";
+    QTest::newRow("a text for true") << true << QByteArray(R"({"accepted_terms":"true","accepted_privacy":true})")
+                                     << 400 << "TERMS_NOT_ACCEPTED";
+    QTest::newRow("both accepted") << true << QByteArray(R"({"accepted_terms":true,"accepted_privacy":true})") << 200
+                                   << QString();
+  }
+
+  // The seed's staff member with new terms to accept.
+  void termsAcceptance() {
+    QFETCH(bool, signedIn);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const QString staffId = QStringLiteral("staff-terms");
+    QCOMPARE(standIn_->service().state().staffById(staffId)->value("terms_required", false), true);
+    QNetworkRequest request(standIn_->apiUrl(QStringLiteral("/me/terms/accept")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QString token = standIn_->issueToken(staffId);
+    if (signedIn) request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    const Exchange exchange = send(*network_, request, "POST", body);
+    QVERIFY(exchange.finished);
+    QCOMPARE(exchange.status, status);
+    const nlohmann::json reply = parse(exchange.body);
+    if (status != 200) {
+      QCOMPARE(QString::fromStdString(reply["error"]["code"].get<std::string>()), code);
+      QCOMPARE(standIn_->service().state().staffById(staffId)->value("terms_required", false), true);
+      return;
+    }
+    QCOMPARE(reply["staff"]["id"], "staff-terms");
+    QCOMPARE(reply["staff"]["terms_required"], false);
+    QVERIFY(reply["permissions"].is_array());
+    const QString fresh = QString::fromStdString(reply["access_token"].get<std::string>());
+    QVERIFY(!fresh.isEmpty() && fresh != token);
+    QVERIFY(!reply["refresh_token"].get<std::string>().empty());
+    QNetworkRequest me(standIn_->apiUrl(QStringLiteral("/auth/me")));
+    me.setRawHeader("Authorization", "Bearer " + fresh.toLatin1());
+    const Exchange after = send(*network_, me, "GET");
+    QCOMPARE(after.status, 200);
+    QCOMPARE(parse(after.body)["terms_required"], false);
+  }
+
   void authMe_data() {
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("status");

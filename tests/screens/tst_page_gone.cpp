@@ -1,6 +1,9 @@
 #include "app/features/tables/cart_model.h"
 #include "app/shell/accepting_orders.h"
 #include "app/features/tables/table_order_screen.h"
+#include "app/auth/auth_status.h"
+#include "app/auth/session_state.h"
+#include "app/auth/token_store.h"
 #include "tests/support/page_gone.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
@@ -254,6 +257,30 @@ const Reply refused = Reply::error(409, QStringLiteral("CONFLICT"), QStringLiter
 void typeSupportMessage(ScreenFixture& f) {
   QTRY_COMPARE(f.standIn->requestsTo("POST", QStringLiteral("/me/support/read")).size(), 2);
   QVERIFY(f.type(QStringLiteral("support-composer"), QStringLiteral("Xin chao")));
+}
+
+// The service asks the demo staff member to accept new terms: the router keeps them on "/consent".
+void requireTerms(ScreenFixture& f) {
+  for (json& staff : f.standIn->state().data()["staff"]) {
+    if (staff.value("id", "") == test::StandIn::demoStaffId) staff["terms_required"] = true;
+  }
+  f.container->notifier(termsRequiredProvider).set(true);
+  f.settle();
+}
+
+// A terms acceptance that lands after the sign-out: new tokens of the staff member signed out.
+Reply acceptedTerms() {
+  return Reply::json({{"access_token", "late-access"},
+                      {"refresh_token", "late-refresh"},
+                      {"staff", {{"id", "staff-demo"}, {"role", "owner"}, {"store_id", "store-demo"}}},
+                      {"permissions", json::array({"orders"})}});
+}
+
+// The late acceptance signed nobody in again and stored nothing.
+void stillSignedOut(ScreenFixture& f) {
+  QCOMPARE(f.container->read(authStatusProvider), AuthStatus::unauthenticated);
+  QVERIFY(!f.container->read(currentStaffProvider).signedIn());
+  QCOMPARE(test::runTask(f.tokens->readAccessToken()), std::optional<QString>());
 }
 
 }  // namespace page_gone_test
@@ -542,6 +569,26 @@ class PageGoneTest : public QObject {
     PageGoneCase acceptingRefused = accepting;
     acceptingRefused.reply = refused;
     QTest::newRow("accepting orders: switch refused") << acceptingRefused;
+
+    // Built field by field: every field of the case is meant.
+    PageGoneCase acceptTerms;
+    acceptTerms.location = u"/consent"_qs;
+    acceptTerms.prepare = requireTerms;
+    acceptTerms.presses = {u"consent-terms"_qs, u"consent-privacy"_qs, u"consent-accept"_qs};
+    acceptTerms.method = "POST";
+    acceptTerms.pattern = u"/me/terms/accept"_qs;
+    acceptTerms.away = Away::signOut;
+    acceptTerms.reply = acceptedTerms();
+    acceptTerms.afterwards = stillSignedOut;
+    QTest::newRow("terms consent: accept, sign-out") << acceptTerms;
+
+    PageGoneCase clockOut;
+    clockOut.location = u"/me"_qs;
+    clockOut.presses = {u"more-clock-out"_qs, u"clock-out-confirm"_qs};
+    clockOut.method = "POST";
+    clockOut.pattern = u"/attendance/clock-out"_qs;
+    clockOut.away = Away::elsewhere;
+    QTest::newRow("profile and more: clock out") << clockOut;
   }
   void aPageGoneMidRequestTouchesNothing() {
     QFETCH(PageGoneCase, pageCase);

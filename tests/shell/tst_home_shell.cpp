@@ -184,7 +184,8 @@ class HomeShellTest : public QObject {
           {QStringLiteral("/menu"), QStringLiteral("menu-screen")},
           {QStringLiteral("/me/tasks"), QStringLiteral("assigned-tasks-screen")},
           {QStringLiteral("/me/tickets"), QStringLiteral("tickets-screen")},
-          {QStringLiteral("/inventory"), QStringLiteral("inventory-screen")}};
+          {QStringLiteral("/inventory"), QStringLiteral("inventory-screen")},
+          {QStringLiteral("/me"), QStringLiteral("profile-more-screen")}};
       if (built.contains(path)) {
         QCOMPARE(app.router->topPage()->objectName(), built.value(path));
         QVERIFY(app.router->topPage()->isVisible());

@@ -1,11 +1,12 @@
 #pragma once
-// The consent boxes of the sign-up forms. ConsentCheckbox is one tappable box with its label;
-// ConsentChecks the two rows of the terms and the privacy policy, each with a link to its page.
-// Neither keeps a value of its own: the form holds the values, hears every change and shows the
-// new value through the setters.
+// The two consent rows of the sign-up forms and of the terms consent page: the terms of service,
+// then the privacy policy, each with its Read link to its page. It keeps no value of its own: the
+// form holds the values, hears every change and shows the new value through the setters. "enabled"
+// holds for the boxes only; the Read links open their pages at any time (a page that does not open
+// gives a failure dialog with its address).
 
+#include "app/auth/register/consent_checkbox.h"
 #include "app/ui/open_external_link.h"
-#include "app/ui/pressable_ink_tile.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,39 +14,7 @@
 
 namespace corvel {
 
-class PlainLabel;
-class TextLinkButton;
-
-class ConsentCheckbox final : public PressableInkTile {
-  Q_OBJECT
- public:
-  static constexpr int boxSize = 20;
-
-  // `onChanged` gets the value a tap asks for (the opposite of the shown one).
-  ConsentCheckbox(bool value, const QString& label, std::function<void(bool)> onChanged, const QString& key,
-                  QWidget* parent = nullptr);
-
-  bool value() const { return value_; }
-  void setValue(bool value);
-  void setLabel(const QString& label);
-  QString label() const;
-  // An unticked box is drawn in the error colour while set.
-  void setError(bool error);
-  bool showsError() const { return error_ && !value_; }
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  class Box;
-  void refreshLook();
-
-  bool value_;
-  bool error_ = false;
-  std::function<void(bool)> onChanged_;
-  Box* box_;
-  PlainLabel* label_;
-};
+class ConsentRow;
 
 struct ConsentChecksOptions {
   bool termsAccepted = false;
@@ -66,27 +35,31 @@ struct ConsentChecksOptions {
 class ConsentChecks final : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int rowGap = 6;
+
   explicit ConsentChecks(ConsentChecksOptions options, QWidget* parent = nullptr);
 
   void setValues(bool termsAccepted, bool privacyAccepted);
+  // Each row shows its error while this is set and its box is unticked.
   void setError(bool error);
-  ConsentCheckbox* termsBox() const { return terms_; }
-  ConsentCheckbox* privacyBox() const { return privacy_; }
+  void setBoxesEnabled(bool enabled);
+  ConsentCheckbox* termsBox() const;
+  ConsentCheckbox* privacyBox() const;
+  ConsentRow* termsRow() const { return terms_; }
+  ConsentRow* privacyRow() const { return privacy_; }
 
  protected:
   void changeEvent(QEvent* event) override;
 
  private:
   void retranslate();
-  void open(const QString& url) const;
+  void open(const QString& url);
 
   LinkOpener openLink_;
   QString termsUrl_;
   QString privacyUrl_;
-  ConsentCheckbox* terms_;
-  ConsentCheckbox* privacy_;
-  TextLinkButton* readTerms_;
-  TextLinkButton* readPrivacy_;
+  ConsentRow* terms_;
+  ConsentRow* privacy_;
 };
 
 }  // namespace corvel

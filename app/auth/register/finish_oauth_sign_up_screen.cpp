@@ -295,7 +295,7 @@ void FinishOAuthSignUpScreen::updateView() {
   }
   consents_->setValues(termsAccepted_, privacyAccepted_);
   consents_->setError(consentError_);
-  consents_->setEnabled(idle);
+  consents_->setBoxesEnabled(idle);
   errorBar_->setVisible(errorText_.has_value());
   if (errorText_) errorBar_->setText(*errorText_);
   cancel_->setEnabled(idle);

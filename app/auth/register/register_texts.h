@@ -86,5 +86,8 @@ inline constexpr TextPair agreePrivacy{"Tôi đồng ý với Chính sách bảo
 inline constexpr TextPair read{"Đọc", "Read"};
 inline constexpr TextPair termsPage{"Điều khoản sử dụng", "Terms of service"};
 inline constexpr TextPair privacyPage{"Chính sách bảo mật", "Privacy policy"};
+// A legal page the browser did not open; the address follows.
+inline constexpr TextPair legalPageNotOpened{"Không mở được trang. Bạn vào thẳng: ",
+                                             "Could not open the page. Go directly to: "};
 
 }  // namespace corvel::register_texts

@@ -5,12 +5,43 @@
 
 namespace corvel::account_texts {
 
+// The Profile & more page and the terms consent page.
+inline constexpr TextPair moreTitle{"Hồ sơ & Thêm", "Profile & more"};
+inline constexpr TextPair onShift{"Đang trong ca", "On shift"};
+inline constexpr TextPair offShift{"Ngoài ca", "Off shift"};
+inline constexpr TextPair appGroup{"Ứng dụng", "App"};
+inline constexpr TextPair clockOut{"Kết thúc ca", "Clock out"};
+// The language row names the current language, in that language.
+inline constexpr TextPair languageEnglish{"English", "English"};
+inline constexpr TextPair languageVietnamese{"Tiếng Việt", "Tiếng Việt"};
+inline constexpr TextPair fullScreen{"Toàn màn hình (F11)", "Full screen (F11)"};
+inline constexpr TextPair exitFullScreen{"Thoát toàn màn hình (F11 / Esc)", "Exit full screen (F11 / Esc)"};
+inline constexpr TextPair desktopApp{"Ứng dụng máy tính", "Desktop app"};
+inline constexpr TextPair replayGuide{"Xem lại hướng dẫn", "Replay the guide"};
+inline constexpr TextPair corvelSupport{"Hỗ trợ Corvel", "Corvel Support"};
+inline constexpr TextPair termsOfService{"Điều khoản sử dụng", "Terms of service"};
+inline constexpr TextPair logout{"Đăng xuất", "Logout"};
+inline constexpr TextPair logoutAllDevices{"Đăng xuất khỏi mọi thiết bị", "Sign out of all devices"};
+inline constexpr TextPair consentTitle{"Điều khoản sử dụng và Chính sách bảo mật",
+                                       "Terms of Service and Privacy Policy"};
+inline constexpr TextPair consentBody{
+    "Để tiếp tục dùng Corvel, hãy đọc và đồng ý Điều khoản sử dụng và Chính sách bảo mật. Nếu chưa đồng ý, bạn vẫn "
+    "có thể đăng xuất, xoá tài khoản Corvel hoặc nhắn đội hỗ trợ.",
+    "To keep using Corvel, please read and accept the Terms of Service and Privacy Policy. If you do not agree, you "
+    "can still sign out, delete your Corvel account or message our support team."};
+inline constexpr TextPair consentTickBoth{
+    "Hãy tích cả hai ô đồng ý — Điều khoản sử dụng và Chính sách bảo mật — để tiếp tục.",
+    "Tick both boxes — Terms of Service and Privacy Policy — to continue."};
+inline constexpr TextPair consentAccept{"Đồng ý và tiếp tục", "Accept and continue"};
+inline constexpr TextPair deletionGuide{"Hướng dẫn xoá tài khoản & dữ liệu", "Account & data deletion guide"};
+
 inline constexpr TextPair profileTitle{"Hồ sơ của tôi", "My profile"};
 inline constexpr TextPair profileSubtitle{"Thông tin cá nhân • liên hệ • bảo mật",
                                           "Personal details • contact • security"};
 inline constexpr TextPair noRecordTitle{"Quán chưa lập hồ sơ nhân sự cho bạn",
                                         "No HR record has been created for you yet"};
-inline constexpr TextPair noRecordBody{"Liên hệ quản lý nếu bạn cần bổ sung hồ sơ.", "Ask your manager if you need one."};
+inline constexpr TextPair noRecordBody{"Liên hệ quản lý nếu bạn cần bổ sung hồ sơ.",
+                                       "Ask your manager if you need one."};
 inline constexpr TextPair retry{"Thử lại", "Retry"};
 inline constexpr TextPair joined{"vào làm ", "joined "};
 

@@ -9,15 +9,6 @@
 namespace corvel {
 
 CORVEL_PLACEHOLDER_SCREEN(NoStoreScreen, "no-store-screen", "Chưa thuộc quán nào", "No workplace yet")
-CORVEL_PLACEHOLDER_SCREEN(ProfileMoreScreen, "profile-more-screen", "Thêm", "More")
 CORVEL_PLACEHOLDER_SCREEN(MyWorkplacesScreen, "my-workplaces-screen", "Chỗ làm của tôi", "My workplaces")
-
-class TermsConsentScreen final : public LinkPlaceholderScreen {
-  Q_OBJECT
- public:
-  TermsConsentScreen(LinkOpener openLink, QWidget* parent)
-      : LinkPlaceholderScreen(QStringLiteral("terms-consent-screen"), {"Điều khoản", "Terms"}, std::move(openLink),
-                              parent) {}
-};
 
 }  // namespace corvel

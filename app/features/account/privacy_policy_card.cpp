@@ -1,8 +1,8 @@
 #include "app/features/account/privacy_policy_card.h"
 
 #include "app/features/account/account_texts.h"
+#include "app/features/account/open_legal_page.h"
 #include "app/ui/secondary_button.h"
-#include "app/ui/overlay/toast.h"
 
 namespace corvel {
 
@@ -15,9 +15,6 @@ PrivacyPolicyCard::PrivacyPolicyCard(LinkOpener openLink, QString url, QWidget* 
   button()->setOnPressed([this] { open(); });
 }
 
-void PrivacyPolicyCard::open() {
-  const bool opened = openLink_ && openLink_(url_);
-  if (!opened) showToast(this, l10nOf(this).text(account_texts::pageNotOpened) + url_, false);
-}
+void PrivacyPolicyCard::open() { openLegalPage(this, openLink_, url_); }
 
 }  // namespace corvel

@@ -7,6 +7,7 @@
 #include "app/auth/login/form_error_banner.h"
 #include "app/auth/login/submit_hint.h"
 #include "app/auth/register/consent_checks.h"
+#include "app/auth/register/consent_row.h"
 #include "app/auth/register/finish_oauth_sign_up_screen.h"
 #include "app/auth/register/register_texts.h"
 #include "app/auth/register/registration_checks.h"
@@ -17,6 +18,9 @@
 #include "app/core/errors/wait_duration_text.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/dialogs/result_dialog.h"
+#include "app/ui/motion/motion_controller.h"
+#include "app/ui/motion_duration.h"
+#include "app/ui/palette.h"
 #include "app/ui/text_link_button.h"
 #include "devservice/reply.h"
 #include "devservice/routes_auth_google.h"
@@ -29,7 +33,9 @@
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QDir>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpSocket>
 #include <QTest>
@@ -55,9 +61,12 @@ struct RegisterForm {
   bool privacy = true;
 };
 
-std::unique_ptr<ScreenFixture> openRegister(QSize size = {390, 844}) {
-  auto app = std::make_unique<ScreenFixture>(
-      corvel::test::ScreenOptions{.signedIn = false, .size = size, .locale = QLocale(QLocale::English)});
+std::unique_ptr<ScreenFixture> openRegister(QSize size = {390, 844}, QLocale locale = QLocale(QLocale::English)) {
+  corvel::test::ScreenOptions options;
+  options.signedIn = false;
+  options.size = size;
+  options.locale = std::move(locale);
+  auto app = std::make_unique<ScreenFixture>(options);
   app->go(QStringLiteral("/register"));
   return app;
 }
@@ -474,7 +483,12 @@ class TestConsentChecks : public QObject {
     QVERIFY(app->click(QStringLiteral("t-link")));
     QVERIFY(app->click(QStringLiteral("p-link")));
     QCOMPARE(opener.opened, (QList<QUrl>{QUrl(settings.termsUrl), QUrl(settings.privacyUrl)}));
-    QCOMPARE(app->find<TextLinkButton>(QStringLiteral("t-link"))->text(), QStringLiteral("Read: Terms of service"));
+    // The link shows the bold word; assistive technologies hear which page it opens.
+    QWidget* termsLink = app->find(QStringLiteral("t-link"));
+    QCOMPARE(termsLink->findChild<QLabel*>(QStringLiteral("consent-read-word"))->text(), QStringLiteral("Read"));
+    QCOMPARE(termsLink->accessibleName(), QStringLiteral("Read: Terms of service"));
+    QCOMPARE(app->find(QStringLiteral("p-link"))->accessibleName(), QStringLiteral("Read: Privacy policy"));
+    QVERIFY(termsLink->width() >= ConsentRow::linkMinSize && termsLink->height() >= ConsentRow::linkMinSize);
     QVERIFY(app->click(QStringLiteral("t-box")));
     QVERIFY(app->click(QStringLiteral("p-box")));
     QCOMPARE(terms, QList<bool>{true});
@@ -486,6 +500,69 @@ class TestConsentChecks : public QObject {
     checks->setEnabled(false);
     QTest::mouseClick(checks->termsBox(), Qt::LeftButton);
     QCOMPARE(terms.size(), 1);
+    // With the boxes disabled, the links still open their pages.
+    checks->setEnabled(true);
+    checks->setBoxesEnabled(false);
+    QTest::mouseClick(checks->termsBox(), Qt::LeftButton);
+    QCOMPARE(terms.size(), 1);
+    QVERIFY(app->click(QStringLiteral("p-link")));
+    QCOMPARE(opener.opened.size(), 3);
+  }
+
+  // The sign-up's consent rows at rest and with their error, for a person to look at.
+  void pictures() {
+    const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
+    if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");
+    QDir().mkpath(folder);
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
+      for (const int width : {390, 800, 1280}) {
+        auto app = openRegister({width, 900}, locale);
+        auto* checks = app->window->findChild<ConsentChecks*>();
+        QVERIFY(checks);
+        QVERIFY(app->click(QStringLiteral("consent-terms")));
+        app->settle();
+        const QString name = QStringLiteral("/register-consent-%1-%2").arg(locale.name().left(2)).arg(width);
+        checks->grab().save(folder + name + QStringLiteral(".png"));
+        checks->setError(true);
+        // The boxes' change plays out before the picture.
+        QTRY_VERIFY(!checks->privacyBox()->motion()->isRunning());
+        checks->grab().save(folder + name + QStringLiteral("-error.png"));
+      }
+    }
+  }
+
+  void theBoxMovesToItsNewLook() {
+    auto app = openRegister();
+    bool ticked = false;
+    auto* box = new ConsentCheckbox(
+        false, QStringLiteral("I agree"), [&ticked](bool value) { ticked = value; }, QStringLiteral("a-box"),
+        app->window.get());
+    setAnimationsDisabled(box, false);
+    box->setGeometry(0, 0, 390, 60);
+    box->show();
+    QCOMPARE(box->minimumHeight(), ConsentCheckbox::minHeight);
+    QCOMPARE(box->findChild<QWidget*>(QStringLiteral("consent-box"))->size(),
+             QSize(ConsentCheckbox::boxSize, ConsentCheckbox::boxSize));
+    QCOMPARE(box->accessibleChecked(), std::optional<bool>(false));
+    QCOMPARE(box->currentLook().fill, QColor::fromRgb(palette::surface));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(ticked);
+    QVERIFY(!box->value());  // the owner sets the value
+    box->setValue(true);
+    QCOMPARE(box->accessibleChecked(), std::optional<bool>(true));
+    // Under way: neither the old look nor the new one.
+    QVERIFY(box->motion()->isRunning());
+    QCOMPARE(box->motion()->duration(), int(ConsentCheckbox::changeDuration.count()));
+    box->motion()->pause();
+    box->motion()->setCurrentTime(60);
+    const ConsentCheckbox::Look halfway = box->currentLook();
+    QVERIFY(halfway.tick > 0 && halfway.tick < 1);
+    QVERIFY(halfway.fill != QColor::fromRgb(palette::surface) && halfway.fill != QColor::fromRgb(palette::accent));
+    box->motion()->setCurrentTime(ConsentCheckbox::changeDuration.count());
+    QCOMPARE(box->currentLook().fill, QColor::fromRgb(palette::accent));
+    QCOMPARE(box->currentLook().tick, 1.0);
+    box->setEnabled(false);
+    QCOMPARE(box->targetLook().fill, QColor::fromRgb(palette::mutedText));
   }
 };
 

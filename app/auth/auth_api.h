@@ -4,6 +4,8 @@
 // call as one request on the app's ApiClient (bearer token, refresh and replay on 401). A reply
 // of the wrong shape fails the call like a failed request, with a JsonFormatError.
 
+#include "app/auth/invite_preview.h"
+#include "app/auth/join_store_result.h"
 #include "app/auth/oauth_provider.h"
 #include "app/auth/register/registration_models.h"
 #include "app/auth/password/reauth_proof.h"
@@ -85,6 +87,11 @@ class AuthApi {
   [[nodiscard]] virtual QCoro::Task<> postForgotPassword(QString email);
   // POST "/auth/reset-password" with {"email", "code", "new_password"}; the reply is not read.
   [[nodiscard]] virtual QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword);
+  // Joining a store
+  // POST "/me/invite-preview" with {"code": code}; the reply is an InvitePreview.
+  [[nodiscard]] virtual QCoro::Task<InvitePreview> fetchInvitePreview(QString code);
+  // POST "/me/join-store" with {"code": code}; the reply is a JoinStoreResult.
+  [[nodiscard]] virtual QCoro::Task<JoinStoreResult> requestJoinStore(QString code);
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -121,6 +128,9 @@ class HttpAuthApi final : public AuthApi {
       QString oldPassword, QString newPassword, std::optional<ReauthProof> proof) override;
   [[nodiscard]] QCoro::Task<> postForgotPassword(QString email) override;
   [[nodiscard]] QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword) override;
+  // Joining a store
+  [[nodiscard]] QCoro::Task<InvitePreview> fetchInvitePreview(QString code) override;
+  [[nodiscard]] QCoro::Task<JoinStoreResult> requestJoinStore(QString code) override;
 
  private:
   ApiClient client_;

@@ -3,6 +3,8 @@
 #include "app/auth/login/login_screen.h"
 #include "app/auth/register_screen.h"
 #include "app/features/account/my_profile_screen.h"
+#include "app/features/account/my_workplaces_screen.h"
+#include "app/features/account/no_store_screen.h"
 #include "app/features/account/placeholder_screens.h"
 #include "app/features/attendance/attendance_screen.h"
 #include "app/features/attendance/placeholder_screens.h"

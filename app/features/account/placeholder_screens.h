@@ -8,11 +8,9 @@
 
 namespace corvel {
 
-CORVEL_PLACEHOLDER_SCREEN(NoStoreScreen, "no-store-screen", "Chưa thuộc quán nào", "No workplace yet")
 CORVEL_PLACEHOLDER_SCREEN(DeleteAccountScreen, "delete-account-screen", "Xoá tài khoản", "Delete account")
 CORVEL_PLACEHOLDER_SCREEN(ProfileMoreScreen, "profile-more-screen", "Thêm", "More")
 CORVEL_PLACEHOLDER_SCREEN(DeletionRequestScreen, "deletion-request-screen", "Xin nghỉ ở quán", "Leave this workplace")
-CORVEL_PLACEHOLDER_SCREEN(MyWorkplacesScreen, "my-workplaces-screen", "Chỗ làm của tôi", "My workplaces")
 
 class TermsConsentScreen final : public LinkPlaceholderScreen {
   Q_OBJECT

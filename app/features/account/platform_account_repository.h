@@ -8,6 +8,7 @@
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
+#include <QString>
 #include <memory>
 
 namespace corvel {
@@ -18,6 +19,9 @@ class PlatformAccountRepository {
 
   // GET "/me/account", no body.
   [[nodiscard]] virtual QCoro::Task<PlatformAccount> fetch() = 0;
+  // PATCH "/me/account/contact" with {"phone": phone}; the reply is not read. A 409 whose code
+  // is NO_IDENTITY fails with NoIdentityException, any other failure as it came.
+  [[nodiscard]] virtual QCoro::Task<> updateContactPhone(QString phone) = 0;
 };
 
 class HttpPlatformAccountRepository final : public PlatformAccountRepository {
@@ -25,6 +29,7 @@ class HttpPlatformAccountRepository final : public PlatformAccountRepository {
   explicit HttpPlatformAccountRepository(ApiClient client) : client_(std::move(client)) {}
 
   [[nodiscard]] QCoro::Task<PlatformAccount> fetch() override;
+  [[nodiscard]] QCoro::Task<> updateContactPhone(QString phone) override;
 
  private:
   ApiClient client_;

@@ -112,8 +112,8 @@ class JoinStoreRulesTest : public QObject {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");  // empty: a failure without a reply
     QTest::addColumn<QString>("english");
-    const auto codeBody = [](const char* code) {
-      return QByteArray(R"({"error":{"code":")") + code + R"(","message":"server words"}})";
+    const auto codeBody = [](const char* code) -> QByteArray {
+      return QByteArray("{\"error\":{\"code\":\"") + code + "\",\"message\":\"server words\"}}";
     };
     QTest::newRow("not found") << 404 << codeBody("INVITE_NOT_FOUND")
                                << "That code does not work. Check it again, or ask the restaurant for a new one.";
@@ -138,19 +138,19 @@ class JoinStoreRulesTest : public QObject {
     QTest::newRow("phone required") << 409 << codeBody("PHONE_REQUIRED_TO_JOIN")
                                     << "The store needs your phone number before you can join. Add it, then scan "
                                        "the invite code again — the code is still valid.";
-    QTest::newRow("a listed code as the error text") << 409 << QByteArray(R"({"error":"INVITE_REVOKED"})")
+    QTest::newRow("a listed code as the error text") << 409 << QByteArray("{\"error\":\"INVITE_REVOKED\"}")
                                                      << "The restaurant revoked this code. Ask your manager for "
                                                         "another one.";
     QTest::newRow("an unlisted code as the error text")
-        << 409 << QByteArray(R"({"error":"SOMETHING_ODD"})") << "SOMETHING_ODD";
+        << 409 << QByteArray("{\"error\":\"SOMETHING_ODD\"}") << "SOMETHING_ODD";
     QTest::newRow("the error text, as plain text")
-        << 400 << QByteArray(R"({"error":"<b>Mã</b> sai"})") << "<b>Mã</b> sai";
+        << 400 << QByteArray("{\"error\":\"<b>Mã</b> sai\"}") << "<b>Mã</b> sai";
     QTest::newRow("error.message of an unlisted code")
-        << 400 << QByteArray(R"({"error":{"code":"WHATEVER","message":"Quán đang bảo trì"}})") << "Quán đang bảo trì";
-    QTest::newRow("a top-level code and message") << 409 << QByteArray(R"({"code":"WHATEVER","message":"top"})")
+        << 400 << QByteArray("{\"error\":{\"code\":\"WHATEVER\",\"message\":\"Quán đang bảo trì\"}}") << "Quán đang bảo trì";
+    QTest::newRow("a top-level code and message") << 409 << QByteArray("{\"code\":\"WHATEVER\",\"message\":\"top\"}")
                                                   << "Cannot reach the server. Please check your connection and try "
                                                      "again.";
-    QTest::newRow("a blank error text") << 409 << QByteArray(R"({"error":"  "})")
+    QTest::newRow("a blank error text") << 409 << QByteArray("{\"error\":\"  \"}")
                                         << "Cannot reach the server. Please check your connection and try again.";
     QTest::newRow("not an object") << 500 << QByteArray("oops")
                                    << "Cannot reach the server. Please check your connection and try again.";

@@ -214,11 +214,11 @@ class NoStoreScreenTest : public QObject {
   void aSecondPhoneRefusalIsShown() {
     auto app = noStorePage(false);
     // The account reads as having a phone, so the sheet opens without the prompt.
-    app->standIn->service().queueReplies(
+    app->standIn.service().queueReplies(
         "GET", QStringLiteral("/me/account"),
         {Reply::json(
             {{"reauth_methods", {"password"}}, {"has_identity", true}, {"has_phone", true}, {"workplace_count", 2}})});
-    devservice::failNthWrite(app->standIn->service(), "POST", QStringLiteral("/me/join-store"), 2,
+    devservice::failNthWrite(app->standIn.service(), "POST", QStringLiteral("/me/join-store"), 2,
                              Reply::error(409, QStringLiteral("PHONE_REQUIRED_TO_JOIN"), QStringLiteral("again")));
     QVERIFY(enterCode(*app, QStringLiteral("sinv_may_demo")));
     QVERIFY(app->click(QStringLiteral("qr-scan-submit")));
@@ -273,7 +273,7 @@ class NoStoreScreenTest : public QObject {
 
   void joinedButTokenStaleLeavesTheWaysOut() {
     auto app = noStorePage(true);
-    app->standIn->service().queueReplies(
+    app->standIn.service().queueReplies(
         "POST", QStringLiteral("/me/join-store"),
         {Reply::error(409, QStringLiteral("JOINED_BUT_TOKEN_STALE"), QStringLiteral("sign in again"))});
     QVERIFY(enterCode(*app, QStringLiteral("sinv_may_demo")));
@@ -294,7 +294,7 @@ class NoStoreScreenTest : public QObject {
 
   void aJoinReplyWithoutTokenShowsTheFallback() {
     auto app = noStorePage(true);
-    app->standIn->service().queueReplies("POST", QStringLiteral("/me/join-store"),
+    app->standIn.service().queueReplies("POST", QStringLiteral("/me/join-store"),
                                          {Reply::json({{"store_name", "Mây"}, {"refresh_token", "r"}})});
     QVERIFY(enterCode(*app, QStringLiteral("sinv_may_demo")));
     QVERIFY(app->click(QStringLiteral("qr-scan-submit")));
@@ -383,7 +383,7 @@ class JoinStoreScanSheetTest : public QObject {
   // The account read does not answer within the limit: no prompt, and the sheet opens.
   void aSlowAccountOpensTheSheetWithoutAPrompt() {
     auto app = noStorePage(false);
-    HeldRoute account(app->standIn->service(), "GET", QStringLiteral("/me/account"));
+    HeldRoute account(app->standIn.service(), "GET", QStringLiteral("/me/account"));
     platform::VirtualScheduler clock;
     QStringList handed;
     const InviteCodeHandler onCode = [&handed](QString code) { handed.append(code); };

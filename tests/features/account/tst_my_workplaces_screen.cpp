@@ -1,5 +1,6 @@
 #include "app/auth/session_controller.h"
 #include "app/auth/session_state.h"
+#include "app/auth/token_store.h"
 #include "app/features/account/add_phone_dialog.h"
 #include "app/features/account/invite_preview_dialog.h"
 #include "app/features/account/join_store_scan_sheet.h"
@@ -249,7 +250,7 @@ class MyWorkplacesScreenTest : public QObject {
   void aRefusedSwitchShowsTheFailure() {
     auto app = workplacesAt();
     QTRY_VERIFY(tileOf(*app, "staff-demo-2"));
-    app->standIn->service().queueReplies(
+    app->standIn.service().queueReplies(
         "POST", QStringLiteral("/auth/switch-workplace"),
         {Reply::error(403, QStringLiteral("WORKPLACE_NOT_SWITCHABLE"), QStringLiteral("no"))});
     QVERIFY(app->click(QStringLiteral("workplace-staff-demo-2")));
@@ -266,7 +267,7 @@ class MyWorkplacesScreenTest : public QObject {
   void nothingStartsWhileAChangeRuns() {
     auto app = workplacesAt();
     QTRY_VERIFY(tileOf(*app, "staff-demo-2"));
-    HeldRoute held(app->standIn->service(), "POST", QStringLiteral("/auth/switch-workplace"));
+    HeldRoute held(app->standIn.service(), "POST", QStringLiteral("/auth/switch-workplace"));
     const std::shared_ptr<SessionController> controller = app->container->read(sessionControllerProvider);
     platform::spawn(controller->switchWorkplace(QStringLiteral("staff-demo-2")), QStringLiteral("[test] "));
     QVERIFY(held.waitForRequest());
@@ -289,7 +290,7 @@ class MyWorkplacesScreenTest : public QObject {
     QTRY_VERIFY(tileOf(*app, "staff-demo-2"));
     QVERIFY(joinWithCode(*app, QStringLiteral("sinv_may_moi")));
     QTRY_VERIFY(surfaceOnTop<InvitePreviewDialog>(*app));
-    HeldRoute held(app->standIn->service(), "POST", QStringLiteral("/auth/switch-workplace"));
+    HeldRoute held(app->standIn.service(), "POST", QStringLiteral("/auth/switch-workplace"));
     const std::shared_ptr<SessionController> controller = app->container->read(sessionControllerProvider);
     platform::spawn(controller->switchWorkplace(QStringLiteral("staff-demo-2")), QStringLiteral("[test] "));
     QVERIFY(held.waitForRequest());
@@ -343,7 +344,7 @@ class MyWorkplacesScreenTest : public QObject {
   void anEmptyListAndAFailedOne() {
     auto app = workplacesAt();
     QTRY_COMPARE(screenOf(*app)->shownState(), QStringLiteral("list"));
-    app->standIn->service().queueReplies("GET", QStringLiteral("/auth/workplaces"),
+    app->standIn.service().queueReplies("GET", QStringLiteral("/auth/workplaces"),
                                          {Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down")),
                                           Reply::json({{"workplaces", json::array()}})});
     app->container->invalidate(workplacesProvider);
@@ -420,73 +421,57 @@ class JoinPageGoneTest : public QObject {
     QTest::addColumn<PageGoneCase>("pageCase");
     const QStringList joinPresses{QStringLiteral("workplaces-join"), QStringLiteral("qr-scan-paste"),
                                   QStringLiteral("qr-scan-submit"), QStringLiteral("invite-terms-accept")};
-    QTest::newRow("workplaces: switch") << PageGoneCase{
-        .location = QStringLiteral("/me/workplaces"),
-        .presses = {QStringLiteral("workplace-staff-demo-2")},
-        .method = "POST",
-        .pattern = QStringLiteral("/auth/switch-workplace"),
-        .away = PageGoneCase::Away::elsewhere,
-        .reply = Reply::error(403, QStringLiteral("WORKPLACE_NOT_SWITCHABLE"), QStringLiteral("no")),
-        .afterwards = nothingShown,
+    const auto row = [](const char* location, QStringList presses, const char* method, const char* pattern,
+                        PageGoneCase::Away away, Reply reply, void (*afterwards)(ScreenFixture&)) {
+      PageGoneCase pageCase;
+      pageCase.location = QString::fromLatin1(location);
+      pageCase.presses = std::move(presses);
+      pageCase.method = method;
+      pageCase.pattern = QString::fromLatin1(pattern);
+      pageCase.away = away;
+      pageCase.reply = std::move(reply);
+      pageCase.afterwards = afterwards;
+      return pageCase;
     };
-    QTest::newRow("workplaces: preview") << PageGoneCase{
-        .location = QStringLiteral("/me/workplaces"),
-        .prepare = joinPrepare,
-        .presses = {QStringLiteral("workplaces-join"), QStringLiteral("qr-scan-paste"),
-                    QStringLiteral("qr-scan-submit")},
-        .method = "POST",
-        .pattern = QStringLiteral("/me/invite-preview"),
-        .away = PageGoneCase::Away::elsewhere,
-        .reply = Reply::json({{"store_name", "Mây"}}),
-        .afterwards = nothingShown,
+    const Reply tokens = Reply::json({{"access_token", "x"}, {"refresh_token", "y"}, {"store_name", "Mây"}});
+    QTest::newRow("workplaces: switch") << row(
+        "/me/workplaces", {QStringLiteral("workplace-staff-demo-2")}, "POST", "/auth/switch-workplace",
+        PageGoneCase::Away::elsewhere,
+        Reply::error(403, QStringLiteral("WORKPLACE_NOT_SWITCHABLE"), QStringLiteral("no")), nothingShown);
+
+    PageGoneCase preview = row("/me/workplaces", joinPresses.mid(0, 3), "POST", "/me/invite-preview",
+                               PageGoneCase::Away::elsewhere, Reply::json({{"store_name", "Mây"}}), nothingShown);
+    preview.prepare = joinPrepare;
+    QTest::newRow("workplaces: preview") << preview;
+
+    PageGoneCase joinSignedOut = row("/me/workplaces", joinPresses, "POST", "/me/join-store",
+                                     PageGoneCase::Away::signOut, tokens, nothingShownAndSignedOut);
+    joinSignedOut.prepare = joinPrepare;
+    QTest::newRow("workplaces: join, signed out") << joinSignedOut;
+
+    PageGoneCase joinElsewhere =
+        row("/me/workplaces", joinPresses, "POST", "/me/join-store", PageGoneCase::Away::elsewhere,
+            Reply::error(409, QStringLiteral("INVITE_ALREADY_USED"), QStringLiteral("used")), nothingShown);
+    joinElsewhere.prepare = joinPrepare;
+    QTest::newRow("workplaces: join, elsewhere") << joinElsewhere;
+
+    QStringList noStorePresses = joinPresses;
+    noStorePresses[0] = QStringLiteral("no-store-scan");
+    PageGoneCase noStoreJoin = row("/no-store", noStorePresses, "POST", "/me/join-store", PageGoneCase::Away::signOut,
+                                   tokens, nothingShownAndSignedOut);
+    noStoreJoin.prepare = joinPrepare;
+    noStoreJoin.options.withStore = false;
+    QTest::newRow("no store: join, signed out") << noStoreJoin;
+
+    PageGoneCase phone = row("/no-store", {QStringLiteral("add-phone-save")}, "PATCH", "/me/account/contact",
+                             PageGoneCase::Away::signOut, HeldRoute::plainSuccess(), nothingShownAndSignedOut);
+    phone.before = [](ScreenFixture& app) {
+      QVERIFY(app.click(QStringLiteral("no-store-scan")));
+      QTRY_VERIFY(surfaceOnTop<AddPhoneDialog>(app));
+      QVERIFY(app.type(QStringLiteral("add-phone-field"), QStringLiteral("0901234567")));
     };
-    QTest::newRow("workplaces: join, signed out") << PageGoneCase{
-        .location = QStringLiteral("/me/workplaces"),
-        .prepare = joinPrepare,
-        .presses = joinPresses,
-        .method = "POST",
-        .pattern = QStringLiteral("/me/join-store"),
-        .away = PageGoneCase::Away::signOut,
-        .reply = Reply::json({{"access_token", "x"}, {"refresh_token", "y"}, {"store_name", "Mây"}}),
-        .afterwards = nothingShownAndSignedOut,
-    };
-    QTest::newRow("workplaces: join, elsewhere") << PageGoneCase{
-        .location = QStringLiteral("/me/workplaces"),
-        .prepare = joinPrepare,
-        .presses = joinPresses,
-        .method = "POST",
-        .pattern = QStringLiteral("/me/join-store"),
-        .away = PageGoneCase::Away::elsewhere,
-        .reply = Reply::error(409, QStringLiteral("INVITE_ALREADY_USED"), QStringLiteral("used")),
-        .afterwards = nothingShown,
-    };
-    QTest::newRow("no store: join, signed out") << PageGoneCase{
-        .location = QStringLiteral("/no-store"),
-        .prepare = joinPrepare,
-        .presses = {QStringLiteral("no-store-scan"), QStringLiteral("qr-scan-paste"), QStringLiteral("qr-scan-submit"),
-                    QStringLiteral("invite-terms-accept")},
-        .method = "POST",
-        .pattern = QStringLiteral("/me/join-store"),
-        .away = PageGoneCase::Away::signOut,
-        .reply = Reply::json({{"access_token", "x"}, {"refresh_token", "y"}, {"store_name", "Mây"}}),
-        .afterwards = nothingShownAndSignedOut,
-        .options = ScreenOptions{.withStore = false},
-    };
-    QTest::newRow("no store: phone, signed out") << PageGoneCase{
-        .location = QStringLiteral("/no-store"),
-        .before =
-            [](ScreenFixture& app) {
-              QVERIFY(app.click(QStringLiteral("no-store-scan")));
-              QTRY_VERIFY(surfaceOnTop<AddPhoneDialog>(app));
-              QVERIFY(app.type(QStringLiteral("add-phone-field"), QStringLiteral("0901234567")));
-            },
-        .presses = {QStringLiteral("add-phone-save")},
-        .method = "PATCH",
-        .pattern = QStringLiteral("/me/account/contact"),
-        .away = PageGoneCase::Away::signOut,
-        .afterwards = nothingShownAndSignedOut,
-        .options = ScreenOptions{.withStore = false},
-    };
+    phone.options.withStore = false;
+    QTest::newRow("no store: phone, signed out") << phone;
   }
   void pageGoneMidRequest() {
     QFETCH(PageGoneCase, pageCase);

@@ -101,7 +101,8 @@ void MyWorkplacesScreen::updateView() {
     return;
   }
   list_->hide();
-  if (workplaces.hasError() && !workplaces.isLoading()) {
+  // A failed load shows its error also while the container tries again.
+  if (workplaces.hasError()) {
     const QString message = errorMessage(workplaces.error(), l10n);
     shown_ = QStringLiteral("error");
     if (stateSlot_->key() == QStringLiteral("error:") + message) return;

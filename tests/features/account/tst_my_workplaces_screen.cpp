@@ -344,12 +344,16 @@ class MyWorkplacesScreenTest : public QObject {
   void anEmptyListAndAFailedOne() {
     auto app = workplacesAt();
     QTRY_COMPARE(screenOf(*app)->shownState(), QStringLiteral("list"));
-    app->standIn.service().queueReplies("GET", QStringLiteral("/auth/workplaces"),
-                                         {Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down")),
-                                          Reply::json({{"workplaces", json::array()}})});
+    // Refused until the person has none any more (the container's own retries meet the refusal too).
+    auto failing = std::make_shared<bool>(true);
+    app->standIn.service().route("GET", QStringLiteral("/auth/workplaces"), [failing](const devservice::Request&) {
+      return *failing ? Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"))
+                      : Reply::json({{"workplaces", json::array()}});
+    });
     app->container->invalidate(workplacesProvider);
     QTRY_COMPARE(screenOf(*app)->shownState(), QStringLiteral("error"));
     QTRY_VERIFY(app->find(QStringLiteral("workplaces-error")));
+    *failing = false;
     QVERIFY(app->click(QStringLiteral("error-retry-action")));
     QTRY_COMPARE(screenOf(*app)->shownState(), QStringLiteral("list"));
     QVERIFY(screenOf(*app)->list()->showsEmpty());

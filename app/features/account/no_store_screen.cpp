@@ -34,9 +34,9 @@ const QString noStoreTag = QStringLiteral("[ho-so] ");
 constexpr int markBoxSide = 56;
 constexpr int markSide = 40;
 constexpr int scanButtonHeight = 56;
-constexpr int cardPadding = 24;
+constexpr int cardPadding = 20;
 constexpr int cardGap = 12;
-constexpr int pagePadding = 20;
+constexpr int pagePadding = 16;
 
 // The brand mark in white on a rounded, lightly tinted box.
 class NoStoreMarkBox final : public QWidget {
@@ -68,6 +68,8 @@ TextLinkButton* linkButton(const QString& key, QWidget* parent) {
   auto* button = new TextLinkButton({}, parent);
   button->setObjectName(key);
   button->setCursor(Qt::PointingHandCursor);
+  // On a narrow window the text is cut with "…" rather than widening the card.
+  button->setMinimumWidth(1);
   return button;
 }
 
@@ -82,8 +84,8 @@ NoStoreScreen::NoStoreScreen(QWidget* parent, platform::Scheduler& scheduler)
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
   auto* page = new QWidget;
-  page->setAutoFillBackground(false);
   scroll->setWidget(page);
+  page->setAutoFillBackground(false);  // setWidget turned it on: the gradient shows through
   makeColumn(this)->addWidget(scroll);
 
   QVBoxLayout* pageColumn = makeColumn(page, 0, pagePadding);

@@ -32,17 +32,25 @@ QList<const nlohmann::json*> employmentsOf(const ServiceState& state, const nloh
 }
 
 // A workplace is switchable unless its entry says otherwise; "unswitchable_reason" gives the code.
+// An entry without a store (a worker who signed up and has not joined one) is not switchable, with
+// NO_STORE_YET. The logo is the store's "logo_url".
 nlohmann::json workplaceJson(const ServiceState& state, const nlohmann::json& entry) {
   const nlohmann::json staff = staffJson(state, entry);
-  const bool switchable = entry.value("switchable", true);
+  const std::string storeId = textOf(staff, "store_id");
+  const bool switchable = entry.value("switchable", true) && !storeId.empty();
+  std::string reason = textOf(entry, "unswitchable_reason");
+  if (storeId.empty() && reason.empty()) reason = "NO_STORE_YET";
+  const nlohmann::json* store = storeId.empty() ? nullptr : state.storeById(QString::fromStdString(storeId));
   return {
       {"staff_id", textOf(staff, "id")},
-      {"store_id", textOf(staff, "store_id")},
+      {"store_id", storeId},
       {"store_name", textOf(staff, "store_name")},
       {"role", textOf(staff, "role")},
       {"switchable", switchable},
-      {"reason", switchable ? nlohmann::json() : nlohmann::json(textOf(entry, "unswitchable_reason"))},
+      {"reason", switchable ? nlohmann::json() : nlohmann::json(reason)},
       {"position_name", textOf(staff, "position_name")},
+      {"employee_code", textOf(staff, "employee_code")},
+      {"logo_url", store ? textOf(*store, "logo_url") : std::string()},
       {"is_active", true},
   };
 }
@@ -122,7 +130,7 @@ void addAuthRoutes(DevService& service) {
                     return Reply::error(404, QStringLiteral("WORKPLACE_NOT_FOUND"),
                                         QStringLiteral("No such workplace of this person"));
                   }
-                  if (!target->value("switchable", true)) {
+                  if (!target->value("switchable", true) || textOf(*target, "store_id").empty()) {
                     return Reply::error(403, QStringLiteral("WORKPLACE_NOT_SWITCHABLE"),
                                         QStringLiteral("This workplace cannot be opened"));
                   }

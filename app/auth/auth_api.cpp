@@ -126,6 +126,16 @@ QCoro::Task<> AuthApi::postResetPassword(QString, QString, QString) {
   co_return;
 }
 
+QCoro::Task<InvitePreview> AuthApi::fetchInvitePreview(QString) {
+  throw std::logic_error("AuthApi::fetchInvitePreview is not provided");
+  co_return InvitePreview{};
+}
+
+QCoro::Task<JoinStoreResult> AuthApi::requestJoinStore(QString) {
+  throw std::logic_error("AuthApi::requestJoinStore is not provided");
+  co_return JoinStoreResult{};
+}
+
 std::optional<ChangedPasswordTokens> parseChangePasswordReply(const nlohmann::json& body) {
   if (!body.is_object()) return std::nullopt;
   const auto text = [&body](const char* key) {
@@ -156,6 +166,20 @@ QCoro::Task<> HttpAuthApi::postForgotPassword(QString email) {
 QCoro::Task<> HttpAuthApi::postResetPassword(QString email, QString code, QString newPassword) {
   nlohmann::json body = textBody({{"email", email}, {"code", code}, {"new_password", newPassword}});
   (void)co_await client_.post(QStringLiteral("/auth/reset-password"), std::move(body));
+}
+
+// ---- joining a store -----------------------------------------------------------------------
+
+QCoro::Task<InvitePreview> HttpAuthApi::fetchInvitePreview(QString code) {
+  nlohmann::json body = textBody({{"code", code}});
+  const HttpResponse reply = co_await client_.post(QStringLiteral("/me/invite-preview"), std::move(body));
+  co_return InvitePreview::fromJson(reply.body);
+}
+
+QCoro::Task<JoinStoreResult> HttpAuthApi::requestJoinStore(QString code) {
+  nlohmann::json body = textBody({{"code", code}});
+  const HttpResponse reply = co_await client_.post(QStringLiteral("/me/join-store"), std::move(body));
+  co_return JoinStoreResult::fromJson(reply.body);
 }
 
 std::shared_ptr<AuthApi> buildAuthApi(platform::Ref ref) {

@@ -4,6 +4,8 @@
 // call as one request on the app's ApiClient (bearer token, refresh and replay on 401). A reply
 // of the wrong shape fails the call like a failed request, with a JsonFormatError.
 
+#include "app/auth/invite_preview.h"
+#include "app/auth/join_store_result.h"
 #include "app/auth/oauth_provider.h"
 #include "app/auth/password/reauth_proof.h"
 #include "app/auth/register/registration_models.h"
@@ -89,6 +91,11 @@ class AuthApi {
   // POST "/me/terms/accept" with {"accepted_terms", "accepted_privacy"}; the reply, a JSON object,
   // is a LoginResult. Errors of the request and of reading the reply reach the caller unchanged.
   [[nodiscard]] virtual QCoro::Task<LoginResult> postTermsAcceptance(bool acceptedPrivacy, bool acceptedTerms);
+  // Joining a store
+  // POST "/me/invite-preview" with {"code": code}; the reply is an InvitePreview.
+  [[nodiscard]] virtual QCoro::Task<InvitePreview> fetchInvitePreview(QString code);
+  // POST "/me/join-store" with {"code": code}; the reply is a JoinStoreResult.
+  [[nodiscard]] virtual QCoro::Task<JoinStoreResult> requestJoinStore(QString code);
 };
 
 class HttpAuthApi final : public AuthApi {
@@ -127,6 +134,9 @@ class HttpAuthApi final : public AuthApi {
   [[nodiscard]] QCoro::Task<> postResetPassword(QString email, QString code, QString newPassword) override;
   // Terms consent
   [[nodiscard]] QCoro::Task<LoginResult> postTermsAcceptance(bool acceptedPrivacy, bool acceptedTerms) override;
+  // Joining a store
+  [[nodiscard]] QCoro::Task<InvitePreview> fetchInvitePreview(QString code) override;
+  [[nodiscard]] QCoro::Task<JoinStoreResult> requestJoinStore(QString code) override;
 
  private:
   ApiClient client_;

@@ -43,6 +43,11 @@ void SessionController::setSigningOut(bool signingOut) { parts_.state->setSignin
 
 qint64 SessionController::generation() const { return parts_.state->generation(); }
 
+std::optional<QString> SessionController::signedInStaffId() const {
+  const CurrentStaff current = parts_.state->currentStaff();
+  return current.staff ? std::optional<QString>(current.staff->id) : std::nullopt;
+}
+
 bool SessionController::stillCurrent(const platform::Guard<SessionController>& self, qint64 mine) const {
   return self && generation() == mine;
 }
@@ -295,16 +300,36 @@ QCoro::Task<> SessionController::switchWorkplace(QString staffId) {
   const auto self = platform::guardOf(this);
   beginWorkplaceChange();
   const std::shared_ptr<AuthApi> api = parts_.api;
+  const std::optional<QString> asker = signedInStaffId();
   std::exception_ptr failure;
   try {
     const LoginResult result = co_await api->postSwitchWorkplace(staffId);
     // The staff and permissions of the reply are not used: the reload asks the server again.
-    if (self) co_await adoptTokens(result.accessToken, result.refreshToken);
+    if (self && signedInStaffId() == asker) co_await adoptTokens(result.accessToken, result.refreshToken);
   } catch (...) {
     failure = std::current_exception();
   }
   if (self) endWorkplaceChange();
   if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<JoinStoreResult> SessionController::joinStore(QString code) {
+  const auto self = platform::guardOf(this);
+  beginWorkplaceChange();
+  const std::shared_ptr<AuthApi> api = parts_.api;
+  const std::optional<QString> asker = signedInStaffId();
+  JoinStoreResult result;
+  std::exception_ptr failure;
+  try {
+    result = co_await api->requestJoinStore(std::move(code));
+    if (!self || signedInStaffId() != asker) throw SessionChangedMeanwhile();
+    co_await adoptTokens(result.accessToken, result.refreshToken);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) endWorkplaceChange();
+  if (failure) std::rethrow_exception(failure);
+  co_return result;
 }
 
 QCoro::Task<> SessionController::adoptWorkplaceTokens(QString accessToken, QString refreshToken) {

@@ -7,6 +7,7 @@
 // A reply that was asked for under an earlier identity (the staff generation changed while it was
 // under way) changes nothing.
 
+#include "app/auth/join_store_result.h"
 #include "app/auth/ket_qua_cap_khoa_sinh_trac.h"
 #include "app/auth/ket_qua_dang_nhap_sinh_trac.h"
 #include "app/auth/ket_qua_khoi_phuc.h"
@@ -66,6 +67,13 @@ struct SessionControllerParts {
 class WorkplaceChangeRunning final : public std::runtime_error {
  public:
   WorkplaceChangeRunning() : std::runtime_error("a workplace change is already running") {}
+};
+
+// The session was signed out or signed in again while a join's request ran: its tokens are not
+// taken. Callers do not show it.
+class SessionChangedMeanwhile final : public std::runtime_error {
+ public:
+  SessionChangedMeanwhile() : std::runtime_error("the session changed while the request ran") {}
 };
 
 // The codes that forceSignOut keeps as the reason shown on the login screen.
@@ -139,15 +147,20 @@ class SessionController final : public QObject {
 
   // Switches the session to another employment of the same person (POST
   // "/auth/switch-workplace", then adoptWorkplaceTokens); fails with the request's error or the
-  // reload's.
+  // reload's. A reply that lands after a sign-out or another sign-in is not taken.
   [[nodiscard]] QCoro::Task<> switchWorkplace(QString staffId);
   // Takes the tokens of another employment: stops the store socket, marks the switch, lets the
   // busiest loads settle and reloads the session for the new staff. A reload that fails at
   // "/auth/me" leaves the restore-failed state (the new tokens stay stored for its Retry).
   [[nodiscard]] QCoro::Task<> adoptWorkplaceTokens(QString accessToken, QString refreshToken);
+  // Joins a store with an invite code (POST "/me/join-store") and takes the new workplace's
+  // tokens as adoptWorkplaceTokens does, under the same single-flight mark as a switch; fails with
+  // the request's error or the reload's, and with SessionChangedMeanwhile when the session was
+  // signed out or in again before the reply came.
+  [[nodiscard]] QCoro::Task<JoinStoreResult> joinStore(QString code);
   [[nodiscard]] QCoro::Task<> reloadAfterWorkplaceChange(QString accessToken, QString refreshToken);
-  // True from the start of switchWorkplace or adoptWorkplaceTokens to its end; a second one is
-  // refused meanwhile with WorkplaceChangeRunning.
+  // True from the start of switchWorkplace, joinStore or adoptWorkplaceTokens to its end; a
+  // second one is refused meanwhile with WorkplaceChangeRunning.
   bool workplaceChangeRunning() const { return workplaceChangeRunning_; }
 
   // Decides, once at start, which auth status the app begins with.
@@ -176,6 +189,9 @@ class SessionController final : public QObject {
   // After a co_await of a step that set the identity `mine`: whether the controller is still
   // there and nobody signed in or out meanwhile, so the step may go on.
   bool stillCurrent(const platform::Guard<SessionController>& self, qint64 mine) const;
+  // The staff member signed in now; none when signed out. A workplace reply is taken only while
+  // the one who asked for it is still signed in.
+  std::optional<QString> signedInStaffId() const;
   void setSigningOut(bool signingOut);
   // Takes the single-flight mark of a workplace change; throws WorkplaceChangeRunning when it is
   // taken.

@@ -179,7 +179,14 @@ class WorkplaceSwitchTest : public QObject {
 
   void theWorkplacesOfThePerson() {
     const QList<Workplace> workplaces = runTask(read(authApiProvider)->fetchWorkplaces());
-    QCOMPARE(workplaces.size(), 2);
+    // The stand-in's own employments of the person, in its order.
+    QStringList expected;
+    for (const nlohmann::json& entry : standIn->service().state().data().at("staff")) {
+      if (entry.value("person_id", "") == "person-demo") expected.append(QString::fromStdString(entry.value("id", "")));
+    }
+    QStringList staffIds;
+    for (const Workplace& workplace : workplaces) staffIds.append(workplace.staffId);
+    QCOMPARE(staffIds, expected);
     QCOMPARE(workplaces[0].staffId, QStringLiteral("staff-demo"));
     QCOMPARE(workplaces[1].storeId, QStringLiteral("store-demo-2"));
     QCOMPARE(workplaces[1].storeName, QStringLiteral("Corvel Demo Bistro"));

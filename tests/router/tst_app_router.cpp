@@ -1,5 +1,5 @@
 #include "app/auth/login/login_screen.h"
-#include "app/features/account/placeholder_screens.h"
+#include "app/features/account/terms_consent_screen.h"
 #include "app/features/orders/order_detail_screen.h"
 #include "app/features/orders/placeholder_screens.h"
 #include "app/features/payments/collect_payment_screen.h"

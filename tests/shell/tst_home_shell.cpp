@@ -200,7 +200,8 @@ class HomeShellTest : public QObject {
       settle();
     }
     // The Mine entries are reached through "/me"; shifts, attendance and leave are built.
-    const QStringList built{"/me/shifts", "/me/attendance", "/me/leave", "/me/payslips", "/me/performance"};
+    const QStringList built{"/me/shifts",   "/me/attendance",  "/me/leave",
+                            "/me/payslips", "/me/performance", "/me/workplaces"};
     for (const NavEntry& entry : navMenuGroups().first().entries) {
       app.router->go(entry.path);
       QCOMPARE(app.location(), entry.path);

@@ -3,6 +3,7 @@
 #include "app/core/errors/server_error.h"
 #include "app/core/net/api_client_provider.h"
 #include "app/features/account/delete_account_errors.h"
+#include "app/features/account/no_identity_exception.h"
 #include "platform/http/http_error.h"
 
 namespace corvel {
@@ -47,6 +48,16 @@ QCoro::Task<> HttpPlatformAccountRepository::deleteAccount(QString method, QStri
     failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(deleteAccountFailure(failure));
+}
+
+QCoro::Task<> HttpPlatformAccountRepository::updateContactPhone(QString phone) {
+  nlohmann::json body = {{"phone", phone.toStdString()}};
+  try {
+    (void)co_await client_.patch(QStringLiteral("/me/account/contact"), std::move(body));
+  } catch (const platform::http::HttpError& error) {
+    if (error.status() == 409 && errorCodeOf(error) == QStringLiteral("NO_IDENTITY")) throw NoIdentityException();
+    throw;
+  }
 }
 
 std::shared_ptr<PlatformAccountRepository> buildPlatformAccountRepository(platform::Ref ref) {

@@ -23,6 +23,9 @@ class PlatformAccountRepository {
   // DELETE "/me/account" {"reauth_method", "reauth_secret"}; any 2xx is success. The refusals
   // become the exceptions of delete_account_errors.h (deleteAccountFailure), in that order.
   [[nodiscard]] virtual QCoro::Task<> deleteAccount(QString method, QString secret) = 0;
+  // PATCH "/me/account/contact" with {"phone": phone}; the reply is not read. A 409 whose code
+  // is NO_IDENTITY fails with NoIdentityException, any other failure as it came.
+  [[nodiscard]] virtual QCoro::Task<> updateContactPhone(QString phone) = 0;
 };
 
 class HttpPlatformAccountRepository final : public PlatformAccountRepository {
@@ -31,6 +34,7 @@ class HttpPlatformAccountRepository final : public PlatformAccountRepository {
 
   [[nodiscard]] QCoro::Task<PlatformAccount> fetch() override;
   [[nodiscard]] QCoro::Task<> deleteAccount(QString method, QString secret) override;
+  [[nodiscard]] QCoro::Task<> updateContactPhone(QString phone) override;
 
  private:
   ApiClient client_;

@@ -32,6 +32,7 @@ class TermsConsentScreen final : public QWidget {
   static constexpr int buttonHeight = 48;
 
   TermsConsentScreen(LinkOpener openLink, QWidget* parent);
+  const LinkOpener& linkOpener() const { return openLink_; }
 
   bool termsTicked() const { return termsTicked_; }
   bool privacyTicked() const { return privacyTicked_; }

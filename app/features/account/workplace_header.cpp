@@ -6,6 +6,7 @@
 #include "app/auth/workplace_link.h"
 #include "app/core/format/date_format.h"
 #include "app/core/startup/app_clock.h"
+#include "app/features/account/workplace_change_watch.h"
 #include "app/features/shifts/next_shifts_provider.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/elided_label.h"
@@ -106,21 +107,14 @@ WorkplaceHeader::WorkplaceHeader(QWidget* parent)
   switchButton_->setObjectName(QStringLiteral("chuyen-sang-cho-lam-cua-ca"));
   switchButton_->setCursor(Qt::PointingHandCursor);
   connect(switchButton_, &QPushButton::clicked, this, &WorkplaceHeader::switchToTarget);
-  // A switch started elsewhere (a notification's link) keeps the button disabled too. Without a
-  // session (a container that has none) there is nothing to follow.
-  std::shared_ptr<SessionController> controller;
-  try {
-    controller = consumer_.read(sessionControllerProvider);
-  } catch (const std::exception&) {
-  }
-  if (controller) {
-    changeRunning_ = controller->workplaceChangeRunning();
-    changeWatch_ =
-        connect(controller.get(), &SessionController::workplaceChangeRunningChanged, this, [this](bool running) {
-          changeRunning_ = running;
-          updateButton();
-        });
-  }
+  // A switch started elsewhere (a notification's link) keeps the button disabled too.
+  changeRunning_ = followWorkplaceChange(
+      consumer_, this,
+      [this](bool running) {
+        changeRunning_ = running;
+        updateButton();
+      },
+      changeWatch_);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   updateView();
 }

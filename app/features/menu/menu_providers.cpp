@@ -230,8 +230,12 @@ std::optional<OptionGroup> currentOptionGroup(platform::ProviderContainer& conta
 QList<MenuOption> optionsOfGroup(platform::ProviderContainer& container, const QString& groupId) {
   const platform::AsyncValue<QList<OptionGroup>> groups = container.read(optionGroupsProvider);
   if (!groups.hasValue() || groups.hasError()) return {};
+  return optionsOfGroupIn(groups.value(), groupId);
+}
+
+QList<MenuOption> optionsOfGroupIn(const QList<OptionGroup>& groups, const QString& groupId) {
   QList<MenuOption> options;
-  for (const OptionGroup& group : groups.value()) {
+  for (const OptionGroup& group : groups) {
     if (group.id == groupId) options += group.options;
   }
   return options;

@@ -133,6 +133,8 @@ extern const platform::Provider<std::shared_ptr<RecipeController>> recipeControl
 // The options of the group with that id in the option groups' current list, in order; empty while
 // the groups have no list (a first load), after a failure and for an id the list does not hold.
 QList<MenuOption> optionsOfGroup(platform::ProviderContainer& container, const QString& groupId);
+// The options of the groups with that id in the list, in order.
+QList<MenuOption> optionsOfGroupIn(const QList<OptionGroup>& groups, const QString& groupId);
 // The group with that id in the option groups' current value; none while they have none.
 std::optional<OptionGroup> currentOptionGroup(platform::ProviderContainer& container, const QString& groupId);
 

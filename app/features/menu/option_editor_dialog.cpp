@@ -158,7 +158,16 @@ QCoro::Task<QList<MenuOption>> addOptionNotingNew(QPointer<platform::ProviderCon
   co_await std::move(adding);
   QList<MenuOption> added;
   if (!container) co_return added;
-  for (const MenuOption& option : optionsOfGroup(*container, groupId)) {
+  // The list after the add's reload, or after the menu's refresh that may have followed it; when
+  // that fails the option is still added, only no sheet opens.
+  QList<OptionGroup> groups;
+  try {
+    QCoro::Task<QList<OptionGroup>> loading = container->future(optionGroupsProvider);
+    groups = co_await std::move(loading);
+  } catch (...) {
+    co_return added;
+  }
+  for (const MenuOption& option : optionsOfGroupIn(groups, groupId)) {
     if (!before.contains(option.id)) added.append(option);
   }
   co_return added;

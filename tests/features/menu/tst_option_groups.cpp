@@ -204,14 +204,23 @@ class OptionGroupsTabTest : public QObject {
 
   void aFailedLoadOffersRetry() {
     ScreenFixture app(menuOptions());
-    app.standIn->queueReplies("GET", groupsPath, {Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"))});
+    setSeedSection(app, "option_groups", demoGroups());
+    // A reply of the wrong shape until told otherwise: a failure the container does not try again.
+    auto failing = std::make_shared<bool>(true);
+    devservice::DevService* service = &app.standIn.service();
+    app.standIn->route("GET", QStringLiteral("/stores/:storeId/option-groups"), [failing, service](const Request&) {
+      if (*failing) return Reply::json({{"option_groups", "not a list"}});
+      return Reply::json({{"option_groups", service->state().data()["option_groups"]}});
+    });
     MenuScreen* screen = openMenu(app);
     QVERIFY(screen);
     screen->selectTab(MenuScreen::optionGroupsIndex);
     OptionGroupsTab* tab = screen->optionGroupsTab();
     QTRY_COMPARE(tab->states()->shown(), PageStateStack::Shown::error);
+    *failing = false;
     QVERIFY(app.click(QStringLiteral("error-retry-action")));
     QTRY_COMPARE(tab->states()->shown(), PageStateStack::Shown::page);
+    QCOMPARE(tab->grid()->list()->count(), 3);
   }
 
   void saveGroup_data() {

@@ -215,17 +215,22 @@ class RecipeSheetsTest : public QObject {
   void aFailedLoad() {
     QFETCH(bool, ofOption);
     ScreenFixture app(menuOptions());
-    app.standIn->queueReplies("GET", ofOption ? optionRecipePath : dishRecipePath,
-                              {Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"))});
+    // A reply of the wrong shape until told otherwise: a failure the container does not try again.
+    auto failing = std::make_shared<bool>(true);
+    const QString pattern = ofOption ? QStringLiteral("/menu/options/:id/recipes") : QStringLiteral("/menu/items/:id/recipes");
+    app.standIn->route("GET", pattern, [failing](const Request&) {
+      return Reply::json({{"recipes", *failing ? json("not a list") : json::array()}});
+    });
     RecipeSheet* sheet = openSheet(app, ofOption);
     QVERIFY(sheet);
-    QVERIFY(settled(app, sheet));
-    QCOMPARE(sheet->shown(), RecipeSheet::Shown::error);
+    QTRY_COMPARE(sheet->shown(), RecipeSheet::Shown::error);
+    app.settle();
     QVERIFY(sheet->errorView() && sheet->errorView()->isVisible());
     auto* retry = sheet->errorView()->findChild<SecondaryButton*>(QStringLiteral("error-retry-action"));
     QCOMPARE(retry != nullptr, ofOption);
     QCOMPARE(sheet->addButton()->isVisible(), ofOption);
     if (!ofOption) return;
+    *failing = false;
     tapWidget(retry);
     QTRY_COMPARE(sheet->shown(), RecipeSheet::Shown::lines);
     QVERIFY(!sheet->errorView());
@@ -339,11 +344,11 @@ class RecipeSheetsTest : public QObject {
     RecipeLineDialog* dialog = openAddDialog(app, sheet);
     QVERIFY(dialog);
     QCOMPARE(dialog->quantityField()->text(), QStringLiteral("1"));
+    if (percent) Q_EMIT dialog->modePicker()->picker()->activated(1);
     QTRY_VERIFY(!anyShown(app, QStringLiteral("recipe-line-stock-loading")));
     QCOMPARE(anyShown(app, QStringLiteral("recipe-line-stock-error")), stock == QLatin1String("failing") && !percent);
     QCOMPARE(anyShown(app, QStringLiteral("recipe-line-stock-empty")), stock == QLatin1String("empty") && !percent);
     QCOMPARE(dialog->itemPicker()->isVisible(), stock == QLatin1String("items") && !percent);
-    if (percent) Q_EMIT dialog->modePicker()->picker()->activated(1);
     if (!typed.isNull()) {
       if (typed.isEmpty()) {
         dialog->quantityField()->lineEdit()->clear();

@@ -290,25 +290,49 @@ void addRecipeRoutes(DevService& service, const QString& base, const char* key, 
         const std::optional<json> body = bodyObject(request);
         json line{{"id", newId("recipe")}, {owner, id.toStdString()}};
         if (ofOption) line["consume_mode"] = "ABSOLUTE";
-        const Fields fields{{"inventory_item_id", "consume_mode"}, {"quantity_required"}, {}};
+        const Fields fields = ofOption ? Fields{{"inventory_item_id", "consume_mode"}, {"quantity_required"}, {}}
+                                       : Fields{{"inventory_item_id"}, {"quantity_required"}, {}};
         if (!body || !copyFields(*body, fields, line) || !line.contains("quantity_required")) {
           return invalid(QStringLiteral("quantity_required is required and every field must have its type"));
         }
-        const bool percent = textOf(line, "consume_mode") == "PERCENT";
-        if (!percent && textOf(line, "inventory_item_id").empty()) {
-          return invalid(QStringLiteral("inventory_item_id is required"));
+        if (!(line["quantity_required"].get<double>() > 0)) {
+          return invalid(QStringLiteral("quantity_required must be greater than 0"));
         }
-        if (const json* item = storeEntry(service, "inventory_items",
-                                          QString::fromStdString(textOf(line, "inventory_item_id")), staff)) {
-          line["inventory_item_name"] = item->value("name", "");
-          line["inventory_item_unit"] = item->value("unit", "");
+        const std::string mode = textOf(line, "consume_mode");
+        if (ofOption && mode != "ABSOLUTE" && mode != "PERCENT") {
+          return invalid(QStringLiteral("consume_mode must be ABSOLUTE or PERCENT"));
         }
-        section(service, key).push_back(line);
+        json& lines = section(service, key);
+        if (mode == "PERCENT") {
+          // A percentage of the dish's own recipe names no stock item; each one is a line of its own.
+          line.erase("inventory_item_id");
+          lines.push_back(line);
+          (*storeOption(service, id, staff))["has_recipe"] = true;
+          return Reply::json(line, 201);
+        }
+        const QString itemId = QString::fromStdString(textOf(line, "inventory_item_id"));
+        if (itemId.isEmpty()) return invalid(QStringLiteral("inventory_item_id is required"));
+        const json* item = storeEntry(service, "inventory_items", itemId, staff);
+        if (!item) return invalid(QStringLiteral("inventory_item_id is not a stock item of this store"));
+        line["inventory_item_name"] = item->value("name", "");
+        line["inventory_item_unit"] = item->value("unit", "");
         if (ofOption) (*storeOption(service, id, staff))["has_recipe"] = true;
+        // A stock item the recipe already declares gets the new amount in place of the old one.
+        for (json& declared : lines) {
+          if (textOf(declared, owner) == id.toStdString() && textOf(declared, "consume_mode") != "PERCENT" &&
+              textOf(declared, "inventory_item_id") == itemId.toStdString()) {
+            declared["quantity_required"] = line["quantity_required"];
+            declared["inventory_item_name"] = line["inventory_item_name"];
+            declared["inventory_item_unit"] = line["inventory_item_unit"];
+            return Reply::json(declared);
+          }
+        }
+        lines.push_back(line);
         return Reply::json(line, 201);
       }));
   service.route("DELETE", base + QStringLiteral("/:id/recipes/:lineId"),
-                protectedRoute(service, [&service, key, owner, ownerExists](const Request& request, const json& staff) {
+                protectedRoute(service, [&service, key, owner, ofOption, ownerExists](const Request& request,
+                                                                                      const json& staff) {
                   const QString id = request.param(QStringLiteral("id"));
                   if (!ownerExists(id, staff)) return menuEntryNotFound();
                   const std::string lineId = request.param(QStringLiteral("lineId")).toStdString();
@@ -319,6 +343,9 @@ void addRecipeRoutes(DevService& service, const QString& base, const char* key, 
                   }
                   if (kept.size() == lines.size()) return menuEntryNotFound();
                   lines = kept;
+                  if (ofOption && entriesWhere(lines, owner, id).empty()) {
+                    (*storeOption(service, id, staff))["has_recipe"] = false;
+                  }
                   return Reply::empty(204);
                 }));
 }

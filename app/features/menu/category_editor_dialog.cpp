@@ -77,24 +77,9 @@ QCoro::Task<> CategoryEditorDialog::saveCategory() {
     showToast(this, *tooLong, false);
     co_return;
   }
-  setSaving(true);
   const CategorySave write = write_;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> saving = write(name);
-    co_await std::move(saving);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  ModalRoute* shownIn = route();
-  if (shownIn && shownIn->isClosing()) co_return;
-  if (!failure) {
-    if (shownIn) shownIn->pop(true);
-    co_return;
-  }
-  setSaving(false);
-  showToast(this, errorMessage(failure, l10nOf(this)), false);
+  const bool saved = co_await runSave(write(name));
+  if (saved && self) closeSaved();
 }
 
 namespace {

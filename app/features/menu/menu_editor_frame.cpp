@@ -1,6 +1,9 @@
 #include "app/features/menu/menu_editor_frame.h"
 
+#include "app/core/errors/error_message.h"
+#include "app/core/l10n/app_localizations.h"
 #include "app/ui/overlay/overlay_host.h"
+#include "app/ui/overlay/toast.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 
@@ -53,6 +56,27 @@ void MenuEditorFrame::refreshButtons() {
 
 void MenuEditorFrame::paintEvent(QPaintEvent* event) {
   if (wide_) AppDialog::paintEvent(event);
+}
+
+QCoro::Task<bool> MenuEditorFrame::runSave(QCoro::Task<> write) {
+  const QPointer<MenuEditorFrame> self(this);
+  setSaving(true);
+  std::exception_ptr failure;
+  try {
+    co_await std::move(write);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return false;
+  if (route_ && route_->isClosing()) co_return false;
+  if (!failure) co_return true;
+  setSaving(false);
+  showToast(this, errorMessage(failure, l10nOf(this)), false);
+  co_return false;
+}
+
+void MenuEditorFrame::closeSaved() {
+  if (route_ && !route_->isClosing()) route_->pop(true);
 }
 
 }  // namespace corvel

@@ -8,6 +8,7 @@
 
 #include "app/ui/dialogs/app_dialog.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <functional>
 
@@ -37,6 +38,12 @@ class MenuEditorFrame : public AppDialog {
   bool isWideForm() const { return wide_; }
   bool isSaving() const { return saving_; }
   void setSaving(bool saving);
+  // Awaits the write with Save busy. True when it went through and the editor is still open (the
+  // caller then closes it or goes on); after a failure Save can be pressed again and a toast shows
+  // the error. False, without a toast, once the editor is gone or closing.
+  [[nodiscard]] QCoro::Task<bool> runSave(QCoro::Task<> write);
+  // Closes the editor's route with success, unless it is already closing.
+  void closeSaved();
   ModalRoute* route() const { return route_; }
   PrimaryButton* saveButton() const { return save_; }
   SecondaryButton* cancelButton() const { return cancel_; }

@@ -6,6 +6,7 @@
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/features/menu/category_order.h"
 #include "app/features/menu/menu_repository.h"
+#include "app/features/menu/recipe_controller.h"
 #include "platform/reactive/provider_container.h"
 
 #include <QPointer>
@@ -203,5 +204,41 @@ const platform::FutureProviderFamily<QList<DishRecipeLine>, QString> dishRecipeP
     loadDishRecipe, {.name = QStringLiteral("dishRecipeProvider"), .autoDispose = true}};
 const platform::FutureProviderFamily<QList<OptionRecipeLine>, QString> optionRecipeProvider{
     loadOptionRecipe, {.name = QStringLiteral("optionRecipeProvider"), .autoDispose = true}};
+
+// ---- option group and recipe editing ---------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<RecipeController> buildRecipeController(platform::Ref ref) {
+  return std::make_shared<RecipeController>(ref.watch(menuRepositoryProvider), &ref.container());
+}
+
+}  // namespace
+
+const platform::Provider<std::shared_ptr<RecipeController>> recipeControllerProvider{
+    buildRecipeController, {.name = QStringLiteral("recipeControllerProvider")}};
+
+std::optional<OptionGroup> currentOptionGroup(platform::ProviderContainer& container, const QString& groupId) {
+  const platform::AsyncValue<QList<OptionGroup>> groups = container.read(optionGroupsProvider);
+  if (!groups.hasValue()) return std::nullopt;
+  for (const OptionGroup& group : groups.value()) {
+    if (group.id == groupId) return group;
+  }
+  return std::nullopt;
+}
+
+QList<MenuOption> optionsOfGroup(platform::ProviderContainer& container, const QString& groupId) {
+  const platform::AsyncValue<QList<OptionGroup>> groups = container.read(optionGroupsProvider);
+  if (!groups.hasValue() || groups.hasError()) return {};
+  return optionsOfGroupIn(groups.value(), groupId);
+}
+
+QList<MenuOption> optionsOfGroupIn(const QList<OptionGroup>& groups, const QString& groupId) {
+  QList<MenuOption> options;
+  for (const OptionGroup& group : groups) {
+    if (group.id == groupId) options += group.options;
+  }
+  return options;
+}
 
 }  // namespace corvel

@@ -20,10 +20,16 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 namespace corvel {
 
+namespace platform {
+class ProviderContainer;
+}
+
 class MenuRepository;
+class RecipeController;
 
 // The store id of the signed-in staff member, watching the staff member (the caller builds again
 // when it changes). Throws StateError when nobody is signed in and NoCurrentStoreError when the
@@ -118,5 +124,18 @@ extern const platform::AsyncNotifierProvider<OptionGroupsNotifier> optionGroupsP
 extern const platform::FutureProviderFamily<QList<OptionGroup>, QString> dishOptionGroupsProvider;
 extern const platform::FutureProviderFamily<QList<DishRecipeLine>, QString> dishRecipeProvider;
 extern const platform::FutureProviderFamily<QList<OptionRecipeLine>, QString> optionRecipeProvider;
+
+// ---- option group and recipe editing ---------------------------------------------------------
+
+// The writes of the recipe sheets.
+extern const platform::Provider<std::shared_ptr<RecipeController>> recipeControllerProvider;
+
+// The options of the group with that id in the option groups' current list, in order; empty while
+// the groups have no list (a first load), after a failure and for an id the list does not hold.
+QList<MenuOption> optionsOfGroup(platform::ProviderContainer& container, const QString& groupId);
+// The options of the groups with that id in the list, in order.
+QList<MenuOption> optionsOfGroupIn(const QList<OptionGroup>& groups, const QString& groupId);
+// The group with that id in the option groups' current value; none while they have none.
+std::optional<OptionGroup> currentOptionGroup(platform::ProviderContainer& container, const QString& groupId);
 
 }  // namespace corvel

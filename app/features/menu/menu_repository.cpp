@@ -57,12 +57,13 @@ json optionBody(const QString& name, qint64 priceDelta) {
   return json{{"name", menuText(name)}, {"price_delta", priceDelta}};
 }
 
-json dishRecipeBody(const QString& inventoryItemId, double quantityRequired) {
-  return json{{"inventory_item_id", menuText(inventoryItemId)}, {"quantity_required", quantityRequired}};
+json dishRecipeBody(const QString& inventoryItemId, const StockQuantity& quantityRequired) {
+  return json{{"inventory_item_id", menuText(inventoryItemId)}, {"quantity_required", quantityRequired.toJson()}};
 }
 
-json optionRecipeBody(const QString& consumeMode, const QString& inventoryItemId, double quantityRequired) {
-  json body{{"quantity_required", quantityRequired}, {"consume_mode", menuText(consumeMode)}};
+json optionRecipeBody(const QString& consumeMode, const QString& inventoryItemId,
+                      const StockQuantity& quantityRequired) {
+  json body{{"quantity_required", quantityRequired.toJson()}, {"consume_mode", menuText(consumeMode)}};
   if (consumeMode != QLatin1String("PERCENT")) body["inventory_item_id"] = menuText(inventoryItemId);
   return body;
 }
@@ -183,7 +184,7 @@ QCoro::Task<QList<DishRecipeLine>> MenuRepository::fetchDishRecipe(QString dishI
 }
 
 QCoro::Task<> MenuRepository::saveDishRecipeLine(QString dishId, QString inventoryItemId,
-                                                 double quantityRequired) const {
+                                                 StockQuantity quantityRequired) const {
   (void)co_await client_.post(dishPath(dishId) + QStringLiteral("/recipes"),
                               dishRecipeBody(inventoryItemId, quantityRequired));
 }
@@ -198,7 +199,7 @@ QCoro::Task<QList<OptionRecipeLine>> MenuRepository::fetchOptionRecipe(QString o
 }
 
 QCoro::Task<> MenuRepository::saveOptionRecipeLine(QString optionId, QString consumeMode, QString inventoryItemId,
-                                                   double quantityRequired) const {
+                                                   StockQuantity quantityRequired) const {
   (void)co_await client_.post(optionPath(optionId) + QStringLiteral("/recipes"),
                               optionRecipeBody(consumeMode, inventoryItemId, quantityRequired));
 }

@@ -10,6 +10,7 @@
 #include "app/features/menu/dish.h"
 #include "app/features/menu/menu_category.h"
 #include "app/features/menu/option_group.h"
+#include "app/features/inventory/stock_quantity.h"
 #include "app/features/menu/recipe_line.h"
 #include "platform/reactive/provider.h"
 
@@ -75,18 +76,19 @@ class MenuRepository {
 
   // GET "/menu/items/{dishId}/recipes"; the reply is {"recipes": [...]}.
   [[nodiscard]] QCoro::Task<QList<DishRecipeLine>> fetchDishRecipe(QString dishId) const;
-  // POST "/menu/items/{dishId}/recipes" with "inventory_item_id", "quantity_required".
+  // POST "/menu/items/{dishId}/recipes" with "inventory_item_id", "quantity_required" (a whole
+  // quantity as a JSON integer, any other as a decimal number).
   [[nodiscard]] QCoro::Task<> saveDishRecipeLine(QString dishId, QString inventoryItemId,
-                                                 double quantityRequired) const;
+                                                 StockQuantity quantityRequired) const;
   // DELETE "/menu/items/{dishId}/recipes/{lineId}".
   [[nodiscard]] QCoro::Task<> deleteDishRecipeLine(QString dishId, QString lineId) const;
 
   // GET "/menu/options/{optionId}/recipes"; the reply is {"recipes": [...]}.
   [[nodiscard]] QCoro::Task<QList<OptionRecipeLine>> fetchOptionRecipe(QString optionId) const;
   // POST "/menu/options/{optionId}/recipes" with "inventory_item_id" (left out for "PERCENT"),
-  // "quantity_required", "consume_mode".
+  // "quantity_required" (of its kind, as for a dish line), "consume_mode".
   [[nodiscard]] QCoro::Task<> saveOptionRecipeLine(QString optionId, QString consumeMode, QString inventoryItemId,
-                                                   double quantityRequired) const;
+                                                   StockQuantity quantityRequired) const;
   // DELETE "/menu/options/{optionId}/recipes/{lineId}".
   [[nodiscard]] QCoro::Task<> deleteOptionRecipeLine(QString optionId, QString lineId) const;
 

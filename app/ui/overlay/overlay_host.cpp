@@ -198,8 +198,14 @@ ModalRoute::ModalRoute(OverlayHost* host, QWidget* context, const ModalOptions& 
           [this](const QVariant& value) { onTransition(value.toReal()); });
   connect(transition_, &QAbstractAnimation::finished, this, &ModalRoute::onTransitionEnd);
 
-  // A navigation that changes the pages under the route closes it.
-  if (auto* router = platform::Router::of(context)) {
+  // A navigation that changes the pages under the route closes it. A route opened from a widget of
+  // another route has no router above it: it takes the one of that route.
+  platform::Router* router = platform::Router::of(context);
+  if (!router) {
+    if (const ModalRoute* outer = ModalRoute::of(context)) router = qobject_cast<platform::Router*>(outer->router_);
+  }
+  router_ = router;
+  if (router) {
     connect(router, &platform::Router::pageRemoved, this, &ModalRoute::dismiss);
     connect(router, &platform::Router::pagePopped, this, &ModalRoute::dismiss);
     connect(router, &QObject::destroyed, this, &ModalRoute::dismiss);

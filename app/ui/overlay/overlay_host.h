@@ -11,7 +11,8 @@
 //  - while the route is held (its dialog's primary action is running) Escape, the barrier and a
 //    drag of a sheet leave it open; code can still close it;
 //  - the window's own shortcuts are quiet, except F11 (full screen);
-//  - a navigation that replaces or pops the pages of the router under it closes it with no value.
+//  - a navigation that replaces or pops the pages of the router under it closes it with no value
+//    (a route opened from inside another route follows the router of that one);
 // When a route closes, focus goes back to where it was before the route opened.
 //
 // Transitions paint a grab() snapshot of the surface (no graphics effect on the live tree); the
@@ -180,6 +181,7 @@ class ModalRoute : public QWidget {
   void onTransitionEnd();
 
   QPointer<OverlayHost> host_;
+  QPointer<QObject> router_;  // whose navigation closes the route
   ModalOptions options_;
   bool reduced_ = false;
   QPointer<QWidget> surface_;

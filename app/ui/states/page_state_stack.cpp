@@ -12,7 +12,7 @@
 
 namespace corvel {
 
-PageStateStack::PageStateStack(ExtraRefresh extra, QWidget* parent) : QWidget(parent) {
+PageStateStack::PageStateStack(ExtraRefresh extra, QWidget* parent, RefreshScope scope) : QWidget(parent) {
   setObjectName(QStringLiteral("page-state-stack"));
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -25,7 +25,7 @@ PageStateStack::PageStateStack(ExtraRefresh extra, QWidget* parent) : QWidget(pa
   content_ = new QWidget;
   content_->setAutoFillBackground(false);
   scroll_->setWidget(content_);
-  refresh_ = new RefreshableScroll(scroll_, std::move(extra), this);
+  refresh_ = new RefreshableScroll(scroll_, std::move(extra), this, scope);
   stack_->addWidget(refresh_);
 }
 

@@ -30,8 +30,9 @@ class PageStateStack : public QWidget {
  public:
   enum class Shown { loader, error, page };
 
-  // A pull reloads every data group, then awaits `extra`.
-  PageStateStack(ExtraRefresh extra, QWidget* parent);
+  // A pull reloads every data group, then awaits `extra`; with RefreshScope::callbackOnly it only
+  // awaits `extra` (a page that reloads its own list and nothing else).
+  PageStateStack(ExtraRefresh extra, QWidget* parent, RefreshScope scope = RefreshScope::allDataGroups);
 
   // The page's widgets go here; it paints no ground of its own.
   QWidget* content() const { return content_; }

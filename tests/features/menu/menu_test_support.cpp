@@ -9,6 +9,7 @@
 #include "app/features/menu/menu_categories_tab.h"
 #include "app/features/menu/menu_providers.h"
 #include "app/features/menu/menu_screen.h"
+#include "app/features/menu/option_groups_tab.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
 #include "devservice/dev_service.h"
@@ -70,6 +71,48 @@ MenuCategoriesTab* openCategories(test::ScreenFixture& app) {
   if (!loaded) return nullptr;
   app.settle();
   return tab;
+}
+
+OptionGroupsTab* openOptionGroups(test::ScreenFixture& app) {
+  MenuScreen* screen = openMenu(app);
+  if (!screen) return nullptr;
+  screen->selectTab(MenuScreen::optionGroupsIndex);
+  const bool loaded = QTest::qWaitFor(
+      [&app] {
+        const auto groups = app.container->read(optionGroupsProvider);
+        return groups.hasValue() && !groups.isLoading();
+      },
+      5000);
+  if (!loaded) return nullptr;
+  app.settle();
+  return screen->optionGroupsTab();
+}
+
+void setSeedSection(test::ScreenFixture& app, const char* key, const nlohmann::json& entries) {
+  app.standIn.service().state().data()[key] = entries;
+}
+
+nlohmann::json groupEntry(const QString& id, const QString& name, const nlohmann::json& options,
+                          const QString& status) {
+  return {{"id", id.toStdString()},     {"store_id", "store-demo"}, {"name", name.toStdString()},
+          {"required", false},          {"min_select", 0},          {"max_select", 1},
+          {"status", status.toStdString()}, {"options", options}};
+}
+
+nlohmann::json optionEntry(const QString& id, const QString& name, qint64 priceDelta, bool hasRecipe,
+                           const QString& status) {
+  return {{"id", id.toStdString()},
+          {"name", name.toStdString()},
+          {"price_delta", priceDelta},
+          {"status", status.toStdString()},
+          {"has_recipe", hasRecipe}};
+}
+
+bool anyShown(test::ScreenFixture& app, const QString& key) {
+  for (const QWidget* widget : app.window->findChildren<QWidget*>(key)) {
+    if (widget->isVisible()) return true;
+  }
+  return false;
 }
 
 void dragHandle(HandleReorderList* list, CategoryRow* row, QPoint to) {

@@ -1,6 +1,7 @@
 #include "app/auth/session_resets.h"
 #include "app/core/config/state_error.h"
 #include "app/core/data_groups/data_groups.h"
+#include "app/core/net/api_client_provider.h"
 #include "app/features/menu/menu_init.h"
 #include "app/features/menu/menu_providers.h"
 #include "app/features/menu/menu_repository.h"
@@ -39,6 +40,23 @@ void readAs(const QString& model, const json& value) {
   if (model == QLatin1String("OptionRecipeLine")) (void)OptionRecipeLine::fromJson(value);
 }
 
+// Whether every number of `a` has the kind (integer or decimal) of the same number in `b`.
+bool sameNumberKinds(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) return a.is_number_integer() == b.is_number_integer();
+  if (a.is_object() && b.is_object()) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      if (b.contains(it.key()) && !sameNumberKinds(it.value(), b.at(it.key()))) return false;
+    }
+    return true;
+  }
+  if (a.is_array() && b.is_array() && a.size() == b.size()) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!sameNumberKinds(a[i], b[i])) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // The menu's models as the service sends them.
@@ -63,6 +81,21 @@ class MenuModelsTest : public QObject {
     QCOMPARE(group.options.size(), 2);
     QCOMPARE(group.options[1].id, QStringLiteral("o2"));
     QCOMPARE(OptionRecipeLine::fromJson({{"id", "r"}, {"option_id", "o"}}).consumeMode, QStringLiteral("ABSOLUTE"));
+  }
+
+  void recipeQuantitiesKeepTheirKind() {
+    const StockQuantity whole = DishRecipeLine::fromJson({{"id", "r"}, {"quantity_required", 5}}).quantityRequired;
+    QVERIFY(whole.isWhole());
+    QCOMPARE(whole.value(), 5.0);
+    const StockQuantity decimal =
+        OptionRecipeLine::fromJson({{"id", "r"}, {"quantity_required", 5.0}}).quantityRequired;
+    QVERIFY(!decimal.isWhole());
+    QCOMPARE(decimal.value(), 5.0);
+    QCOMPARE(DishRecipeLine::fromJson({{"id", "r"}}).quantityRequired, StockQuantity::whole(0));
+    // Beyond the signed 64-bit range a whole number is read as a decimal one.
+    const StockQuantity huge =
+        DishRecipeLine::fromJson({{"id", "r"}, {"quantity_required", std::uint64_t(1) << 63}}).quantityRequired;
+    QVERIFY(!huge.isWhole());
   }
 
   void aWrongKindFails_data() {
@@ -118,6 +151,16 @@ class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
 
   std::shared_ptr<MenuRepository> repository() { return fx->container->read(menuRepositoryProvider); }
+
+  // The status of a POST of `body` to `path` (0 without a reply).
+  int postStatus(const QString& path, const json& body) {
+    try {
+      (void)runTask(fx->container->read(apiClientProvider)->post(path, body));
+      return 200;
+    } catch (const platform::http::HttpError& error) {
+      return error.status();
+    }
+  }
 
   // The body of the last request to method and path.
   json lastBody(const QByteArray& method, const QString& path) {
@@ -203,19 +246,29 @@ class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
     }) << QByteArray("POST") << "/menu/option-groups/group-topping/options"
                                       << json{{"name", "Khúc bạch"}, {"price_delta", 7000}};
     QTest::newRow("an option recipe line by percent") << Write([](const MenuRepository& r) {
-      return r.saveOptionRecipeLine("option-size-l", "PERCENT", "inv-coffee", 30);
+      return r.saveOptionRecipeLine("option-size-l", "PERCENT", "inv-coffee", StockQuantity::whole(30));
     }) << QByteArray("POST") << "/menu/options/option-size-l/recipes"
                                                       << json{{"quantity_required", 30}, {"consume_mode", "PERCENT"}};
     QTest::newRow("an absolute option recipe line")
         << Write([](const MenuRepository& r) {
-             return r.saveOptionRecipeLine("option-size-l", "ABSOLUTE", "inv-coffee", 2.5);
+             return r.saveOptionRecipeLine("option-size-l", "ABSOLUTE", "inv-coffee", StockQuantity::decimal(2.5));
            })
         << QByteArray("POST") << "/menu/options/option-size-l/recipes"
         << json{{"inventory_item_id", "inv-coffee"}, {"quantity_required", 2.5}, {"consume_mode", "ABSOLUTE"}};
     QTest::newRow("a dish recipe line") << Write([](const MenuRepository& r) {
-      return r.saveDishRecipeLine("dish-bac-xiu", "inv-milk", 0.25);
+      return r.saveDishRecipeLine("dish-bac-xiu", "inv-milk", StockQuantity::decimal(0.25));
     }) << QByteArray("POST") << "/menu/items/dish-bac-xiu/recipes"
                                         << json{{"inventory_item_id", "inv-milk"}, {"quantity_required", 0.25}};
+    QTest::newRow("a whole dish quantity goes as an integer") << Write([](const MenuRepository& r) {
+      return r.saveDishRecipeLine("dish-bac-xiu", "inv-milk", StockQuantity::whole(2));
+    }) << QByteArray("POST") << "/menu/items/dish-bac-xiu/recipes"
+                                                              << json{{"inventory_item_id", "inv-milk"},
+                                                                      {"quantity_required", 2}};
+    QTest::newRow("a decimal whole option quantity stays decimal") << Write([](const MenuRepository& r) {
+      return r.saveOptionRecipeLine("option-size-l", "PERCENT", {}, StockQuantity::decimal(5.0));
+    }) << QByteArray("POST") << "/menu/options/option-size-l/recipes"
+                                                                   << json{{"quantity_required", 5.0},
+                                                                           {"consume_mode", "PERCENT"}};
     QTest::newRow("attach a group without a body")
         << Write([](const MenuRepository& r) { return r.attachOptionGroup("dish-bac-xiu", "group-topping"); })
         << QByteArray("POST") << "/menu/items/dish-bac-xiu/option-groups/group-topping" << json();
@@ -231,7 +284,10 @@ class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
     QFETCH(json, body);
     fx->service().queueReplies(method, path, {Reply::empty(204)});
     runTask(write(*repository()));
-    QCOMPARE(lastBody(method, path), body);
+    const json sent = lastBody(method, path);
+    QCOMPARE(sent, body);
+    // json's == holds 2 == 2.0: the kinds of the numbers are compared as well.
+    QVERIFY2(sameNumberKinds(sent, body), sent.dump().c_str());
   }
 
   // The stand-in keeps what the writes change: attached groups and recipe lines come and go.
@@ -243,20 +299,72 @@ class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
     runTask(menu->detachOptionGroup(dish, QStringLiteral("group-topping")));
     QCOMPARE(runTask(menu->fetchDishOptionGroups(dish)).size(), 1);
 
-    runTask(menu->saveDishRecipeLine(dish, QStringLiteral("inv-milk"), 0.25));
-    const QList<DishRecipeLine> lines = runTask(menu->fetchDishRecipe(dish));
-    QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines.first().inventoryItemName, QStringLiteral("Sữa đặc"));
-    QCOMPARE(lines.first().quantityRequired, 0.25);
-    runTask(menu->deleteDishRecipeLine(dish, lines.first().id));
-    QVERIFY(runTask(menu->fetchDishRecipe(dish)).isEmpty());
+    const qsizetype dishLinesBefore = runTask(menu->fetchDishRecipe(dish)).size();
+    runTask(menu->saveDishRecipeLine(dish, QStringLiteral("inv-milk"), StockQuantity::decimal(0.25)));
+    QList<DishRecipeLine> lines = runTask(menu->fetchDishRecipe(dish));
+    QCOMPARE(lines.size(), dishLinesBefore + 1);
+    QCOMPARE(lines.last().inventoryItemName, QStringLiteral("Sữa đặc"));
+    QCOMPARE(lines.last().quantityRequired, StockQuantity::decimal(0.25));
+    // The same stock item again replaces its amount.
+    runTask(menu->saveDishRecipeLine(dish, QStringLiteral("inv-milk"), StockQuantity::whole(2)));
+    lines = runTask(menu->fetchDishRecipe(dish));
+    QCOMPARE(lines.size(), dishLinesBefore + 1);
+    QCOMPARE(lines.last().quantityRequired, StockQuantity::whole(2));
+    runTask(menu->deleteDishRecipeLine(dish, lines.last().id));
+    QCOMPARE(runTask(menu->fetchDishRecipe(dish)).size(), dishLinesBefore);
 
     const QString option = QStringLiteral("option-size-l");
-    runTask(menu->saveOptionRecipeLine(option, QStringLiteral("PERCENT"), QString(), 30));
+    const qsizetype optionLinesBefore = runTask(menu->fetchOptionRecipe(option)).size();
+    runTask(menu->saveOptionRecipeLine(option, QStringLiteral("PERCENT"), QString(), StockQuantity::whole(30)));
     const QList<OptionRecipeLine> optionLines = runTask(menu->fetchOptionRecipe(option));
-    QCOMPARE(optionLines.size(), 1);
-    QCOMPARE(optionLines.first().consumeMode, QStringLiteral("PERCENT"));
-    QCOMPARE(optionLines.first().inventoryItemId, QString());
+    QCOMPARE(optionLines.size(), optionLinesBefore + 1);
+    QCOMPARE(optionLines.last().consumeMode, QStringLiteral("PERCENT"));
+    QCOMPARE(optionLines.last().inventoryItemId, QString());
+    QCOMPARE(optionLines.last().quantityRequired, StockQuantity::whole(30));
+  }
+
+  // An option's "has_recipe" follows its lines: set by the first, cleared with the last.
+  void anOptionsRecipeFlagFollowsItsLines() {
+    const std::shared_ptr<MenuRepository> menu = repository();
+    const auto flagOf = [&](const QString& optionId) {
+      for (const OptionGroup& group : runTask(menu->fetchOptionGroups(QStringLiteral("store-demo")))) {
+        for (const MenuOption& option : group.options) {
+          if (option.id == optionId) return option.hasRecipe;
+        }
+      }
+      return false;
+    };
+    const QString option = QStringLiteral("option-pearls");
+    for (const OptionRecipeLine& line : runTask(menu->fetchOptionRecipe(option))) {
+      runTask(menu->deleteOptionRecipeLine(option, line.id));
+    }
+    QVERIFY(!flagOf(option));
+    runTask(menu->saveOptionRecipeLine(option, QStringLiteral("ABSOLUTE"), QStringLiteral("inv-sugar"),
+                                       StockQuantity::whole(10)));
+    QVERIFY(flagOf(option));
+    const QList<OptionRecipeLine> lines = runTask(menu->fetchOptionRecipe(option));
+    QCOMPARE(lines.size(), 1);
+    runTask(menu->deleteOptionRecipeLine(option, lines.first().id));
+    QVERIFY(!flagOf(option));
+  }
+
+  // The stand-in refuses what the service refuses.
+  void recipeLinesAreValidated_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<json>("body");
+    QTest::newRow("no quantity") << "/menu/items/dish-bac-xiu/recipes" << json{{"inventory_item_id", "inv-milk"}};
+    QTest::newRow("a quantity of 0") << "/menu/items/dish-bac-xiu/recipes"
+                                     << json{{"inventory_item_id", "inv-milk"}, {"quantity_required", 0}};
+    QTest::newRow("no stock item") << "/menu/items/dish-bac-xiu/recipes" << json{{"quantity_required", 1}};
+    QTest::newRow("a stock item of no store") << "/menu/items/dish-bac-xiu/recipes"
+                                              << json{{"inventory_item_id", "inv-none"}, {"quantity_required", 1}};
+    QTest::newRow("an unknown mode") << "/menu/options/option-size-l/recipes"
+                                     << json{{"quantity_required", 1}, {"consume_mode", "HALF"}};
+  }
+  void recipeLinesAreValidated() {
+    QFETCH(QString, path);
+    QFETCH(json, body);
+    QCOMPARE(postStatus(path, body), 400);
   }
 
   // Each write runs, then the notifier's reload: the state holds the new list when it returns.

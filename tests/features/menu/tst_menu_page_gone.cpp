@@ -5,8 +5,21 @@
 #include "app/features/menu/menu_categories_tab.h"
 #include "app/features/menu/menu_providers.h"
 #include "app/features/menu/menu_switch.h"
+#include "app/features/menu/labeled_switch_row.h"
+#include "app/features/menu/dish.h"
+#include "app/features/menu/open_dish_recipe_sheet.h"
+#include "app/features/menu/option_editor_dialog.h"
+#include "app/features/menu/option_group_card.h"
+#include "app/features/menu/option_group_editor_dialog.h"
+#include "app/features/menu/option_groups_tab.h"
+#include "app/features/menu/option_row.h"
+#include "app/features/menu/recipe_line_dialog.h"
+#include "app/features/menu/recipe_sheet.h"
+#include "app/ui/dialogs/app_dialog.h"
+#include "platform/async/spawn.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/primary_button.h"
+#include "app/ui/secondary_button.h"
 #include "tests/features/menu/menu_test_support.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -107,6 +120,170 @@ class MenuPageGoneTest : public QObject {
   }
 };
 
+// Starts one write of the option groups tab or of a recipe sheet.
+using StartGroupWrite = std::function<void(ScreenFixture& app, OptionGroupsTab* tab)>;
+
+namespace menu_page_gone_test {
+
+OptionGroupEditorDialog* openSizeGroup(ScreenFixture& app, OptionGroupsTab* tab) {
+  tapWidget(tab->cardFor(QStringLiteral("group-size")));
+  return shownOnTop<OptionGroupEditorDialog>(app, QStringLiteral("option-group-editor"));
+}
+
+OptionEditorDialog* openSizeOption(ScreenFixture& app, OptionGroupsTab* tab, const QString& optionId) {
+  OptionGroupEditorDialog* group = openSizeGroup(app, tab);
+  if (!group) return nullptr;
+  if (optionId.isEmpty()) {
+    tapWidget(group->addOptionButton());
+  } else {
+    tapWidget(group->rowFor(optionId)->editButton());
+  }
+  return shownOnTop<OptionEditorDialog>(app, QStringLiteral("option-editor"));
+}
+
+RecipeSheet* openLargeSizeSheet(ScreenFixture& app, OptionGroupsTab* tab) {
+  OptionEditorDialog* option = openSizeOption(app, tab, QStringLiteral("option-size-l"));
+  if (!option) return nullptr;
+  tapWidget(option->consumptionButton());
+  auto* sheet = shownOnTop<RecipeSheet>(app, QStringLiteral("option-recipe-sheet"));
+  if (sheet) (void)QTest::qWaitFor([sheet] { return sheet->shown() == RecipeSheet::Shown::lines; }, 5000);
+  return sheet;
+}
+
+RecipeSheet* openCoffeeSheet(ScreenFixture& app, OptionGroupsTab* tab) {
+  Dish dish;
+  dish.id = QStringLiteral("dish-iced-milk-coffee");
+  dish.name = QStringLiteral("Cà phê sữa đá");
+  platform::spawn(openDishRecipeSheet(tab, dish), QStringLiteral("[test] "));
+  auto* sheet = shownOnTop<RecipeSheet>(app, QStringLiteral("dish-recipe-sheet"));
+  if (sheet) (void)QTest::qWaitFor([sheet] { return sheet->shown() == RecipeSheet::Shown::lines; }, 5000);
+  return sheet;
+}
+
+void saveFromAddDialog(ScreenFixture& app, RecipeSheet* sheet, bool percent) {
+  QVERIFY(sheet);
+  tapWidget(sheet->addButton());
+  auto* dialog = shownOnTop<RecipeLineDialog>(app, QStringLiteral("recipe-line-dialog"));
+  QVERIFY(dialog);
+  if (percent) Q_EMIT dialog->modePicker()->picker()->activated(1);
+  QVERIFY(QTest::qWaitFor([dialog] { return dialog->saveButton()->isInteractive(); }, 5000));
+  tapWidget(dialog->saveButton());
+}
+
+void removeFirstLine(ScreenFixture& app, RecipeSheet* sheet) {
+  QVERIFY(sheet && sheet->rows()->count() > 0);
+  tapWidget(sheet->rowFor(sheet->rows()->keys().first())->removeButton());
+  auto* ask = shownOnTop<AppDialog>(app, QStringLiteral("remove-recipe-line-dialog"));
+  QVERIFY(ask);
+  tapWidget(ask->findChild<QWidget*>(QStringLiteral("remove-recipe-line-confirm")));
+}
+
+}  // namespace menu_page_gone_test
+
+Q_DECLARE_METATYPE(StartGroupWrite)
+
+// Every write of the option groups tab, its editors and the recipe sheets, the page taken away
+// while the service has not answered: the late failure shows nothing and writes nothing more.
+class OptionGroupsPageGoneTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
+  void aLateAnswerShowsNothing_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<StartGroupWrite>("start");
+    QTest::newRow("add an option group") << QByteArray("POST") << "/stores/:storeId/option-groups"
+                                         << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                              tapWidget(tab->addButton()->button());
+                                              auto* editor = shownOnTop<OptionGroupEditorDialog>(
+                                                  app, QStringLiteral("option-group-editor"));
+                                              QVERIFY(editor);
+                                              QVERIFY(app.type(QStringLiteral("option-group-name-field"),
+                                                               QStringLiteral("Nhiet do")));
+                                              tapWidget(editor->saveButton());
+                                            });
+    QTest::newRow("edit an option group") << QByteArray("PATCH") << "/menu/option-groups/:id"
+                                          << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                               OptionGroupEditorDialog* editor = openSizeGroup(app, tab);
+                                               QVERIFY(editor);
+                                               tapWidget(editor->saveButton());
+                                             });
+    QTest::newRow("an option group's status after its update")
+        << QByteArray("PATCH") << "/menu/option-groups/:id/status"
+        << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+             OptionGroupEditorDialog* editor = openSizeGroup(app, tab);
+             QVERIFY(editor);
+             tapWidget(editor->inUseRow()->switchControl());
+             tapWidget(editor->saveButton());
+           });
+    QTest::newRow("switch an option") << QByteArray("PATCH") << "/menu/options/:id/status"
+                                      << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                           OptionGroupEditorDialog* editor = openSizeGroup(app, tab);
+                                           QVERIFY(editor);
+                                           tapWidget(editor->rowFor(QStringLiteral("option-size-m"))->statusSwitch());
+                                         });
+    QTest::newRow("add an option") << QByteArray("POST") << "/menu/option-groups/:id/options"
+                                   << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                        OptionEditorDialog* editor = openSizeOption(app, tab, {});
+                                        QVERIFY(editor);
+                                        QVERIFY(app.type(QStringLiteral("option-name-field"),
+                                                         QStringLiteral("Sieu lon")));
+                                        tapWidget(editor->saveButton());
+                                      });
+    QTest::newRow("edit an option") << QByteArray("PATCH") << "/menu/options/:id"
+                                    << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                         OptionEditorDialog* editor =
+                                             openSizeOption(app, tab, QStringLiteral("option-size-m"));
+                                         QVERIFY(editor);
+                                         tapWidget(editor->saveButton());
+                                       });
+    QTest::newRow("save an option's line") << QByteArray("POST") << "/menu/options/:id/recipes"
+                                           << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                                saveFromAddDialog(app, openLargeSizeSheet(app, tab), true);
+                                              });
+    QTest::newRow("remove an option's line") << QByteArray("DELETE") << "/menu/options/:id/recipes/:lineId"
+                                             << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                                  removeFirstLine(app, openLargeSizeSheet(app, tab));
+                                                });
+    QTest::newRow("save a dish's line") << QByteArray("POST") << "/menu/items/:id/recipes"
+                                        << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                             saveFromAddDialog(app, openCoffeeSheet(app, tab), false);
+                                           });
+    QTest::newRow("remove a dish's line") << QByteArray("DELETE") << "/menu/items/:id/recipes/:lineId"
+                                          << StartGroupWrite([](ScreenFixture& app, OptionGroupsTab* tab) {
+                                               removeFirstLine(app, openCoffeeSheet(app, tab));
+                                             });
+  }
+  void aLateAnswerShowsNothing() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, pattern);
+    QFETCH(StartGroupWrite, start);
+    ScreenFixture app(menuOptions());
+    OptionGroupsTab* tab = openOptionGroups(app);
+    QVERIFY(tab);
+    auto held = std::make_shared<QList<Responder>>();
+    app.standIn->routeAsync(method, pattern, [held](const Request&, Responder responder) { held->push_back(responder); });
+    start(app, tab);
+    QTRY_COMPARE(held->size(), 1);
+
+    app.go(QStringLiteral("/home"));
+    app.settle();
+    QVERIFY(app.location() != QStringLiteral("/menu"));
+    held->first().send(Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down")));
+    (void)QTest::qWaitFor([&app] { return !app.container->read(optionGroupsProvider).isLoading(); }, 2000);
+    app.settle();
+    QVERIFY(toastTexts(app).isEmpty());
+    QCOMPARE(held->size(), 1);  // nothing more was written
+    for (const char* key : {"option-group-editor", "option-editor", "option-recipe-sheet", "dish-recipe-sheet",
+                            "recipe-line-dialog", "remove-recipe-line-dialog"}) {
+      QTRY_VERIFY2(!anyShown(app, QString::fromLatin1(key)), key);
+    }
+  }
+};
+
 CORVEL_TEST(MenuPageGoneTest);
+CORVEL_TEST(OptionGroupsPageGoneTest);
 
 #include "tst_menu_page_gone.moc"

@@ -204,6 +204,9 @@ void addDeletionRoutes(DevService& service) {
                   eraseEntries(data["deletion_requests"], "staff_id", staffIds);
                   eraseEntries(data["platform_accounts"], "person_id", {person});
                   return Reply::empty(204);
+                }));
+}
+
 // Whether the body's `key` is the JSON value true.
 bool ticked(const nlohmann::json& body, const char* key) {
   const auto found = body.find(key);

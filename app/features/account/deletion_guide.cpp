@@ -1,11 +1,10 @@
 #include "app/features/account/deletion_guide.h"
 
+#include "app/auth/register/open_legal_link.h"
 #include "app/core/config/app_settings.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/account/account_texts.h"
-#include "app/ui/dialogs/result_dialog.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace corvel {
@@ -15,16 +14,8 @@ QString deletionGuideFailureText(const QWidget* screen, const QString& address) 
 }
 
 QCoro::Task<> openDeletionGuide(QWidget* screen, LinkOpener openLink) {
-  const QPointer<QWidget> context(screen);
-  const QString address = readAppSettings().deletionGuideUrl;
-  bool opened = false;
-  try {
-    opened = openLink ? openLink(address) : openExternalLink(address);
-  } catch (...) {
-    opened = false;
-  }
-  if (opened || !context) co_return;
-  co_await showResultDialog(context, false, deletionGuideFailureText(context, address));
+  // The guide opens as the legal pages do: the same failure dialog gives its address.
+  return openLegalLink(screen, readAppSettings().deletionGuideUrl, std::move(openLink));
 }
 
 }  // namespace corvel

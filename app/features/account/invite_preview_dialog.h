@@ -4,6 +4,7 @@
 // and join" with true.
 
 #include "app/auth/invite_preview.h"
+#include "app/core/l10n/app_localizations.h"
 #include "app/ui/dialogs/app_dialog.h"
 
 #include <QCoroTask>

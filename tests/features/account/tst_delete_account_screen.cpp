@@ -16,6 +16,7 @@
 #include "platform/reactive/provider_container.h"
 #include "tests/features/account/deletion_screen_support.h"
 #include "tests/support/page_gone.h"
+#include "tests/features/account/shown_key.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -28,6 +29,7 @@
 #include <stdexcept>
 
 using namespace corvel;
+using corvel::account_test::shown;
 using corvel::devservice::Reply;
 using corvel::devservice::Request;
 using corvel::test::HeldRoute;
@@ -93,11 +95,6 @@ DeleteAccountScreen* accountScreenOf(ScreenFixture& app) {
 QString phaseOf(ScreenFixture& app) {
   DeleteAccountScreen* screen = accountScreenOf(app);
   return screen ? screen->phase() : QString();
-}
-
-bool shown(ScreenFixture& app, const char* key) {
-  QWidget* widget = app.find(QString::fromLatin1(key));
-  return widget && widget->isVisible();
 }
 
 QString barText(ScreenFixture& app, const char* key) {

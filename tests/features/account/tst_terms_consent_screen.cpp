@@ -14,6 +14,7 @@
 #include "devservice/routes.h"
 #include "tests/support/page_gone.h"
 #include "tests/support/run_task.h"
+#include "tests/features/account/shown_key.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace corvel;
+using corvel::account_test::shown;
 using corvel::devservice::Reply;
 using corvel::test::HeldRoute;
 using corvel::test::ScreenFixture;
@@ -64,11 +66,6 @@ TermsConsentScreen* consentScreen(ScreenFixture& app) {
 bool openConsent(ScreenFixture& app) {
   app.go(QStringLiteral("/consent"));
   return QTest::qWaitFor([&app] { return consentScreen(app) && consentScreen(app)->isVisible(); });
-}
-
-bool shown(ScreenFixture& app, const char* key) {
-  QWidget* widget = app.find(QString::fromLatin1(key));
-  return widget && widget->isVisible();
 }
 
 ConsentCheckbox* box(ScreenFixture& app, const char* key) {

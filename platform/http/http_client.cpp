@@ -1,5 +1,7 @@
 #include "platform/http/http_client.h"
 
+#include "platform/http/reply_end.h"
+
 #include <QCoroFuture>
 #include <QFuture>
 #include <QIODevice>
@@ -53,30 +55,6 @@ struct ReplyGuard {
   ~ReplyGuard() {
     if (reply) reply->deleteLater();
   }
-};
-
-// Waits for the reply to finish, or to be destroyed with its network manager (QCoro's own awaiter
-// of a reply would then never resume). After a destruction the wait ends on the next turn of the
-// event loop, outside the manager's destructor.
-class ReplyEnd {
- public:
-  explicit ReplyEnd(QNetworkReply* reply) : reply_(reply) {}
-  bool await_ready() const noexcept { return !reply_ || reply_->isFinished(); }
-  void await_suspend(std::coroutine_handle<> waiting) {
-    auto resumed = std::make_shared<bool>(false);
-    QObject::connect(reply_, &QNetworkReply::finished, reply_, [waiting, resumed] {
-      if (std::exchange(*resumed, true)) return;
-      waiting.resume();
-    });
-    QObject::connect(reply_, &QObject::destroyed, [waiting, resumed] {
-      if (std::exchange(*resumed, true)) return;
-      QTimer::singleShot(0, [waiting] { waiting.resume(); });
-    });
-  }
-  void await_resume() const noexcept {}
-
- private:
-  QPointer<QNetworkReply> reply_;
 };
 
 // A request body that Qt cannot rewind. Qt's HTTP/1 channel sends a request again on a new

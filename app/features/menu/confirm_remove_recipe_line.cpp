@@ -1,5 +1,7 @@
 #include "app/features/menu/confirm_remove_recipe_line.h"
 
+#include "app/features/menu/menu_page.h"
+
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/menu/menu_providers.h"
@@ -101,7 +103,7 @@ QCoro::Task<> removeShowingFailure(QPointer<QWidget> asking, QCoro::Task<> remov
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure && asking) showToast(asking, errorMessage(failure, l10nOf(asking)), false);
+  if (failure && menuPageShown(asking)) showToast(asking, errorMessage(failure, l10nOf(asking)), false);
 }
 
 std::shared_ptr<RecipeController> recipeControllerOf(QWidget* view) {

@@ -1,5 +1,7 @@
 #include "app/features/menu/menu_page.h"
 
+#include "app/ui/overlay/overlay_host.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -14,6 +16,9 @@ void markMenuPage(QWidget* page) {
 
 bool menuPageShown(const QWidget* view) {
   if (!view) return false;
+  // A dialog or sheet that is closing (its page went, or it was dismissed) shows nothing more.
+  const ModalRoute* route = ModalRoute::of(view);
+  if (route && route->isClosing()) return false;
   const QWidget* page = view;
   while (page->parentWidget() && !page->property(menuPageProperty).toBool()) page = page->parentWidget();
   if (!page->property(menuPageProperty).toBool()) return view->window()->isVisible();

@@ -1,5 +1,7 @@
 #include "app/ui/images/network_image_loader.h"
 
+#include "platform/http/reply_end.h"
+
 #include "app/core/log/debug_log.h"
 
 #include <QCoroFuture>
@@ -59,7 +61,7 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {
   const auto release = qScopeGuard([reply] {
     if (reply) reply->deleteLater();
   });
-  co_await reply.data();
+  co_await platform::http::ReplyEnd(reply.data());
   if (!reply) throw ImageLoadError("ảnh: yêu cầu đã bị huỷ");
   if (reply->error() != QNetworkReply::NoError) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -11,6 +11,8 @@
 #include "app/ui/secondary_button.h"
 #include "app/ui/tiles/switch_tile.h"
 #include "app/ui/toggle_switch.h"
+#include "devservice/reply.h"
+#include "devservice/request.h"
 #include "platform/storage/in_memory_preferences.h"
 #include "tests/auth/biometric/biometric_metatypes.h"
 #include "tests/auth/biometric/fake_biometric_service.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QTest>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 using namespace corvel;
 using corvel::test::FakeBiometricService;
@@ -64,6 +67,10 @@ struct SettingsRig {
     options.overrides.push_back(
         biometricServiceProvider.overrideWithValue(std::static_pointer_cast<BiometricService>(service)));
     app = std::make_unique<ScreenFixture>(std::move(options));
+    // The no-store page reads the support inbox; this rig holds no tokens, so a refused read would
+    // sign the staff member out. An empty inbox keeps the page quiet.
+    app->standIn->route("GET", QStringLiteral("/me/support"),
+                        [](const devservice::Request&) { return devservice::Reply::json(nlohmann::json::object()); });
     Staff staff;
     staff.id = QStringLiteral("staff-demo");
     staff.fullName = QStringLiteral("Nguyễn Minh Demo");

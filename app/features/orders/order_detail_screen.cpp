@@ -65,15 +65,28 @@ QLabel* detailLabel(const QString& text, QWidget* parent, int pixelSize, bool bo
   return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), colour, parent);
 }
 
-QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill, QRgb border) {
-  auto* frame = new QFrame(parent);
+QVBoxLayout* shapeDetailCard(QFrame* frame, const QString& key, QRgb fill, QRgb border) {
   frame->setObjectName(key);
   frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
                            .arg(key, QColor::fromRgb(fill).name(), QColor::fromRgb(border).name()));
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(14, 12, 14, 12);
   layout->setSpacing(6);
+  return layout;
+}
+
+QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill, QRgb border) {
+  auto* frame = new QFrame(parent);
+  shapeDetailCard(frame, key, fill, border);
   return frame;
+}
+
+QFrame* detailDivider(QWidget* parent) {
+  auto* divider = new QFrame(parent);
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(
+      QStringLiteral("background: %1; border: none;").arg(QColor::fromRgb(palette::outline).name()));
+  return divider;
 }
 
 // ---- OrderItemLine ----
@@ -188,21 +201,13 @@ constexpr TextPair totalLabel{"Tổng cộng", "Total"};
 
 OrderDetailTotals::OrderDetailTotals(OrderItemLine::PickStatus pick, QWidget* parent)
     : QFrame(parent), pick_(std::move(pick)) {
-  setObjectName(QStringLiteral("order-totals-card"));
-  setStyleSheet(QStringLiteral("QFrame#order-totals-card { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                    .arg(QColor::fromRgb(palette::surface).name(), QColor::fromRgb(palette::outline).name()));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(14, 12, 14, 12);
-  column->setSpacing(6);
+  QVBoxLayout* column = shapeDetailCard(this, QStringLiteral("order-totals-card"));
   lines_ = new KeyedList(this);
   lines_->setObjectName(QStringLiteral("order-item-lines"));
   lines_->setSpacing(0, 0);
   column->addWidget(lines_);
-  auto* divider = new QFrame(this);
+  QFrame* divider = detailDivider(this);
   divider->setObjectName(QStringLiteral("order-totals-divider"));
-  divider->setFixedHeight(1);
-  divider->setStyleSheet(
-      QStringLiteral("background: %1; border: none;").arg(QColor::fromRgb(palette::outline).name()));
   column->addWidget(divider);
   shipping_ = addMoneyRow("order-shipping-fee", deliveryFee, false, palette::text);
   subtotal_ = addMoneyRow("order-subtotal", subtotalLabel, false, palette::text);
@@ -653,10 +658,7 @@ void OrderDetailView::rebuild() {
       scroll, [container, id = orderId_] { return awaitDetailOrder(container, id); }, frame_);
   column->addWidget(refreshable, 1);
   if (orderHasActions()) {
-    auto* divider = new QFrame(frame_);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
-    column->addWidget(divider);
+    column->addWidget(detailDivider(frame_));
     auto* bar = new QWidget(frame_);
     auto* barColumn = new QVBoxLayout(bar);
     barColumn->setContentsMargins(16, 12, 16, 16);

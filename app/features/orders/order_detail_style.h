@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRgb>
 #include <QString>
+#include <QVBoxLayout>
 #include <optional>
 
 namespace corvel {
@@ -24,8 +25,13 @@ inline bool detailHasText(const std::optional<QString>& text) { return text && !
 // A plain-text label of the detail in its size, weight and colour.
 QLabel* detailLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false,
                     QRgb colour = palette::text);
-// A rounded card with a vertical layout, named by its element key.
+// Makes `frame` a rounded card named by its element key and gives it its vertical layout.
+QVBoxLayout* shapeDetailCard(QFrame* frame, const QString& key, QRgb fill = palette::surface,
+                             QRgb border = palette::outline);
+// A new rounded card with a vertical layout, named by its element key.
 QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill = palette::surface,
                    QRgb border = palette::outline);
+// A line of the cards' border colour between two parts of the detail.
+QFrame* detailDivider(QWidget* parent);
 
 }  // namespace corvel

@@ -192,6 +192,10 @@ class BiometricScreensTest : public QObject {
     QCOMPARE(pill->height(), BiometricLoginButton::buttonHeight);
     QVERIFY(!app.find(other)->isVisible());
 
+    // The login page's own reads (the support contact, the sign-in link) may still be on their way
+    // to the stand-in on a loaded machine: count from when both have arrived.
+    QTRY_VERIFY(!app.standIn->requestsTo("GET", QStringLiteral("/support/contact")).isEmpty() &&
+                !app.standIn->requestsTo("GET", QStringLiteral("/auth/google/desktop")).isEmpty());
     const qsizetype before = app.standIn->requests().size();
     QVERIFY(app.click(key));
     QTRY_COMPARE(*builds, 2);

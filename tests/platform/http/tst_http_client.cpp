@@ -28,10 +28,11 @@ struct Outcome {
   std::optional<HttpError> error;
 };
 
-Outcome call(const HttpClient& client, HttpRequest request) {
+Outcome call(const HttpClient& client, HttpRequest request,
+             std::chrono::milliseconds timeout = corvel::test::defaultTaskTimeout) {
   Outcome outcome;
   try {
-    outcome.response = runTask(client.fetch(std::move(request)));
+    outcome.response = runTask(client.fetch(std::move(request)), timeout);
   } catch (const HttpError& error) {
     outcome.error = error;
   }
@@ -241,7 +242,8 @@ class HttpClientTest : public QObject {
     QObject watch;
     QObject::connect(network_.get(), &QNetworkAccessManager::finished, &watch,
                      [&probe](QNetworkReply*) { probe.emplace(); });
-    const Outcome outcome = call(client(), requestTo("GET", QStringLiteral("/list")));
+    // 30 MB through TLS under the sanitizers, beside other tests: longer than most calls may take.
+    const Outcome outcome = call(client(), requestTo("GET", QStringLiteral("/list")), std::chrono::seconds(60));
     QVERIFY(!outcome.error);
     QVERIFY(outcome.response->body.is_array());
     QVERIFY(outcome.response->body.size() > 30000);

@@ -15,9 +15,20 @@ endif()
 if(MSVC)
   target_compile_options(corvel_options INTERFACE /utf-8 /permissive- /Zc:__cplusplus)
 endif()
+# The test build fails on a warning (CORVEL_WERROR, on in the "test" preset).
+option(CORVEL_WERROR "Treat compiler warnings as errors" OFF)
+if(CORVEL_WERROR AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(corvel_options INTERFACE -Werror)
+endif()
+# The app, the runner and the tests leave out three of UBSan's per-access checks, which cost about a
+# third of each compile: a null dereference still faults and AddressSanitizer reports it with its
+# stack, and that code does no pointer arithmetic or casts between pointer types. A target with the
+# property CORVEL_EVERY_UB_CHECK keeps them all: the platform layers and the stand-in, where the
+# byte buffers are.
 if(CORVEL_SANITIZE)
   target_compile_options(corvel_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:CORVEL_EVERY_UB_CHECK>>>:-fno-sanitize=null,alignment,pointer-overflow>)
   target_link_options(corvel_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -8,7 +8,11 @@ target_compile_definitions(corvel_options INTERFACE
   QT_USE_QSTRINGBUILDER
   $<$<CONFIG:Release>:QT_NO_DEBUG_OUTPUT CORVEL_RELEASE>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(corvel_options INTERFACE -fcoroutines -Wall -Wextra -Wno-unused-parameter)
+  # Aggregate initialization value-initializes every member it leaves out, and the code's designated
+  # initializers name only what differs from the defaults; GCC warns of each member left out that has
+  # no default member initializer, even a QString or a std::optional.
+  target_compile_options(corvel_options INTERFACE -fcoroutines -Wall -Wextra -Wno-unused-parameter
+    -Wno-missing-field-initializers)
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(corvel_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 endif()
@@ -79,6 +83,12 @@ endif()
 # their common headers. Files in one batch share a unit, so file-local names must not repeat
 # within a folder.
 option(CORVEL_UNITY "Compile sources in batches" OFF)
+# In a batch GCC reads every source but the first as a header, and so warns of a coroutine frame or a
+# class of a .cpp file that holds a type of that file's anonymous namespace, as if it were shared
+# between units. Nothing of a .cpp file is: the warning is noise in batches.
+if(CORVEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(corvel_options INTERFACE -Wno-subobject-linkage)
+endif()
 function(corvel_unity target)
   if(CORVEL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

@@ -21,7 +21,7 @@ Reply deviceReply(const Request& request) {
 // A device (a phone's push token, a desk machine's "desk:" code) registered for the service's
 // messages, and deregistered again. The bodies stay in requests() for tests to look at.
 void addDevicesRoutes(DevService& service) {
-  for (const QByteArray method : {QByteArrayLiteral("POST"), QByteArrayLiteral("DELETE")}) {
+  for (const QByteArray& method : {QByteArrayLiteral("POST"), QByteArrayLiteral("DELETE")}) {
     service.route(
         method, QStringLiteral("/devices/register"),
         protectedRoute(service, [](const Request& request, const nlohmann::json&) { return deviceReply(request); }));

@@ -10,6 +10,8 @@
 #include "platform/reactive/provider_container.h"
 
 #include <QPointer>
+#include <functional>
+#include <utility>
 
 namespace corvel {
 namespace {
@@ -32,7 +34,8 @@ QCoro::Task<QList<T>> StoreMenuListNotifier<T>::loadList() {
   const QString storeId = currentStoreIdOrThrow(ref);
   if (storeId.isEmpty()) co_return QList<T>{};
   const std::shared_ptr<MenuRepository> repository = ref.read(menuRepositoryProvider);
-  co_return co_await ((*repository).*fetch_)(storeId);
+  QCoro::Task<QList<T>> fetched = std::invoke(fetch_, *repository, storeId);
+  co_return co_await std::move(fetched);
 }
 
 template <typename T>
@@ -40,7 +43,8 @@ QCoro::Task<QList<T>> StoreMenuListNotifier<T>::fetchForReload() {
   const QString storeId = readCurrentStoreId(this->ref());
   if (storeId.isEmpty()) co_return QList<T>{};
   const std::shared_ptr<MenuRepository> held = repository();
-  co_return co_await ((*held).*fetch_)(storeId);
+  QCoro::Task<QList<T>> fetched = std::invoke(fetch_, *held, storeId);
+  co_return co_await std::move(fetched);
 }
 
 template <typename T>

@@ -24,15 +24,24 @@ option(CORVEL_WERROR "Treat compiler warnings as errors" OFF)
 if(CORVEL_WERROR AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(corvel_options INTERFACE -Werror)
 endif()
-# The app, the runner and the tests leave out three of UBSan's per-access checks, which cost about a
-# third of each compile: a null dereference still faults and AddressSanitizer reports it with its
-# stack, and that code does no pointer arithmetic or casts between pointer types. A target with the
-# property CORVEL_EVERY_UB_CHECK keeps them all: the platform layers and the stand-in, where the
-# byte buffers are.
+# The sanitizers' checks cost most of a test build's compile time, so each kind of code keeps the
+# checks that find its faults:
+# - The platform layers and the stand-in (property CORVEL_EVERY_UB_CHECK), where the byte buffers
+#   are, keep every check.
+# - The app and the runner leave out three of UBSan's per-access checks, which cost about a quarter
+#   of each compile: a null dereference still faults and AddressSanitizer reports it with its stack,
+#   and that code does no pointer arithmetic or casts between pointer types.
+# - Test code (property CORVEL_TEST_CODE: the test folders, their support, the gallery and the
+#   benchmarks) keeps AddressSanitizer's heap checks and leaves out UBSan and the stack's guard
+#   zones, which cost a third of a test folder's compile. The code under test is compiled with its
+#   own checks; a test's own heap faults are still found.
 if(CORVEL_SANITIZE)
+  set(corvel_test_code "$<BOOL:$<TARGET_PROPERTY:CORVEL_TEST_CODE>>")
+  set(corvel_every_check "$<BOOL:$<TARGET_PROPERTY:CORVEL_EVERY_UB_CHECK>>")
   target_compile_options(corvel_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:CORVEL_EVERY_UB_CHECK>>>:-fno-sanitize=null,alignment,pointer-overflow>)
+    "$<${corvel_test_code}:-fno-sanitize=undefined;--param=asan-stack=0>"
+    "$<$<NOT:$<OR:${corvel_test_code},${corvel_every_check}>>:-fno-sanitize=null,alignment,pointer-overflow>")
   target_link_options(corvel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -69,8 +78,9 @@ target_link_libraries(corvel_deps INTERFACE
 # The release build compiles without it (CORVEL_PCH=OFF), so a file that leaves out an include it
 # needs fails to build there.
 option(CORVEL_PCH "Use the shared precompiled header" OFF)
+# The JSON value type comes with the declaration that the app holds its one compiled copy.
 set(CORVEL_PCH_HEADERS <QString> <QObject> <QWidget> <QList> <QPointer> <QCoroTask> <nlohmann/json.hpp>
-  <memory> <functional> <optional> <vector>)
+  ${PROJECT_SOURCE_DIR}/app/core/json/json_value_instance.h <memory> <functional> <optional> <vector>)
 
 # corvel_use_pch(<target>): the shared precompiled header for <target>, when it is on. It is built once,
 # by corvel_pch, and reused by every target whose compile flags match (they all take corvel_deps).
@@ -98,7 +108,17 @@ endfunction()
 function(corvel_use_pch target)
   if(CORVEL_PCH)
     target_precompile_headers(${target} REUSE_FROM corvel_pch)
+    corvel_moc_without_pch(${target})
   endif()
+endfunction()
+
+# corvel_moc_without_pch(<target>): the target's collected moc output compiles without the
+# precompiled header. It includes what it needs, and is often empty (the test folders include their
+# moc files), yet with the header each such unit cost seconds of loading and emitting it.
+function(corvel_moc_without_pch target)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # corvel_sources(<var> <dir>): the sources below <dir>, found again whenever a file is added.

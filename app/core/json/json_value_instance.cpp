@@ -1,0 +1,3 @@
+#include "app/core/json/json_value_instance.h"
+
+template class nlohmann::basic_json<>;

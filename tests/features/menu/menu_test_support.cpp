@@ -136,13 +136,13 @@ void dragHandle(HandleReorderList* list, CategoryRow* row, QPoint to) {
 
 CategoryEditorDialog* shownCategoryEditor(test::ScreenFixture& app) {
   CategoryEditorDialog* editor = nullptr;
-  QTest::qWaitFor(
+  const bool shown = QTest::qWaitFor(
       [&app, &editor] {
         editor = app.find<CategoryEditorDialog>(QStringLiteral("category-editor"));
         return editor && editor->nameField()->isVisible();
       },
       5000);
-  return editor && editor->nameField()->isVisible() ? editor : nullptr;
+  return shown ? editor : nullptr;
 }
 
 void tapWidget(QWidget* widget) {

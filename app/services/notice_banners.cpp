@@ -182,6 +182,7 @@ void NoticeCard::setLink(const QString& text) {
 
 void NoticeCard::setCloseTooltip(const QString& tooltip) {
   close_->setToolTip(tooltip);
+  close_->setAccessibleName(tooltip);
   close_->setVisible(!tooltip.isEmpty());
 }
 

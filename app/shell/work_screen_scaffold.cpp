@@ -134,6 +134,7 @@ void WorkScreenScaffold::updateView() {
   const platform::Router* router = platform::Router::of(this);
   back_->setVisible(router && router->canPop());
   back_->setToolTip(l10nOf(this).text(shell_texts::back));
+  back_->setAccessibleName(back_->toolTip());
   pulse_->setTrigger(closings);
   bodyBox_->setContentsMargins(0, 0, 0, isMobile(this) ? bottomBarInset(this) : 0);
 }

@@ -67,7 +67,10 @@ AppDropdownBase::AppDropdownBase(QWidget* parent) : QWidget(parent) {
   setFocusProxy(picker_);
 }
 
-void AppDropdownBase::setLabel(const QString& label) { frame_->setLabel(label); }
+void AppDropdownBase::setLabel(const QString& label) {
+  frame_->setLabel(label);
+  picker_->setAccessibleName(label);
+}
 
 InteractionStates AppDropdownBase::states() const { return box_->states(); }
 

@@ -3,6 +3,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/field_box.h"
 #include "app/ui/field_frame.h"
+#include "app/ui/field_input_name.h"
 #include "app/ui/password_visibility_toggle.h"
 
 #include <QEvent>
@@ -84,10 +85,12 @@ void AppPasswordField::setLabel(const QString& label) {
   } else {
     frame_->setLabel(label);
   }
+  nameFieldInput(lineEdit_, frame_, box_, lineEdit_->placeholderText());
 }
 
 void AppPasswordField::setHint(const QString& hint) {
   if (!options_.inlineLabel) lineEdit_->setPlaceholderText(hint);
+  nameFieldInput(lineEdit_, frame_, box_, hint);
 }
 
 void AppPasswordField::setHelperText(const std::optional<QString>& helper) { frame_->setHelperText(helper); }

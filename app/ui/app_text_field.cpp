@@ -2,6 +2,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/field_box.h"
+#include "app/ui/field_input_name.h"
 #include "app/ui/field_frame.h"
 #include "app/ui/too_long_error.h"
 
@@ -147,6 +148,7 @@ void AppTextField::setLabel(const QString& label) {
   } else {
     frame_->setLabel(label);
   }
+  nameFieldInput(inputWidget(), frame_, box_, lineEdit_ ? lineEdit_->placeholderText() : textEdit_->placeholderText());
 }
 
 void AppTextField::setHint(const QString& hint) {
@@ -156,6 +158,7 @@ void AppTextField::setHint(const QString& hint) {
   } else {
     textEdit_->setPlaceholderText(hint);
   }
+  nameFieldInput(inputWidget(), frame_, box_, hint);
 }
 
 void AppTextField::setPrefixIcon(const QString& name) {

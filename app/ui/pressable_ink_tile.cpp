@@ -4,6 +4,7 @@
 #include "app/ui/curves.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/scale_effect.h"
+#include "app/ui/shown_text.h"
 
 #include <QAccessibleWidget>
 #include <QEnterEvent>
@@ -36,6 +37,14 @@ class PressableAccessible final : public QAccessibleWidget {
   QAccessible::Role role() const override {
     const auto* tile = static_cast<const PressableInkTile*>(widget());
     return tile->accessibleChecked() ? QAccessible::CheckBox : QAccessible::Button;
+  }
+  // Without a label of its own the tile is announced by what it shows (a button's text, a card's
+  // texts), or by its tooltip when it shows no text (an icon-only button).
+  QString text(QAccessible::Text kind) const override {
+    QString text = QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Name || !text.isEmpty()) return text;
+    text = shownText(widget());
+    return text.isEmpty() ? widget()->toolTip() : text;
   }
   QStringList actionNames() const override {
     return static_cast<const PressableInkTile*>(widget())->isInteractive() ? QStringList{pressAction()} : QStringList{};

@@ -1,5 +1,6 @@
 #include "app/ui/toggle_switch.h"
 
+#include "app/ui/announced_role.h"
 #include "app/ui/curves.h"
 #include "app/ui/motion_duration.h"
 #include "app/ui/palette.h"
@@ -15,6 +16,7 @@ ToggleSwitch::ToggleSwitch(QWidget* parent)
     : QWidget(parent), onColor_(QColor::fromRgb(palette::accent)), move_(new QVariantAnimation(this)) {
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  announceAsSelectableButton(this);
   move_->setEasingCurve(pressSpringEasing());
   connect(move_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     position_ = value.toReal();
@@ -26,6 +28,7 @@ ToggleSwitch::ToggleSwitch(QWidget* parent)
 void ToggleSwitch::setChecked(bool checked) {
   if (checked_ == checked) return;
   checked_ = checked;
+  setAnnouncedSelected(this, checked);
   moveThumb();
 }
 

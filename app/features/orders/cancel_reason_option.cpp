@@ -1,5 +1,6 @@
 #include "app/features/orders/cancel_reason_option.h"
 
+#include "app/ui/announced_role.h"
 #include "app/ui/palette.h"
 
 #include <QEnterEvent>
@@ -68,6 +69,7 @@ CancelReasonOption::CancelReasonOption(const QString& label, QWidget* parent)
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(label);
+  announceAsSelectableButton(this);
   label_->setTextFormat(Qt::PlainText);
   label_->setWordWrap(true);
   auto* row = new QHBoxLayout(this);
@@ -83,6 +85,7 @@ QString CancelReasonOption::label() const { return label_->text(); }
 void CancelReasonOption::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
+  setAnnouncedSelected(this, selected);
   restyle();
 }
 

@@ -124,6 +124,7 @@ OrderItemLine::OrderItemLine(const OrderItem& item, PickStatus pick, QWidget* pa
   more_ = new SecondaryButton(QString(), this);
   more_->setObjectName(QStringLiteral("order-item-menu"));
   more_->setIconName(QStringLiteral("more_vert"));
+  more_->setSemanticLabel(l10nOf(this).text(order_detail_texts::itemStatusMenu));
   more_->setFixedSize(36, 36);
   // Hidden, the button keeps its room: the lines' amounts stay in one column.
   QSizePolicy policy = more_->sizePolicy();
@@ -512,6 +513,7 @@ OrderDetailScreen::OrderDetailScreen(QString orderId, QWidget* parent) : QWidget
   auto* back = new SecondaryButton(QString(), header);
   back->setObjectName(QStringLiteral("order-detail-back"));
   back->setIconName(QStringLiteral("arrow_back"));
+  back->setSemanticLabel(l10n.text(order_detail_texts::back));
   back->setOnPressed([this] {
     if (platform::Router* router = platform::Router::of(this)) router->pop();
   });

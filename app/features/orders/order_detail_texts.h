@@ -6,6 +6,8 @@
 namespace corvel::order_detail_texts {
 
 inline constexpr TextPair detailTitle{"Chi tiết đơn", "Order Detail"};
+inline constexpr TextPair back{"Quay lại", "Back"};
+inline constexpr TextPair itemStatusMenu{"Đổi trạng thái món", "Change the dish's status"};
 inline constexpr TextPair orderPrefix{"Đơn #", "Order #"};
 inline constexpr TextPair tablePrefix{"Bàn ", "Table "};
 inline constexpr TextPair remoteCustomer{"Khách từ xa", "Remote customer"};

@@ -1,5 +1,6 @@
 #include "app/features/payments/payment_screen_parts.h"
 
+#include "app/core/l10n/app_localizations.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/async_phase.h"
 #include "app/ui/icons.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int backIconSize = 22;
 constexpr int titleSize = 19;
+constexpr TextPair backLabel{"Quay lại", "Back"};
 const QString fallbackLocation = QStringLiteral("/orders");
 
 }  // namespace
@@ -68,6 +70,7 @@ PaymentScreenHeader::PaymentScreenHeader(const QString& backKey, QWidget* parent
   back_->setIcon(iconOf(u"arrow_back", backIconSize, QColor::fromRgb(palette::text)));
   back_->setIconSize(QSize(backIconSize, backIconSize));
   back_->setFixedSize(44, 44);
+  back_->setAccessibleName(l10nOf(this).text(backLabel));
   connect(back_, &QToolButton::clicked, this, [this] { leavePaymentScreen(this); });
   row->addWidget(back_);
   title_ = new PlainLabel(QString(), appFont(titleSize, 700), palette::text, this);

@@ -102,6 +102,7 @@ class WeekDayChip final : public PressableInkTile {
         hasShifts_(hasShifts) {
     setMinimumHeight(68);
     setMouseCursor(Qt::PointingHandCursor);
+    setSemanticLabel(weekday_ + u' ' + QString::number(day_));
     setProperty("selected", selected);
     setProperty("hasShifts", hasShifts);
   }

@@ -5,6 +5,7 @@
 #include "app/features/menu/menu_providers.h"
 #include "app/features/tables/quantity_stepper.h"
 #include "app/features/tables/tables_text_style.h"
+#include "app/ui/announced_role.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/palette.h"
 
@@ -19,6 +20,7 @@ namespace corvel {
 namespace {
 
 constexpr TextPair hintOptionGroups{" nhóm tuỳ chọn", " option groups"};
+constexpr TextPair addToCart{"Thêm vào giỏ", "Add to cart"};
 
 constexpr int tileRadius = 16;
 constexpr int rowPadding = 14;
@@ -65,6 +67,7 @@ DishRow::DishRow(const Dish& dish, Actions actions, QWidget* parent)
     : QWidget(parent), dish_(dish), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("dish-row-") + dish.id);
   setCursor(Qt::PointingHandCursor);
+  announceAsButton(this);
   grid_ = new QGridLayout(this);
   grid_->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
   grid_->setHorizontalSpacing(10);
@@ -90,6 +93,7 @@ DishRow::DishRow(const Dish& dish, Actions actions, QWidget* parent)
   plus_ = new StepperButton(QStringLiteral("add"), true, control_);
   plus_->setObjectName(QStringLiteral("dish-add"));
   plus_->setFixedSize(plusDiameter, plusDiameter);
+  plus_->setAccessibleName(l10nOf(this).text(addToCart));
   connect(plus_, &QAbstractButton::clicked, this, [this] {
     if (actions_.quickAdd) actions_.quickAdd(dish_);
   });
@@ -129,6 +133,7 @@ void DishRow::setDish(const Dish& dish, int cartQuantity) {
   dish_ = dish;
   name_->setText(dish.name);
   price_->setText(formatMoney(dish.price));
+  setAccessibleName(name_->text() + QStringLiteral(", ") + price_->text());
   hint_->setDishId(dish.id);
   const bool inCart = cartQuantity >= 1;
   plus_->setVisible(!inCart);

@@ -1,8 +1,10 @@
 #include "app/features/tables/quantity_stepper.h"
 
+#include "app/core/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +16,8 @@ constexpr int stepperIconSize = 18;
 constexpr int stepperValueMinWidth = 28;
 constexpr int stepperGap = 6;
 constexpr int stepperValuePixelSize = 15;
+constexpr TextPair decreaseText{"Giảm số lượng", "Decrease quantity"};
+constexpr TextPair increaseText{"Tăng số lượng", "Increase quantity"};
 
 }  // namespace
 
@@ -79,6 +83,22 @@ QuantityStepper::QuantityStepper(int value, OnChanged onChanged, int min, QWidge
     if (onChanged_) onChanged_(value_ + 1);
   });
   setValue(value);
+}
+
+void QuantityStepper::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  nameButtons();
+}
+
+void QuantityStepper::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange && isVisible()) nameButtons();
+}
+
+void QuantityStepper::nameButtons() {
+  const AppLocalizations& texts = l10nOf(this);
+  minus_->setAccessibleName(texts.text(decreaseText));
+  plus_->setAccessibleName(texts.text(increaseText));
 }
 
 void QuantityStepper::setValue(int value) {

@@ -45,7 +45,14 @@ class QuantityStepper : public QWidget {
   StepperButton* minusButton() const { return minus_; }
   StepperButton* plusButton() const { return plus_; }
 
+ protected:
+  // Names the buttons in the language of the window it is shown in.
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  void nameButtons();
+
   int value_;
   OnChanged onChanged_;
   int min_;

@@ -207,6 +207,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   back_->setIconSize(QSize(22, 22));
   back_->setFixedSize(44, 44);
   back_->setToolTip(texts.text(checkoutBack));
+  back_->setAccessibleName(back_->toolTip());
   connect(back_, &QToolButton::clicked, this, [this] {
     platform::Router* router = platform::Router::of(this);
     if (!router) return;

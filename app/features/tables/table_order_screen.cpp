@@ -119,6 +119,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   back_->setIcon(iconOf(u"arrow_back", 22, QColor::fromRgb(palette::text)));
   back_->setIconSize(QSize(22, 22));
   back_->setToolTip(texts.text(orderBack));
+  back_->setAccessibleName(back_->toolTip());
   connect(back_, &QToolButton::clicked, this, [this] { popOrGoToTables(this); });
   headerRow->addWidget(back_, 0, Qt::AlignTop);
   title_ = new ElidedLabel(texts.text(orderTitle) + tableLabel_, header);

@@ -5,10 +5,12 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/device_clock.h"
 #include "app/features/tables/tables_text_style.h"
+#include "app/ui/announced_role.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/shown_text.h"
 #include "app/ui/shrink_to_fit_label.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
@@ -56,6 +58,7 @@ TableTile::TableTile(TableStatus table, std::function<void(const TableStatus&)> 
   setObjectName(QStringLiteral("table-tile-") + table_.tableId);
   setFixedHeight(height);
   setCursor(Qt::PointingHandCursor);
+  announceAsButton(this);
   const bool busy = table_.isOccupied();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(tilePadding, tilePadding, tilePadding, tilePadding);
@@ -109,6 +112,7 @@ void TableTile::updateTexts() {
   if (!table_.isOccupied()) {
     details_->setText(texts.text(tileFreeText));
     openHint_->setText(texts.text(tileTapToOpen));
+    setAccessibleName(shownText(this));
     return;
   }
   details_->setText(tableTileDetails(this, table_, tileClock(this)));
@@ -118,6 +122,7 @@ void TableTile::updateTexts() {
   QPalette colours = paid_->palette();
   colours.setColor(QPalette::WindowText, toneTextColor(paid ? ChipTone::primary : ChipTone::warning));
   paid_->setPalette(colours);
+  setAccessibleName(shownText(this));
 }
 
 void TableTile::resizeEvent(QResizeEvent* event) {

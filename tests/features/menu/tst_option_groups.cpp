@@ -30,6 +30,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
+#include "tests/support/unnamed_elements.h"
 
 #include <QDir>
 #include <QTest>
@@ -282,6 +283,8 @@ class OptionGroupsTabTest : public QObject {
     OptionGroupEditorDialog* editor = openGroupEditor(app, tab, QStringLiteral("g-size"));
     QVERIFY(editor);
     QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Edit option group"));
+    const QString unnamed = test::unnamedElementsReport(editor);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
     QVERIFY(editor->inUseRow()->isChecked());
     QCOMPARE(editor->inUseRow()->switchControl()->label(), QStringLiteral("In use"));
     tapWidget(editor->inUseRow()->switchControl());

@@ -22,6 +22,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
+#include "tests/support/unnamed_elements.h"
 
 #include <QDir>
 #include <QLabel>
@@ -170,6 +171,8 @@ class RecipeSheetsTest : public QObject {
     QCOMPARE(dish->rowFor("d1")->removeButton()->label(), QStringLiteral("Remove from recipe · Cà phê hạt"));
     QCOMPARE(dish->rowFor("d1")->removeButton()->width(), 44);
     QVERIFY(dish->addButton()->isVisible());
+    const QString unnamed = test::unnamedElementsReport(dish);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
     tapWidget(dish->closeButton());
     QTRY_VERIFY(!anyShown(app, QStringLiteral("dish-recipe-sheet")));
 
@@ -181,6 +184,8 @@ class RecipeSheetsTest : public QObject {
     QCOMPARE(option->rowFor("o2")->labelView()->text(), QStringLiteral("% of the dish recipe"));
     QCOMPARE(option->rowFor("o2")->amountView()->text(), QStringLiteral("20%"));
     QCOMPARE(option->rowFor("o2")->removeButton()->label(), QStringLiteral("Remove from recipe"));
+    const QString unnamedInOption = test::unnamedElementsReport(option);
+    QVERIFY2(unnamedInOption.isEmpty(), qPrintable(unnamedInOption));
   }
 
   void anEmptyRecipeSaysSo() {

@@ -9,6 +9,7 @@
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
+#include "tests/support/unnamed_elements.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -181,6 +182,8 @@ class CashPaymentDialogTest : public QObject {
     Opened opened = open(f, 120000);
     QTRY_VERIFY(cashOnTop(f));
     CashPaymentDialog* dialog = cashOnTop(f);
+    const QString unnamed = test::unnamedElementsReport(dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
     QTest::keyClicks(cashField(dialog), QStringLiteral("1000"));
     QVERIFY(f.click(QStringLiteral("cash-payment-confirm")));
     QTRY_COMPARE(opened.held->runs, 1);

@@ -11,6 +11,7 @@
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
+#include "tests/support/unnamed_elements.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,8 @@ class PaymentConfirmScreenTest : public QObject {
     QVERIFY(f.click(QStringLiteral("payment-refund")));
     QTRY_VERIFY(refundOnTop(f));
     RefundDialog* dialog = refundOnTop(f);
+    const QString unnamed = test::unnamedElementsReport(dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
     auto* amount = dialog->findChild<AppTextField*>(QStringLiteral("refund-amount-field"));
     QCOMPARE(amount->text(), QStringLiteral("120.000"));
     QVERIFY(f.type(QStringLiteral("refund-amount-field"), QString()));  // emptied: the whole amount

@@ -52,8 +52,8 @@ QString inviteErrorMessage(const std::exception_ptr& error, const AppLocalizatio
     }
   }
   // "error" as a text, or the "message" text of an "error" object.
-  const LenientJsonReader error = LenientJsonReader(body).at("error");
-  const std::optional<QString> text = error.text() ? error.text() : error.text("message");
+  const LenientJsonReader member = LenientJsonReader(body).at("error");
+  const std::optional<QString> text = member.text() ? member.text() : member.text("message");
   // A blank text says nothing: the fallback is shown instead.
   if (!text || text->trimmed().isEmpty()) return fallback;
   return *text;

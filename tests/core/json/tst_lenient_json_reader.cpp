@@ -9,47 +9,47 @@ using nlohmann::json;
 
 namespace {
 
-struct Item {
+struct LenientItem {
   QString name;
 };
 
 // An object with a non-empty "name" is an item; any other object is none.
-std::optional<Item> tryReadItem(const json& value) {
+std::optional<LenientItem> tryReadLenientItem(const json& value) {
   const std::optional<QString> name = LenientJsonReader(value).nonEmptyText("name");
-  return name ? std::optional<Item>(Item{*name}) : std::nullopt;
+  return name ? std::optional<LenientItem>(LenientItem{*name}) : std::nullopt;
 }
-Item readItem(const json& value) { return Item{LenientJsonReader(value).text("name").value_or(QStringLiteral("?"))}; }
+LenientItem readLenientItem(const json& value) { return LenientItem{LenientJsonReader(value).text("name").value_or(QStringLiteral("?"))}; }
 
-QString shown(const std::optional<QString>& text) { return text.value_or(QStringLiteral("<none>")); }
-QString shown(const std::optional<qint64>& number) {
+QString lenientShown(const std::optional<QString>& text) { return text.value_or(QStringLiteral("<none>")); }
+QString lenientShown(const std::optional<qint64>& number) {
   return number ? QString::number(*number) : QStringLiteral("<none>");
 }
-QString shown(const std::optional<double>& number) {
+QString lenientShown(const std::optional<double>& number) {
   return number ? QString::number(*number) : QStringLiteral("<none>");
 }
-QString shown(const std::optional<QDateTime>& time) {
+QString lenientShown(const std::optional<QDateTime>& time) {
   return time ? time->toUTC().toString(Qt::ISODateWithMs) : QStringLiteral("<none>");
 }
-QString namesOf(const QList<Item>& items) {
+QString lenientNamesOf(const QList<LenientItem>& items) {
   QStringList names;
-  for (const Item& item : items) names.push_back(item.name);
+  for (const LenientItem& item : items) names.push_back(item.name);
   return names.join(QLatin1Char(','));
 }
 
 // What the reader of `kind` gives for the key "v" of `in`, written as a text.
-QString readAs(const QString& kind, const LenientJsonReader& in) {
-  if (kind == QLatin1String("text")) return shown(in.text("v"));
-  if (kind == QLatin1String("nonEmptyText")) return shown(in.nonEmptyText("v"));
-  if (kind == QLatin1String("integer")) return shown(in.integer("v"));
-  if (kind == QLatin1String("real")) return shown(in.at("v").real());
+QString lenientReadAs(const QString& kind, const LenientJsonReader& in) {
+  if (kind == QLatin1String("text")) return lenientShown(in.text("v"));
+  if (kind == QLatin1String("nonEmptyText")) return lenientShown(in.nonEmptyText("v"));
+  if (kind == QLatin1String("integer")) return lenientShown(in.integer("v"));
+  if (kind == QLatin1String("real")) return lenientShown(in.at("v").real());
   if (kind == QLatin1String("isTrue")) return in.isTrue("v") ? QStringLiteral("true") : QStringLiteral("false");
-  if (kind == QLatin1String("dateTime")) return shown(in.dateTime("v"));
+  if (kind == QLatin1String("dateTime")) return lenientShown(in.dateTime("v"));
   if (kind == QLatin1String("textForm")) return in.at("v").textForm();
   if (kind == QLatin1String("has")) return in.has("v") ? QStringLiteral("true") : QStringLiteral("false");
   if (kind == QLatin1String("texts")) return in.texts("v").join(QLatin1Char(','));
-  if (kind == QLatin1String("objects")) return namesOf(in.objects("v", readItem));
-  if (kind == QLatin1String("tryObjects")) return namesOf(in.objects("v", tryReadItem));
-  if (kind == QLatin1String("nested")) return shown(in.at("v").text("w"));
+  if (kind == QLatin1String("objects")) return lenientNamesOf(in.objects("v", readLenientItem));
+  if (kind == QLatin1String("tryObjects")) return lenientNamesOf(in.objects("v", tryReadLenientItem));
+  if (kind == QLatin1String("nested")) return lenientShown(in.at("v").text("w"));
   qFatal("unknown reader kind");
 }
 
@@ -121,21 +121,21 @@ class LenientJsonReaderTest : public QObject {
     QFETCH(QString, body);
     QFETCH(QString, expected);
     const json value = json::parse(body.toStdString());
-    QCOMPARE(readAs(kind, LenientJsonReader(value)), expected);
+    QCOMPARE(lenientReadAs(kind, LenientJsonReader(value)), expected);
   }
 
   // The lists of a whole value, and the body helpers.
   void listsAndBodies() {
     const json list = json::parse(R"(["a", {"name": "b"}, 2, {"name": "c"}])");
     QCOMPARE(LenientJsonReader(list).texts(), QStringList{QStringLiteral("a")});
-    QCOMPARE(namesOf(LenientJsonReader(list).objects(tryReadItem)), QStringLiteral("b,c"));
+    QCOMPARE(lenientNamesOf(LenientJsonReader(list).objects(tryReadLenientItem)), QStringLiteral("b,c"));
     QVERIFY(LenientJsonReader(list).isList());
     QVERIFY(!LenientJsonReader(list).isObject());
 
     const auto name = [](const json& body) { return LenientJsonReader(body).text("name"); };
     QCOMPARE(corvel::readObjectOr(json::parse(R"({"name": "a"})"), name), std::optional(QStringLiteral("a")));
     QCOMPARE(corvel::readObjectOr(list, name), std::nullopt);
-    QCOMPARE(corvel::readObjectOr(json(), readItem).name, QString());
+    QCOMPARE(corvel::readObjectOr(json(), readLenientItem).name, QString());
 
     QCOMPARE(corvel::parseJsonOrNull(QStringLiteral("{\"a\": 1}")), json::parse(R"({"a": 1})"));
     QVERIFY(corvel::parseJsonOrNull(QStringLiteral("not json")).is_null());

@@ -16,8 +16,6 @@ using namespace corvel;
 using corvel::devservice::ServerSocket;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(corvel::RefreshResult)
-
 namespace {
 
 // What the owner of the skeleton answers, scripted per test, and what the skeleton told it.
@@ -165,16 +163,17 @@ class ReconnectingSocketTest : public QObject {
   // A refresh's answer for an attempt that is no longer current does nothing.
   void aStaleRefreshAnswerIsDropped_data() {
     QTest::addColumn<QString>("meanwhile");
-    QTest::addColumn<RefreshResult>("answer");
-    QTest::newRow("newer attempt, refreshed") << "newer" << RefreshResult::success;
-    QTest::newRow("newer attempt, rejected") << "newer" << RefreshResult::invalidToken;
-    QTest::newRow("stopped, rejected") << "stop" << RefreshResult::invalidToken;
-    QTest::newRow("not running, for now") << "idle" << RefreshResult::transient;
-    QTest::newRow("gone, rejected") << "gone" << RefreshResult::invalidToken;
+    QTest::addColumn<int>("answerValue");
+    QTest::newRow("newer attempt, refreshed") << "newer" << int(RefreshResult::success);
+    QTest::newRow("newer attempt, rejected") << "newer" << int(RefreshResult::invalidToken);
+    QTest::newRow("stopped, rejected") << "stop" << int(RefreshResult::invalidToken);
+    QTest::newRow("not running, for now") << "idle" << int(RefreshResult::transient);
+    QTest::newRow("gone, rejected") << "gone" << int(RefreshResult::invalidToken);
   }
   void aStaleRefreshAnswerIsDropped() {
     QFETCH(QString, meanwhile);
-    QFETCH(RefreshResult, answer);
+    QFETCH(int, answerValue);
+    const auto answer = static_cast<RefreshResult>(answerValue);
     SkeletonRig rig;
     rig.script->holdRefresh.emplace();
     rig.script->refreshAnswers = {answer};
@@ -197,16 +196,17 @@ class ReconnectingSocketTest : public QObject {
 
   // Close code 4001 refreshes the token; what the refresh gives decides the rest.
   void tokenExpiredRefreshesThenReconnects_data() {
-    QTest::addColumn<RefreshResult>("answer");
+    QTest::addColumn<int>("answerValue");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<int>("timers");
-    QTest::newRow("refreshed: at once") << RefreshResult::success << QStringList{refreshEntry, connectEntry} << 0;
+    QTest::newRow("refreshed: at once") << int(RefreshResult::success) << QStringList{refreshEntry, connectEntry} << 0;
     QTest::newRow("failed for now: after the pause")
-        << RefreshResult::transient << QStringList{refreshEntry, waitingEntry} << 1;
-    QTest::newRow("rejected: stops") << RefreshResult::invalidToken << QStringList{refreshEntry, rejectedEntry} << 0;
+        << int(RefreshResult::transient) << QStringList{refreshEntry, waitingEntry} << 1;
+    QTest::newRow("rejected: stops") << int(RefreshResult::invalidToken) << QStringList{refreshEntry, rejectedEntry} << 0;
   }
   void tokenExpiredRefreshesThenReconnects() {
-    QFETCH(RefreshResult, answer);
+    QFETCH(int, answerValue);
+    const auto answer = static_cast<RefreshResult>(answerValue);
     QFETCH(QStringList, log);
     QFETCH(int, timers);
     SkeletonRig rig;
@@ -247,16 +247,17 @@ class ReconnectingSocketTest : public QObject {
   // one is reported. It never reconnects by itself.
   void serverStopStaysStopped_data() {
     QTest::addColumn<bool>("refreshAfterStop");
-    QTest::addColumn<RefreshResult>("answer");
+    QTest::addColumn<int>("answerValue");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("token still good") << true << RefreshResult::success << QStringList{stoppedEntry, refreshEntry};
-    QTest::newRow("token rejected") << true << RefreshResult::invalidToken
+    QTest::newRow("token still good") << true << int(RefreshResult::success) << QStringList{stoppedEntry, refreshEntry};
+    QTest::newRow("token rejected") << true << int(RefreshResult::invalidToken)
                                     << QStringList{stoppedEntry, refreshEntry, rejectedEntry};
-    QTest::newRow("no token check") << false << RefreshResult::invalidToken << QStringList{stoppedEntry};
+    QTest::newRow("no token check") << false << int(RefreshResult::invalidToken) << QStringList{stoppedEntry};
   }
   void serverStopStaysStopped() {
     QFETCH(bool, refreshAfterStop);
-    QFETCH(RefreshResult, answer);
+    QFETCH(int, answerValue);
+    const auto answer = static_cast<RefreshResult>(answerValue);
     QFETCH(QStringList, log);
     SkeletonRig rig(testPolicy(30s, refreshAfterStop));
     rig.script->refreshAnswers = {answer};
@@ -311,7 +312,8 @@ class ReconnectingSocketTest : public QObject {
     rig.endWith(1006);
     QCOMPARE(rig.socket->reconnectsInARow(), 2);
     rig.log().clear();
-    // As a socket's connect does.
+    // As a socket's connect does: a new attempt, no reconnect waiting.
+    rig.attempt = rig.socket->newAttempt();
     rig.socket->cancelReconnect();
 
     const QString path = QStringLiteral("/ws/store-demo");

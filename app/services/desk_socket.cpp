@@ -1,5 +1,6 @@
 #include "app/services/desk_socket.h"
 
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/path_segment.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
@@ -11,12 +12,6 @@ namespace corvel {
 namespace {
 
 const QString deskSocketTag = QStringLiteral("[desk] ");
-
-// The plain text form of a data value: a text as it is, anything else as its JSON text (12, true).
-QString pushDataText(const nlohmann::json& value) {
-  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-  return QString::fromStdString(value.dump());
-}
 
 }  // namespace
 
@@ -40,6 +35,13 @@ ViecSauKhiDong closeActionFor(const WebSocketFailure* failure, std::optional<int
 
 namespace {
 
+// The session's refresh as the skeleton takes it: refreshed, rejected, or failed for now.
+QCoro::Task<RefreshResult> deskRefresh(std::function<QCoro::Task<std::optional<bool>>()> refresh) {
+  const std::optional<bool> refreshed = co_await refresh();
+  if (!refreshed) co_return RefreshResult::transient;
+  co_return *refreshed ? RefreshResult::success : RefreshResult::invalidToken;
+}
+
 SocketEndAction deskEndAction(const WebSocketFailure* failure, std::optional<int> closeCode) {
   switch (closeActionFor(failure, closeCode)) {
     case ViecSauKhiDong::dungHan: return SocketEndAction::stop;
@@ -52,19 +54,20 @@ SocketEndAction deskEndAction(const WebSocketFailure* failure, std::optional<int
 }  // namespace
 
 std::optional<PushMessage> parsePushMessage(const QString& text) {
-  const nlohmann::json frame = nlohmann::json::parse(text.toStdString(), nullptr, false);
-  if (frame.is_discarded() || !frame.is_object()) return std::nullopt;
+  const nlohmann::json json = parseJsonOrNull(text);
+  const LenientJsonReader frame(json);
+  if (!frame.isObject()) return std::nullopt;
   PushMessage message;
-  const auto data = frame.find("data");
-  if (data != frame.end() && data->is_object()) {
-    for (const auto& [key, value] : data->items()) {
-      if (!value.is_null()) message.data.insert(QString::fromStdString(key), pushDataText(value));
+  const LenientJsonReader data = frame.at("data");
+  if (data.isObject()) {
+    // Each value in its plain text form: a text as it is, anything else as its JSON text (12, true).
+    for (const auto& [key, value] : data.value().items()) {
+      const LenientJsonReader field(value);
+      if (!field.isNull()) message.data.insert(QString::fromStdString(key), field.textForm());
     }
   }
-  const auto title = frame.find("title");
-  if (title != frame.end() && title->is_string()) message.title = QString::fromStdString(title->get<std::string>());
-  const auto body = frame.find("body");
-  if (body != frame.end() && body->is_string()) message.body = QString::fromStdString(body->get<std::string>());
+  message.title = frame.text("title").value_or(message.title);
+  message.body = frame.text("body").value_or(message.body);
   return message;
 }
 
@@ -74,7 +77,22 @@ DeskSocket::DeskSocket(DeskSocketParts parts, QObject* parent)
       reconnect_(ReconnectPolicy{.pause = deskBackoff,
                                  .maxRefreshRounds = deskSocketMaxRefreshStreak,
                                  .actionFor = deskEndAction,
-                                 .logFailure = {}},
+                                 .logFailure = {},
+                                 .framesReset = false,
+                                 .refreshAfterStop = false,
+                                 .tag = deskSocketTag},
+                 SocketHooks{
+                     .running = [this] { return !stopped_; },
+                     .connect = [this] { platform::spawn(connectDeskSocket(), deskSocketTag); },
+                     .refreshToken = [this] { return deskRefresh(parts_.refreshToken); },
+                     .opened = {},
+                     .text = [this](const QString& text) { onDeskSocketMessage(text); },
+                     .binary = {},
+                     .waiting = {},
+                     // The server's refusal of the machine, or of its refresh token, stops it for good.
+                     .serverStopped = [this] { stopDeskSocket(); },
+                     .refreshRejected = [this] { stopDeskSocket(); },
+                 },
                  parts_.scheduler) {}
 
 DeskSocket::~DeskSocket() { stopDeskSocket(); }
@@ -91,37 +109,17 @@ QCoro::Task<> DeskSocket::connectDeskSocket() {
   const std::optional<QString> token = co_await parts_.readToken();
   if (!self || stopped_) co_return;
   if (!token || token->isEmpty()) {
-    scheduleReconnect();
+    reconnect_.scheduleReconnect();
     co_return;
   }
   const qint64 attempt = reconnect_.newAttempt();
   OpenedWebSocket opened = openThrough(parts_.opener, deskSocketUri(parts_.baseUrl, parts_.machineCode), token);
   if (opened.failure) {
-    onDeskSocketClosed(attempt, &*opened.failure, std::nullopt);
+    reconnect_.channelEnded(attempt, &*opened.failure, std::nullopt);
     co_return;
   }
-  subscribe(attempt, std::move(opened.channel));
-}
-
-// Binary frames are not listened to: only text frames carry messages.
-void DeskSocket::subscribe(qint64 attempt, WebSocketChannelPtr channel) {
-  reconnect_.adopt(this, attempt, std::move(channel),
-                   ChannelListener{
-                       .opened =
-                           [this](qint64 at) {
-                             if (!isCurrent(at)) return;
-                             connected_ = true;
-                             reconnect_.resetPause();
-                             reconnect_.resetRefreshRounds();
-                           },
-                       .text =
-                           [this](qint64 at, const QString& text) {
-                             if (isCurrent(at)) onDeskSocketMessage(text);
-                           },
-                       .binary = {},
-                       .ended = [this](qint64 at, const WebSocketFailure* failure,
-                                       std::optional<int> closeCode) { onDeskSocketClosed(at, failure, closeCode); },
-                   });
+  // Binary frames carry nothing: only text frames carry messages.
+  reconnect_.adopt(attempt, std::move(opened.channel));
 }
 
 void DeskSocket::onDeskSocketMessage(const QString& text) {
@@ -129,42 +127,9 @@ void DeskSocket::onDeskSocketMessage(const QString& text) {
   if (message && parts_.onMessage) parts_.onMessage(*message);
 }
 
-void DeskSocket::onDeskSocketClosed(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode) {
-  if (stopped_) return;
-  const std::optional<SocketEndAction> action = reconnect_.endOf(attempt, failure, closeCode);
-  if (!action) return;
-  connected_ = false;
-  switch (*action) {
-    case SocketEndAction::reconnect: scheduleReconnect(); return;
-    case SocketEndAction::stop: stopDeskSocket(); return;
-    case SocketEndAction::refresh: platform::spawn(refreshThenReconnect(), deskSocketTag); return;
-  }
-}
-
-QCoro::Task<> DeskSocket::refreshThenReconnect() {
-  const auto self = platform::guardOf(this);
-  const std::optional<bool> refreshed = co_await parts_.refreshToken();
-  if (!self || stopped_) co_return;
-  if (!refreshed) {
-    scheduleReconnect();
-  } else if (!*refreshed) {
-    stopDeskSocket();
-  } else {
-    co_await connectDeskSocket();
-  }
-}
-
-void DeskSocket::scheduleReconnect() {
-  if (stopped_) return;
-  reconnect_.scheduleReconnect([this] { platform::spawn(connectDeskSocket(), deskSocketTag); });
-}
-
 void DeskSocket::stopDeskSocket() {
   stopped_ = true;
-  connected_ = false;
-  reconnect_.endAttempts();
-  reconnect_.cancelReconnect();
-  reconnect_.closeChannel();
+  reconnect_.stop();
 }
 
 }  // namespace corvel

@@ -64,7 +64,7 @@ class DeskSocket final : public QObject {
   // For good: the channel closes, nothing of it acts afterwards.
   void stopDeskSocket();
 
-  bool isConnected() const { return connected_; }
+  bool isConnected() const { return reconnect_.isOpen(); }
   bool isStopped() const { return stopped_; }
   // Reconnects scheduled since the last completed handshake.
   int attempts() const { return reconnect_.reconnectsInARow(); }
@@ -73,17 +73,11 @@ class DeskSocket final : public QObject {
 
  private:
   [[nodiscard]] QCoro::Task<> connectDeskSocket();
-  void subscribe(qint64 attempt, WebSocketChannelPtr channel);
-  bool isCurrent(qint64 attempt) const { return attempt == reconnect_.generation() && !stopped_; }
   void onDeskSocketMessage(const QString& text);
-  void onDeskSocketClosed(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode);
-  void scheduleReconnect();
-  [[nodiscard]] QCoro::Task<> refreshThenReconnect();
 
   DeskSocketParts parts_;
   ReconnectingSocket reconnect_;
   bool stopped_ = true;
-  bool connected_ = false;
 };
 
 }  // namespace corvel

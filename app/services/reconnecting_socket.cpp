@@ -1,5 +1,8 @@
 #include "app/services/reconnecting_socket.h"
 
+#include "platform/async/guard.h"
+#include "platform/async/spawn.h"
+
 #include <algorithm>
 
 namespace corvel {
@@ -18,44 +21,55 @@ std::chrono::milliseconds doublingPause(int n, std::chrono::seconds limit) {
   return std::min<std::chrono::milliseconds>(pause, limit);
 }
 
-ReconnectingSocket::ReconnectingSocket(ReconnectPolicy policy, platform::Scheduler* scheduler)
-    : policy_(std::move(policy)), scheduler_(scheduler) {}
+ReconnectingSocket::ReconnectingSocket(ReconnectPolicy policy, SocketHooks hooks, platform::Scheduler* scheduler)
+    : policy_(std::move(policy)), hooks_(std::move(hooks)), scheduler_(scheduler) {}
 
 ReconnectingSocket::~ReconnectingSocket() {
   reconnectTimer_.cancel();
   closeChannel();
 }
 
-void ReconnectingSocket::adopt(QObject* context, qint64 attempt, WebSocketChannelPtr channel,
-                               const ChannelListener& listener) {
+bool ReconnectingSocket::isCurrent(qint64 attempt) const { return attempt == generation_ && running(); }
+
+void ReconnectingSocket::adopt(qint64 attempt, WebSocketChannelPtr channel) {
   closeChannel();
   channel_ = std::move(channel);
   WebSocketChannel* open = channel_.get();
-  if (listener.opened) {
-    subscription_ << QObject::connect(open, &WebSocketChannel::opened, context,
-                                      [opened = listener.opened, attempt] { opened(attempt); });
-  }
-  if (listener.text) {
-    subscription_ << QObject::connect(open, &WebSocketChannel::textReceived, context,
-                                      [text = listener.text, attempt](const QString& frame) { text(attempt, frame); });
-  }
-  if (listener.binary) {
-    subscription_ << QObject::connect(open, &WebSocketChannel::binaryReceived, context,
-                                      [binary = listener.binary, attempt](const QByteArray&) { binary(attempt); });
-  }
-  subscription_ << QObject::connect(
-      open, &WebSocketChannel::failed, context,
-      [ended = listener.ended, attempt](const WebSocketFailure& failure) { ended(attempt, &failure, std::nullopt); });
-  subscription_ << QObject::connect(
-      open, &WebSocketChannel::closed, context,
-      [ended = listener.ended, attempt](std::optional<int> closeCode) { ended(attempt, nullptr, closeCode); });
+  subscription_ << connect(open, &WebSocketChannel::opened, this, [this, attempt] { onOpened(attempt); });
+  subscription_ << connect(open, &WebSocketChannel::textReceived, this,
+                           [this, attempt](const QString& frame) { onFrame(attempt, &frame); });
+  subscription_ << connect(open, &WebSocketChannel::binaryReceived, this,
+                           [this, attempt](const QByteArray&) { onFrame(attempt, nullptr); });
+  subscription_ << connect(open, &WebSocketChannel::failed, this, [this, attempt](const WebSocketFailure& failure) {
+    channelEnded(attempt, &failure, std::nullopt);
+  });
+  subscription_ << connect(open, &WebSocketChannel::closed, this,
+                           [this, attempt](std::optional<int> closeCode) { channelEnded(attempt, nullptr, closeCode); });
 }
 
 void ReconnectingSocket::closeChannel() {
-  for (const QMetaObject::Connection& connection : std::as_const(subscription_)) QObject::disconnect(connection);
+  for (const QMetaObject::Connection& connection : std::as_const(subscription_)) disconnect(connection);
   subscription_.clear();
+  open_ = false;
   // Closing a dropped channel ignores any failure: the channel reports nothing after it.
   channel_.reset();
+}
+
+void ReconnectingSocket::onOpened(qint64 attempt) {
+  if (!isCurrent(attempt)) return;
+  open_ = true;
+  resetRounds();
+  if (hooks_.opened) hooks_.opened();
+}
+
+void ReconnectingSocket::onFrame(qint64 attempt, const QString* text) {
+  if (!isCurrent(attempt)) return;
+  if (policy_.framesReset) resetRounds();
+  if (text) {
+    if (hooks_.text) hooks_.text(*text);
+  } else if (hooks_.binary) {
+    hooks_.binary();
+  }
 }
 
 std::optional<SocketEndAction> ReconnectingSocket::endOf(qint64 attempt, const WebSocketFailure* failure,
@@ -76,11 +90,71 @@ std::optional<SocketEndAction> ReconnectingSocket::endOf(qint64 attempt, const W
   return SocketEndAction::refresh;
 }
 
-void ReconnectingSocket::scheduleReconnect(std::function<void()> reconnect) {
+void ReconnectingSocket::channelEnded(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode) {
+  if (!running()) return;
+  const std::optional<SocketEndAction> action = endOf(attempt, failure, closeCode);
+  if (!action) return;
+  open_ = false;
+  switch (*action) {
+    case SocketEndAction::reconnect: scheduleReconnect(); return;
+    case SocketEndAction::refresh:
+      // The ended channel goes: the refresh's new attempt opens another.
+      closeChannel();
+      platform::spawn(refreshThenReconnect(attempt), policy_.tag);
+      return;
+    case SocketEndAction::stop:
+      cancelReconnect();
+      closeChannel();
+      if (hooks_.serverStopped) hooks_.serverStopped();
+      if (policy_.refreshAfterStop) platform::spawn(checkTokenAfterStop(attempt), policy_.tag);
+      return;
+  }
+}
+
+QCoro::Task<> ReconnectingSocket::refreshThenReconnect(qint64 attempt) {
+  const auto self = platform::guardOf(this);
+  const RefreshResult result = co_await hooks_.refreshToken();
+  if (!self || !isCurrent(attempt)) co_return;
+  switch (result) {
+    case RefreshResult::invalidToken: refreshWasRejected(); break;
+    case RefreshResult::success: hooks_.connect(); break;
+    case RefreshResult::transient: scheduleReconnect(); break;
+  }
+}
+
+QCoro::Task<> ReconnectingSocket::checkTokenAfterStop(qint64 attempt) {
+  const auto self = platform::guardOf(this);
+  const RefreshResult result = co_await hooks_.refreshToken();
+  if (!self || !isCurrent(attempt)) co_return;
+  // Otherwise the socket stays stopped: only its owner connects it again.
+  if (result == RefreshResult::invalidToken) refreshWasRejected();
+}
+
+void ReconnectingSocket::scheduleReconnect() {
+  if (!running()) return;
+  if (hooks_.waiting) hooks_.waiting();
   reconnectTimer_.cancel();
   const std::chrono::milliseconds pause = policy_.pause(reconnectsInARow_);
   reconnectsInARow_ = std::min(reconnectsInARow_ + 1, 1 << 20);
-  reconnectTimer_ = scheduler_->singleShot(pause, std::move(reconnect));
+  reconnectTimer_ = scheduler_->singleShot(pause, [this] {
+    if (running()) hooks_.connect();
+  });
+}
+
+void ReconnectingSocket::stop() {
+  ++generation_;
+  cancelReconnect();
+  closeChannel();
+}
+
+void ReconnectingSocket::refreshWasRejected() {
+  stop();
+  if (hooks_.refreshRejected) hooks_.refreshRejected();
+}
+
+void ReconnectingSocket::resetRounds() {
+  reconnectsInARow_ = 0;
+  refreshRounds_ = 0;
 }
 
 }  // namespace corvel

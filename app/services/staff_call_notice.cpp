@@ -1,5 +1,6 @@
 #include "app/services/staff_call_notice.h"
 
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/services/local_notification_service.h"
 #include "app/services/notification_texts.h"
@@ -11,10 +12,7 @@ constexpr char noTableName[] = "—";
 
 // The non-empty text under `key`; none otherwise.
 std::optional<QString> textOf(const nlohmann::json& data, const char* key) {
-  if (!data.is_object()) return std::nullopt;
-  const auto found = data.find(key);
-  if (found == data.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) return std::nullopt;
-  return QString::fromStdString(found->get<std::string>());
+  return LenientJsonReader(data).nonEmptyText(key);
 }
 
 }  // namespace

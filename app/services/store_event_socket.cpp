@@ -19,6 +19,9 @@ ReconnectPolicy storeReconnectPolicy() {
       .maxRefreshRounds = storeSocketMaxAuthRetries,
       .actionFor = tokenRefreshingEndAction,
       .logFailure = {},
+      .framesReset = true,
+      .refreshAfterStop = true,
+      .tag = wsTag,
   };
 }
 
@@ -29,7 +32,25 @@ QUrl storeSocketUrl(const QString& storeId) {
 }
 
 StoreEventSocket::StoreEventSocket(StoreEventSocketParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)), reconnect_(storeReconnectPolicy(), parts_.scheduler) {}
+    : QObject(parent),
+      parts_(std::move(parts)),
+      reconnect_(storeReconnectPolicy(),
+                 SocketHooks{
+                     .running = [this] { return !disposed_ && storeId_.has_value(); },
+                     .connect = [this] { connectStoreSocket(); },
+                     .refreshToken = [this] { return parts_.refreshToken(); },
+                     .opened = [this] { report(WsConnectionState::connected); },
+                     .text = [this](const QString& text) { onFrame(&text); },
+                     .binary = [this] { onFrame(nullptr); },
+                     .waiting = [this] { report(WsConnectionState::disconnected); },
+                     .serverStopped = [this] { report(WsConnectionState::disconnected); },
+                     .refreshRejected =
+                         [this] {
+                           report(WsConnectionState::disconnected);
+                           if (parts_.onAuthLost) parts_.onAuthLost();
+                         },
+                 },
+                 parts_.scheduler) {}
 
 StoreEventSocket::~StoreEventSocket() {
   disposed_ = true;
@@ -51,15 +72,12 @@ void StoreEventSocket::startStoreSocket(QString storeId, StoreSocketStateCallbac
 
 void StoreEventSocket::restartStoreSocket() {
   if (disposed_ || !storeId_) return;
-  reconnect_.cancelReconnect();
   resetRounds();
-  reconnect_.closeChannel();
   connectStoreSocket();
 }
 
 void StoreEventSocket::stopStoreSocket() {
-  reconnect_.cancelReconnect();
-  reconnect_.closeChannel();
+  reconnect_.stop();
   storeId_.reset();
   resetRounds();
   report(WsConnectionState::disconnected);
@@ -72,16 +90,7 @@ void StoreEventSocket::dispose() {
   stopStoreSocket();
 }
 
-void StoreEventSocket::resetRounds() {
-  reconnect_.resetPause();
-  reconnect_.resetRefreshRounds();
-}
-
 // ---- connect ---------------------------------------------------------------------------------
-
-bool StoreEventSocket::isCurrent(qint64 attempt) const {
-  return !disposed_ && storeId_ && reconnect_.generation() == attempt;
-}
 
 void StoreEventSocket::connectStoreSocket() {
   if (disposed_ || !storeId_) return;
@@ -105,7 +114,7 @@ QCoro::Task<> StoreEventSocket::runAttempt(qint64 attempt) {
     const RefreshResult result = co_await parts_.refreshToken();
     if (!self || !isCurrent(attempt)) co_return;
     if (result == RefreshResult::invalidToken) {
-      stopAndSignOut();
+      reconnect_.refreshWasRejected();
       co_return;
     }
   }
@@ -117,81 +126,17 @@ QCoro::Task<> StoreEventSocket::runAttempt(qint64 attempt) {
   if (!self || !isCurrent(attempt)) co_return;
   OpenedWebSocket opened = openThrough(parts_.opener, storeSocketUrl(*storeId_), token);
   if (opened.failure) {
-    handleStoreSocketClose(attempt, &*opened.failure, std::nullopt);
+    reconnect_.channelEnded(attempt, &*opened.failure, std::nullopt);
     co_return;
   }
-  keepChannel(attempt, std::move(opened.channel));
+  reconnect_.adopt(attempt, std::move(opened.channel));
 }
 
-void StoreEventSocket::keepChannel(qint64 attempt, WebSocketChannelPtr channel) {
-  reconnect_.adopt(this, attempt, std::move(channel),
-                   ChannelListener{
-                       .opened = [this](qint64 at) { onOpened(at); },
-                       .text = [this](qint64 at, const QString& text) { onFrame(at, &text); },
-                       .binary = [this](qint64 at) { onFrame(at, nullptr); },
-                       .ended = [this](qint64 at, const WebSocketFailure* failure,
-                                       std::optional<int> closeCode) { handleStoreSocketClose(at, failure, closeCode); },
-                   });
-}
-
-void StoreEventSocket::onOpened(qint64 attempt) {
-  if (!isCurrent(attempt)) return;
-  resetRounds();
-  report(WsConnectionState::connected);
-}
-
-void StoreEventSocket::onFrame(qint64 attempt, const QString* text) {
-  if (!isCurrent(attempt)) return;
-  resetRounds();
+void StoreEventSocket::onFrame(const QString* text) {
   report(WsConnectionState::connected);
   if (!text) return;
   const WsEvent event = parseWsEvent(*text);
   if (event.type != WsEventType::unknown) Q_EMIT eventReceived(event);
-}
-
-// ---- close of an attempt ---------------------------------------------------------------------
-
-void StoreEventSocket::handleStoreSocketClose(qint64 attempt, const WebSocketFailure* failure,
-                                              std::optional<int> closeCode) {
-  if (disposed_) return;
-  const std::optional<SocketEndAction> action = reconnect_.endOf(attempt, failure, closeCode);
-  if (!action) return;
-  switch (*action) {
-    case SocketEndAction::stop: platform::spawn(stopOnForbiddenClose(attempt), wsTag); return;
-    case SocketEndAction::refresh: platform::spawn(refreshAndReconnect(attempt), wsTag); return;
-    case SocketEndAction::reconnect: scheduleStoreReconnect(); return;
-  }
-}
-
-QCoro::Task<> StoreEventSocket::stopOnForbiddenClose(qint64 attempt) {
-  const auto self = platform::guardOf(this);
-  closeQuietly();
-  const RefreshResult result = co_await parts_.refreshToken();
-  if (!self || !isCurrent(attempt)) co_return;
-  // Otherwise it stays stopped with its store: a restart, a resume or Retry connects again.
-  if (result == RefreshResult::invalidToken) stopAndSignOut();
-}
-
-QCoro::Task<> StoreEventSocket::refreshAndReconnect(qint64 attempt) {
-  const auto self = platform::guardOf(this);
-  const RefreshResult result = co_await parts_.refreshToken();
-  if (!self || !isCurrent(attempt)) co_return;
-  switch (result) {
-    case RefreshResult::invalidToken: stopAndSignOut(); break;
-    case RefreshResult::success:
-      reconnect_.closeChannel();
-      connectStoreSocket();
-      break;
-    case RefreshResult::transient: scheduleStoreReconnect(); break;
-  }
-}
-
-void StoreEventSocket::scheduleStoreReconnect() {
-  if (disposed_) return;
-  report(WsConnectionState::disconnected);
-  reconnect_.scheduleReconnect([this] {
-    if (!disposed_) connectStoreSocket();
-  });
 }
 
 // ---- stopping --------------------------------------------------------------------------------
@@ -200,11 +145,6 @@ void StoreEventSocket::closeQuietly() {
   reconnect_.cancelReconnect();
   reconnect_.closeChannel();
   report(WsConnectionState::disconnected);
-}
-
-void StoreEventSocket::stopAndSignOut() {
-  closeQuietly();
-  if (parts_.onAuthLost) parts_.onAuthLost();
 }
 
 void StoreEventSocket::report(WsConnectionState state) {

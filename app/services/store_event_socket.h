@@ -76,18 +76,11 @@ class StoreEventSocket final : public QObject {
  private:
   void connectStoreSocket();
   [[nodiscard]] QCoro::Task<> runAttempt(qint64 attempt);
-  bool isCurrent(qint64 attempt) const;
-  void keepChannel(qint64 attempt, WebSocketChannelPtr channel);
-  void onOpened(qint64 attempt);
-  void onFrame(qint64 attempt, const QString* text);
-  void handleStoreSocketClose(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode);
-  [[nodiscard]] QCoro::Task<> stopOnForbiddenClose(qint64 attempt);
-  [[nodiscard]] QCoro::Task<> refreshAndReconnect(qint64 attempt);
-  void scheduleStoreReconnect();
+  bool isCurrent(qint64 attempt) const { return reconnect_.isCurrent(attempt); }
+  void onFrame(const QString* text);
   // Cancels the timer, closes the channel and reports disconnected; the store id stays.
   void closeQuietly();
-  void stopAndSignOut();
-  void resetRounds();
+  void resetRounds() { reconnect_.resetRounds(); }
   void report(WsConnectionState state);
 
   StoreEventSocketParts parts_;

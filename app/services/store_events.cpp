@@ -8,6 +8,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 namespace corvel {
 namespace {
@@ -58,11 +59,10 @@ WsEvent parseWsEvent(const QString& text) {
     return {};
   }
   try {
-    if (!decoded.is_object()) return {};
-    const auto type = decoded.find("type");
-    const QString typeText =
-        type != decoded.end() && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QString();
-    return WsEvent{parseWsEventType(typeText), std::move(decoded)};
+    const LenientJsonReader frame(decoded);
+    if (!frame.isObject()) return {};
+    const WsEventType type = parseWsEventType(frame.text("type").value_or(QString()));
+    return WsEvent{type, std::move(decoded)};
   } catch (const std::exception& error) {
     debugLog("[ws] ", QStringLiteral("bóc sự kiện hỏng: ") + QString::fromUtf8(error.what()));
     return {};

@@ -2,6 +2,7 @@
 // What the store event socket publishes: the store's events (new orders, status changes, staff
 // calls, …) and the state of its connection.
 
+#include "app/core/json/lenient_json_reader.h"
 #include "app/services/ws_connection_state.h"
 #include "app/services/ws_event_type.h"
 #include "platform/reactive/provider.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <string_view>
 
 namespace corvel {
 
@@ -18,12 +18,10 @@ struct WsEvent {
   WsEventType type = WsEventType::unknown;
   nlohmann::json data = nlohmann::json::object();
 
+  // The frame's fields, read leniently.
+  LenientJsonReader fields() const { return LenientJsonReader(data); }
   // The value of `key` when it is a text.
-  std::optional<QString> text(std::string_view key) const {
-    const auto found = data.find(key);
-    if (found == data.end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-  }
+  std::optional<QString> text(const char* key) const { return fields().text(key); }
   friend bool operator==(const WsEvent&, const WsEvent&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "app/services/system_status.h"
 
 #include "app/core/config/app_settings.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/l10n/locale_provider.h"
 #include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/log/debug_log.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr char logTag[] = "[thong-bao-he-thong] ";
 
-std::optional<QString> textAt(const nlohmann::json& json, const char* key) {
-  const auto found = json.find(key);
-  if (found == json.end() || !found->is_string()) return std::nullopt;
-  return QString::fromStdString(found->get<std::string>());
-}
+std::optional<QString> textAt(const nlohmann::json& json, const char* key) { return LenientJsonReader(json).text(key); }
 
 std::optional<QDateTime> timeOf(const std::optional<QString>& text) {
   if (!text) return std::nullopt;
@@ -87,7 +84,8 @@ bool isSiteLink(const QString& link, const QUrl& siteUrl) {
 }
 
 std::optional<SystemNotice> SystemNotice::fromJson(const nlohmann::json& json, const QUrl& siteUrl) {
-  if (!json.is_object()) return std::nullopt;
+  const LenientJsonReader fields(json);
+  if (!fields.isObject()) return std::nullopt;
   const std::optional<QString> id = textAt(json, "id");
   const std::optional<QString> type = textAt(json, "loai");
   const std::optional<QString> title = textAt(json, "tieu_de");
@@ -96,9 +94,7 @@ std::optional<SystemNotice> SystemNotice::fromJson(const nlohmann::json& json, c
   SystemNotice notice{.id = *id, .type = *type, .title = *title, .startsAt = *startsAt};
   notice.content = textAt(json, "noi_dung").value_or(QString());
   notice.expectedEnd = timeOf(textAt(json, "ket_thuc_du_kien"));
-  if (const auto version = json.find("phien_ban"); version != json.end() && version->is_number_integer()) {
-    notice.version = version->get<qint64>();
-  }
+  if (const std::optional<qint64> version = fields.integer("phien_ban")) notice.version = *version;
   const QString link = textAt(json, "chi_tiet_url").value_or(QString());
   if (isSiteLink(link, siteUrl)) notice.detailUrl = link;
   return notice;
@@ -118,12 +114,8 @@ nlohmann::json SystemNotice::toJson() const {
 }
 
 QList<SystemNotice> parseSystemNotices(const nlohmann::json& json, const QUrl& siteUrl) {
-  QList<SystemNotice> notices;
-  if (!json.is_array()) return notices;
-  for (const nlohmann::json& item : json) {
-    if (std::optional<SystemNotice> notice = SystemNotice::fromJson(item, siteUrl)) notices.append(std::move(*notice));
-  }
-  return notices;
+  return LenientJsonReader(json).objects(
+      [&siteUrl](const nlohmann::json& item) { return SystemNotice::fromJson(item, siteUrl); });
 }
 
 bool isUrgentNotice(const SystemNotice& notice) {
@@ -146,9 +138,7 @@ int noticeRank(const SystemNotice& notice, const QDateTime& at) {
 }
 
 std::optional<OrderingPause> OrderingPause::fromJson(const nlohmann::json& json) {
-  if (!json.is_object()) return std::nullopt;
-  const auto paused = json.find("paused");
-  if (paused == json.end() || !paused->is_boolean() || !paused->get<bool>()) return std::nullopt;
+  if (!LenientJsonReader(json).isTrue("paused")) return std::nullopt;
   return OrderingPause{.reason = textAt(json, "reason").value_or(QString()).trimmed(),
                        .reopenAt = timeOf(textAt(json, "reopen_at")),
                        .since = timeOf(textAt(json, "since"))};
@@ -181,16 +171,14 @@ QString systemStatusCacheText(const QList<SystemNotice>& notices, std::chrono::m
 std::optional<SystemStatusCache> parseSystemStatusCache(const QString& text, const QDateTime& now,
                                                         const QUrl& siteUrl) {
   if (text.isEmpty()) return std::nullopt;
-  const nlohmann::json cache = nlohmann::json::parse(text.toStdString(), nullptr, false);
-  if (!cache.is_object()) return std::nullopt;
-  const auto savedAt = cache.find("luu_luc");
-  if (savedAt == cache.end() || !savedAt->is_number_integer()) return std::nullopt;
-  if (now.toMSecsSinceEpoch() - savedAt->get<qint64>() > systemStatusCacheLifetime.count()) return std::nullopt;
+  const nlohmann::json json = parseJsonOrNull(text);
+  const LenientJsonReader cache(json);
+  const std::optional<qint64> savedAt = cache.integer("luu_luc");
+  if (!savedAt) return std::nullopt;
+  if (now.toMSecsSinceEpoch() - *savedAt > systemStatusCacheLifetime.count()) return std::nullopt;
   SystemStatusCache found;
-  found.notices = parseSystemNotices(cache.value("notices", nlohmann::json()), siteUrl);
-  if (const auto offset = cache.find("lech_ms"); offset != cache.end() && offset->is_number_integer()) {
-    found.clockOffset = std::chrono::milliseconds(offset->get<qint64>());
-  }
+  found.notices = parseSystemNotices(cache.at("notices").value(), siteUrl);
+  if (const std::optional<qint64> offset = cache.integer("lech_ms")) found.clockOffset = std::chrono::milliseconds(*offset);
   return found;
 }
 
@@ -245,11 +233,10 @@ QCoro::Task<> SystemStatusNotifier::refreshSystemStatus() {
 }
 
 void SystemStatusNotifier::applyReply(const nlohmann::json& reply, const QUrl& siteUrl) {
-  if (!reply.is_object()) return;
-  const auto notices = reply.find("notices");
-  if (notices == reply.end() || !notices->is_array()) return;
+  const LenientJsonReader notices = LenientJsonReader(reply).at("notices");
+  if (!notices.isList()) return;
   SystemStatus next = state();
-  next.notices = parseSystemNotices(*notices, siteUrl);
+  next.notices = parseSystemNotices(notices.value(), siteUrl);
   if (const std::optional<QDateTime> now = timeOf(textAt(reply, "bay_gio"))) {
     next.clockOffset = std::chrono::milliseconds(appClock().msecsTo(*now));
   }
@@ -277,14 +264,9 @@ void SystemStatusNotifier::loadCache() {
     if (!preferences) throw std::runtime_error("no preferences store");
     const QString cacheText = preferences->getString(QString::fromLatin1(systemStatusCacheKey)).value_or(QString());
     QSet<QString> hidden;
-    const nlohmann::json hiddenList = nlohmann::json::parse(
-        preferences->getString(QString::fromLatin1(systemStatusHiddenKey)).value_or(QString()).toStdString(), nullptr,
-        false);
-    if (hiddenList.is_array()) {
-      for (const nlohmann::json& key : hiddenList) {
-        if (key.is_string()) hidden.insert(QString::fromStdString(key.get<std::string>()));
-      }
-    }
+    const nlohmann::json hiddenList =
+        parseJsonOrNull(preferences->getString(QString::fromLatin1(systemStatusHiddenKey)).value_or(QString()));
+    for (const QString& key : LenientJsonReader(hiddenList).texts()) hidden.insert(key);
     const std::optional<SystemStatusCache> cache =
         parseSystemStatusCache(cacheText, appClock(), ref().read(noticeSiteUrlProvider));
     if (!mounted()) return;

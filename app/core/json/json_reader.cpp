@@ -17,15 +17,15 @@ std::string describe(const QString& model, const QString& key, const QString& pr
   return QString(where + QLatin1Char(' ') + problem).toStdString();
 }
 
-QString toQString(const nlohmann::json& value) {
-  const std::string& bytes = value.get_ref<const std::string&>();
+}  // namespace
+
+QString boundedJsonText(const nlohmann::json& text) {
+  const std::string& bytes = text.get_ref<const std::string&>();
   // Cut on a character boundary: a UTF-8 byte that continues a character starts with 10.
   std::size_t length = std::min(bytes.size(), static_cast<std::size_t>(maxJsonTextBytes));
   while (length < bytes.size() && length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) --length;
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(length));
 }
-
-}  // namespace
 
 JsonFormatError::JsonFormatError(QString model, QString key, const QString& problem)
     : std::runtime_error(describe(model, key, problem)), model_(std::move(model)), key_(std::move(key)) {}
@@ -54,7 +54,7 @@ std::optional<QString> JsonReader::optionalText(const char* key) const {
   const nlohmann::json* value = find(key);
   if (!value) return std::nullopt;
   if (!value->is_string()) fail(key, QStringLiteral("is not a text"));
-  return toQString(*value);
+  return boundedJsonText(*value);
 }
 
 QString JsonReader::requiredText(const char* key) const {
@@ -130,23 +130,50 @@ QDateTime JsonReader::requiredDateTime(const char* key) const {
   return *optionalDateTime(key);
 }
 
-QStringList JsonReader::texts(const char* key) const {
+const nlohmann::json* JsonReader::optionalObject(const char* key) const {
   const nlohmann::json* value = find(key);
+  if (value && !value->is_object()) fail(key, QStringLiteral("is not an object"));
+  return value;
+}
+
+const nlohmann::json* JsonReader::optionalList(const char* key) const {
+  const nlohmann::json* value = find(key);
+  if (value && !value->is_array()) fail(key, QStringLiteral("is not a list"));
+  return value;
+}
+
+QStringList JsonReader::textsSkippingOthers(const char* key) const {
+  const nlohmann::json* value = optionalList(key);
+  return value ? LenientJsonReader(*value).texts() : QStringList();
+}
+
+QStringList JsonReader::texts(const char* key) const {
+  const nlohmann::json* value = optionalList(key);
   if (!value) return {};
-  if (!value->is_array()) fail(key, QStringLiteral("is not a list"));
   QStringList items;
   items.reserve(static_cast<qsizetype>(value->size()));
   for (const nlohmann::json& item : *value) {
     if (!item.is_string()) fail(key, QStringLiteral("holds an item that is not a text"));
-    items.push_back(toQString(item));
+    items.push_back(boundedJsonText(item));
+  }
+  return items;
+}
+
+QList<std::optional<double>> JsonReader::optionalReals(const char* key) const {
+  const nlohmann::json* value = optionalList(key);
+  if (!value) return {};
+  QList<std::optional<double>> items;
+  items.reserve(static_cast<qsizetype>(value->size()));
+  for (const nlohmann::json& item : *value) {
+    const std::optional<double> number = LenientJsonReader(item).real();
+    if (!number && !item.is_null()) fail(key, QStringLiteral("holds an item that is not a number"));
+    items.push_back(number);
   }
   return items;
 }
 
 std::optional<QDateTime> lenientDateTime(const JsonReader& in, const char* key) {
-  const nlohmann::json* value = in.find(key);
-  if (!value || !value->is_string()) return std::nullopt;
-  return tryParseDateTime(toQString(*value));
+  return in.lenient().dateTime(key);
 }
 
 }  // namespace corvel

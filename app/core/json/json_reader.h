@@ -4,8 +4,10 @@
 // its default. A value of another kind fails the read in both cases. Every failure is a
 // JsonFormatError that names the model and the key, and the request that carried the reply fails
 // as a whole; a provider whose load fails with one is not built again (reading again gives the
-// same reply).
+// same reply). Values that must never fail a read (frames, error bodies, stored JSON) go through
+// the lenient readers of lenient_json_reader.h instead.
 
+#include "app/core/json/lenient_json_reader.h"
 #include "platform/reactive/provider_errors.h"
 
 #include <QDateTime>
@@ -76,17 +78,38 @@ class JsonReader {
   // false; the empty text when missing.
   QString textForm(const char* key) const;
 
+  // The value of the key when it is an object, nullptr when missing; another kind fails.
+  const nlohmann::json* optionalObject(const char* key) const;
+  // The value of the key when it is a list, nullptr when missing; another kind fails.
+  const nlohmann::json* optionalList(const char* key) const;
+
+  // The object as a lenient reader, for the keys that the model reads leniently.
+  LenientJsonReader lenient() const { return LenientJsonReader(json_); }
+
   // A list whose every item is a text; missing gives the empty list.
   QStringList texts(const char* key) const;
+  // The list's items that are texts, the others left out; missing gives the empty list (a value
+  // that is not a list still fails).
+  QStringList textsSkippingOthers(const char* key) const;
+  // The list's items that are objects, each read by `read`, the others left out (and the items
+  // for which a `read` that gives an optional gives none); missing gives the empty list (a value
+  // that is not a list still fails, and so does a failing read).
+  template <typename Read>
+  QList<detail::ReadItem<Read>> objectsSkippingOthers(const char* key, Read read) const {
+    const nlohmann::json* value = optionalList(key);
+    return value ? LenientJsonReader(*value).objects(read) : QList<detail::ReadItem<Read>>{};
+  }
+  // A list whose every item is a number (as a double) or null (none); missing gives the empty
+  // list.
+  QList<std::optional<double>> optionalReals(const char* key) const;
   // A list of models, each item read by `read` (for instance Order::fromJson), whose failure
   // fails the read; missing gives the empty list.
   template <typename Read>
   auto list(const char* key, Read read) const
       -> QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> {
     QList<std::decay_t<std::invoke_result_t<Read, const nlohmann::json&>>> items;
-    const nlohmann::json* value = find(key);
+    const nlohmann::json* value = optionalList(key);
     if (!value) return items;
-    if (!value->is_array()) fail(key, QStringLiteral("is not a list"));
     items.reserve(static_cast<qsizetype>(value->size()));
     for (const nlohmann::json& item : *value) items.push_back(read(item));
     return items;

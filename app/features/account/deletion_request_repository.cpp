@@ -1,6 +1,7 @@
 #include "app/features/account/deletion_request_repository.h"
 
 #include "app/core/errors/server_error.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/api_client_provider.h"
 #include "platform/http/http_error.h"
 
@@ -18,8 +19,8 @@ QCoro::Task<std::optional<AccountDeletionRequest>> HttpDeletionRequestRepository
   } catch (const platform::http::HttpError& error) {
     if (error.status() != 404) throw;
   }
-  if (!reply || !reply->body.is_object()) co_return std::nullopt;
-  co_return parseDeletionRequestReply(reply->body);
+  if (!reply) co_return std::nullopt;
+  co_return readObjectOr(reply->body, &parseDeletionRequestReply);
 }
 
 QCoro::Task<AccountDeletionRequest> HttpDeletionRequestRepository::send(QString reason) {
@@ -37,8 +38,7 @@ QCoro::Task<AccountDeletionRequest> HttpDeletionRequestRepository::send(QString 
   }
   if (noStore) throw NoStoreToDecideException();
   if (pending) throw DeletionRequestPendingException();
-  if (reply->body.is_object()) co_return AccountDeletionRequest::fromJson(reply->body);
-  co_return AccountDeletionRequest{};
+  co_return readObjectOr(reply->body, &AccountDeletionRequest::fromJson);
 }
 
 QCoro::Task<> HttpDeletionRequestRepository::withdraw() {

@@ -2,6 +2,7 @@
 
 #include "app/auth/jwt_claims.h"
 #include "app/core/config/state_error.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/features/account/deletion_texts.h"
 
 namespace corvel {
@@ -11,9 +12,7 @@ QString normalizeEmail(const QString& email) { return email.trimmed().toLower();
 QString emailFromIdToken(const QString& token) {
   const std::optional<nlohmann::json> payload = decodeJwtPayload(token);
   if (!payload) return {};
-  const auto email = payload->find("email");
-  if (email == payload->end() || !email->is_string()) return {};
-  return QString::fromStdString(email->get<std::string>());
+  return LenientJsonReader(*payload).text("email").value_or(QString());
 }
 
 std::optional<GoogleAccountMismatch> checkGoogleAccount(const QString& idToken, const QString& signInEmail) {

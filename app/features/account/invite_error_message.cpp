@@ -1,6 +1,7 @@
 #include "app/features/account/invite_error_message.h"
 
 #include "app/core/errors/server_error.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/features/account/join_store_texts.h"
 #include "platform/http/http_error.h"
 
@@ -50,20 +51,12 @@ QString inviteErrorMessage(const std::exception_ptr& error, const AppLocalizatio
       if (*code == QLatin1String(entry.code)) return l10n.text(entry.text);
     }
   }
-  if (!body.is_object()) return fallback;
-  const auto member = body.find("error");
-  if (member == body.end()) return fallback;
+  // "error" as a text, or the "message" text of an "error" object.
+  const LenientJsonReader member = LenientJsonReader(body).at("error");
+  const std::optional<QString> text = member.text() ? member.text() : member.text("message");
   // A blank text says nothing: the fallback is shown instead.
-  const auto textOr = [&fallback](const nlohmann::json& value) {
-    const QString text = QString::fromStdString(value.get<std::string>());
-    return text.trimmed().isEmpty() ? fallback : text;
-  };
-  if (member->is_string()) return textOr(*member);
-  if (member->is_object()) {
-    const auto message = member->find("message");
-    if (message != member->end() && message->is_string()) return textOr(*message);
-  }
-  return fallback;
+  if (!text || text->trimmed().isEmpty()) return fallback;
+  return *text;
 }
 
 }  // namespace corvel

@@ -8,16 +8,16 @@
 namespace corvel {
 
 PlatformAccount PlatformAccount::fromJson(const nlohmann::json& json) {
-  if (!json.is_object()) {
+  if (!LenientJsonReader(json).isObject()) {
     throw PlatformAccountFormatError(QStringLiteral("GET /me/account: thân phản hồi không phải Map"));
   }
   const JsonReader reader(json, QStringLiteral("PlatformAccount"));
-  const nlohmann::json* count = reader.find("workplace_count");
-  if (!count || !count->is_number()) {
+  const std::optional<double> count = reader.lenient().at("workplace_count").real();
+  if (!count) {
     throw PlatformAccountFormatError(QStringLiteral(
         "GET /me/account: thiếu `workplace_count` — xem chú thích trong platform_account. Không được suy ra 0."));
   }
-  const double whole = std::trunc(count->get<double>());
+  const double whole = std::trunc(*count);
   if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
     reader.fail("workplace_count", QStringLiteral("is out of range"));
   }

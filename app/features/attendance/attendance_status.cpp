@@ -15,11 +15,8 @@ std::optional<QDateTime> localTimeOf(const JsonReader& in, const char* key) {
 }
 
 // "LAST_ACTIVITY" and "CAP" as sent; any other value, of any kind, and none are "SCHEDULE".
-QString autoClosedReasonOf(const nlohmann::json* value) {
-  if (value && value->is_string()) {
-    const QString reason = QString::fromStdString(value->get<std::string>());
-    if (reason == QLatin1String("LAST_ACTIVITY") || reason == QLatin1String("CAP")) return reason;
-  }
+QString autoClosedReasonOf(const std::optional<QString>& reason) {
+  if (reason == QLatin1String("LAST_ACTIVITY") || reason == QLatin1String("CAP")) return *reason;
   return QStringLiteral("SCHEDULE");
 }
 
@@ -56,17 +53,8 @@ AttendanceStatus AttendanceStatus::fromJson(const nlohmann::json& json) {
   const JsonReader in(json, QStringLiteral("AttendanceStatus"));
   AttendanceStatus status;
   status.onShift = in.boolean("on_shift");
-  if (const nlohmann::json* open = in.find("open")) {
-    if (!open->is_object()) in.fail("open", QStringLiteral("is not an object"));
-    status.openRecord = ClockRecord::fromJson(*open);
-  }
-  if (const nlohmann::json* claims = in.find("needs_claim")) {
-    if (!claims->is_array()) in.fail("needs_claim", QStringLiteral("is not a list"));
-    for (const nlohmann::json& item : *claims) {
-      if (!item.is_object()) continue;
-      if (std::optional<AutoClosedShift> shift = AutoClosedShift::fromJson(item)) status.needsClaim.append(*shift);
-    }
-  }
+  if (const nlohmann::json* open = in.optionalObject("open")) status.openRecord = ClockRecord::fromJson(*open);
+  status.needsClaim = in.objectsSkippingOthers("needs_claim", &AutoClosedShift::fromJson);
   return status;
 }
 
@@ -87,7 +75,7 @@ AttendanceRecord AttendanceRecord::fromJson(const nlohmann::json& json) {
   if (in.find("late_minutes")) record.lateMinutes = in.truncatedInteger("late_minutes");
   record.late = in.boolean("late");
   record.autoClosed = in.boolean("auto_closed");
-  record.autoClosedReason = autoClosedReasonOf(in.find("auto_closed_reason"));
+  record.autoClosedReason = autoClosedReasonOf(in.lenient().text("auto_closed_reason"));
   record.claimState = in.text("claim_state");
   (void)in.optionalText("note");
   (void)in.optionalText("reviewed_at");

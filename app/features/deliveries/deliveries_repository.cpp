@@ -40,8 +40,9 @@ std::shared_ptr<DeliveriesRepository> buildDeliveriesRepository(platform::Ref re
 }  // namespace
 
 QList<Delivery> parseDeliveriesReply(const nlohmann::json& body) {
-  if (!body.is_object()) return {};
-  return JsonReader(body, QStringLiteral("deliveries reply")).list("deliveries", &Delivery::fromJson);
+  return readObjectOr(body, [](const nlohmann::json& reply) {
+    return JsonReader(reply, QStringLiteral("deliveries reply")).list("deliveries", &Delivery::fromJson);
+  });
 }
 
 QCoro::Task<QList<Delivery>> DeliveriesRepository::fetchDeliveries(QString storeId, QString view) const {

@@ -7,18 +7,11 @@
 namespace corvel {
 namespace {
 
-QString textOf(const nlohmann::json& value) {
-  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-  if (value.is_null()) return QString();
-  return QString::fromStdString(value.dump());
-}
-
 QStringList optionTexts(const JsonReader& in) {
   QStringList texts;
-  const nlohmann::json* options = in.find("options");
+  const nlohmann::json* options = in.optionalList("options");
   if (!options) return texts;
-  if (!options->is_array()) in.fail("options", QStringLiteral("is not a list"));
-  for (const nlohmann::json& option : *options) texts.push_back(textOf(option));
+  for (const nlohmann::json& option : *options) texts.push_back(LenientJsonReader(option).textForm());
   return texts;
 }
 

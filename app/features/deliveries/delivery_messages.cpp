@@ -3,6 +3,7 @@
 #include "app/core/config/app_settings.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/server_error.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "platform/http/http_error.h"
 
 #include <QLocale>
@@ -64,14 +65,7 @@ QString mapSearchLink(const QString& host, double latitude, double longitude) {
 }
 
 std::optional<QString> claimedByNameFromError(const nlohmann::json& body) {
-  if (!body.is_object()) return std::nullopt;
-  const auto error = body.find("error");
-  if (error == body.end() || !error->is_object()) return std::nullopt;
-  const auto name = error->find("claimed_by_name");
-  if (name == error->end() || !name->is_string()) return std::nullopt;
-  const QString text = QString::fromStdString(name->get<std::string>());
-  if (text.isEmpty()) return std::nullopt;
-  return text;
+  return LenientJsonReader(body).at("error").nonEmptyText("claimed_by_name");
 }
 
 QString deliveryErrorMessage(std::exception_ptr error, const AppLocalizations& texts) {

@@ -1,5 +1,6 @@
 #include "app/features/menu/image_upload_service.h"
 
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/path_segment.h"
 #include "app/features/menu/image_preparation.h"
 #include "platform/http/multipart_form.h"
@@ -23,15 +24,9 @@ MultipartForm uploadForm(const QByteArray& bytes, const QString& extension) {
 
 // The non-empty "image_url" of the reply body; throws ImageUploadFormatError otherwise.
 QString imageUrlOf(const nlohmann::json& body) {
-  if (body.is_object()) {
-    const auto it = body.find("image_url");
-    if (it != body.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-      return QString::fromStdString(it->get<std::string>());
-    }
-  }
-  const QString source = body.is_string() ? QString::fromStdString(body.get<std::string>())
-                                          : QString::fromStdString(body.dump(-1, ' ', false,
-                                                                             nlohmann::json::error_handler_t::replace));
+  const LenientJsonReader reply(body);
+  if (const std::optional<QString> url = reply.nonEmptyText("image_url")) return *url;
+  const QString source = reply.textForm();
   throw ImageUploadFormatError(QStringLiteral("trả lời tải ảnh thiếu image_url"), source);
 }
 

@@ -2,17 +2,11 @@
 
 #include "app/core/json/json_reader.h"
 
-#include <cstdint>
-#include <limits>
-
 namespace corvel {
 
 StockQuantity recipeQuantity(const JsonReader& in, const char* key) {
-  const nlohmann::json* value = in.find(key);
-  const bool whole = value && value->is_number_integer() &&
-                     (!value->is_number_unsigned() ||
-                      value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()));
-  if (whole) return StockQuantity::whole(value->get<qint64>());
+  // An integer within the 64-bit range is whole; any other number is a decimal.
+  if (const std::optional<qint64> whole = in.lenient().integer(key)) return StockQuantity::whole(*whole);
   const std::optional<double> real = in.optionalReal(key);
   return real ? StockQuantity::decimal(*real) : StockQuantity();
 }

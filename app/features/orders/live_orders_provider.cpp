@@ -23,13 +23,9 @@ bool isClosedOrder(const Order& order) {
 
 // The field as a text: none when missing or null, false in `ok` when it holds another kind.
 std::optional<QString> eventText(const WsEvent& event, const char* key, bool& ok) {
-  const auto found = event.data.find(key);
-  if (found == event.data.end() || found->is_null()) return std::nullopt;
-  if (!found->is_string()) {
-    ok = false;
-    return std::nullopt;
-  }
-  return QString::fromStdString(found->get<std::string>());
+  const std::optional<QString> text = event.text(key);
+  if (!text && event.fields().has(key)) ok = false;
+  return text;
 }
 
 // Changes each order that `matches` with `change`. The other orders stay the very orders of the

@@ -8,11 +8,7 @@ namespace corvel {
 namespace {
 
 // The field as a text; none when it is missing or of another kind.
-std::optional<QString> eventText(const WsEvent& event, const char* key) {
-  const auto found = event.data.find(key);
-  if (found == event.data.end() || !found->is_string()) return std::nullopt;
-  return QString::fromStdString(found->get<std::string>());
-}
+std::optional<QString> eventText(const WsEvent& event, const char* key) { return event.text(key); }
 
 // The order after the event; none when the event changes nothing.
 std::optional<Order> patchedOrder(const Order& order, const WsEvent& event) {

@@ -40,7 +40,9 @@ std::shared_ptr<PaymentsRepository> buildPaymentsRepository(platform::Ref ref) {
 }  // namespace
 
 QList<Payment> parsePaymentsReply(const nlohmann::json& body) {
-  if (body.is_object()) return JsonReader(body, QStringLiteral("payments reply")).list("payments", &Payment::fromJson);
+  if (LenientJsonReader(body).isObject()) {
+    return JsonReader(body, QStringLiteral("payments reply")).list("payments", &Payment::fromJson);
+  }
   return readModelList(body, QStringLiteral("payments reply"), &Payment::fromJson, false);
 }
 

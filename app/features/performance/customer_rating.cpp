@@ -1,5 +1,6 @@
 #include "app/features/performance/customer_rating.h"
 
+#include "app/core/json/json_reader.h"
 #include "app/features/performance/rating_readers.h"
 
 namespace corvel {
@@ -10,7 +11,7 @@ CustomerRating CustomerRating::fromJson(const nlohmann::json& json) {
   (void)in.optionalText("id");
   rating.score = in.truncatedInteger("score");
   rating.comment = in.text("comment");
-  rating.tags = textsSkippingOthers(in, "tags");
+  rating.tags = in.textsSkippingOthers("tags");
   rating.role = in.text("role");
   rating.scope = in.text("scope");
   rating.createdAt = parseLocalDateOrNull(in.optionalText("created_at"));
@@ -20,7 +21,7 @@ CustomerRating CustomerRating::fromJson(const nlohmann::json& json) {
 CustomerRatings CustomerRatings::fromJson(const nlohmann::json& json) {
   const JsonReader in(json, QStringLiteral("CustomerRatings"));
   CustomerRatings ratings;
-  ratings.ratings = objectsSkippingOthers(in, "ratings", &CustomerRating::fromJson);
+  ratings.ratings = in.objectsSkippingOthers("ratings", &CustomerRating::fromJson);
   ratings.total = in.truncatedInteger("total");
   ratings.average = in.real("average");
   return ratings;

@@ -1,12 +1,12 @@
 #include "app/features/performance/customer_rating_repository.h"
 
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/api_client_provider.h"
 
 namespace corvel {
 
 CustomerRatings parseCustomerRatingsReply(const nlohmann::json& body) {
-  if (!body.is_object()) return {};
-  return CustomerRatings::fromJson(body);
+  return readObjectOr(body, &CustomerRatings::fromJson);
 }
 
 QCoro::Task<CustomerRatings> HttpCustomerRatingRepository::fetchCustomerRatings() {

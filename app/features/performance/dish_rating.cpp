@@ -1,5 +1,6 @@
 #include "app/features/performance/dish_rating.h"
 
+#include "app/core/json/json_reader.h"
 #include "app/features/performance/rating_readers.h"
 
 namespace corvel {
@@ -10,7 +11,7 @@ template <typename Rating>
 void readDishRatingFields(const JsonReader& in, Rating& rating) {
   rating.itemName = in.text("item_name");
   rating.score = in.truncatedInteger("score");
-  rating.tags = stringListFromJson(in, "tags");
+  rating.tags = in.texts("tags");
   rating.comment = in.text("comment");
   rating.createdAt = parseLocalDateOrNull(in.optionalText("created_at"));
 }
@@ -28,7 +29,7 @@ MyDishRating MyDishRating::fromJson(const nlohmann::json& json) {
 MyDishRatings MyDishRatings::fromJson(const nlohmann::json& json) {
   const JsonReader in(json, QStringLiteral("MyDishRatings"));
   MyDishRatings ratings;
-  ratings.ratings = objectsSkippingOthers(in, "ratings", &MyDishRating::fromJson);
+  ratings.ratings = in.objectsSkippingOthers("ratings", &MyDishRating::fromJson);
   ratings.total = in.truncatedInteger("total");
   ratings.average = in.real("average");
   return ratings;
@@ -48,14 +49,7 @@ DishRatingStat DishRatingStat::fromJson(const nlohmann::json& json) {
   stat.average = in.real("average");
   stat.topTags = in.list("top_tags", &TagCount::fromJson);
   stat.lowShare = in.real("low_share");
-  if (const nlohmann::json* distribution = in.find("distribution")) {
-    if (!distribution->is_array()) in.fail("distribution", QStringLiteral("is not a list"));
-    for (const nlohmann::json& value : *distribution) {
-      if (!value.is_number() && !value.is_null()) {
-        in.fail("distribution", QStringLiteral("holds an item that is not a number"));
-      }
-    }
-  }
+  (void)in.optionalReals("distribution");
   return stat;
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/performance/dish_rating_repository.h"
 
 #include "app/auth/current_store.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/api_client_provider.h"
 
 namespace corvel {
@@ -13,13 +14,11 @@ void queryAddWhenGiven(platform::http::QueryItems& query, const char* key, const
 }  // namespace
 
 MyDishRatings parseMyDishRatingsReply(const nlohmann::json& body) {
-  if (!body.is_object()) return {};
-  return MyDishRatings::fromJson(body);
+  return readObjectOr(body, &MyDishRatings::fromJson);
 }
 
 KitchenDishRatings parseKitchenDishRatingsReply(const nlohmann::json& body) {
-  if (!body.is_object()) return {};
-  return KitchenDishRatings::fromJson(body);
+  return readObjectOr(body, &KitchenDishRatings::fromJson);
 }
 
 QCoro::Task<MyDishRatings> HttpDishRatingRepository::fetchMyDishRatings() {

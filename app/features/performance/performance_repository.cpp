@@ -6,17 +6,15 @@
 namespace corvel {
 
 QList<PerformanceResult> parsePerformanceReply(const nlohmann::json& body) {
-  static const nlohmann::json none;
-  const nlohmann::json& results = body.is_object() ? (body.contains("results") ? body.at("results") : none) : body;
-  QList<PerformanceResult> items;
-  if (results.is_null()) return items;
-  if (!results.is_array()) {
+  // The list itself, or an object that holds it under "results"; its items that are no object are
+  // left out.
+  const LenientJsonReader reply(body);
+  const LenientJsonReader results = reply.isObject() ? reply.at("results") : reply;
+  if (results.isNull()) return {};
+  if (!results.isList()) {
     throw JsonFormatError(QStringLiteral("performance reply"), QString(), QStringLiteral("is not a list"));
   }
-  for (const nlohmann::json& item : results) {
-    if (item.is_object()) items.push_back(PerformanceResult::fromJson(item));
-  }
-  return items;
+  return results.objects(&PerformanceResult::fromJson);
 }
 
 QCoro::Task<QList<PerformanceResult>> HttpPerformanceRepository::fetchPerformanceResults() {

@@ -22,7 +22,7 @@ PerformanceResult PerformanceResult::fromJson(const nlohmann::json& json) {
   result.periodFrom = in.text("period_from");
   (void)in.optionalText("period_to");
   result.overall = in.real("overall");
-  result.metrics = objectsSkippingOthers(in, "metrics", &PerformanceMetric::fromJson);
+  result.metrics = in.objectsSkippingOthers("metrics", &PerformanceMetric::fromJson);
   result.publishedAt = in.tolerantDateTime("published_at");
   result.rank = in.truncatedInteger("rank");
   result.total = in.truncatedInteger("total");

@@ -11,17 +11,4 @@ std::optional<QDateTime> parseLocalDateOrNull(const std::optional<QString>& text
   return parsed->toLocalTime();
 }
 
-QStringList stringListFromJson(const JsonReader& in, const char* key) { return in.texts(key); }
-
-QStringList textsSkippingOthers(const JsonReader& in, const char* key) {
-  QStringList items;
-  const nlohmann::json* value = in.find(key);
-  if (!value) return items;
-  if (!value->is_array()) in.fail(key, QStringLiteral("is not a list"));
-  for (const nlohmann::json& item : *value) {
-    if (item.is_string()) items.push_back(QString::fromStdString(item.get<std::string>()));
-  }
-  return items;
-}
-
 }  // namespace corvel

@@ -1,6 +1,7 @@
 #include "app/features/requests/ticket_repository.h"
 
 #include "app/core/json/json_reader.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 
@@ -16,7 +17,7 @@ QList<Ticket> parseTicketsReply(const nlohmann::json& body) {
 }
 
 Ticket parseCreatedTicketReply(const nlohmann::json& body) {
-  return body.is_object() ? Ticket::fromJson(body) : Ticket{};
+  return readObjectOr(body, &Ticket::fromJson);
 }
 
 QCoro::Task<QList<Ticket>> HttpTicketRepository::fetchTickets() {

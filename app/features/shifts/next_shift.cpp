@@ -24,17 +24,9 @@ std::optional<NextShift> NextShift::fromJson(const nlohmann::json& json) {
 }
 
 QList<NextShift> parseNextShiftsReply(const nlohmann::json& body) {
-  QList<NextShift> shifts;
-  if (!body.is_object()) return shifts;
-  const JsonReader in(body, QStringLiteral("next shifts reply"));
-  const nlohmann::json* list = in.find("shifts");
-  if (!list) return shifts;
-  if (!list->is_array()) in.fail("shifts", QStringLiteral("is not a list"));
-  for (const nlohmann::json& item : *list) {
-    if (!item.is_object()) continue;
-    if (std::optional<NextShift> shift = NextShift::fromJson(item)) shifts.push_back(std::move(*shift));
-  }
-  return shifts;
+  return readObjectOr(body, [](const nlohmann::json& reply) {
+    return JsonReader(reply, QStringLiteral("next shifts reply")).objectsSkippingOthers("shifts", &NextShift::fromJson);
+  });
 }
 
 }  // namespace corvel

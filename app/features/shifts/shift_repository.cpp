@@ -26,9 +26,7 @@ QCoro::Task<ShiftAssignment> HttpShiftRepository::rejectAssignment(QString id, Q
   const QString path = QStringLiteral("/me/assignments/") + pathSegment(id) + QStringLiteral("/reject");
   nlohmann::json body{{"reason", reason.toStdString()}};
   const platform::http::HttpResponse reply = co_await client_.post(path, std::move(body));
-  if (!reply.body.is_object()) {
-    throw JsonFormatError(QStringLiteral("ShiftAssignment"), QString(), QStringLiteral("is not an object"));
-  }
+  // A body that is no object fails the read as a ShiftAssignment.
   co_return ShiftAssignment::fromJson(reply.body);
 }
 

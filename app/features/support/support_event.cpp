@@ -1,18 +1,18 @@
 #include "app/features/support/support_event.h"
 
+#include "app/core/json/lenient_json_reader.h"
+
 #include <nlohmann/json.hpp>
 
 namespace corvel {
 
 std::optional<SupportEvent> parseSupportEvent(const QString& text) {
-  const nlohmann::json frame = nlohmann::json::parse(text.toStdString(), nullptr, false);
-  if (frame.is_discarded() || !frame.is_object()) return std::nullopt;
-  const auto type = frame.find("type");
-  if (type == frame.end() || !type->is_string()) return std::nullopt;
-  const std::string& name = type->get_ref<const std::string&>();
-  if (name == "support.message") return SupportEvent::message;
-  if (name == "support.resolved") return SupportEvent::resolved;
-  if (name == "support.reopened") return SupportEvent::reopened;
+  const nlohmann::json frame = parseJsonOrNull(text);
+  const std::optional<QString> name = LenientJsonReader(frame).text("type");
+  if (!name) return std::nullopt;
+  if (*name == QLatin1String("support.message")) return SupportEvent::message;
+  if (*name == QLatin1String("support.resolved")) return SupportEvent::resolved;
+  if (*name == QLatin1String("support.reopened")) return SupportEvent::reopened;
   return std::nullopt;
 }
 

@@ -13,8 +13,9 @@ SupportInbox SupportInbox::fromJson(const nlohmann::json& json) {
   inbox.awaitingSince = in.tolerantDateTime("awaiting_since");
   inbox.unreadChat = in.truncatedInteger("unread_chat");
   inbox.unreadNotice = in.truncatedInteger("unread_notice");
-  if (const nlohmann::json* latest = in.find("latest_session"); latest && latest->is_object()) {
-    inbox.latestSession = SupportSession::fromJson(*latest);
+  // A "latest_session" of another kind is left out.
+  if (const LenientJsonReader latest = in.lenient().at("latest_session"); latest.isObject()) {
+    inbox.latestSession = SupportSession::fromJson(latest.value());
   }
   return inbox;
 }

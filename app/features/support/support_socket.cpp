@@ -28,6 +28,9 @@ ReconnectPolicy supportReconnectPolicy() {
       .maxRefreshRounds = supportSocketMaxRefreshRetries,
       .actionFor = tokenRefreshingEndAction,
       .logFailure = logSupportHandshakeFailure,
+      .framesReset = true,
+      .refreshAfterStop = true,
+      .tag = supportWsTag,
   };
 }
 
@@ -38,7 +41,25 @@ QUrl supportSocketUrl(const QString& inboxId) {
 }
 
 SupportSocket::SupportSocket(SupportSocketParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)), reconnect_(supportReconnectPolicy(), parts_.scheduler) {}
+    : QObject(parent),
+      parts_(std::move(parts)),
+      reconnect_(supportReconnectPolicy(),
+                 SocketHooks{
+                     .running = [this] { return !disposed_ && inboxId_.has_value(); },
+                     .connect = [this] { connectSupportSocket(); },
+                     .refreshToken = [this] { return parts_.refreshToken(); },
+                     .opened = {},
+                     .text = [this](const QString& text) { onSupportFrame(text); },
+                     .binary = {},
+                     .waiting = {},
+                     // It stays closed until reconnected by hand or bound elsewhere.
+                     .serverStopped = [this] { stoppedByServer_ = true; },
+                     .refreshRejected =
+                         [this] {
+                           if (parts_.onAuthLost) parts_.onAuthLost();
+                         },
+                 },
+                 parts_.scheduler) {}
 
 SupportSocket::~SupportSocket() { disposed_ = true; }
 
@@ -56,7 +77,7 @@ void SupportSocket::bindSupportSocket(const QString& inboxId) {
   // A reconnect pending for the conversation before is not one for this one.
   reconnect_.cancelReconnect();
   closeSupportChannel();
-  resetSupportRounds();
+  reconnect_.resetRounds();
   connectSupportSocket();
 }
 
@@ -64,7 +85,7 @@ void SupportSocket::reconnectSupportSocketNow() {
   if (disposed_ || !inboxId_) return;
   stoppedByServer_ = false;
   reconnect_.cancelReconnect();
-  resetSupportRounds();
+  reconnect_.resetRounds();
   closeSupportChannel();
   connectSupportSocket();
 }
@@ -73,11 +94,6 @@ void SupportSocket::disposeSupportSocket() {
   disposed_ = true;
   reconnect_.cancelReconnect();
   closeSupportChannel();
-}
-
-void SupportSocket::resetSupportRounds() {
-  reconnect_.resetPause();
-  reconnect_.resetRefreshRounds();
 }
 
 // ---- connect ---------------------------------------------------------------------------------
@@ -107,7 +123,7 @@ QCoro::Task<> SupportSocket::runSupportAttempt(qint64 attempt, QString inboxId) 
     if (!self || isStale(attempt, inboxId)) co_return;
     if (result == RefreshResult::invalidToken) {
       connecting_ = false;
-      supportSocketAuthLost();
+      reconnect_.refreshWasRejected();
       co_return;
     }
   }
@@ -128,7 +144,7 @@ QCoro::Task<> SupportSocket::runSupportAttempt(qint64 attempt, QString inboxId) 
     if (isStale(attempt, inboxId)) co_return;
     debugLog("[support-ws] ", QStringLiteral("đọc token hỏng: ") + platform::describeError(readFailure));
     connecting_ = false;
-    scheduleSupportReconnect();
+    reconnect_.scheduleReconnect();
     co_return;
   }
   if (isStale(attempt, inboxId)) co_return;
@@ -138,81 +154,14 @@ QCoro::Task<> SupportSocket::runSupportAttempt(qint64 attempt, QString inboxId) 
   OpenedWebSocket opened = openThrough(parts_.opener, supportSocketUrl(inboxId), token);
   if (opened.failure) {
     debugLog("[support-ws] ", QStringLiteral("mở socket hỏng: ") + opened.failure->message());
-    scheduleSupportReconnect();
+    reconnect_.scheduleReconnect();
     co_return;
   }
-  keepSupportChannel(attempt, std::move(opened.channel));
+  reconnect_.adopt(attempt, std::move(opened.channel));
 }
 
-void SupportSocket::keepSupportChannel(qint64 attempt, WebSocketChannelPtr channel) {
-  reconnect_.adopt(this, attempt, std::move(channel),
-                   ChannelListener{
-                       .opened = [this](qint64 at) { onSupportOpened(at); },
-                       .text = [this](qint64 at, const QString& text) { onSupportFrame(at, &text); },
-                       .binary = [this](qint64 at) { onSupportFrame(at, nullptr); },
-                       .ended =
-                           [this](qint64 at, const WebSocketFailure* failure, std::optional<int> closeCode) {
-                             handleSupportSocketClose(at, failure, closeCode);
-                           },
-                   });
-}
-
-void SupportSocket::onSupportOpened(qint64 attempt) {
-  if (disposed_ || attempt != reconnect_.generation()) return;
-  resetSupportRounds();
-}
-
-void SupportSocket::onSupportFrame(qint64 attempt, const QString* text) {
-  if (disposed_ || attempt != reconnect_.generation()) return;
-  resetSupportRounds();
-  if (!text) return;
-  if (const std::optional<SupportEvent> event = parseSupportEvent(*text)) Q_EMIT supportEvents(*event);
-}
-
-// ---- close of an attempt ---------------------------------------------------------------------
-
-void SupportSocket::handleSupportSocketClose(qint64 attempt, const WebSocketFailure* failure,
-                                             std::optional<int> closeCode) {
-  if (disposed_ || !inboxId_) return;
-  const std::optional<SocketEndAction> action = reconnect_.endOf(attempt, failure, closeCode);
-  if (!action) return;
-  switch (*action) {
-    case SocketEndAction::stop: platform::spawn(handleSupportStopCode(attempt, *inboxId_), supportWsTag); return;
-    case SocketEndAction::refresh:
-      closeSupportChannel();
-      platform::spawn(refreshAndReconnectSupport(attempt, *inboxId_), supportWsTag);
-      return;
-    case SocketEndAction::reconnect: scheduleSupportReconnect(); return;
-  }
-}
-
-QCoro::Task<> SupportSocket::refreshAndReconnectSupport(qint64 attempt, QString inboxId) {
-  const auto self = platform::guardOf(this);
-  const RefreshResult result = co_await parts_.refreshToken();
-  if (!self || isStale(attempt, inboxId)) co_return;
-  switch (result) {
-    case RefreshResult::invalidToken: supportSocketAuthLost(); break;
-    case RefreshResult::success: connectSupportSocket(); break;
-    case RefreshResult::transient: scheduleSupportReconnect(); break;
-  }
-}
-
-QCoro::Task<> SupportSocket::handleSupportStopCode(qint64 attempt, QString inboxId) {
-  const auto self = platform::guardOf(this);
-  stoppedByServer_ = true;
-  reconnect_.cancelReconnect();
-  closeSupportChannel();
-  const RefreshResult result = co_await parts_.refreshToken();
-  if (!self || isStale(attempt, inboxId)) co_return;
-  // Whatever the refresh gave, it stays closed until reconnected by hand or bound elsewhere.
-  if (result == RefreshResult::invalidToken) supportSocketAuthLost();
-}
-
-void SupportSocket::scheduleSupportReconnect() {
-  if (disposed_) return;
-  reconnect_.scheduleReconnect([this] {
-    if (!disposed_) connectSupportSocket();
-  });
+void SupportSocket::onSupportFrame(const QString& text) {
+  if (const std::optional<SupportEvent> event = parseSupportEvent(text)) Q_EMIT supportEvents(*event);
 }
 
 // ---- stopping --------------------------------------------------------------------------------
@@ -220,12 +169,6 @@ void SupportSocket::scheduleSupportReconnect() {
 void SupportSocket::stopSupportSocket() {
   reconnect_.cancelReconnect();
   closeSupportChannel();
-}
-
-void SupportSocket::supportSocketAuthLost() {
-  reconnect_.cancelReconnect();
-  closeSupportChannel();
-  if (parts_.onAuthLost) parts_.onAuthLost();
 }
 
 // ---- the factory -----------------------------------------------------------------------------

@@ -81,17 +81,9 @@ class SupportSocket final : public QObject {
   void connectSupportSocket();
   [[nodiscard]] QCoro::Task<> runSupportAttempt(qint64 attempt, QString inboxId);
   bool isStale(qint64 attempt, const QString& inboxId) const;
-  void keepSupportChannel(qint64 attempt, WebSocketChannelPtr channel);
-  void onSupportOpened(qint64 attempt);
-  void onSupportFrame(qint64 attempt, const QString* text);
-  void handleSupportSocketClose(qint64 attempt, const WebSocketFailure* failure, std::optional<int> closeCode);
-  [[nodiscard]] QCoro::Task<> refreshAndReconnectSupport(qint64 attempt, QString inboxId);
-  [[nodiscard]] QCoro::Task<> handleSupportStopCode(qint64 attempt, QString inboxId);
-  void scheduleSupportReconnect();
+  void onSupportFrame(const QString& text);
   void stopSupportSocket();
-  void supportSocketAuthLost();
   void closeSupportChannel() { reconnect_.closeChannel(); }
-  void resetSupportRounds();
 
   SupportSocketParts parts_;
   ReconnectingSocket reconnect_;

@@ -83,13 +83,11 @@ QList<QPair<QString, qint64>> sessionDiscountTotals(const SessionOrdersSummary& 
 
 OpenSessionConflict OpenSessionConflict::fromJson(const nlohmann::json& json) {
   OpenSessionConflict conflict;
-  if (!json.is_object()) return conflict;
+  const LenientJsonReader fields(json);
+  if (!fields.isObject()) return conflict;
   const JsonReader in(json, QStringLiteral("OpenSessionConflict"));
   conflict.guestCount = in.truncatedInteger("guest_count");
-  const auto openedAt = json.find("opened_at");
-  if (openedAt != json.end() && openedAt->is_string()) {
-    conflict.openedAt = tryParseDateTime(QString::fromStdString(openedAt->get<std::string>()));
-  }
+  conflict.openedAt = fields.dateTime("opened_at");
   return conflict;
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/tables/staff_call.h"
 
 #include "app/core/errors/try_parse_date_time.h"
+#include "app/core/json/lenient_json_reader.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,9 +10,7 @@ namespace corvel {
 namespace {
 
 std::optional<QString> staffCallText(const nlohmann::json& json, const char* key) {
-  const auto found = json.find(key);
-  if (found == json.end() || !found->is_string()) return std::nullopt;
-  return QString::fromStdString(found->get<std::string>());
+  return LenientJsonReader(json).text(key);
 }
 
 bool calledBefore(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b) {
@@ -22,7 +21,7 @@ bool calledBefore(const std::optional<QDateTime>& a, const std::optional<QDateTi
 }  // namespace
 
 std::optional<StaffCall> StaffCall::tryParse(const nlohmann::json& json) {
-  if (!json.is_object()) return std::nullopt;
+  if (!LenientJsonReader(json).isObject()) return std::nullopt;
   const std::optional<QString> callId = staffCallText(json, "call_id");
   const std::optional<QString> tableId = staffCallText(json, "table_id");
   if (!callId || callId->isEmpty() || !tableId || tableId->isEmpty()) return std::nullopt;

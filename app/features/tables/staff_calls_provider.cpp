@@ -3,6 +3,7 @@
 #include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
 #include "app/core/errors/server_error.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 #include "app/core/session_scope/keep_for_session.h"
@@ -21,14 +22,7 @@ namespace {
 using StaffCallsState = platform::AsyncValue<QList<StaffCall>>;
 
 QList<StaffCall> staffCallsOfReply(const nlohmann::json& body) {
-  QList<StaffCall> calls;
-  if (!body.is_object()) return calls;
-  const auto items = body.find("items");
-  if (items == body.end() || !items->is_array()) return calls;
-  for (const nlohmann::json& item : *items) {
-    if (std::optional<StaffCall> call = StaffCall::tryParse(item)) calls.push_back(std::move(*call));
-  }
-  return calls;
+  return LenientJsonReader(body).objects("items", &StaffCall::tryParse);
 }
 
 QString staffCallPath(const QString& storeId, const QString& callId) {

@@ -8,10 +8,9 @@ namespace corvel {
 
 TableOrderResult TableOrderResult::fromJson(const nlohmann::json& json) {
   TableOrderResult result;
-  if (!json.is_object()) return result;
+  if (!LenientJsonReader(json).isObject()) return result;
   const JsonReader in(json, QStringLiteral("TableOrderResult"));
-  const auto replayed = json.find("replayed");
-  result.replayed = replayed != json.end() && replayed->is_boolean() && replayed->get<bool>();
+  result.replayed = in.lenient().isTrue("replayed");
   result.status = in.text("status");
   (void)in.optionalText("order_id");
   return result;

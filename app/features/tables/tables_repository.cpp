@@ -32,13 +32,11 @@ nlohmann::json openSessionBody(const QString& storeId, const QString& tableId, q
 
 QList<TableStatus> parseTableStatusesReply(const nlohmann::json& body) {
   const QString model = QStringLiteral("tables status reply");
-  if (body.is_object()) {
-    const auto tables = body.find("tables");
-    if (tables != body.end() && tables->is_array()) return readModelList(*tables, model, &TableStatus::fromJson, false);
-    return {};
-  }
-  if (body.is_array()) return readModelList(body, model, &TableStatus::fromJson, false);
-  return {};
+  // The list itself, or an object that holds it under "tables"; anything else is no table.
+  const LenientJsonReader reply(body);
+  const LenientJsonReader tables = reply.isObject() ? reply.at("tables") : reply;
+  if (!tables.isList()) return {};
+  return readModelList(tables.value(), model, &TableStatus::fromJson, false);
 }
 
 QCoro::Task<QList<TableStatus>> HttpTablesRepository::fetchTableStatuses(QString storeId) {

@@ -15,6 +15,17 @@ struct Item {
 };
 
 Item readItem(const json& value) { return Item{JsonReader(value, QStringLiteral("Item")).requiredInteger("n")}; }
+// An item whose "n" is negative is no item.
+std::optional<Item> tryReadItem(const json& value) {
+  const Item item = readItem(value);
+  return item.n < 0 ? std::nullopt : std::optional<Item>(item);
+}
+
+QString numbersOf(const QList<Item>& items) {
+  QStringList numbers;
+  for (const Item& item : items) numbers.push_back(QString::number(item.n));
+  return numbers.join(QLatin1Char(','));
+}
 
 QString shown(const std::optional<QString>& text) { return text.value_or(QStringLiteral("<none>")); }
 QString shown(const std::optional<qint64>& number) {
@@ -44,6 +55,24 @@ QString readAs(const QString& kind, const JsonReader& in) {
     return numbers.join(QLatin1Char(','));
   }
   if (kind == QLatin1String("required")) return QString::fromStdString(in.required("v").dump());
+  if (kind == QLatin1String("optionalObject")) {
+    const json* found = in.optionalObject("v");
+    return found ? QString::fromStdString(found->dump()) : QStringLiteral("<none>");
+  }
+  if (kind == QLatin1String("optionalList")) {
+    const json* found = in.optionalList("v");
+    return found ? QString::fromStdString(found->dump()) : QStringLiteral("<none>");
+  }
+  if (kind == QLatin1String("textsSkipping")) return in.textsSkippingOthers("v").join(QLatin1Char(','));
+  if (kind == QLatin1String("itemsSkipping")) return numbersOf(in.objectsSkippingOthers("v", readItem));
+  if (kind == QLatin1String("tryItemsSkipping")) return numbersOf(in.objectsSkippingOthers("v", tryReadItem));
+  if (kind == QLatin1String("optionalReals")) {
+    QStringList numbers;
+    for (const std::optional<double>& number : in.optionalReals("v")) {
+      numbers.push_back(number ? QString::number(*number) : QStringLiteral("<none>"));
+    }
+    return numbers.join(QLatin1Char(','));
+  }
   qFatal("unknown reader kind");
 }
 
@@ -256,6 +285,30 @@ class JsonReaderTest : public QObject {
                                        << R"({"v": null})" << fails << thing << v;
     QTest::newRow("not an object") << "requiredText"
                                    << R"(["v"])" << fails << thing << "";
+
+    QTest::newRow("object") << "optionalObject" << R"({"v": {"a": 1}})" << R"({"a":1})" << "" << "";
+    QTest::newRow("object missing") << "optionalObject" << R"({"v": null})" << "<none>" << "" << "";
+    QTest::newRow("object a list") << "optionalObject" << R"({"v": [1]})" << fails << thing << v;
+    QTest::newRow("list") << "optionalList" << R"({"v": [1, "a"]})" << R"([1,"a"])" << "" << "";
+    QTest::newRow("list missing") << "optionalList" << R"({})" << "<none>" << "" << "";
+    QTest::newRow("list an object") << "optionalList" << R"({"v": {}})" << fails << thing << v;
+
+    QTest::newRow("texts skipping others") << "textsSkipping" << R"({"v": ["a", 1, null, "b", {}]})" << "a,b" << ""
+                                           << "";
+    QTest::newRow("texts skipping, missing") << "textsSkipping" << R"({})" << "" << "" << "";
+    QTest::newRow("texts skipping, not a list") << "textsSkipping" << R"({"v": "a"})" << fails << thing << v;
+    QTest::newRow("models skipping others") << "itemsSkipping" << R"({"v": [{"n": 1}, 2, "x", null, {"n": 3}]})"
+                                            << "1,3" << "" << "";
+    QTest::newRow("models skipping, a bad model fails")
+        << "itemsSkipping" << R"({"v": [{"n": 1}, {"n": "2"}]})" << fails << "Item" << "n";
+    QTest::newRow("models skipping, not a list") << "itemsSkipping" << R"({"v": {"n": 1}})" << fails << thing << v;
+    QTest::newRow("models skipping those read as none")
+        << "tryItemsSkipping" << R"({"v": [{"n": -1}, {"n": 2}, [], {"n": 4}]})" << "2,4" << "" << "";
+
+    QTest::newRow("numbers or nulls") << "optionalReals" << R"({"v": [1, 2.5, null]})" << "1,2.5,<none>" << "" << "";
+    QTest::newRow("numbers, missing") << "optionalReals" << R"({})" << "" << "" << "";
+    QTest::newRow("numbers with a text") << "optionalReals" << R"({"v": [1, "2"]})" << fails << thing << v;
+    QTest::newRow("numbers not a list") << "optionalReals" << R"({"v": 1})" << fails << thing << v;
   }
   void reads() {
     QFETCH(QString, kind);

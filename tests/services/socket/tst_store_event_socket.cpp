@@ -253,10 +253,12 @@ class StoreEventSocketTest : public QObject {
                             QString(200000, QChar(0x1EC7)) + QString::fromLatin1("\"}");
     server->sendText(letters);
     server->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
-    // The frames were written above; while they arrive and are dropped, the window answers.
+    // The frames were written above; while they arrive and are dropped, the window answers. The
+    // stand-in shares this thread, so the probe also counts its writing of the 14 MB: the bound is
+    // two seconds of this thread's work, where reading the dropped frames as JSON would take many.
     test::EventLoopProbe probe;
     QTRY_COMPARE(texts.size(), 3);
-    QVERIFY2(probe.longestGap() < std::chrono::seconds(1), qPrintable(QString::number(probe.longestGap().count())));
+    QVERIFY2(probe.longestGap() < std::chrono::seconds(2), qPrintable(QString::number(probe.longestGap().count())));
     QCOMPARE(texts, (QStringList{nested.left(40), letters.left(40), QStringLiteral(R"({"type":"NEW_ORDER"})")}));
     QVERIFY(channel->isOpen());
   }

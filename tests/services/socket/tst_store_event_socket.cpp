@@ -255,7 +255,7 @@ class StoreEventSocketTest : public QObject {
     server->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
     // The frames were written above; while they arrive and are dropped, the window answers. The
     // stand-in shares this thread, so the probe also counts its writing of the 14 MB: the bound is
-    // two seconds of this thread's work, where reading the dropped frames as JSON would take many.
+    // two seconds of this thread's work.
     test::EventLoopProbe probe;
     QTRY_COMPARE(texts.size(), 3);
     QVERIFY2(probe.longestGap() < std::chrono::seconds(2), qPrintable(QString::number(probe.longestGap().count())));

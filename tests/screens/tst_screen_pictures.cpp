@@ -12,9 +12,9 @@ using corvel::test::ScreenOptions;
 
 namespace {
 
-// True while a ring turns on the page on top (a load still in flight).
-bool loading(const ScreenFixture& app) {
-  QWidget* page = app.topPage();
+// True while a ring turns on the page on top, or anywhere in the window (a dialog's load).
+bool loading(const ScreenFixture& app, bool wholeWindow = false) {
+  QWidget* page = wholeWindow ? app.window.get() : app.topPage();
   if (!page) return false;
   const QList<corvel::ProgressRing*> rings = page->findChildren<corvel::ProgressRing*>();
   return std::any_of(rings.begin(), rings.end(), [](const corvel::ProgressRing* ring) { return ring->isVisible(); });
@@ -59,7 +59,7 @@ class ScreenPicturesTest : public QObject {
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
       for (const int width : {390, 800, 1280}) {
-        ScreenFixture app(ScreenOptions{.size = {width, 900}, .locale = locale});
+        ScreenFixture app(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
         for (const QString& location : locations) {
           app.go(location);
           QTest::qWaitFor([&app] { return !loading(app); }, 5000);
@@ -68,6 +68,18 @@ class ScreenPicturesTest : public QObject {
           name.replace(QLatin1Char('/'), QLatin1Char('_'));
           app.window->grab().save(
               QStringLiteral("%1/%2-%3-%4.png").arg(folder, name, locale.bcp47Name()).arg(width));
+        }
+        // The table board's dialog and sheet: a free table asks for its guests, a busy one opens
+        // its session.
+        for (const QString tile : {"table-tile-table-1", "table-tile-table-5"}) {
+          ScreenFixture tables(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
+          tables.go(QStringLiteral("/tables"));
+          if (!QTest::qWaitFor([&tables, &tile] { return tables.find(tile) != nullptr; }, 5000)) continue;
+          if (!tables.click(tile)) continue;
+          QTest::qWaitFor([&tables] { return !loading(tables, true); }, 5000);
+          for (int turn = 0; turn < 20; ++turn) tables.settle();
+          tables.window->grab().save(
+              QStringLiteral("%1/%2-%3-%4.png").arg(folder, tile, locale.bcp47Name()).arg(width));
         }
       }
     }

@@ -15,4 +15,15 @@ QVBoxLayout* makeColumn(QWidget* owner, int spacing, int margin) {
   return makeColumn(owner, spacing, QMargins(margin, margin, margin, margin));
 }
 
+QHBoxLayout* makeRow(QWidget* owner, int spacing, const QMargins& margins) {
+  auto* row = new QHBoxLayout(owner);
+  row->setContentsMargins(margins);
+  row->setSpacing(spacing);
+  return row;
+}
+
+QHBoxLayout* makeRow(QWidget* owner, int spacing, int margin) {
+  return makeRow(owner, spacing, QMargins(margin, margin, margin, margin));
+}
+
 }  // namespace corvel

@@ -198,6 +198,14 @@ bool Router::canPop() const {
   return stack_.size() > 1 || (stack_.back().shell && stack_.back().pages.size() > 1);
 }
 
+void Router::popOr(const QString& fallback) {
+  if (canPop()) {
+    pop();
+  } else {
+    go(fallback);
+  }
+}
+
 RouterState Router::state() const {
   if (stack_.empty() || stack_.back().pages.empty()) return RouterState();
   return stack_.back().pages.back().state;

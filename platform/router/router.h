@@ -72,6 +72,9 @@ class Router : public QObject {
   // Pops the top page; false when there is nothing to pop.
   bool pop(const QVariant& result = QVariant());
   bool canPop() const;
+  // Pops the top page when there is one below it, else goes to `fallback` (a screen opened by a
+  // link leaves to its home).
+  void popOr(const QString& fallback);
 
   // The state of the page on top.
   RouterState state() const;

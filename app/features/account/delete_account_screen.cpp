@@ -12,7 +12,7 @@
 #include "app/features/account/platform_account_provider.h"
 #include "app/features/account/reauth_methods.h"
 #include "app/features/account/workplace_count_texts.h"
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/dialogs/result_dialog.h"
@@ -21,6 +21,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/async_state_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/page_state_stack.h"
 #include "app/ui/states/state_texts.h"
 #include "platform/async/spawn.h"
@@ -90,8 +91,6 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget* parent)
   column_->addWidget(header);
   column_->addSpacing(bodyGap);
 
-  body_ = new QWidget(page.content);
-  bodyColumn_ = makeColumn(body_);
   form_ = new DeleteAccountForm(
       DeleteAccountForm::Actions{
           .reload = [this] { reload(); },
@@ -104,9 +103,9 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget* parent)
                 }
               },
       },
-      body_);
-  form_->hide();
-  bodyColumn_->addWidget(form_);
+      page.content);
+  body_ = new KeptViewsStack(form_, page.content);
+  body_->setStateViewKey(QStringLiteral("identity-delete-state"));
   column_->addWidget(body_);
   column_->addStretch(1);
   updateView();
@@ -132,7 +131,7 @@ void DeleteAccountScreen::updateView() {
   if (phase == AsyncPhase::data) {
     stale_ = account.hasError();
     shownWorkplaceCount_ = account.value().workplaceCount;
-    showStateView(form_);
+    body_->showData();
     updateForm();
     return;
   }
@@ -140,26 +139,14 @@ void DeleteAccountScreen::updateView() {
   const QString message = account.hasError() ? errorMessage(account.error(), l10n)
                                              : l10n.text(deletion_texts::connectionFailed);
   const QString key = phase_ + QLatin1Char('|') + message;
-  if (stateView_ && stateView_ != form_ && stateKey_ == key) return;
   AsyncViewTexts texts;
   texts.onRetry = [this] { reload(); };
   texts.retryLabel = l10n.text(deletion_texts::retry);
   texts.retryingMessage = l10n.text(state_texts::retryingMessage);
   texts.errorText = message;
-  QWidget* view = asyncStateViewFor(phase, texts, account.hasError() ? account.error() : nullptr);
-  view->setParent(body_);
-  view->setObjectName(QStringLiteral("identity-delete-state"));
-  bodyColumn_->addWidget(view);
-  stateKey_ = key;
-  showStateView(view);
-}
-
-void DeleteAccountScreen::showStateView(QWidget* view) {
-  if (stateView_ == view) return;
-  if (stateView_ && stateView_ != form_) stateView_->deleteLater();
-  if (stateView_) stateView_->hide();
-  stateView_ = view;
-  view->show();
+  const std::exception_ptr error = account.hasError() ? account.error() : nullptr;
+  const KeptViewsStack::Shown shown = KeptViewsStack::shownIn(phase);
+  body_->showStateView(shown, key, [phase, &texts, &error] { return asyncStateViewFor(phase, texts, error); });
 }
 
 void DeleteAccountScreen::updateForm() {

@@ -20,6 +20,7 @@ namespace corvel {
 
 class AppLocalizations;
 class DeleteAccountForm;
+class KeptViewsStack;
 class PlainLabel;
 class SecondaryButton;
 
@@ -49,7 +50,6 @@ class DeleteAccountScreen final : public QWidget {
 
  private:
   void updateView();
-  void showStateView(QWidget* view);
   void updateForm();
   void reload();
   void onReauth(QString method, QString secret);
@@ -59,10 +59,7 @@ class DeleteAccountScreen final : public QWidget {
   QVBoxLayout* column_;
   SecondaryButton* back_;
   PlainLabel* title_;
-  QWidget* body_;
-  QVBoxLayout* bodyColumn_;
-  QPointer<QWidget> stateView_;
-  QString stateKey_;
+  KeptViewsStack* body_;
   DeleteAccountForm* form_;
   QString phase_;
   bool stale_ = false;

@@ -10,7 +10,7 @@
 #include "app/features/account/deletion_request_status_card.h"
 #include "app/features/account/deletion_request_writes.h"
 #include "app/features/account/deletion_texts.h"
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/form_factor.h"

@@ -6,7 +6,7 @@
 #include "app/features/account/employee_record_provider.h"
 #include "app/features/account/employee_record_view.h"
 #include "app/features/account/security_section.h"
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/form_factor.h"

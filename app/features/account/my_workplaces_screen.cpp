@@ -10,7 +10,7 @@
 #include "app/features/account/workplace_change_watch.h"
 #include "app/features/account/workplace_list.h"
 #include "app/features/account/workplace_tile.h"
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/dialogs/result_dialog.h"

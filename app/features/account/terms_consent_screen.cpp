@@ -12,6 +12,7 @@
 #include "app/ui/column.h"
 #include "app/ui/form_factor.h"
 #include "app/ui/icons.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
@@ -81,9 +82,8 @@ class TermsConsentScreen::Card final : public QWidget {
     if (!framed_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-    painter.setBrush(QColor::fromRgb(palette::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    paintCard(painter, QRectF(rect()),
+              CardStyle{.fill = palette::surface, .border = palette::outline, .radius = cardRadius});
   }
 
  private:

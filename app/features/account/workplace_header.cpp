@@ -11,6 +11,7 @@
 #include "app/ui/app_fonts.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
+#include "app/ui/palette.h"
 #include "app/ui/text_link_button.h"
 #include "platform/async/spawn.h"
 #include "platform/router/router.h"
@@ -36,8 +37,8 @@ inline constexpr TextPair tomorrow{" ngày mai", " tomorrow"};
 inline constexpr TextPair switchTo{"Chuyển sang ", "Switch to "};
 }  // namespace workplace_header_texts
 
-const QColor rowMutedColor = QColor::fromRgb(0x5D6F6A);
-const QColor rowStrongColor = QColor::fromRgb(0x0F211D);
+const QColor rowMutedColor = QColor::fromRgb(palette::hintText);
+const QColor rowStrongColor = QColor::fromRgb(palette::strongText);
 constexpr int rowIconSize = 15;
 constexpr int rowIconGap = 6;
 constexpr int rowTextSize = 13;

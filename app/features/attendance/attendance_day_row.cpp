@@ -3,7 +3,7 @@
 #include "app/core/format/date_format.h"
 #include "app/core/format/duration_format.h"
 #include "app/features/attendance/clock_out_correction_card.h"
-#include "app/features/attendance/tinted_panel.h"
+#include "app/ui/tinted_panel.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"

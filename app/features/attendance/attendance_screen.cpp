@@ -8,7 +8,7 @@
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_out_claim_banner.h"
 #include "app/features/attendance/on_shift_strip.h"
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/dialogs/app_dialog.h"

@@ -3,7 +3,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_out_claim_dialog.h"
-#include "app/features/attendance/tinted_panel.h"
+#include "app/ui/tinted_panel.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/column.h"

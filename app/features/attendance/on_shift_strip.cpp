@@ -5,6 +5,7 @@
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/ui/app_fonts.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
@@ -56,9 +57,7 @@ void OnShiftStrip::updateView() {
 void OnShiftStrip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-  p.setBrush(QColor::fromRgb(palette::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  paintCard(p, QRectF(rect()), CardStyle{.fill = palette::surface, .border = palette::outline, .radius = 16});
 }
 
 }  // namespace corvel

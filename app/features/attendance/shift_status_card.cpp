@@ -39,8 +39,6 @@ constexpr TextPair unpaid{" chưa thu tiền", " unpaid"};
 constexpr TextPair endShift{"Hết ca", "End shift"};
 
 constexpr std::chrono::seconds cardTickPeriod{1};
-constexpr QRgb cardFrom = 0xFF0A8A8F;
-constexpr QRgb cardTo = palette::accentStrong;
 constexpr QRgb softInk = palette::withAlpha(palette::onAccent, 0xD9);
 
 ElidedLabel* cardLabel(const QString& key, const QFont& font, QRgb color, int maxLines, QWidget* parent) {
@@ -109,7 +107,8 @@ void ShiftStatusCard::updateView() {
       onShift && status.value().openRecord ? status.value().openRecord->clockInAt : std::nullopt;
   const std::optional<ShiftAssignment> assignment = today.hasValue() ? today.value() : std::nullopt;
 
-  dot_->setColor(onShift ? QColor::fromRgb(0xFF4ADE80) : QColor::fromRgba(palette::withAlpha(palette::onAccent, 0x66)));
+  dot_->setColor(onShift ? QColor::fromRgb(palette::successOnAccent)
+                         : QColor::fromRgba(palette::withAlpha(palette::onAccent, 0x66)));
   QString chip = l10n.text(onShift ? shiftCardOnShiftText : offShiftText);
   if (onShift && assignment && !assignment->shiftName.isEmpty()) chip += QStringLiteral(" · ") + assignment->shiftName;
   chip_->setText(chip);
@@ -155,8 +154,8 @@ void ShiftStatusCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
-  fill.setColorAt(0, QColor::fromRgb(cardFrom));
-  fill.setColorAt(1, QColor::fromRgb(cardTo));
+  fill.setColorAt(0, QColor::fromRgb(palette::shiftCardGradient.start));
+  fill.setColorAt(1, QColor::fromRgb(palette::shiftCardGradient.end));
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);

@@ -16,6 +16,7 @@
 #include "app/ui/dialogs/result_dialog.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/lists/keyed_list.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
@@ -98,7 +99,7 @@ constexpr std::array<DeliveryViewChoice, 3> deliveryViewChoices{{{deliveriesWait
                                                                  {deliveriesDoneToday, deliveries_texts::doneLabel}}};
 
 const char* deliveriesLogTag = "[deliveries] ";
-constexpr QRgb deliveryNoteColour = 0xFFB45309;
+constexpr QRgb deliveryNoteColour = palette::warningText;
 
 QLabel* deliveryLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false) {
   return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), palette::text, parent);
@@ -411,13 +412,10 @@ void DeliveriesScreen::updateView() {
 }
 
 QWidget* DeliveriesScreen::makeCard(const Delivery& delivery) {
-  auto* card = new QFrame(this);
+  auto* card = new CardBox(CardStyle{.fill = palette::surface, .border = palette::outline, .radius = 16}, this);
   card->setObjectName(QStringLiteral("giao:") + delivery.orderId);
-  card->setProperty("deliveryCard", true);
-  card->setStyleSheet(QStringLiteral(
-      "QFrame[deliveryCard=\"true\"] { background: white; border: 1px solid #E2E8F0; border-radius: 16px; }"));
   auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(16, 14, 16, 14);
+  layout->setContentsMargins(16 + 1, 14 + 1, 16 + 1, 14 + 1);  // inside the border
   layout->setSpacing(8);
   fillCard(card, delivery);
   return card;

@@ -13,7 +13,7 @@ namespace corvel {
 
 struct HomeColors {
   QRgb ground = palette::canvas;   // behind the page
-  QRgb ink = 0xFF0F211D;           // names, titles, values
+  QRgb ink = palette::strongText;  // names, titles, values
   QRgb muted = palette::hintText;  // the greeting, the date line, labels
   QRgb card = palette::surface;    // cards and tiles at rest
   QRgb cardHover = palette::surfaceMuted;

@@ -23,13 +23,13 @@
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/error_retry_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
 #include <QFrame>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -69,10 +69,7 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
   auto* body = new QWidget(this);
   auto* bodyColumn = new QVBoxLayout(body);
   bodyColumn->setContentsMargins(0, 0, 0, 0);
-  auto* content = new QWidget(body);
-  stack_ = new QStackedLayout(content);
-
-  dataView_ = new QWidget(content);
+  dataView_ = new QWidget(body);
   dataColumn_ = new QVBoxLayout(dataView_);
   dataColumn_->setContentsMargins(0, 0, 0, 0);
   dataColumn_->setSpacing(0);
@@ -120,7 +117,7 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
       new RefreshableScroll(scroll_, [container] { return awaitInventoryItems(container); }, listView_);
   listColumn->addWidget(refreshable_, 1);
   dataColumn_->addWidget(listView_, 1);
-  stack_->addWidget(dataView_);
+  states_ = new KeptViewsStack(dataView_, body);
 
   auto* refresh = new RefreshButton(this, [container] { return awaitInventoryItems(container); });
   refresh->setObjectName(QStringLiteral("inventory-refresh"));
@@ -135,52 +132,37 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  bodyColumn->addWidget(new ClockInGate(content, body));
+  bodyColumn->addWidget(new ClockInGate(states_, body));
   layout->addWidget(new WorkScreenScaffold(l10n.text(inventory_texts::title), body, {refresh, add}, this));
   updateLayoutForWidth();
   updateView();
 }
 
-void InventoryScreen::showStateView(QWidget* view) {
-  if (stateView_) {
-    stack_->removeWidget(stateView_);
-    stateView_->deleteLater();
-  }
-  stateView_ = view;
-  if (view) {
-    stack_->addWidget(view);
-    stack_->setCurrentWidget(view);
-  }
-}
-
 void InventoryScreen::updateView() {
   const platform::AsyncValue<QList<InventoryItem>> value = consumer_.watch(inventoryItemsProvider);
   const AsyncPhase phase = phaseOf(value);
-  if (phase != AsyncPhase::data) {
-    const bool failed = phase == AsyncPhase::failed;
-    if (!stateView_ || failed != (shownPhase_ == AsyncPhase::failed) || value.error() != shownError_) {
-      shownPhase_ = failed ? AsyncPhase::failed : AsyncPhase::loading;
-      shownError_ = value.error();
-      QWidget* view = nullptr;
-      if (failed) {
-        const AppLocalizations& l10n = l10nOf(this);
-        const QPointer<platform::ProviderContainer> container(&consumer_.container());
-        view = new ErrorRetryView(
-            errorMessage(value.error(), l10n),
-            [container] { platform::spawn(reloadStockList(container), inventoryScreenTag); },
-            l10n.text(inventory_texts::retry), this);
-      } else {
-        view = new CenteredLoader(inventoryLoaderPadding, this);
-      }
+  if (phase == AsyncPhase::failed) {
+    const AppLocalizations& l10n = l10nOf(this);
+    const QString message = errorMessage(value.error(), l10n);
+    states_->showStateView(KeptViewsStack::Shown::failure, message, [this, &l10n, &message] {
+      const QPointer<platform::ProviderContainer> container(&consumer_.container());
+      auto* view = new ErrorRetryView(
+          message, [container] { platform::spawn(reloadStockList(container), inventoryScreenTag); },
+          l10n.text(inventory_texts::retry), this);
       view->setObjectName(QStringLiteral("inventory-state"));
-      showStateView(view);
-    }
+      return view;
+    });
     return;
   }
-  shownPhase_ = AsyncPhase::data;
-  shownError_ = nullptr;
-  showStateView(nullptr);
-  stack_->setCurrentWidget(dataView_);
+  if (phase != AsyncPhase::data) {
+    states_->showStateView(KeptViewsStack::Shown::loading, QString(), [this] {
+      auto* view = new CenteredLoader(inventoryLoaderPadding, this);
+      view->setObjectName(QStringLiteral("inventory-state"));
+      return view;
+    });
+    return;
+  }
+  states_->showData();
   showItems(value.value());
 }
 

@@ -16,13 +16,13 @@
 #include <exception>
 
 class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace corvel {
 
 class AppTextField;
 class EmptyStateView;
+class KeptViewsStack;
 class KeyedList;
 class RefreshableScroll;
 class StaggerScope;
@@ -46,17 +46,13 @@ class InventoryScreen final : public QWidget {
 
  private:
   void updateView();
-  void showStateView(QWidget* view);
   void showItems(const QList<InventoryItem>& items);
   void updateLayoutForWidth();
   void openEditorFor(const InventoryItem& item);
   void openAdjustFor(const InventoryItem& item);
 
   QString query_;
-  QStackedLayout* stack_ = nullptr;
-  QPointer<QWidget> stateView_;
-  AsyncPhase shownPhase_ = AsyncPhase::data;
-  std::exception_ptr shownError_;
+  KeptViewsStack* states_ = nullptr;
   QWidget* dataView_ = nullptr;
   QVBoxLayout* dataColumn_ = nullptr;
   EmptyStateView* empty_ = nullptr;

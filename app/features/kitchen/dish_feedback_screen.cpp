@@ -22,6 +22,7 @@
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/empty_state_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
 #include "app/ui/states/state_texts.h"
@@ -206,11 +207,7 @@ DishFeedbackScreen::DishFeedbackScreen(QWidget* parent) : QWidget(parent) {
   bodyColumn->addWidget(staleHost_);
   staleHost_->hide();
 
-  stateHost_ = new QWidget(body);
-  makeColumn(stateHost_);
-  bodyColumn->addWidget(stateHost_, 1);
-
-  scroll_ = new QScrollArea(stateHost_);
+  scroll_ = new QScrollArea(body);
   scroll_->setObjectName(QStringLiteral("dish-feedback-list"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -255,9 +252,10 @@ DishFeedbackScreen::DishFeedbackScreen(QWidget* parent) : QWidget(parent) {
   scroll_->viewport()->installEventFilter(this);
 
   dataView_ = new RefreshableScroll(
-      scroll_, [this] { return refreshDishFeedback(); }, stateHost_, RefreshScope::callbackOnly);
-  stateHost_->layout()->addWidget(dataView_);
-  dataView_->hide();
+      scroll_, [this] { return refreshDishFeedback(); }, body, RefreshScope::callbackOnly);
+  states_ = new KeptViewsStack(dataView_, body);
+  states_->setStateViewKey(QStringLiteral("dish-feedback-state"));
+  bodyColumn->addWidget(states_, 1);
 
   auto* refresh = new RefreshButton(
       this, [this] { return refreshDishFeedback(); }, RefreshScope::callbackOnly);
@@ -355,15 +353,6 @@ QCoro::Task<> DishFeedbackScreen::loadMoreRatings(QString cursor, KitchenDishRat
   if (self && failure) co_await showResultDialog(this, false, failure);
 }
 
-void DishFeedbackScreen::showState(QWidget* view) {
-  if (stateView_ == view) return;
-  if (stateView_ && stateView_ != dataView_) stateView_->deleteLater();
-  if (stateView_) stateView_->hide();
-  stateView_ = view;
-  if (view != dataView_) stateHost_->layout()->addWidget(view);
-  view->show();
-}
-
 void DishFeedbackScreen::updateView() {
   const AppLocalizations& l = l10nOf(this);
   filterBar_->setVisible(!selectedDishId_.isEmpty());
@@ -372,7 +361,7 @@ void DishFeedbackScreen::updateView() {
   const AsyncPhase phase = phaseOf(page);
   if (phase == AsyncPhase::data) {
     showPage(page.value(), page.hasError() && !page.isLoading(), page.isLoading());
-    showState(dataView_);
+    states_->showData();
     return;
   }
   shownPage_.reset();
@@ -382,17 +371,10 @@ void DishFeedbackScreen::updateView() {
   texts.retryLabel = l.text(state_texts::retry);
   texts.retryingMessage = l.text(state_texts::retryingMessage);
   texts.errorText = page.hasError() ? errorMessage(page.error(), l) : QString();
-  QWidget* view = asyncStateViewFor(phase, texts, page.hasError() ? page.error() : nullptr);
-  view->setParent(stateHost_);
-  view->setObjectName(QStringLiteral("dish-feedback-state"));
-  view->setProperty("phase", static_cast<int>(phase));
-  if (stateView_ && stateView_ != dataView_ && stateView_->property("phase").toInt() == static_cast<int>(phase) &&
-      stateView_->property("message").toString() == texts.errorText) {
-    delete view;
-    return;
-  }
-  view->setProperty("message", texts.errorText);
-  showState(view);
+  const KeptViewsStack::Shown shown = KeptViewsStack::shownIn(phase);
+  const std::exception_ptr error = page.hasError() ? page.error() : nullptr;
+  states_->showStateView(shown, texts.errorText,
+                         [phase, &texts, &error] { return asyncStateViewFor(phase, texts, error); });
 }
 
 void DishFeedbackScreen::showPage(const KitchenDishRatings& page, bool stale, bool reloading) {

@@ -20,6 +20,7 @@ class QScrollArea;
 namespace corvel {
 
 class ElidedLabel;
+class KeptViewsStack;
 class KeyedList;
 class PlainLabel;
 class SecondaryButton;
@@ -112,7 +113,6 @@ class DishFeedbackScreen final : public QWidget {
   void resetPaging();
   void updateView();
   void showPage(const KitchenDishRatings& page, bool stale, bool reloading);
-  void showState(QWidget* view);
   bool isSamePage(int generation, const QString& dishId, const KitchenDishRatings& page) const;
   void placeColumns();
 
@@ -129,8 +129,7 @@ class DishFeedbackScreen final : public QWidget {
   PlainLabel* filterText_;
   QWidget* staleHost_;
   QWidget* stale_ = nullptr;
-  QWidget* stateHost_;
-  QPointer<QWidget> stateView_;
+  KeptViewsStack* states_;
   QWidget* dataView_;
   QScrollArea* scroll_;
   PlainLabel* period_;

@@ -15,6 +15,7 @@
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/chips/status_chip.h"
+#include "app/ui/divider.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/form_factor.h"
 #include "app/ui/icons.h"
@@ -31,6 +32,7 @@
 #include "app/ui/refresh_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/async_state_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
 #include "app/ui/states/state_texts.h"
@@ -80,9 +82,9 @@ constexpr TextPair markedReady{"Đã báo xong: ", "Marked ready: "};
 
 constexpr auto ticketTickPeriod = std::chrono::seconds(1);
 constexpr qint64 ticketTooLongMicroseconds = 600'000'000;
-constexpr QRgb kitchenAmber = 0xFFB45309;
-constexpr QRgb kitchenDoneGreen = 0xFF16A34A;
-constexpr QRgb portionRowGrey = 0xFFF1F5F9;
+constexpr QRgb kitchenAmber = palette::warningText;
+constexpr QRgb kitchenDoneGreen = palette::success;
+constexpr QRgb portionRowGrey = palette::surfaceMuted;
 constexpr int waitingTooLongBarWidth = 4;
 const QString kitchenLogTag = QStringLiteral("[kitchen] ");
 
@@ -318,9 +320,7 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   ageBox_ = new QWidget(this);  // lives in the tags flow, rebuilt with the tags
   ageBox_->hide();
 
-  divider_ = new QFrame(this);
-  divider_->setFixedHeight(1);
-  divider_->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
+  divider_ = new Divider(Qt::Horizontal, this, palette::outline, 1);
   column->addWidget(divider_);
   // Rows keep their heights while the card grows for a new one (see ListColumnLayout).
   rows_ = new ListColumnLayout;
@@ -548,12 +548,7 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
   bodyColumn->setSpacing(0);
   bodyColumn->addWidget(new ConnectionBanner(body));
 
-  auto* areaBox = new QWidget(body);
-  area_ = new QVBoxLayout(areaBox);
-  area_->setContentsMargins(0, 0, 0, 0);
-  area_->setSpacing(0);
-
-  boardBox_ = new QWidget(areaBox);
+  boardBox_ = new QWidget(body);
   auto* board = new QVBoxLayout(boardBox_);
   board->setContentsMargins(0, 0, 0, 0);
   board->setSpacing(0);
@@ -626,8 +621,9 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
       new RefreshableScroll(
           scroll, [container] { return reloadKitchenOrders(container); }, boardBox_, RefreshScope::callbackOnly),
       1);
-  area_->addWidget(boardBox_, 1);
-  bodyColumn->addWidget(new ClockInGate(areaBox, body), 1);
+  states_ = new KeptViewsStack(boardBox_, body);
+  states_->setStateViewKey(QStringLiteral("kitchen-state"));
+  bodyColumn->addWidget(new ClockInGate(states_, body), 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -649,17 +645,6 @@ std::optional<QString> KitchenScreen::liveItemStatus(const QString& itemId) {
     }
   }
   return std::nullopt;
-}
-
-void KitchenScreen::showState(QWidget* view, const QString& key) {
-  if (key == stateKey_ && (state_ || !view)) {
-    delete view;
-    return;
-  }
-  delete state_;
-  state_ = view;
-  stateKey_ = key;
-  if (view) area_->insertWidget(0, view, 1);
 }
 
 void KitchenScreen::updateActions(qint64 itemsToMake) {
@@ -714,7 +699,6 @@ void KitchenScreen::updateView() {
   updateActions(board.itemsToMake());
 
   if (phase != AsyncPhase::data) {
-    boardBox_->hide();
     const QPointer<platform::ProviderContainer> container(&consumer_.container());
     AsyncViewTexts texts{.onRetry = [container] { platform::spawn(reloadKitchenOrders(container), kitchenLogTag); },
                          .retryLabel = l10n.text(state_texts::retry),
@@ -724,13 +708,13 @@ void KitchenScreen::updateView() {
                            if (!error) return std::nullopt;
                            return errorMessage(error, l10n);
                          }};
-    QWidget* view = asyncStateViewFor(phase, texts, live.error());
-    view->setObjectName(QStringLiteral("kitchen-state"));
-    showState(view, QString::number(static_cast<int>(phase)));
+    const KeptViewsStack::Shown shown = KeptViewsStack::shownIn(phase);
+    const std::exception_ptr error = live.error();
+    states_->showStateView(shown, QString(),
+                           [phase, &texts, &error] { return asyncStateViewFor(phase, texts, error); });
     return;
   }
-  showState(nullptr, QString());
-  boardBox_->show();
+  states_->showData();
   stale_->setVisible(live.hasError());
   const bool hasLines = !board.lines.isEmpty();
   waitingBanner_->setVisible(hasLines && board.waitingOrderCount > 0);

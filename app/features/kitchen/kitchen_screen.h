@@ -30,6 +30,7 @@ class QVBoxLayout;
 
 namespace corvel {
 
+class KeptViewsStack;
 class KeyedList;
 class ListColumnLayout;
 class PrimaryButton;
@@ -117,7 +118,7 @@ class KitchenTicketCard final : public QFrame {
   QWidget* tagsBox_;
   QWidget* ageBox_;
   PrimaryButton* doneFirst_;
-  QFrame* divider_;
+  QWidget* divider_;
   ListColumnLayout* rows_;
   QHash<QString, QPointer<QWidget>> rowWidgets_;
   QHash<QString, QPointer<PortionRow>> portionRows_;  // the row inside each of rowWidgets_
@@ -167,7 +168,6 @@ class KitchenScreen final : public QWidget {
  private:
   void updateView();
   void updateActions(qint64 itemsToMake);
-  void showState(QWidget* view, const QString& key);
   void toggleLine(const QString& key);
 
   // Everything an update draws from. An update whose inputs equal the last one's (a payment, a
@@ -202,9 +202,7 @@ class KitchenScreen final : public QWidget {
   QString itemsChipKey_;
   SecondaryButton* feedback_ = nullptr;
   RefreshButton* refresh_ = nullptr;
-  QVBoxLayout* area_ = nullptr;
-  QWidget* state_ = nullptr;
-  QString stateKey_;
+  KeptViewsStack* states_ = nullptr;
   QWidget* boardBox_ = nullptr;
   StaleDataBanner* stale_ = nullptr;
   QWidget* waitingBanner_ = nullptr;

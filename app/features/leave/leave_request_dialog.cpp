@@ -3,7 +3,7 @@
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/tinted_panel.h"
+#include "app/ui/tinted_panel.h"
 #include "app/features/leave/leave_format.h"
 #include "app/features/leave/leave_repository.h"
 #include "app/ui/disabled_while_running.h"

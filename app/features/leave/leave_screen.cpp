@@ -2,13 +2,14 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/features/attendance/scrolling_page.h"
-#include "app/features/attendance/tinted_panel.h"
+#include "app/ui/scroll/scrolling_page.h"
+#include "app/ui/tinted_panel.h"
 #include "app/features/leave/leave_format.h"
 #include "app/features/leave/leave_repository.h"
 #include "app/features/leave/leave_request_dialog.h"
 #include "app/ui/disabled_while_running.h"
 #include "app/ui/app_fonts.h"
+#include "app/ui/divider.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/column.h"
@@ -169,11 +170,7 @@ LeaveOverview::LeaveOverview(const std::optional<LeaveBalance>& balance, const Q
     addRow(column, l10n.text(usedWord), formatDayCount(balance->used) + days);
     addRow(column, l10n.text(remainingWord),
            limited ? formatDayCount(balance->remaining) + days : l10n.text(unlimitedText), true);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E2E8F0; border: none;"));
-    column->addWidget(divider);
+    column->addWidget(new Divider(Qt::Horizontal, this, palette::outline, 1));
   }
   const auto countOf = [&requests](const char* status) {
     return int(std::count_if(requests.begin(), requests.end(),

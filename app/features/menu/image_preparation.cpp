@@ -102,7 +102,7 @@ ColourStats countImageColours(const QImage& image) {
       const QRgb pixel = row[x];
       if (qAlpha(pixel) < 255) hasAlpha = true;
       if (!many) {
-        colours.insert(pixel & 0x00FFFFFFu);
+        colours.insert(pixel & RGB_MASK);
         if (colours.size() > static_cast<std::size_t>(manyColours)) many = true;
       }
       if (many && hasAlpha) break;
@@ -163,7 +163,7 @@ QImage boxResize(const QImage& image, int width, int height) {
       const quint64* sum = &sums[static_cast<std::size_t>(tx) * 4];
       const quint64 count = counts[static_cast<std::size_t>(tx)];
       if (sum[0] == 0) {
-        out[tx] = qRgba(0, 0, 0, 0);
+        out[tx] = 0;  // a transparent pixel
         continue;
       }
       const auto mean = [](quint64 total, quint64 by) { return static_cast<int>((total + by / 2) / by); };

@@ -18,13 +18,13 @@
 #include "app/ui/overlay/toast.h"
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/error_retry_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
 #include <QEvent>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace corvel {
@@ -87,12 +87,6 @@ MenuCategoriesTab::MenuCategoriesTab(QWidget* parent) : QWidget(parent), consume
   setObjectName(QStringLiteral("menu-categories-tab"));
   const AppLocalizations& l10n = l10nOf(this);
   const QPointer<QWidget> self(this);
-  stack_ = new QStackedLayout(this);
-
-  loader_ = new CenteredLoader(0, this);
-  loader_->setObjectName(QStringLiteral("menu-categories-loading"));
-  stack_->addWidget(loader_);
-
   data_ = new QWidget(this);
   data_->setObjectName(QStringLiteral("menu-categories-data"));
   scroll_ = new QScrollArea(data_);
@@ -119,7 +113,8 @@ MenuCategoriesTab::MenuCategoriesTab(QWidget* parent) : QWidget(parent), consume
   refreshable_ = new RefreshableScroll(
       scroll_, [self] { return reloadCategoriesOf(self); }, data_, RefreshScope::callbackOnly);
   makeColumn(data_)->addWidget(refreshable_);
-  stack_->addWidget(data_);
+  states_ = new KeptViewsStack(data_, this);
+  makeColumn(this)->addWidget(states_);
 
   updateView();
 }
@@ -139,38 +134,31 @@ void MenuCategoriesTab::updateView() {
     showError(categories.error());
     return;
   }
-  stack_->setCurrentWidget(loader_);
+  states_->showStateView(KeptViewsStack::Shown::loading, QString(), [this] {
+    auto* loader = new CenteredLoader(0, this);
+    loader->setObjectName(QStringLiteral("menu-categories-loading"));
+    return loader;
+  });
 }
 
 void MenuCategoriesTab::showError(std::exception_ptr error) {
-  if (!error_ || error != shownError_) {
-    if (error_) {
-      stack_->removeWidget(error_);
-      error_->deleteLater();
-    }
-    const AppLocalizations& l10n = l10nOf(this);
+  const AppLocalizations& l10n = l10nOf(this);
+  const QString message = errorMessage(error, l10n);
+  states_->showStateView(KeptViewsStack::Shown::failure, message, [this, &l10n, &message] {
     const QPointer<QWidget> self(this);
-    error_ = new ErrorRetryView(
-        errorMessage(error, l10n),
+    auto* view = new ErrorRetryView(
+        message,
         [self] {
           if (self) platform::spawn(reloadCategoriesOf(self), categoriesTabTag);
         },
         l10n.text(menu_texts::retry), this);
-    error_->setObjectName(QStringLiteral("menu-categories-error"));
-    stack_->addWidget(error_);
-    shownError_ = error;
-  }
-  stack_->setCurrentWidget(error_);
+    view->setObjectName(QStringLiteral("menu-categories-error"));
+    return view;
+  });
 }
 
 void MenuCategoriesTab::showData(const QList<MenuCategory>& categories, const QHash<QString, int>& dishCounts) {
-  shownError_ = nullptr;
-  if (error_) {
-    stack_->removeWidget(error_);
-    error_->deleteLater();
-    error_ = nullptr;
-  }
-  stack_->setCurrentWidget(data_);
+  states_->showData();
   shown_ = categoriesBySortOrder(categories);
   const bool none = shown_.isEmpty();
   empty_->setVisible(none);

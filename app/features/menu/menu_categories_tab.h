@@ -14,13 +14,13 @@
 #include <exception>
 
 class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace corvel {
 
 class CategoryRow;
 class HandleReorderList;
+class KeptViewsStack;
 class MenuAddButton;
 class MenuEmptyState;
 class RefreshableScroll;
@@ -53,10 +53,7 @@ class MenuCategoriesTab final : public QWidget {
   void toggleCategory(const MenuCategory& category);
   void addCategory();
 
-  QStackedLayout* stack_;
-  QWidget* loader_;
-  QPointer<QWidget> error_;
-  std::exception_ptr shownError_;
+  KeptViewsStack* states_;
   QWidget* data_;
   QScrollArea* scroll_;
   RefreshableScroll* refreshable_;

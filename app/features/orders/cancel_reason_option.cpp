@@ -14,7 +14,7 @@
 namespace corvel {
 namespace {
 
-constexpr QRgb selectedGround = 0xFFE6F4F3;
+constexpr QRgb selectedGround = palette::selectionTint;
 constexpr qreal rowRadius = 12;
 constexpr int rowPadding = 12;
 constexpr int dotGap = 12;

@@ -14,6 +14,7 @@
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
 #include "app/ui/motion_duration.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/progress_ring.h"
@@ -88,9 +89,8 @@ NewOrderAlertCard::NewOrderAlertCard(Order order, bool accepting, Actions action
   auto* top = new QHBoxLayout;
   top->setContentsMargins(0, 0, 0, 0);
   top->setSpacing(12);
-  auto* badge = new QWidget(body);
+  auto* badge = new CardBox(CardStyle{.fill = palette::accentTint, .radius = 20}, body);
   badge->setFixedSize(badgeSize, badgeSize);
-  badge->setStyleSheet(QStringLiteral("background: #E3F0EF; border-radius: 20px;"));
   auto* badgeLayout = new QHBoxLayout(badge);
   badgeLayout->setContentsMargins(0, 0, 0, 0);
   badgeLayout->addWidget(

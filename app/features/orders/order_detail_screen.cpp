@@ -21,10 +21,12 @@
 #include "app/features/orders/order_item_line.h"
 #include "app/services/connection_banner.h"
 #include "app/ui/app_fonts.h"
+#include "app/ui/back_header.h"
 #include "app/ui/button_label.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/chips/status_chip.h"
+#include "app/ui/divider.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
@@ -37,6 +39,7 @@
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/states/refreshable_scroll.h"
+#include "app/ui/tinted_label.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 #include "platform/router/router.h"
@@ -65,29 +68,22 @@ QLabel* detailLabel(const QString& text, QWidget* parent, int pixelSize, bool bo
   return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), colour, parent);
 }
 
-QVBoxLayout* shapeDetailCard(QFrame* frame, const QString& key, QRgb fill, QRgb border) {
-  frame->setObjectName(key);
-  frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
-                           .arg(key, QColor::fromRgb(fill).name(), QColor::fromRgb(border).name()));
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(14, 12, 14, 12);
+QVBoxLayout* shapeDetailCard(CardBox* card, const QString& key, QRgb fill, QRgb border) {
+  card->setObjectName(key);
+  card->setStyle(CardStyle{.fill = fill, .border = border, .radius = 14});
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(14 + 1, 12 + 1, 14 + 1, 12 + 1);  // inside the border
   layout->setSpacing(6);
   return layout;
 }
 
 QFrame* detailCard(QWidget* parent, const QString& key, QRgb fill, QRgb border) {
-  auto* frame = new QFrame(parent);
-  shapeDetailCard(frame, key, fill, border);
-  return frame;
+  auto* card = new CardBox(CardStyle{}, parent);
+  shapeDetailCard(card, key, fill, border);
+  return card;
 }
 
-QFrame* detailDivider(QWidget* parent) {
-  auto* divider = new QFrame(parent);
-  divider->setFixedHeight(1);
-  divider->setStyleSheet(
-      QStringLiteral("background: %1; border: none;").arg(QColor::fromRgb(palette::outline).name()));
-  return divider;
-}
+QWidget* detailDivider(QWidget* parent) { return new Divider(Qt::Horizontal, parent, palette::outline, 1); }
 
 // ---- OrderItemLine ----
 
@@ -110,9 +106,10 @@ OrderItemLine::OrderItemLine(const OrderItem& item, PickStatus pick, QWidget* pa
   column->setContentsMargins(0, 4, 0, 4);
   column->setSpacing(2);
   auto* first = new QHBoxLayout;
-  quantity_ = detailLabel(QString(), this, 13, true, detailTeal);
-  quantity_->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;")
-                               .arg(QColor::fromRgb(detailTealTint).name()));
+  quantity_ = new TintedLabel(QString(), CardStyle{.fill = detailTealTint, .radius = 6}, detailTeal, this);
+  quantity_->setFont(appFont(13, 700));
+  quantity_->setWordWrap(true);
+  quantity_->setContentsMargins(6, 2, 6, 2);
   first->addWidget(quantity_, 0, Qt::AlignTop);
   name_ = detailLabel(QString(), this, 14);
   name_->setMaximumHeight(name_->fontMetrics().lineSpacing() * 2 + 2);
@@ -201,13 +198,13 @@ constexpr TextPair totalLabel{"Tổng cộng", "Total"};
 }  // namespace
 
 OrderDetailTotals::OrderDetailTotals(OrderItemLine::PickStatus pick, QWidget* parent)
-    : QFrame(parent), pick_(std::move(pick)) {
+    : CardBox(CardStyle{}, parent), pick_(std::move(pick)) {
   QVBoxLayout* column = shapeDetailCard(this, QStringLiteral("order-totals-card"));
   lines_ = new KeyedList(this);
   lines_->setObjectName(QStringLiteral("order-item-lines"));
   lines_->setSpacing(0, 0);
   column->addWidget(lines_);
-  QFrame* divider = detailDivider(this);
+  QWidget* divider = detailDivider(this);
   divider->setObjectName(QStringLiteral("order-totals-divider"));
   column->addWidget(divider);
   shipping_ = addMoneyRow("order-shipping-fee", deliveryFee, false, palette::text);
@@ -514,9 +511,7 @@ OrderDetailScreen::OrderDetailScreen(QString orderId, QWidget* parent) : QWidget
   back->setObjectName(QStringLiteral("order-detail-back"));
   back->setIconName(QStringLiteral("arrow_back"));
   back->setSemanticLabel(l10n.text(order_detail_texts::back));
-  back->setOnPressed([this] {
-    if (platform::Router* router = platform::Router::of(this)) router->pop();
-  });
+  back->setOnPressed([this] { leaveScreen(this, QStringLiteral("/orders")); });
   headerRow->addWidget(back);
   headerRow->addWidget(detailLabel(l10n.text(order_detail_texts::detailTitle), header, 18, true), 1);
   const QPointer<platform::ProviderContainer> container(&consumer_.container());
@@ -639,10 +634,10 @@ void OrderDetailView::rebuild() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(scroll, 1);
-    auto* side = new QFrame(frame_);
+    row->addWidget(new Divider(Qt::Vertical, frame_, palette::outline, 1));
+    auto* side = new QWidget(frame_);
     side->setObjectName(QStringLiteral("order-detail-side"));
-    side->setFixedWidth(OrderDetailScreen::actionColumnWidth);
-    side->setStyleSheet(QStringLiteral("QFrame#order-detail-side { border-left: 1px solid #E2E8F0; }"));
+    side->setFixedWidth(OrderDetailScreen::actionColumnWidth - 1);  // beside its 1 px line
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(12, 16, 12, 16);
     actionBar_ = buildActionBar();

@@ -7,6 +7,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/orders/order.h"
 #include "app/features/orders/order_item_line.h"
+#include "app/ui/painters/card_painter.h"
 
 #include <QFrame>
 #include <QList>
@@ -18,7 +19,7 @@ namespace corvel {
 
 class KeyedList;
 
-class OrderDetailTotals final : public QFrame {
+class OrderDetailTotals final : public CardBox {
   Q_OBJECT
  public:
   static constexpr qsizetype linesPerTurn = 200;

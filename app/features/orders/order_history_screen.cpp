@@ -16,6 +16,7 @@
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/error_retry_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
@@ -78,11 +79,7 @@ OrderHistoryScreen::OrderHistoryScreen(QWidget* parent) : QWidget(parent) {
   auto* body = new QWidget(this);
   auto* bodyColumn = makeColumn(body);
   bodyColumn->addWidget(new ConnectionBanner(body));
-  stateHost_ = new QWidget(body);
-  stateLayout_ = makeColumn(stateHost_);
-  bodyColumn->addWidget(stateHost_, 1);
-
-  scroll_ = new QScrollArea(stateHost_);
+  scroll_ = new QScrollArea(body);
   scroll_->setObjectName(QStringLiteral("history-list"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -106,9 +103,9 @@ OrderHistoryScreen::OrderHistoryScreen(QWidget* parent) : QWidget(parent) {
         refreshRange();
         return historyDoneAtOnce();
       },
-      stateHost_, RefreshScope::callbackOnly);
-  stateLayout_->addWidget(dataView_);
-  dataView_->hide();
+      body, RefreshScope::callbackOnly);
+  states_ = new KeptViewsStack(dataView_, body);
+  bodyColumn->addWidget(states_, 1);
 
   rangeButton_ = new HistoryRangeButton(this);
   rangeButton_->setOnPressed([this] { platform::spawn(pickHistoryRange(), QStringLiteral("[history] ")); });
@@ -153,15 +150,6 @@ QCoro::Task<> OrderHistoryScreen::pickHistoryRange() {
   updateView();
 }
 
-void OrderHistoryScreen::showState(QWidget* view) {
-  if (stateView_ == view) return;
-  if (stateView_ && stateView_ != dataView_) stateView_->deleteLater();
-  if (stateView_) stateView_->hide();
-  stateView_ = view;
-  if (view != dataView_) stateLayout_->addWidget(view);
-  view->show();
-}
-
 void OrderHistoryScreen::updateView() {
   rangeButton_->setRangeText(historyRangeText(from_, to_));
   const platform::AsyncValue<QList<Order>> orders = consumer_.watch(ordersInRangeProvider(rangeKey()));
@@ -169,24 +157,22 @@ void OrderHistoryScreen::updateView() {
   // A failed reload shows its error, over a list held too; a reload under way keeps the list.
   const bool failed = orders.hasError() && !orders.isLoading();
   if (orders.hasValue() && !failed) {
-    errorShown_.clear();
     showOrders(orders.value());
-    showState(dataView_);
+    states_->showData();
   } else if (orders.hasError()) {
     const QString message = errorMessage(orders.error(), l);
-    if (message == errorShown_ && stateView_ && stateView_ != dataView_) return;
-    errorShown_ = message;
-    auto* error = new ErrorRetryView(
-        message, [this] { refreshRange(); }, std::nullopt, stateHost_);
-    error->setObjectName(QStringLiteral("history-error"));
-    showState(error);
+    states_->showStateView(KeptViewsStack::Shown::failure, message, [this, &message] {
+      auto* error = new ErrorRetryView(
+          message, [this] { refreshRange(); }, std::nullopt, this);
+      error->setObjectName(QStringLiteral("history-error"));
+      return error;
+    });
   } else {
-    errorShown_.clear();
-    if (stateView_ && stateView_ != dataView_ && stateView_->objectName() == QLatin1String("history-loading")) return;
-    QWidget* loading = asyncStateViewFor(AsyncPhase::loading, {}, nullptr);
-    loading->setParent(stateHost_);
-    loading->setObjectName(QStringLiteral("history-loading"));
-    showState(loading);
+    states_->showStateView(KeptViewsStack::Shown::loading, QString(), [] {
+      QWidget* loading = asyncStateViewFor(AsyncPhase::loading, {}, nullptr);
+      loading->setObjectName(QStringLiteral("history-loading"));
+      return loading;
+    });
   }
 }
 

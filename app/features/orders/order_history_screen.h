@@ -17,6 +17,7 @@ namespace corvel {
 
 class HistoryRangeButton;
 class HistorySummaryBar;
+class KeptViewsStack;
 class KeyedList;
 class RefreshableScroll;
 class StaggerScope;
@@ -40,7 +41,6 @@ class OrderHistoryScreen final : public QWidget {
 
  private:
   void updateView();
-  void showState(QWidget* view);
   void showOrders(const QList<Order>& orders);
   void relayout();
   void refreshRange();
@@ -48,16 +48,13 @@ class OrderHistoryScreen final : public QWidget {
   QDate from_;
   QDate to_;
   HistoryRangeButton* rangeButton_;
-  QWidget* stateHost_;
-  QVBoxLayout* stateLayout_;
-  QPointer<QWidget> stateView_;
+  KeptViewsStack* states_;
   RefreshableScroll* dataView_;
   QScrollArea* scroll_;
   QWidget* list_;
   HistorySummaryBar* summary_;
   QWidget* empty_;
   KeyedList* groups_;
-  QString errorShown_;
   platform::Consumer consumer_{this, [this] { updateView(); }};
 };
 

@@ -19,6 +19,7 @@
 #include "app/ui/refresh_button.h"
 #include "app/ui/scroll/drag_scroll_area.h"
 #include "app/ui/states/async_state_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
 #include "app/ui/states/state_texts.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QWheelEvent>
 
 namespace corvel {
@@ -128,11 +128,7 @@ OrderQueueScreen::OrderQueueScreen(QWidget* parent) : QWidget(parent), consumer_
   // Everything is made inside the screen, so that each view finds the scopes from its construction on.
   auto* body = new QWidget(this);
   auto* bodyColumn = makeColumn(body);
-  auto* content = new QWidget(body);
-  content->setObjectName(QStringLiteral("order-queue-content"));
-  stack_ = new QStackedLayout(content);
-
-  dataView_ = new QWidget(content);
+  dataView_ = new QWidget(body);
   dataView_->setObjectName(QStringLiteral("order-queue-data"));
   auto* column = makeColumn(dataView_);
   stale_ = new StaleDataBanner(
@@ -140,8 +136,7 @@ OrderQueueScreen::OrderQueueScreen(QWidget* parent) : QWidget(parent), consumer_
       [self] {
         if (self) platform::spawn(reloadQueue(self), QStringLiteral("[orders] "));
       },
-      l10n.text(state_texts::retry), dataView_);
-  column->addWidget(stale_);
+      l10n.text(state_texts::retry));
 
   auto* chipScroll = new QScrollArea(dataView_);
   chipScroll->setObjectName(QStringLiteral("order-queue-chips"));
@@ -207,10 +202,12 @@ OrderQueueScreen::OrderQueueScreen(QWidget* parent) : QWidget(parent), consumer_
   refreshable_ = new RefreshableScroll(
       scroll_, [self] { return reloadQueue(self); }, dataView_, RefreshScope::callbackOnly);
   column->addWidget(refreshable_, 1);
-  stack_->addWidget(dataView_);
+  states_ = new KeptViewsStack(dataView_, body);
+  states_->setObjectName(QStringLiteral("order-queue-content"));
+  states_->setStaleBanner(stale_);
 
   bodyColumn->addWidget(new ConnectionBanner(body));
-  bodyColumn->addWidget(new ClockInGate(content, body), 1);
+  bodyColumn->addWidget(new ClockInGate(states_, body), 1);
 
   auto* refresh = new RefreshButton(
       this, [self] { return reloadQueue(self); }, RefreshScope::callbackOnly);
@@ -228,18 +225,6 @@ void OrderQueueScreen::setFilter(QueueFilter filter) {
   updateView();
 }
 
-void OrderQueueScreen::showStateView(QWidget* view) {
-  if (stateView_) {
-    stack_->removeWidget(stateView_);
-    stateView_->deleteLater();
-  }
-  stateView_ = view;
-  if (view) {
-    stack_->addWidget(view);
-    stack_->setCurrentWidget(view);
-  }
-}
-
 void OrderQueueScreen::updateView() {
   const AppLocalizations& l10n = l10nOf(this);
   const platform::AsyncValue<OrderList> value = consumer_.watch(liveOrdersProvider);
@@ -254,22 +239,9 @@ void OrderQueueScreen::updateView() {
       .errorText = l10n.text(errors::texts::cannotReachServer),
       .errorTextFor = [&l10n](std::exception_ptr error) -> std::optional<QString> { return errorMessage(error, l10n); },
   };
-  const AsyncPhase phase = phaseOf(value);
-  if (phase != AsyncPhase::data) {
-    if (!stateView_ || phase != shownPhase_ || value.error() != shownError_) {
-      shownPhase_ = phase;
-      shownError_ = value.error();
-      showStateView(asyncView<OrderList>(value, {}, texts));
-    }
-    return;
-  }
-  shownPhase_ = phase;
-  shownError_ = nullptr;
-  showStateView(nullptr);
-  stack_->setCurrentWidget(dataView_);
+  if (!states_->showStateOf(value, texts)) return;
 
   const OrderList& orders = value.value();
-  stale_->setVisible(value.hasError());
   stale_->messageLabel()->setText(l10n.text(state_texts::staleMessage));
   const bool none = orders.isEmpty();
   chipRow_->setVisible(!none);

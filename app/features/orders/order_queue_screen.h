@@ -16,10 +16,10 @@
 #include <exception>
 
 class QScrollArea;
-class QStackedLayout;
 
 namespace corvel {
 
+class KeptViewsStack;
 class KeyedList;
 class PlainLabel;
 class RefreshableScroll;
@@ -66,14 +66,10 @@ class OrderQueueScreen final : public QWidget {
 
  private:
   void updateView();
-  void showStateView(QWidget* view);
   void applyGrid();
 
   QueueFilter filter_ = QueueFilter::all;
-  QStackedLayout* stack_ = nullptr;
-  QPointer<QWidget> stateView_;
-  AsyncPhase shownPhase_ = AsyncPhase::data;
-  std::exception_ptr shownError_;
+  KeptViewsStack* states_ = nullptr;
   QWidget* dataView_ = nullptr;
   StaleDataBanner* stale_ = nullptr;
   QWidget* chipRow_ = nullptr;

@@ -18,9 +18,11 @@
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/motion/animated_check_mark.h"
 #include "app/ui/overlay/toast.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
+#include "app/ui/tinted_label.h"
 #include "platform/async/spawn.h"
 
 #include <QEvent>
@@ -125,13 +127,12 @@ TableCardHeader::TableCardHeader(QWidget* parent) : QWidget(parent) {
   mark_ = new QWidget(this);
   auto* markLayout = new QHBoxLayout(mark_);
   markLayout->setContentsMargins(0, 0, 0, 0);
-  tableMark_ = new QLabel(mark_);
+  tableMark_ =
+      new TintedLabel(QString(), CardStyle{.fill = palette::accentTint, .radius = 10}, palette::accentText, mark_);
   tableMark_->setObjectName(QStringLiteral("table-card-mark"));
-  tableMark_->setTextFormat(Qt::PlainText);
   tableMark_->setAlignment(Qt::AlignCenter);
   tableMark_->setFixedSize(markSize, markSize);
   tableMark_->setFont(appFont(14, 800));
-  tableMark_->setStyleSheet(QStringLiteral("QLabel { background: #E3F0EF; color: #05767E; border-radius: 10px; }"));
   channelMark_ = new IconView(QStringLiteral("delivery_dining"), 22, QColor::fromRgb(palette::accentStrong), mark_);
   channelMark_->setFixedSize(markSize, markSize);
   markLayout->addWidget(tableMark_);
@@ -246,9 +247,8 @@ TableOrdersCard::TableOrdersCard(std::optional<QString> tableNumber, std::option
   payAll_->setOnPressed([self] {
     if (self) platform::spawn(self->payTableInCash(), cardTag);
   });
-  paidPill_ = new QWidget(actions_);
+  paidPill_ = new CardBox(CardStyle{.fill = palette::successPillTint, .radius = 22}, actions_);
   paidPill_->setObjectName(QStringLiteral("paid-pill"));
-  paidPill_->setStyleSheet(QStringLiteral("#paid-pill { background: #DCFCE7; border-radius: 22px; }"));
   paidPill_->setMinimumHeight(44);
   auto* pill = new QHBoxLayout(paidPill_);
   pill->setContentsMargins(14, 6, 14, 6);
@@ -256,11 +256,10 @@ TableOrdersCard::TableOrdersCard(std::optional<QString> tableNumber, std::option
   pill->addStretch(1);
   paidIcon_ = new IconView(QStringLiteral("check_circle"), paidCheckSize, QColor::fromRgb(palette::success), paidPill_);
   pill->addWidget(paidIcon_);
-  auto* paidText = new QLabel(paidPill_);
+  auto* paidText = new PlainLabel(QString(), paidPill_);
   paidText->setObjectName(QStringLiteral("paid-pill-text"));
-  paidText->setTextFormat(Qt::PlainText);
   paidText->setFont(appFont(13.5, 700));
-  paidText->setStyleSheet(QStringLiteral("color: #15803D;"));
+  paidText->setColor(QColor::fromRgb(palette::successText));
   pill->addWidget(paidText);
   pill->addStretch(1);
   row->addWidget(wholeTable_, 1);

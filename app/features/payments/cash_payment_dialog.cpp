@@ -36,8 +36,6 @@ constexpr TextPair couldNotRecord{"Không ghi nhận được thanh toán. Vui l
 
 constexpr std::array<qint64, 5> quickSteps{10000, 50000, 100000, 200000, 500000};
 constexpr qsizetype quickCount = 5;
-constexpr QRgb successTint = 0xFFE7F6EC;
-constexpr QRgb successText = 0xFF15803D;
 constexpr int sectionGap = 14;
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -217,11 +215,11 @@ void CashPaymentDialog::refresh() {
     const bool owed = difference < 0;
     differenceTitle_->setText(l10n.text(owed ? stillOwed : change));
     differenceAmount_->setText(formatMoney(owed ? -difference : difference));
-    const QRgb ink = owed ? palette::dangerText : successText;
+    const QRgb ink = owed ? palette::dangerText : palette::successText;
     setTextColour(differenceTitle_, ink);
     setTextColour(differenceAmount_, ink);
     QPalette ground = differenceBox_->palette();
-    ground.setColor(QPalette::Window, QColor::fromRgb(owed ? palette::dangerTint : successTint));
+    ground.setColor(QPalette::Window, QColor::fromRgb(owed ? palette::dangerTint : palette::successTint));
     differenceBox_->setPalette(ground);
   }
   errorLabel_->setVisible(error_.has_value());

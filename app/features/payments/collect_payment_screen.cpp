@@ -9,6 +9,7 @@
 #include "app/features/payments/payment_screen_parts.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
+#include "app/ui/back_header.h"
 #include "app/ui/button_label.h"
 #include "app/ui/column.h"
 #include "app/ui/dialogs/result_dialog.h"
@@ -21,6 +22,7 @@
 #include "app/ui/primary_button.h"
 #include "app/ui/progress_ring.h"
 #include "app/ui/secondary_button.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "platform/async/spawn.h"
 
 #include <QEvent>
@@ -58,8 +60,8 @@ constexpr int collectGap = 16;
 constexpr int collectSide = 16;
 constexpr int collectTileRadius = 14;
 constexpr int collectCheckSize = 72;
-constexpr QRgb collectChangeGround = 0xFFE7F6EC;
-constexpr QRgb collectChangeInk = 0xFF15803D;
+constexpr QRgb collectChangeGround = palette::successTint;
+constexpr QRgb collectChangeInk = palette::successText;
 
 QString payMethodWord(PayMethod method) {
   return method == PayMethod::cash ? QStringLiteral("CASH") : QStringLiteral("TRANSFER");
@@ -144,7 +146,7 @@ CollectPaymentScreen::CollectPaymentScreen(QString orderId, QWidget* parent)
     : QWidget(parent), orderId_(std::move(orderId)), consumer_(this, [this] { updateView(); }) {
   setObjectName(QStringLiteral("collect-payment-screen"));
   paintPaymentScreenGround(this);
-  header_ = new PaymentScreenHeader(QStringLiteral("collect-pay-back"), this);
+  header_ = new BackHeader(QStringLiteral("collect-pay-back"), paymentScreenFallback, this);
 
   auto* content = new QWidget(this);
   scroll_ = new QScrollArea(content);
@@ -245,7 +247,7 @@ CollectPaymentScreen::CollectPaymentScreen(QString orderId, QWidget* parent)
   cashTile_->setOnPressed([this] { selectMethod(PayMethod::cash); });
   transferTile_->setOnPressed([this] { selectMethod(PayMethod::transfer); });
 
-  body_ = new PaymentStateStack(content, this);
+  body_ = new KeptViewsStack(content, this);
   QVBoxLayout* page = makeColumn(this);
   page->addWidget(header_);
   page->addWidget(body_, 1);
@@ -274,7 +276,7 @@ void CollectPaymentScreen::updateView() {
   header_->setTitle(l10n.text(collect_texts::title) + number);
   if (order.hasValue()) {
     updateContent(order.value().totalAmount);
-    body_->showContent();
+    body_->showData();
   } else if (order.hasError() && !order.isLoading()) {
     body_->showFailure(errorMessage(order.error(), l10n),
                        [this] { consumer_.invalidate(orderDetailProvider(orderId_)); });

@@ -22,8 +22,8 @@ class AppTextField;
 class GradientButton;
 class IconView;
 class ModalRoute;
-class PaymentScreenHeader;
-class PaymentStateStack;
+class BackHeader;
+class KeptViewsStack;
 class PlainLabel;
 class PrimaryButton;
 class SecondaryButton;
@@ -95,8 +95,8 @@ class CollectPaymentScreen final : public QWidget {
   bool busy_ = false;
   bool collected_ = false;
 
-  PaymentScreenHeader* header_ = nullptr;
-  PaymentStateStack* body_ = nullptr;
+  BackHeader* header_ = nullptr;
+  KeptViewsStack* body_ = nullptr;
   QScrollArea* scroll_;
   PlainLabel* owesLabel_;
   PlainLabel* amount_;

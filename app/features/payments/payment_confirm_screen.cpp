@@ -11,6 +11,7 @@
 #include "app/features/payments/refund_dialog.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
+#include "app/ui/back_header.h"
 #include "app/ui/button_label.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/column.h"
@@ -22,6 +23,7 @@
 #include "app/ui/progress_ring.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/empty_state_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/surface_card.h"
 #include "platform/async/spawn.h"
 
@@ -60,8 +62,8 @@ namespace {
 
 constexpr int confirmSide = 16;
 constexpr int confirmRowGap = 10;
-constexpr QRgb cashNoteGround = 0xFFE7F6EC;
-constexpr QRgb cashNoteInk = 0xFF15803D;
+constexpr QRgb cashNoteGround = palette::successTint;
+constexpr QRgb cashNoteInk = palette::successText;
 const QString paymentsPermission = QStringLiteral("payments");
 
 // A busy button shows a ring in place of its icon and text.
@@ -115,7 +117,7 @@ PaymentConfirmScreen::PaymentConfirmScreen(QString paymentId, QString orderId, Q
   setObjectName(QStringLiteral("payment-confirm-screen"));
   paintPaymentScreenGround(this);
   const AppLocalizations& l10n = l10nOf(this);
-  header_ = new PaymentScreenHeader(QStringLiteral("payment-confirm-back"), this);
+  header_ = new BackHeader(QStringLiteral("payment-confirm-back"), paymentScreenFallback, this);
   header_->setTitle(l10n.text(confirm_texts::title));
 
   auto* scroll = new QScrollArea(this);
@@ -203,7 +205,7 @@ PaymentConfirmScreen::PaymentConfirmScreen(QString paymentId, QString orderId, Q
   centring->addWidget(card, 100, Qt::AlignTop);
   centring->addStretch();
 
-  body_ = new PaymentStateStack(scroll, this);
+  body_ = new KeptViewsStack(scroll, this);
   QVBoxLayout* page = makeColumn(this);
   page->addWidget(header_);
   page->addWidget(body_, 1);
@@ -235,7 +237,7 @@ void PaymentConfirmScreen::updateView() {
     for (const Payment& payment : payments.value()) {
       if (payment.id == paymentId_) {
         showPayment(payment, mayAct);
-        body_->showContent();
+        body_->showData();
         return;
       }
     }

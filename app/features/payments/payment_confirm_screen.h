@@ -16,8 +16,8 @@ namespace corvel {
 
 class AppTextField;
 class EmptyStateView;
-class PaymentScreenHeader;
-class PaymentStateStack;
+class BackHeader;
+class KeptViewsStack;
 class PlainLabel;
 class PrimaryButton;
 class SecondaryButton;
@@ -69,8 +69,8 @@ class PaymentConfirmScreen final : public QWidget {
   bool refundOpen_ = false;
   std::optional<Payment> shown_;
 
-  PaymentScreenHeader* header_ = nullptr;
-  PaymentStateStack* body_ = nullptr;
+  BackHeader* header_ = nullptr;
+  KeptViewsStack* body_ = nullptr;
   EmptyStateView* notFound_ = nullptr;
   PlainLabel* cardTitle_;
   PaymentDetailRow* idRow_;

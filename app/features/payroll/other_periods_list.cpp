@@ -9,6 +9,7 @@
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 
@@ -54,9 +55,9 @@ void OtherPeriodRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const bool hovered = states().testFlag(InteractionState::hovered);
-  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-  p.setBrush(QColor::fromRgb(hovered ? palette::surfaceMuted : palette::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  paintCard(
+      p, QRectF(rect()),
+      CardStyle{.fill = hovered ? palette::surfaceMuted : palette::surface, .border = palette::outline, .radius = 16});
 }
 
 void OtherPeriodRow::onStatesChanged(InteractionStates) { update(); }

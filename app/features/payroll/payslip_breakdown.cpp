@@ -6,6 +6,7 @@
 #include "app/ui/column.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/lists/keyed_list.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 
@@ -79,9 +80,7 @@ void PayslipBreakdown::setPayslip(const Payslip& payslip) {
 void PayslipBreakdown::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-  p.setBrush(QColor::fromRgb(palette::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  paintCard(p, QRectF(rect()), CardStyle{.fill = palette::surface, .border = palette::outline, .radius = 16});
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(QColor::fromRgb(palette::divider), 1));
   const QStringList keys = rows_->keys();

@@ -3,6 +3,7 @@
 // tags as chips, on a white card.
 
 #include "app/ui/chip_tone.h"
+#include "app/ui/palette.h"
 
 #include <QDateTime>
 #include <QList>
@@ -43,7 +44,7 @@ class DishRatingCard : public QWidget {
  public:
   static constexpr int cornerRadius = 20;
   static constexpr int padding = 16;
-  static constexpr QRgb borderColor = 0xFFE2E8F0;
+  static constexpr QRgb borderColor = palette::outline;
   static constexpr double starSize = 16;
 
   struct Fields {

@@ -1,6 +1,8 @@
 #pragma once
 // Five stars in a row: the score's whole stars solid in amber, the rest outlined in light grey.
 
+#include "app/ui/palette.h"
+
 #include <QWidget>
 
 namespace corvel {
@@ -13,8 +15,8 @@ class StarRow : public QWidget {
  public:
   static constexpr int starCount = 5;
   static constexpr int gap = 4;
-  static constexpr QRgb filledColor = 0xFFCA8A04;
-  static constexpr QRgb emptyColor = 0xFFE2E8F0;
+  static constexpr QRgb filledColor = palette::warning;
+  static constexpr QRgb emptyColor = palette::outline;
 
   StarRow(double score, double size, QWidget* parent = nullptr);
   void setScore(double score);

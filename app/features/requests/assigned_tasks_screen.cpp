@@ -1,6 +1,6 @@
 #include "app/features/requests/assigned_tasks_screen.h"
 
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/lists/list_keys.h"
 #include "app/features/requests/requests_texts.h"
 #include "app/features/requests/task_actions.h"

@@ -1,7 +1,7 @@
 #include "app/features/requests/tickets_screen.h"
 
 #include "app/core/errors/error_message.h"
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 #include "app/features/requests/new_ticket_dialog.h"
 #include "app/features/requests/ticket_actions.h"
 #include "app/features/requests/ticket_detail_dialog.h"

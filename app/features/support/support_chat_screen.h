@@ -7,6 +7,7 @@
 
 #include "app/features/support/support_chat_controller.h"
 #include "app/features/support/support_inbox.h"
+#include "platform/async/clock.h"
 #include "platform/async/scheduler.h"
 #include "platform/reactive/consumer.h"
 

@@ -8,6 +8,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "app/ui/tinted_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,12 +68,11 @@ OpenSessionDialog::OpenSessionDialog(ModalRoute* route, const QString& tableNumb
   column->setSpacing(8);
   column->addWidget(
       new PlainLabel(l10n.text(openDialogTableLabel), tablesFont(this, 13, false), palette::mutedText, content));
-  auto* table = new QLabel(tableNumber, content);
+  auto* table =
+      new TintedLabel(tableNumber, CardStyle{.fill = palette::surfaceMuted, .border = palette::outline, .radius = 10},
+                      palette::text, content);
   table->setObjectName(QStringLiteral("open-session-table"));
-  table->setTextFormat(Qt::PlainText);
-  table->setStyleSheet(
-      QStringLiteral("QLabel { background: #F1F5F9; border: 1px solid #E2E8F0; border-radius: 10px; "
-                     "padding: 10px 12px; }"));
+  table->setContentsMargins(12 + 1, 10 + 1, 12 + 1, 10 + 1);  // the padding inside the border
   column->addWidget(table);
   column->addSpacing(8);
 

@@ -5,11 +5,11 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/tables/cart_model.h"
 #include "app/features/tables/tables_status_provider.h"
+#include "app/ui/back_header.h"
 #include "app/ui/overlay/toast.h"
 #include "platform/async/guard.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
-#include "platform/router/router.h"
 
 #include <QWidget>
 #include <exception>
@@ -42,15 +42,7 @@ bool isOrderKeyConflict(const std::exception_ptr& failure) {
 
 }  // namespace
 
-void popOrGoToTables(QWidget* page) {
-  platform::Router* router = platform::Router::of(page);
-  if (!router) return;
-  if (router->canPop()) {
-    router->pop();
-  } else {
-    router->go(QStringLiteral("/tables"));
-  }
-}
+void popOrGoToTables(QWidget* page) { leaveScreen(page, QStringLiteral("/tables")); }
 
 CartSender::CartSender(QString sessionId, const CartModel* cart, const platform::Clock& clock, QWidget* screen,
                        ClientOrderIdKeeper::IdSource idSource)

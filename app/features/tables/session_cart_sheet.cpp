@@ -7,6 +7,7 @@
 #include "app/features/tables/table_order_texts.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/dialogs/bottom_sheet.h"
+#include "app/ui/divider.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/palette.h"
@@ -62,10 +63,7 @@ SessionCartSheet::SessionCartSheet(ModalRoute* route, QString tableLabel, const 
   empty_->setAlignment(Qt::AlignCenter);
   column->addWidget(empty_);
 
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: #E4ECEA;"));
-  column->addWidget(divider);
+  column->addWidget(new Divider(Qt::Horizontal, this));
   auto* totalRow = new QHBoxLayout;
   totalRow->addWidget(tablesLabel(QString(), texts.text(cartTotalAddedText), tablesFont(this, 15, true),
                                   QColor::fromRgb(palette::text), this),

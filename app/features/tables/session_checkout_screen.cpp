@@ -15,14 +15,16 @@
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/features/tables/tables_text_style.h"
+#include "app/ui/back_header.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/dialogs/result_dialog.h"
-#include "app/ui/icons.h"
+#include "app/ui/divider.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
@@ -74,7 +76,6 @@ constexpr TextPair checkoutCookingEnd{" đơn chưa làm xong. Vẫn đóng bàn
 constexpr TextPair checkoutCancel{"Huỷ", "Cancel"};
 constexpr TextPair checkoutClosed{"Phiên đã đóng", "Session Closed"};
 constexpr TextPair checkoutRetry{"Thử lại", "Retry"};
-constexpr TextPair checkoutBack{"Quay lại", "Back"};
 
 constexpr int checkoutCardRadius = 14;
 constexpr int checkoutRowGap = 10;
@@ -89,9 +90,8 @@ class CheckoutCard final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-    painter.setBrush(QColor::fromRgb(palette::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), checkoutCardRadius, checkoutCardRadius);
+    paintCard(painter, QRectF(rect()),
+              CardStyle{.fill = palette::surface, .border = palette::outline, .radius = checkoutCardRadius});
   }
 };
 
@@ -163,9 +163,8 @@ void CheckoutOrderRow::setOrder(const SessionOrder& order) {
 void CheckoutOrderRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-  painter.setBrush(QColor::fromRgb(palette::surface));
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), checkoutCardRadius, checkoutCardRadius);
+  paintCard(painter, QRectF(rect()),
+            CardStyle{.fill = palette::surface, .border = palette::outline, .radius = checkoutCardRadius});
 }
 
 OrdersStillCookingDialog::OrdersStillCookingDialog(ModalRoute* route, qsizetype cooking, QWidget* parent)
@@ -196,34 +195,16 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
 
-  auto* header = new QWidget(this);
-  auto* headerRow = new QHBoxLayout(header);
-  headerRow->setContentsMargins(8, 8, 16, 8);
-  headerRow->setSpacing(8);
-  back_ = new QToolButton(header);
-  back_->setObjectName(QStringLiteral("checkout-back"));
-  back_->setAutoRaise(true);
-  back_->setIcon(iconOf(u"arrow_back", 22, QColor::fromRgb(palette::text)));
-  back_->setIconSize(QSize(22, 22));
-  back_->setFixedSize(44, 44);
-  back_->setToolTip(texts.text(checkoutBack));
-  back_->setAccessibleName(back_->toolTip());
-  connect(back_, &QToolButton::clicked, this, [this] {
-    platform::Router* router = platform::Router::of(this);
-    if (!router) return;
-    if (router->canPop()) {
-      router->pop();
-    } else {
-      router->go(QStringLiteral("/tables"));
-    }
-  });
-  headerRow->addWidget(back_);
-  title_ = checkoutLabel(QStringLiteral("checkout-title"), tablesFont(this, 20, true), palette::text, header);
-  headerRow->addWidget(title_, 1);
+  auto* header = new BackHeader(QStringLiteral("checkout-back"), QStringLiteral("/tables"), this);
+  header->row()->setSpacing(8);
+  back_ = header->backButton();
+  title_ = header->titleLabel();
+  title_->setObjectName(QStringLiteral("checkout-title"));
+  title_->setFont(tablesFont(this, 20, true));
   durationBox_ = new QWidget(header);
   auto* durationRow = new QHBoxLayout(durationBox_);
   durationRow->setContentsMargins(0, 0, 0, 0);
-  headerRow->addWidget(durationBox_);
+  header->row()->addWidget(durationBox_);
   page->addWidget(header);
 
   auto* scroll = new QScrollArea(this);
@@ -277,10 +258,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   connect(feeRetry_, &TextLinkButton::clicked, this, [this] { platform::spawn(loadCharge(), checkoutTag); });
   fee_ = checkoutLine(totalsColumn, QStringLiteral("checkout-service-fee"), texts.text(checkoutServiceFee), lineFont,
                       totals_, feeRetry_);
-  auto* divider = new QFrame(totals_);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: #E4ECEA;"));
-  totalsColumn->addWidget(divider);
+  totalsColumn->addWidget(new Divider(Qt::Horizontal, totals_));
   due_ = checkoutLine(totalsColumn, QStringLiteral("checkout-customer-pays"), texts.text(checkoutCustomerPays),
                       tablesFont(this, 18, true), totals_);
   column->addWidget(totals_);

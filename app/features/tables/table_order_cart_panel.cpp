@@ -6,6 +6,7 @@
 #include "app/features/tables/session_cart_line_row.h"
 #include "app/features/tables/table_order_texts.h"
 #include "app/features/tables/tables_text_style.h"
+#include "app/ui/divider.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/palette.h"
 #include "app/ui/primary_button.h"
@@ -26,13 +27,6 @@ constexpr TextPair barViewCart{"Xem giỏ", "View cart"};
 constexpr int panelPadding = 16;
 constexpr int panelGap = 12;
 constexpr int panelLineGap = 16;
-
-QFrame* panelDivider(QWidget* parent) {
-  auto* divider = new QFrame(parent);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: #E4ECEA;"));
-  return divider;
-}
 
 QLabel* panelLabel(const QString& key, const QString& text, const QFont& font, QRgb colour, QWidget* parent) {
   return tablesLabel(key, text, font, QColor::fromRgb(colour), parent);
@@ -80,7 +74,7 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   auto* orderedColumn = new QVBoxLayout(ordered_);
   orderedColumn->setContentsMargins(0, 0, 0, 0);
   orderedColumn->setSpacing(4);
-  orderedColumn->addWidget(panelDivider(ordered_));
+  orderedColumn->addWidget(new Divider(Qt::Horizontal, ordered_));
   orderedColumn->addWidget(
       panelLabel(QString(), texts.text(panelAlreadyOrdered), tablesFont(this, 13, true), palette::mutedText, ordered_));
   orderedFigures_ = panelLabel(QStringLiteral("order-already-ordered-figures"), QString(), tablesFont(this, 13, false),
@@ -89,7 +83,7 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   orderedColumn->addWidget(orderedFigures_);
   column->addWidget(ordered_);
 
-  column->addWidget(panelDivider(this));
+  column->addWidget(new Divider(Qt::Horizontal, this));
   auto* totalRow = new QHBoxLayout;
   QLabel* totalLabel =
       panelLabel(QString(), texts.text(cartTotalAddedText), tablesFont(this, 14, false), palette::text, this);

@@ -13,14 +13,17 @@
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/app_text_field.h"
+#include "app/ui/divider.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/form_factor.h"
 #include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 #include "app/ui/splash/bouncing_dots.h"
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/error_retry_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
@@ -56,9 +59,8 @@ class DishListCard final : public QWidget {
     if (!card_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-    painter.setBrush(QColor::fromRgb(palette::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    paintCard(painter, QRectF(rect()),
+              CardStyle{.fill = palette::surface, .border = palette::outline, .radius = radius});
   }
 
  private:
@@ -130,18 +132,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   headerRow->addWidget(title_, 1, Qt::AlignVCenter);
   page->addWidget(header);
 
-  body_ = new QStackedWidget(this);
-  loader_ = new QWidget(body_);
-  loader_->setObjectName(QStringLiteral("order-loading"));
-  auto* loaderRow = new QHBoxLayout(loader_);
-  loaderRow->addWidget(new BouncingDots(loaderSize, QColor::fromRgb(palette::accent)), 0, Qt::AlignCenter);
-  body_->addWidget(loader_);
-  errorHost_ = new QWidget(body_);
-  auto* errorColumn = new QVBoxLayout(errorHost_);
-  errorColumn->setContentsMargins(0, 0, 0, 0);
-  body_->addWidget(errorHost_);
-
-  ordering_ = new QWidget(body_);
+  ordering_ = new QWidget(this);
   ordering_->setObjectName(QStringLiteral("order-layout"));
   auto* orderingRow = new QHBoxLayout(ordering_);
   orderingRow->setContentsMargins(0, 0, 0, 0);
@@ -222,15 +213,12 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   leftColumn->addWidget(cartBar_);
   orderingRow->addWidget(left, 1);
 
-  auto* divider = new QFrame(ordering_);
-  divider->setFrameShape(QFrame::VLine);
-  divider->setStyleSheet(QStringLiteral("color: #E4ECEA;"));
-  divider_ = divider;
+  divider_ = new Divider(Qt::Vertical, ordering_);
   orderingRow->addWidget(divider_);
   cartPanel_ = new TableOrderCartPanel(
       tableLabel_, cart_, [this] { sendCart(); }, ordering_);
   orderingRow->addWidget(cartPanel_);
-  body_->addWidget(ordering_);
+  body_ = new KeptViewsStack(ordering_, this);
   page->addWidget(body_, 1);
 
   wide_ = isWide(this);
@@ -314,25 +302,25 @@ void TableOrderScreen::updateView() {
   if (!dishes.hasValue()) {
     if (dishes.hasError() && !dishes.isLoading()) {
       const QString message = errorMessage(dishes.error(), texts);
-      if (message != errorShown_ || errorHost_->layout()->count() == 0) {
-        errorShown_ = message;
-        while (QLayoutItem* item = errorHost_->layout()->takeAt(0)) {
-          if (QWidget* old = item->widget()) old->deleteLater();
-          delete item;
-        }
+      body_->showStateView(KeptViewsStack::Shown::failure, message, [this, &message] {
         auto* view = new ErrorRetryView(
             message, [this] { platform::spawn(consumer_.notifier(dishesProvider).reloadDishes(), orderTag); },
-            std::nullopt, errorHost_);
+            std::nullopt, this);
         view->setObjectName(QStringLiteral("order-error"));
-        errorHost_->layout()->addWidget(view);
-      }
-      body_->setCurrentWidget(errorHost_);
+        return view;
+      });
     } else {
-      body_->setCurrentWidget(loader_);
+      body_->showStateView(KeptViewsStack::Shown::loading, QString(), [this] {
+        auto* loader = new QWidget(this);
+        loader->setObjectName(QStringLiteral("order-loading"));
+        auto* loaderRow = new QHBoxLayout(loader);
+        loaderRow->addWidget(new BouncingDots(loaderSize, QColor::fromRgb(palette::accent)), 0, Qt::AlignCenter);
+        return loader;
+      });
     }
     return;
   }
-  body_->setCurrentWidget(ordering_);
+  body_->showData();
 
   updateChips(categories.hasValue() && !categories.hasError() ? categories.value() : QList<MenuCategory>{});
 

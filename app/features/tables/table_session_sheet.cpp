@@ -9,6 +9,7 @@
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
+#include "app/ui/divider.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
@@ -114,10 +115,7 @@ SessionOrdersPanel::SessionOrdersPanel(const SessionOrdersSummary& summary, QWid
   scroll->setWidget(linesBox);
   linesBox->setAutoFillBackground(false);  // setWidget() turned it on
   filled->addWidget(scroll);
-  auto* divider = new QFrame(filled_);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: #E4ECEA;"));
-  filled->addWidget(divider);
+  filled->addWidget(new Divider(Qt::Horizontal, filled_));
   discounts_ = new QVBoxLayout;
   discounts_->setSpacing(4);
   filled->addLayout(discounts_);

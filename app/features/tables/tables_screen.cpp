@@ -29,6 +29,7 @@
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/empty_state_view.h"
+#include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
 #include "app/ui/states/state_texts.h"
@@ -163,12 +164,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   auto* calls = new StaffCallsPanel(body);
   column->addWidget(calls);
 
-  area_ = new QWidget;
-  auto* areaColumn = new QVBoxLayout(area_);
-  areaColumn->setContentsMargins(0, 0, 0, 0);
-  areaColumn->setSpacing(0);
-
-  board_ = new QWidget(area_);
+  board_ = new QWidget;
   auto* boardColumn = new QVBoxLayout(board_);
   boardColumn->setContentsMargins(0, 0, 0, 0);
   boardColumn->setSpacing(10);
@@ -224,7 +220,8 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   pull_ = new RefreshableScroll(
       gridScroll, [this] { return refreshTables(); }, board_, RefreshScope::callbackOnly);
   boardColumn->addWidget(pull_, 1);
-  areaColumn->addWidget(board_, 1);
+  area_ = new KeptViewsStack(board_, nullptr);
+  area_->setStateViewKey(QStringLiteral("tables-state"));
   column->addWidget(new ClockInGate(area_, body), 1);
 
   auto* refresh = new RefreshButton(
@@ -249,20 +246,6 @@ QCoro::Task<> TablesScreen::refreshTables() {
 
 void TablesScreen::updateView() {
   const platform::AsyncValue<QList<TableStatus>> state = consumer_.watch(tablesStatusProvider);
-  const AsyncPhase phase = phaseOf(state);
-  const bool showBoard = phase == AsyncPhase::data;
-  board_->setVisible(showBoard);
-  if (showBoard) {
-    if (stateView_) {
-      stateView_->deleteLater();
-      stateView_ = nullptr;
-      statePhase_ = -1;
-    }
-    showTables(state.value(), state.hasError());
-    return;
-  }
-  if (stateView_ && statePhase_ == static_cast<int>(phase)) return;
-  if (stateView_) stateView_->deleteLater();
   const AppLocalizations& texts = l10nOf(this);
   AsyncViewTexts viewTexts{.onRetry = [this] { platform::spawn(refreshTables(), tablesScreenTag); },
                            .retryLabel = texts.text(state_texts::retry),
@@ -274,10 +257,7 @@ void TablesScreen::updateView() {
     if (!error) return std::nullopt;
     return errorMessage(error, *l10n);
   };
-  stateView_ = asyncStateViewFor(phase, viewTexts, state.error());
-  stateView_->setObjectName(QStringLiteral("tables-state"));
-  statePhase_ = static_cast<int>(phase);
-  area_->layout()->addWidget(stateView_);
+  if (area_->showStateOf(state, viewTexts)) showTables(state.value(), state.hasError());
 }
 
 void TablesScreen::showTables(const QList<TableStatus>& tables, bool stale) {

@@ -22,6 +22,7 @@ class QScrollArea;
 namespace corvel {
 
 class EmptyStateView;
+class KeptViewsStack;
 class KeyedList;
 class RefreshableScroll;
 class StaleDataBanner;
@@ -62,9 +63,7 @@ class TablesScreen final : public QWidget {
   [[nodiscard]] QCoro::Task<> confirmAndCloseSession(TableStatus table, QString sessionId);
 
   TableFilter filter_ = TableFilter::all;
-  QWidget* area_;
-  QWidget* stateView_ = nullptr;
-  int statePhase_ = -1;
+  KeptViewsStack* area_;
   QWidget* board_;
   StaleDataBanner* stale_;
   EmptyStateView* empty_;

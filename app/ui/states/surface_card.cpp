@@ -1,5 +1,6 @@
 #include "app/ui/states/surface_card.h"
 
+#include "app/ui/painters/card_painter.h"
 #include "app/ui/palette.h"
 
 #include <QLinearGradient>
@@ -17,10 +18,7 @@ SurfaceCard::SurfaceCard(QWidget* child, int padding, QWidget* parent) : QWidget
 
 void SurfaceCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
-  p.setBrush(QColor::fromRgb(palette::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+  paintCard(p, QRectF(rect()), CardStyle{.fill = palette::surface, .border = palette::outline, .radius = cornerRadius});
 }
 
 void paintGradientCard(QWidget* view, const palette::Gradient& gradient, qreal radius) {

@@ -2,6 +2,7 @@
 #include "app/features/payments/collect_payment_screen.h"
 #include "app/features/payments/payment_screen_parts.h"
 #include "app/ui/app_text_field.h"
+#include "app/ui/back_header.h"
 #include "app/ui/gradient_button.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/plain_label.h"
@@ -147,7 +148,7 @@ class CollectPaymentScreenTest : public QObject {
     QFETCH(QString, changeLine);
     ScreenFixture f(ScreenOptions{.locale = QLocale(QLocale::English)});
     QVERIFY(openCollect(f));
-    QCOMPARE(f.find<PaymentScreenHeader>(QString())->title(), QStringLiteral("Collect · #1041"));
+    QCOMPARE(f.find<BackHeader>(QString())->title(), QStringLiteral("Collect · #1041"));
     QCOMPARE(collectShown(f, "collect-pay-amount"), QStringLiteral("120.000đ"));
     QTest::keyClicks(givenEdit(f), typed);
     if (transfer) QVERIFY(f.click(QStringLiteral("collect-pay-method-transfer")));
@@ -273,7 +274,7 @@ class CollectPaymentScreenTest : public QObject {
                           [&held](const Request&, Responder responder) { held.push_back(responder); });
     f.go(collectLocation);
     QTRY_COMPARE(held.size(), std::size_t(1));
-    QCOMPARE(f.find<PaymentScreenHeader>(QString())->title(), QStringLiteral("Thu tiền · #…"));
+    QCOMPARE(f.find<BackHeader>(QString())->title(), QStringLiteral("Thu tiền · #…"));
     QVERIFY(isShown(f, "async-state-ring"));
     held.back().send(Reply::json("not an order"));
     QTRY_VERIFY(isShown(f, "error-retry-view"));
@@ -281,7 +282,7 @@ class CollectPaymentScreenTest : public QObject {
     QTRY_COMPARE(held.size(), std::size_t(2));
     held.back().send(Reply::json(seededOrder(f, collectOrderId)));
     QTRY_VERIFY(isShown(f, "collect-pay-amount"));
-    QCOMPARE(f.find<PaymentScreenHeader>(QString())->title(), QStringLiteral("Thu tiền · #1041"));
+    QCOMPARE(f.find<BackHeader>(QString())->title(), QStringLiteral("Thu tiền · #1041"));
   }
 };
 

@@ -104,6 +104,19 @@ class RouterNavigationTest : public QObject {
     QCOMPARE(changed.count(), 4);
   }
 
+  // A screen that leaves by popOr goes back to the page below it, or to the fallback when it
+  // was opened on its own (a link, a restart).
+  void popOrPopsOrGoesToTheFallback() {
+    RouteTable table;
+    Router router(table.config(QStringLiteral("/orders/7")));
+    router.popOr(QStringLiteral("/orders"));
+    QTRY_COMPARE(router.location(), QStringLiteral("/orders"));
+    auto task = router.push(QStringLiteral("/orders/8"));
+    QCOMPARE(router.location(), QStringLiteral("/orders/8"));
+    router.popOr(QStringLiteral("/home"));
+    QTRY_COMPARE(router.location(), QStringLiteral("/orders"));
+  }
+
   void pushAndPopHandTheResult() {
     RouteTable table;
     Router router(table.config(QStringLiteral("/orders")));

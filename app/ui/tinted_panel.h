@@ -1,6 +1,5 @@
 #pragma once
-// A rounded box filled with one tint around its content: the claim prompt, the correction card's
-// status line and the manager's notes of the attendance screen.
+// A rounded box filled with one tint around its content (a prompt, a status line, a note).
 
 #include <QColor>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/features/attendance/tinted_panel.h"
+#include "app/ui/tinted_panel.h"
 
 #include "app/ui/column.h"
 

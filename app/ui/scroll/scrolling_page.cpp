@@ -1,4 +1,4 @@
-#include "app/features/attendance/scrolling_page.h"
+#include "app/ui/scroll/scrolling_page.h"
 
 #include "app/ui/column.h"
 #include "app/ui/states/refreshable_scroll.h"

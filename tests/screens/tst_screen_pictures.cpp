@@ -1,0 +1,91 @@
+#include "app/ui/progress_ring.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_main.h"
+
+#include <QDir>
+#include <QTest>
+#include <algorithm>
+
+using corvel::test::ScreenFixture;
+using corvel::test::ScreenOptions;
+
+namespace {
+
+// True while a ring turns on the page on top, or anywhere in the window (a dialog's load).
+bool loading(const ScreenFixture& app, bool wholeWindow = false) {
+  QWidget* page = wholeWindow ? app.window.get() : app.topPage();
+  if (!page) return false;
+  const QList<corvel::ProgressRing*> rings = page->findChildren<corvel::ProgressRing*>();
+  return std::any_of(rings.begin(), rings.end(), [](const corvel::ProgressRing* ring) { return ring->isVisible(); });
+}
+
+}  // namespace
+
+// Saves a picture of the app's screens over the demo data at the three form factors in both
+// languages (when CORVEL_PNG_DIR is set), so that a change to the kit can be looked at screen by
+// screen, before and after.
+class ScreenPicturesTest : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { corvel::test::trustTestCa(); }
+
+  void pictures() {
+    const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
+    if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");
+    QDir().mkpath(folder);
+    const QStringList locations{
+        "/home",
+        "/orders",
+        "/history",
+        "/tables",
+        "/inventory",
+        "/kitchen",
+        "/kitchen/feedback",
+        "/menu",
+        "/me",
+        "/me/attendance",
+        "/me/shifts",
+        "/me/leave",
+        "/me/deliveries",
+        "/me/workplaces",
+        "/me/performance",
+        "/me/reviews",
+        "/me/account/identity-delete",
+        "/orders/order-1042",
+        "/payments/collect/order-1042",
+        "/sessions/session-3/checkout",
+        "/sessions/session-3/order",
+    };
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
+      for (const int width : {390, 800, 1280}) {
+        ScreenFixture app(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
+        for (const QString& location : locations) {
+          app.go(location);
+          QTest::qWaitFor([&app] { return !loading(app); }, 5000);
+          app.settle();
+          QString name = location.mid(1);
+          name.replace(QLatin1Char('/'), QLatin1Char('_'));
+          app.window->grab().save(
+              QStringLiteral("%1/%2-%3-%4.png").arg(folder, name, locale.bcp47Name()).arg(width));
+        }
+        // The table board's dialog and sheet: a free table asks for its guests, a busy one opens
+        // its session.
+        for (const QString tile : {"table-tile-table-1", "table-tile-table-5"}) {
+          ScreenFixture tables(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
+          tables.go(QStringLiteral("/tables"));
+          if (!QTest::qWaitFor([&tables, &tile] { return tables.find(tile) != nullptr; }, 5000)) continue;
+          if (!tables.click(tile)) continue;
+          QTest::qWaitFor([&tables] { return !loading(tables, true); }, 5000);
+          for (int turn = 0; turn < 20; ++turn) tables.settle();
+          tables.window->grab().save(
+              QStringLiteral("%1/%2-%3-%4.png").arg(folder, tile, locale.bcp47Name()).arg(width));
+        }
+      }
+    }
+  }
+};
+
+CORVEL_TEST(ScreenPicturesTest);
+
+#include "tst_screen_pictures.moc"

@@ -1,6 +1,7 @@
 #include "devservice/routes.h"
 
 #include <QUuid>
+#include <functional>
 
 namespace corvel::devservice {
 namespace {
@@ -101,31 +102,60 @@ json groupJson(DevService& service, const json& group) {
   return out;
 }
 
+// What a kind of entry refuses beyond the fields' kinds: the entry as it would be stored and the
+// body that changes it; none when it is accepted.
+using EntryCheck = std::function<std::optional<Reply>(DevService&, const json& entry, const json& body,
+                                                      const json& staff)>;
+
 // POST to a store's list: a new entry from the body's fields, "name" required.
-DevService::Handler createIn(DevService& service, const char* key, const char* prefix, const Fields& fields) {
-  return storeRoute(service,
-                    [&service, key, prefix, &fields](const Request& request, const json&, const QString& storeId) {
-                      const std::optional<json> body = bodyObject(request);
-                      json entry{{"id", newId(prefix)}, {"store_id", storeId.toStdString()}, {"status", "ACTIVE"}};
-                      if (!body || !copyFields(*body, fields, entry) || textOf(entry, "name").empty()) {
-                        return invalid(QStringLiteral("name is required and every field must have its type"));
-                      }
-                      section(service, key).push_back(entry);
-                      return Reply::json(entry, 201);
-                    });
+DevService::Handler createIn(DevService& service, const char* key, const char* prefix, const Fields& fields,
+                             EntryCheck check = {}) {
+  return storeRoute(service, [&service, key, prefix, &fields, check](const Request& request, const json& staff,
+                                                                     const QString& storeId) {
+    const std::optional<json> body = bodyObject(request);
+    json entry{{"id", newId(prefix)}, {"store_id", storeId.toStdString()}, {"status", "ACTIVE"}};
+    if (!body || !copyFields(*body, fields, entry) || textOf(entry, "name").empty()) {
+      return invalid(QStringLiteral("name is required and every field must have its type"));
+    }
+    if (check) {
+      if (std::optional<Reply> refusal = check(service, entry, *body, staff)) return *refusal;
+    }
+    section(service, key).push_back(entry);
+    return Reply::json(entry, 201);
+  });
 }
 
 // PATCH of one entry of the staff member's store.
-DevService::Handler updateIn(DevService& service, const char* key, const Fields& fields) {
-  return protectedRoute(service, [&service, key, &fields](const Request& request, const json& staff) {
+DevService::Handler updateIn(DevService& service, const char* key, const Fields& fields, EntryCheck check = {}) {
+  return protectedRoute(service, [&service, key, &fields, check](const Request& request, const json& staff) {
     json* entry = storeEntry(service, key, request.param(QStringLiteral("id")), staff);
     if (!entry) return menuEntryNotFound();
     const std::optional<json> body = bodyObject(request);
     json changed = *entry;
     if (!body || !copyFields(*body, fields, changed)) return invalid(QStringLiteral("every field must have its type"));
+    if (check) {
+      if (std::optional<Reply> refusal = check(service, changed, *body, staff)) return *refusal;
+    }
     *entry = changed;
     return Reply::json(*entry);
   });
+}
+
+// A dish names a category of its store (a new one must name one), keeps a name, and has a whole
+// price from 0 to 1.000.000.000 đồng.
+std::optional<Reply> dishRefusal(DevService& service, const json& dish, const json& body, const json& staff) {
+  if (textOf(dish, "name").empty()) return invalid(QStringLiteral("name must not be empty"));
+  const QString categoryId = QString::fromStdString(textOf(dish, "category_id"));
+  if ((body.contains("category_id") || categoryId.isEmpty()) &&
+      !storeEntry(service, "menu_categories", categoryId, staff)) {
+    return invalid(QStringLiteral("category_id is not a category of this store"));
+  }
+  const auto price = dish.find("price");
+  if (price != dish.end() &&
+      (!price->is_number_integer() || price->get<qint64>() < 0 || price->get<qint64>() > 1'000'000'000)) {
+    return invalid(QStringLiteral("price must be a whole number from 0 to 1000000000"));
+  }
+  return std::nullopt;
 }
 
 // The status word of a status write; none unless "ACTIVE" or "INACTIVE".
@@ -165,8 +195,8 @@ void addCategoryRoutes(DevService& service) {
 void addDishRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/stores/:storeId/menu/items"), listOf(service, "menu_items", "items"));
   service.route("POST", QStringLiteral("/stores/:storeId/menu/items"),
-                createIn(service, "menu_items", "dish", dishFields));
-  service.route("PATCH", QStringLiteral("/menu/items/:id"), updateIn(service, "menu_items", dishFields));
+                createIn(service, "menu_items", "dish", dishFields, dishRefusal));
+  service.route("PATCH", QStringLiteral("/menu/items/:id"), updateIn(service, "menu_items", dishFields, dishRefusal));
   service.route("PATCH", QStringLiteral("/menu/items/:id/status"), statusIn(service, "menu_items"));
 }
 

@@ -6,7 +6,16 @@
 #include "app/features/menu/menu_providers.h"
 #include "app/features/menu/menu_switch.h"
 #include "app/features/menu/labeled_switch_row.h"
+#include "app/features/menu/add_group_chip.h"
+#include "app/features/menu/attached_group_chip.h"
 #include "app/features/menu/dish.h"
+#include "app/features/menu/dish_card.h"
+#include "app/features/menu/dish_editor_dialog.h"
+#include "app/features/menu/dish_option_groups_panel.h"
+#include "app/features/menu/dish_option_groups_sheet.h"
+#include "app/features/menu/dishes_tab.h"
+#include "app/features/menu/menu_icon_button.h"
+#include "app/features/menu/store_image_field.h"
 #include "app/features/menu/open_dish_recipe_sheet.h"
 #include "app/features/menu/option_editor_dialog.h"
 #include "app/features/menu/option_group_card.h"
@@ -20,7 +29,9 @@
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "tests/features/menu/dish_test_support.h"
 #include "tests/features/menu/menu_test_support.h"
+#include "tests/features/menu/photo_test_support.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
@@ -124,6 +135,28 @@ class MenuPageGoneTest : public QObject {
 using StartGroupWrite = std::function<void(ScreenFixture& app, OptionGroupsTab* tab)>;
 
 namespace menu_page_gone_test {
+
+// Holds the write that `start` sends, takes the page away, then answers with a failure: nothing
+// shows, nothing more is written, and none of the views of `keys` is left on screen. `settled`
+// tells when a reload that the answer may start has ended.
+void leaveMidWrite(ScreenFixture& app, const QByteArray& method, const QString& pattern,
+                   const std::function<void()>& start, const std::function<bool()>& settled,
+                   const QList<const char*>& keys) {
+  auto held = std::make_shared<QList<Responder>>();
+  app.standIn->routeAsync(method, pattern, [held](const Request&, Responder responder) { held->push_back(responder); });
+  start();
+  QTRY_COMPARE(held->size(), 1);
+
+  app.go(QStringLiteral("/home"));
+  app.settle();
+  QVERIFY(app.location() != QStringLiteral("/menu"));
+  held->first().send(Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down")));
+  (void)QTest::qWaitFor(settled, 2000);
+  app.settle();
+  QVERIFY(toastTexts(app).isEmpty());
+  QCOMPARE(held->size(), 1);  // nothing more was written
+  for (const char* key : keys) QTRY_VERIFY2(!anyShown(app, QString::fromLatin1(key)), key);
+}
 
 OptionGroupEditorDialog* openSizeGroup(ScreenFixture& app, OptionGroupsTab* tab) {
   tapWidget(tab->cardFor(QStringLiteral("group-size")));
@@ -263,27 +296,116 @@ class OptionGroupsPageGoneTest : public QObject {
     ScreenFixture app(menuOptions());
     OptionGroupsTab* tab = openOptionGroups(app);
     QVERIFY(tab);
-    auto held = std::make_shared<QList<Responder>>();
-    app.standIn->routeAsync(method, pattern, [held](const Request&, Responder responder) { held->push_back(responder); });
-    start(app, tab);
-    QTRY_COMPARE(held->size(), 1);
+    leaveMidWrite(
+        app, method, pattern, [&] { start(app, tab); },
+        [&app] { return !app.container->read(optionGroupsProvider).isLoading(); },
+        {"option-group-editor", "option-editor", "option-recipe-sheet", "dish-recipe-sheet", "recipe-line-dialog",
+         "remove-recipe-line-dialog"});
+  }
+};
 
-    app.go(QStringLiteral("/home"));
-    app.settle();
-    QVERIFY(app.location() != QStringLiteral("/menu"));
-    held->first().send(Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down")));
-    (void)QTest::qWaitFor([&app] { return !app.container->read(optionGroupsProvider).isLoading(); }, 2000);
-    app.settle();
-    QVERIFY(toastTexts(app).isEmpty());
-    QCOMPARE(held->size(), 1);  // nothing more was written
-    for (const char* key : {"option-group-editor", "option-editor", "option-recipe-sheet", "dish-recipe-sheet",
-                            "recipe-line-dialog", "remove-recipe-line-dialog"}) {
-      QTRY_VERIFY2(!anyShown(app, QString::fromLatin1(key)), key);
-    }
+// Starts one write of the dishes tab, the dish editor or its option groups.
+using StartDishWrite = std::function<void(ScreenFixture& app, DishesTab* tab)>;
+
+namespace dishes_page_gone_test {
+
+DishEditorDialog* openBacXiu(ScreenFixture& app, DishesTab* tab) {
+  return openDishEditorFrom(app, tab, QStringLiteral("dish-bac-xiu"));
+}
+
+DishOptionGroupsPanel* bacXiuGroups(ScreenFixture& app, DishesTab* tab) {
+  DishEditorDialog* editor = openBacXiu(app, tab);
+  if (!editor) return nullptr;
+  DishOptionGroupsPanel* panel = editor->optionGroupsPanel();
+  (void)QTest::qWaitFor([panel] { return panel->chipFor(QStringLiteral("group-sugar")) && panel->addChip()->isInteractive(); },
+                        5000);
+  return panel;
+}
+
+}  // namespace dishes_page_gone_test
+
+Q_DECLARE_METATYPE(StartDishWrite)
+
+// Every write of the dishes tab, the dish editor and its option groups, the page taken away while
+// the service has not answered: the late failure shows nothing and writes nothing more.
+class DishesPageGoneTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { test::trustTestCa(); }
+
+  void aLateAnswerShowsNothing_data() {
+    using namespace dishes_page_gone_test;
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<StartDishWrite>("start");
+    QTest::newRow("add a dish") << QByteArray("POST") << "/stores/:storeId/menu/items"
+                                << StartDishWrite([](ScreenFixture& app, DishesTab* tab) {
+                                     QVERIFY(QTest::qWaitFor(
+                                         [tab] { return tab->addButton()->button()->isInteractive(); }, 5000));
+                                     DishEditorDialog* editor = openDishEditorFrom(app, tab);
+                                     QVERIFY(editor);
+                                     QVERIFY(app.type(QStringLiteral("dish-name-field"), QStringLiteral("Tra chanh")));
+                                     tapWidget(editor->saveButton());
+                                   });
+    QTest::newRow("edit a dish") << QByteArray("PATCH") << "/menu/items/:id"
+                                 << StartDishWrite([](ScreenFixture& app, DishesTab* tab) {
+                                      DishEditorDialog* editor = openBacXiu(app, tab);
+                                      QVERIFY(editor);
+                                      tapWidget(editor->saveButton());
+                                    });
+    QTest::newRow("a dish's status after its update")
+        << QByteArray("PATCH") << "/menu/items/:id/status" << StartDishWrite([](ScreenFixture& app, DishesTab* tab) {
+             DishEditorDialog* editor = openBacXiu(app, tab);
+             QVERIFY(editor);
+             tapWidget(editor->onSaleRow()->switchControl());
+             tapWidget(editor->saveButton());
+           });
+    QTest::newRow("switch a dish on its card") << QByteArray("PATCH") << "/menu/items/:id/status"
+                                               << StartDishWrite([](ScreenFixture&, DishesTab* tab) {
+                                                    tapWidget(tab->cardFor(QStringLiteral("dish-bac-xiu"))->statusSwitch());
+                                                  });
+    QTest::newRow("upload a dish photo") << QByteArray("POST") << "/stores/:storeId/uploads/:kind"
+                                         << StartDishWrite([](ScreenFixture& app, DishesTab* tab) {
+                                              DishEditorDialog* editor = openBacXiu(app, tab);
+                                              QVERIFY(editor);
+                                              app.platform.fileSelector().nextFile =
+                                                  platform::SelectedFile{QStringLiteral("a.jpg"), jpegOfSize(300)};
+                                              tapWidget(editor->photoField()->chooseButton());
+                                            });
+    QTest::newRow("attach an option group")
+        << QByteArray("POST") << "/menu/items/:id/option-groups/:groupId"
+        << StartDishWrite([](ScreenFixture& app, DishesTab* tab) {
+             DishOptionGroupsPanel* panel = bacXiuGroups(app, tab);
+             QVERIFY(panel);
+             tapWidget(panel->addChip());
+             auto* sheet = shownOnTop<DishOptionGroupsSheet>(app, QStringLiteral("dish-option-groups-sheet"));
+             QVERIFY(sheet);
+             tapWidget(sheet->cardFor(QStringLiteral("group-ice")));
+           });
+    QTest::newRow("detach an option group") << QByteArray("DELETE") << "/menu/items/:id/option-groups/:groupId"
+                                            << StartDishWrite([](ScreenFixture& app, DishesTab* tab) {
+                                                 DishOptionGroupsPanel* panel = bacXiuGroups(app, tab);
+                                                 QVERIFY(panel);
+                                                 tapWidget(panel->chipFor(QStringLiteral("group-sugar"))->removeButton());
+                                               });
+  }
+  void aLateAnswerShowsNothing() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, pattern);
+    QFETCH(StartDishWrite, start);
+    ScreenFixture app(menuOptions());
+    DishesTab* tab = openDishes(app);
+    QVERIFY(tab);
+    leaveMidWrite(
+        app, method, pattern, [&] { start(app, tab); },
+        [&app] { return !app.container->read(dishesProvider).isLoading(); },
+        {"dish-editor", "dish-option-groups-sheet"});
   }
 };
 
 CORVEL_TEST(MenuPageGoneTest);
 CORVEL_TEST(OptionGroupsPageGoneTest);
+CORVEL_TEST(DishesPageGoneTest);
 
 #include "tst_menu_page_gone.moc"

@@ -33,11 +33,13 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   std::vector<double> latencies;
   latencies.reserve(static_cast<std::size_t>(args.events));
   std::map<QString, std::vector<double>> latenciesOfKind;
+  std::vector<double> paintedShares;  // of the window, per event
   const double cpuBefore = cpuSeconds();
   for (int i = 0; i < args.events; ++i) {
     drainScreenWork(app);
     app.clearReadMark();
     app.clearRepaints();
+    app.clearPainted();
     const std::int64_t sent = nowNs();
     const devservice::BenchEvent event = script.next();
     std::int64_t shownAt = 0;
@@ -61,6 +63,8 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
     const std::int64_t end = painted > 0 ? painted : shownAt;
     latencies.push_back(static_cast<double>(end - arrived) / 1e6);
     latenciesOfKind[devservice::kindName(event.kind)].push_back(latencies.back());
+    const QSize window = floor.fixture().window->size();
+    paintedShares.push_back(static_cast<double>(app.paintedArea()) / std::max(1, window.width() * window.height()));
   }
   const double cpu = cpuSeconds() - cpuBefore;
   floor.checkRows();
@@ -71,6 +75,8 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   for (const auto& [kind, values] : latenciesOfKind) {
     printResult(QStringLiteral("latency_median_ms.") + kind, spreadOf(values).median, QStringLiteral("ms"));
   }
+  printResult(QStringLiteral("painted_share_median"), spreadOf(paintedShares).median, QStringLiteral("share"));
+  printResult(QStringLiteral("painted_share_p99"), spreadOf(paintedShares).p99, QStringLiteral("share"));
   printResult(QStringLiteral("cpu_per_event_ms"), args.events > 0 ? cpu * 1000.0 / args.events : 0,
               QStringLiteral("ms"));
   return 0;

@@ -30,11 +30,13 @@ int runReading(const BenchArgs& args) {
   const std::string body = reply.dump();
   const AppLocalizations& texts = lookupAppLocalizations(QLocale(QLocale::Vietnamese));
 
-  double parse = 1e300, queue = 1e300, kitchen = 1e300;
+  double parse = 1e300, document = 1e300, queue = 1e300, kitchen = 1e300;
   qsizetype groups = 0, lines = 0;
   for (int round = 0; round < rounds; ++round) {
     const std::int64_t start = nowNs();
-    const QList<Order> orders = parseActiveOrdersReply(nlohmann::json::parse(body));
+    const nlohmann::json json = nlohmann::json::parse(body);
+    const std::int64_t read = nowNs();
+    const QList<Order> orders = parseActiveOrdersReply(json);
     const std::int64_t parsed = nowNs();
     groups = groupOrdersForQueue(orders, texts).size();
     const std::int64_t grouped = nowNs();
@@ -44,6 +46,7 @@ int runReading(const BenchArgs& args) {
       return fail(QStringLiteral("%1 orders read, %2 sent").arg(orders.size()).arg(args.n));
     }
     parse = std::min(parse, static_cast<double>(parsed - start));
+    document = std::min(document, static_cast<double>(read - start));
     queue = std::min(queue, static_cast<double>(grouped - parsed));
     kitchen = std::min(kitchen, static_cast<double>(boarded - grouped));
   }
@@ -51,6 +54,8 @@ int runReading(const BenchArgs& args) {
   const double perOrder = args.n > 0 ? 1e3 * args.n : 1;  // ns → µs per order
   printResult(QStringLiteral("reply_kib"), static_cast<double>(body.size()) / 1024.0, QStringLiteral("KiB"));
   printResult(QStringLiteral("parse_us_per_order"), parse / perOrder, QStringLiteral("us"));
+  // Of the parse, the JSON document alone (the rest is reading the orders out of it).
+  printResult(QStringLiteral("json_document_us_per_order"), document / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("queue_group_us_per_order"), queue / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("kitchen_group_us_per_order"), kitchen / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("reading_us_per_order"), (parse + queue + kitchen) / perOrder, QStringLiteral("us"));

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QPaintEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -79,6 +80,11 @@ bool BenchApplication::notify(QObject* receiver, QEvent* event) {
     const auto* notifier = qobject_cast<QSocketNotifier*>(receiver);
     if (notifier && notifier->type() == QSocketNotifier::Read) firstReadNs_ = nowNs();
   }
+  if (type == QEvent::Paint && receiver->isWidgetType()) {
+    auto* painting = static_cast<QWidget*>(receiver);
+    const QPoint offset = painting->mapTo(painting->window(), QPoint(0, 0));
+    painted_ += static_cast<QPaintEvent*>(event)->region().translated(offset);
+  }
   const bool handled = QApplication::notify(receiver, event);
   if (type == QEvent::UpdateRequest || type == QEvent::Expose || type == QEvent::LayoutRequest ||
       type == QEvent::Paint) {
@@ -107,6 +113,12 @@ int benchMain(int argc, char** argv, int (*run)(BenchApplication& app, const Ben
   } catch (const std::exception& error) {
     return fail(QString::fromUtf8(error.what()));
   }
+}
+
+qint64 BenchApplication::paintedArea() const {
+  qint64 area = 0;
+  for (const QRect& rect : painted_) area += static_cast<qint64>(rect.width()) * rect.height();
+  return area;
 }
 
 std::int64_t BenchApplication::firstRepaintEndAfter(std::int64_t ns) const {

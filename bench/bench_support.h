@@ -5,6 +5,7 @@
 // {"figure": …, "value": …, "unit": …}).
 
 #include <QApplication>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -56,6 +57,10 @@ class BenchApplication final : public QApplication {
   // The first time a socket had data to read since the mark was cleared; 0 while none has.
   std::int64_t firstReadNs() const { return firstReadNs_; }
   void clearReadMark() { firstReadNs_ = 0; }
+  // The part of the windows that widgets painted since clearPainted(), in window pixels (each
+  // pixel once however many widgets painted it).
+  qint64 paintedArea() const;
+  void clearPainted() { painted_ = QRegion(); }
   // Called after each paint event of a widget with its end time (the start-up figures watch for
   // their first frame).
   std::function<void(QWidget*, std::int64_t)> onPainted;
@@ -66,6 +71,7 @@ class BenchApplication final : public QApplication {
   std::uint64_t screenWork_ = 0;
   std::int64_t firstReadNs_ = 0;
   std::vector<std::int64_t> repaintEnds_;
+  QRegion painted_;
 };
 
 // The main of an offscreen benchmark: the application, the options, then run; what run throws

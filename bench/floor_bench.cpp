@@ -15,6 +15,7 @@
 #include "devservice/routes.h"
 #include "tests/support/test_ca.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace corvel::bench {
@@ -81,7 +82,7 @@ void FloorBench::open() {
       [&] {
         return !service().sockets(socketPath).isEmpty() &&
                container.read(storeSocketStateProvider) == WsConnectionState::connected &&
-               rowsOnScreen() == rowsAtStandIn();
+               rowsOnScreen() == rowsAtStandIn() && (rowsAtStandIn() == 0 || rowsBuilt() > 0);
       },
       openLimit);
   if (!ready) {
@@ -93,13 +94,30 @@ void FloorBench::open() {
 void FloorBench::checkRows() const {
   const int shown = rowsOnScreen();
   const int held = rowsAtStandIn();
-  if (shown != held) {
-    throw std::runtime_error("the screen shows " + std::to_string(shown) + " rows, the stand-in holds " +
-                             std::to_string(held));
+  if (shown != held || rowsBuilt() > shown) {
+    throw std::runtime_error("the screen shows " + std::to_string(shown) + " rows (" + std::to_string(rowsBuilt()) +
+                             " built), the stand-in holds " + std::to_string(held));
   }
 }
 
 int FloorBench::rowsOnScreen() const {
+  const platform::AsyncValue<OrderList> live = fixture_->container->read(liveOrdersProvider);
+  if (!live.hasValue() || !fixture_->topPage()) return 0;
+  if (screen_ == FloorScreen::queue) {
+    auto* screen = qobject_cast<OrderQueueScreen*>(fixture_->topPage());
+    return screen && !screen->grid()->keys().isEmpty() ? static_cast<int>(live.value().size()) : 0;
+  }
+  auto* screen = qobject_cast<KitchenScreen*>(fixture_->topPage());
+  auto* cards = screen ? screen->findChild<KeyedList*>(QStringLiteral("kitchen-cards")) : nullptr;
+  if (!cards) return 0;
+  const KitchenBoard board = groupKitchenLines(live.value());
+  if (cards->count() != board.lines.size()) return 0;
+  int portions = 0;
+  for (const KitchenDishLine& line : board.lines) portions += static_cast<int>(line.portions.size());
+  return portions;
+}
+
+int FloorBench::rowsBuilt() const {
   QWidget* window = fixture_->window.get();
   int shown = 0;
   if (screen_ == FloorScreen::queue) {
@@ -145,12 +163,29 @@ bool FloorBench::queueShows(const nlohmann::json& order) const {
   const auto* rows = card ? card->findChild<KeyedList*>() : nullptr;
   auto* row = rows ? qobject_cast<TableOrderRow*>(rows->childFor(rowKey)) : nullptr;
   if (row && !row->isVisibleTo(window)) row = nullptr;
-  if (!isActive(order)) return row == nullptr;
-  if (!row) return false;
+  if (!isActive(order)) return row == nullptr && liveListHolds(order);
+  // A row out of view has no widget: the list it reads holds the order.
+  if (!row) {
+    const bool listed = rows ? rows->keys().contains(rowKey) : screen->grid()->keys().contains(cardKey);
+    return listed && (!rows || !rows->childFor(rowKey)) && liveListHolds(order);
+  }
   const Order& shown = row->order();
   const auto* badge = row->findChild<StatusBadge*>(QStringLiteral("order-row-status"));
   return shown.status == textOf(order, "status") && (!badge || badge->status() == shown.status) &&
          shown.paymentStatus == textOf(order, "payment_status") && sameLines(shown.items, order);
+}
+
+bool FloorBench::liveListHolds(const nlohmann::json& order) const {
+  const platform::AsyncValue<OrderList> live = fixture_->container->read(liveOrdersProvider);
+  if (!live.hasValue()) return false;
+  const QString id = textOf(order, "id");
+  const Order* held = nullptr;
+  for (const Order& candidate : live.value()) {
+    if (candidate.id == id) held = &candidate;
+  }
+  if (!isActive(order)) return held == nullptr;
+  return held && held->status == textOf(order, "status") && held->paymentStatus == textOf(order, "payment_status") &&
+         sameLines(held->items, order);
 }
 
 bool FloorBench::kitchenShows(const nlohmann::json& order) const {
@@ -158,20 +193,7 @@ bool FloorBench::kitchenShows(const nlohmann::json& order) const {
   auto* screen = qobject_cast<KitchenScreen*>(fixture_->topPage());
   auto* cards = screen ? screen->findChild<KeyedList*>(QStringLiteral("kitchen-cards")) : nullptr;
   if (!cards) return false;
-  platform::ProviderContainer& container = *fixture_->container;
-  const platform::AsyncValue<OrderList> live = container.read(liveOrdersProvider);
-  if (!live.hasValue()) return false;
-  const QString id = textOf(order, "id");
-  const Order* held = nullptr;
-  for (const Order& candidate : live.value()) {
-    if (candidate.id == id) held = &candidate;
-  }
-  if (!isActive(order)) {
-    if (held) return false;
-  } else if (!held || held->status != textOf(order, "status") ||
-             held->paymentStatus != textOf(order, "payment_status") || !sameLines(held->items, order)) {
-    return false;
-  }
+  if (!liveListHolds(order)) return false;
   // Each line has its portion row exactly while it is to cook in an accepted order; the dish line
   // that holds it is the one the board makes of the order once accepted.
   const Order parsed = Order::fromJson(order);
@@ -193,6 +215,20 @@ bool FloorBench::kitchenShows(const nlohmann::json& order) const {
     // The card's own index of its rows: searching its widgets cost what the card holds.
     const PortionRow* row = card ? card->portionRow(itemId) : nullptr;
     if (row && !row->isVisibleTo(window)) row = nullptr;
+    if (!row && expected) {
+      // Out of view it has no widget: the lists hold it.
+      if (!card) {
+        if (!cards->keys().contains(cardKey)) return false;
+        continue;
+      }
+      const auto* rows = card->findChild<KeyedList*>(QStringLiteral("kitchen-ticket-rows"));
+      const QStringList keys = rows ? rows->keys() : QStringList{};
+      const bool listed = std::any_of(keys.begin(), keys.end(), [&itemId](const QString& key) {
+        return key == itemId || key.startsWith(itemId + QLatin1Char('#'));
+      });
+      if (!listed) return false;
+      continue;
+    }
     if ((row != nullptr) != expected) return false;
     if (row) {
       const auto* badge = row->findChild<StatusBadge*>();

@@ -1,7 +1,8 @@
 #pragma once
 // A signed-in floor at scale for the benchmarks: the stand-in in process over TLS on loopback with
 // a busy store seeded, the app's real router in an offscreen window, the store socket open, and
-// the order queue or the kitchen board on screen with every seeded order on it.
+// the order queue or the kitchen board on screen with every seeded order in its lists (the lists
+// build widgets only for the rows in view).
 
 #include "bench/bench_support.h"
 #include "devservice/bench_seed.h"
@@ -26,13 +27,15 @@ class FloorBench {
   // Throws std::runtime_error when that does not happen in time.
   void open();
 
-  // The rows the screen shows (order rows on the queue, portion rows on the board) and the number
-  // the stand-in's data gives for them.
+  // The rows the screen's lists hold (order rows on the queue, portion rows on the board), the
+  // rows among them that have a widget now, and the number the stand-in's data gives for them.
   int rowsOnScreen() const;
+  int rowsBuilt() const;
   int rowsAtStandIn() const;
   // Throws std::runtime_error naming both when they differ.
   void checkRows() const;
-  // Whether the screen shows the order as the stand-in holds it now (present or gone, statuses).
+  // Whether the screen shows the order as the stand-in holds it now (present or gone, statuses): its
+  // rows' widgets where they are built, the list it reads where they are not.
   bool shows(const QString& orderId) const;
 
   devservice::DevService& service() { return fixture_->standIn.service(); }
@@ -43,6 +46,8 @@ class FloorBench {
   const nlohmann::json* seededOrder(const QString& orderId) const;
   bool queueShows(const nlohmann::json& order) const;
   bool kitchenShows(const nlohmann::json& order) const;
+  // The live list holds the order as the stand-in does (or does not hold it, once it is closed).
+  bool liveListHolds(const nlohmann::json& order) const;
 
   FloorScreen screen_;
   int n_;

@@ -64,10 +64,13 @@ for number in range(RUNS):
     ratio("start-up to first frame (login)", "-", "empty window", startup["startup_ms"][0] / window["startup_ms"][0])
     ratio("resident memory at first frame (login)", "-", "empty window", startup["rss_mib"][0] / window["rss_mib"][0])
     per_event = {}
+    readings = {}
     for size in SIZES:
         reading = run("bench_reading", "--n", size)
         note("reading: parse + group, per order", size, reading["reading_us_per_order"][0], "us")
         note("reading: parse, per order", size, reading["parse_us_per_order"][0], "us")
+        note("reading: of it the JSON document, per order", size, reading["json_document_us_per_order"][0], "us")
+        readings[size] = reading
         note("reading: queue grouping, per order", size, reading["queue_group_us_per_order"][0], "us")
         note("reading: kitchen grouping, per order", size, reading["kitchen_group_us_per_order"][0], "us")
         for screen in ("queue", "kitchen"):
@@ -76,6 +79,7 @@ for number in range(RUNS):
             note(f"{name}: frame to repaint, median", size, live["latency_median_ms"][0], "ms")
             note(f"{name}: frame to repaint, p99", size, live["latency_p99_ms"][0], "ms")
             note(f"{name}: CPU per event", size, live["cpu_per_event_ms"][0], "ms")
+            note(f"{name}: painted per event, median, % of window", size, live["painted_share_median"][0] * 100, "%")
             note(f"{name}: screen open with N", size, live["open_ms"][0], "ms")
             per_event[(screen, size)] = live
             if screen == "queue":
@@ -85,10 +89,17 @@ for number in range(RUNS):
     if SIZES:
         low, high = SIZES[0], SIZES[-1]
         for screen, name in (("queue", "live events, queue"), ("kitchen", "kitchen board")):
-            for figure, key in (("CPU per event", "cpu_per_event_ms"), ("frame to repaint, median", "latency_median_ms")):
+            for figure, key in (("CPU per event", "cpu_per_event_ms"), ("frame to repaint, median", "latency_median_ms"),
+                                ("screen open with N", "open_ms")):
                 base = per_event[(screen, low)][key][0]
                 if base > 0:
                     ratio(f"{name}: {figure}", high, f"N={low}", per_event[(screen, high)][key][0] / base)
+        if per_event[("queue", low)]["rss_mib"][0] > 0:
+            note(f"memory signed in, N={high} over N={low}", "-",
+                 per_event[("queue", high)]["rss_mib"][0] / per_event[("queue", low)]["rss_mib"][0], "x")
+        if readings[low]["parse_us_per_order"][0] > 0:
+            ratio("reading: parse, per order", high, f"N={low}",
+                  readings[high]["parse_us_per_order"][0] / readings[low]["parse_us_per_order"][0])
     idle = run("bench_idle", "--n", IDLE_ORDERS, "--seconds", IDLE_SECONDS)
     note(f"idle: CPU over {IDLE_SECONDS:g} s", IDLE_ORDERS, idle["idle_cpu_ms"][0], "ms")
     note(f"idle: share of one core", IDLE_ORDERS, idle["idle_cpu_share"][0] * 100, "%")

@@ -238,7 +238,13 @@ BenchEvent BenchEventScript::next() {
         if (item.value("status", "PENDING") != "CANCELLED") item["status"] = next;
       }
       event.value = QString::fromStdString(next);
-      send(service_, {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", id}, {"status", next}, {"item_status", next}});
+      // Every other one without the lines' status, as a busy store sends about one event in ten:
+      // the client loads the list again for those.
+      if ((static_cast<std::size_t>(step) / kinds.size()) % 2 == 1) {
+        send(service_, {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", id}, {"status", next}});
+      } else {
+        send(service_, {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", id}, {"status", next}, {"item_status", next}});
+      }
       break;
     }
     case BenchEvent::Kind::itemStatus: {

@@ -122,6 +122,8 @@ class BenchSeedTest : public QObject {
       if (event.kind == BenchEvent::Kind::status) {
         QCOMPARE(QString::fromStdString(frame.value("status", "")), event.value);
         QCOMPARE(QString::fromStdString(seeded->value("status", "")), event.value);
+        // Every other one without its lines' status: one event in ten asks the client to reload.
+        QCOMPARE(frame.contains("item_status"), i % 10 == 0);
       }
       if (event.kind == BenchEvent::Kind::payment) {
         QCOMPARE(QString::fromStdString(frame.value("payment_status", "")), event.value);

@@ -29,6 +29,14 @@ QString orderAgeText(const AppLocalizations& l10n, const QDateTime& since, const
   return l10n.text(secondsAge).arg(seconds);
 }
 
+qint64 msUntilOrderAgeChanges(const QDateTime& since, const QDateTime& now) {
+  if (!since.isValid()) return -1;
+  const qint64 age = since.msecsTo(now);
+  if (age < 1000) return 1000 - age;  // "0 s" until a whole second has passed
+  const qint64 step = age < 60'000 ? 1000 : 60'000;
+  return (age / step + 1) * step - age;
+}
+
 QString formatMinutesShort(const AppLocalizations& l10n, int minutes) {
   if (minutes <= 0) return l10n.text(noDuration);
   if (minutes < 60) return l10n.text(minutesShort).arg(minutes);

@@ -14,6 +14,9 @@ namespace corvel {
 QString orderAgeText(const AppLocalizations& l10n, const QDateTime& since);
 // The same from `since` to `now`.
 QString orderAgeText(const AppLocalizations& l10n, const QDateTime& since, const QDateTime& now);
+// How long after `now` orderAgeText reads otherwise: to the next second in the first minute, to
+// the next minute after it. -1 for an invalid `since` (its text never changes).
+qint64 msUntilOrderAgeChanges(const QDateTime& since, const QDateTime& now);
 
 // 0 or less "0g" / "0h"; under an hour "45p" / "45m"; whole hours "2g" / "2h"; else "1g05" / "1h05".
 QString formatMinutesShort(const AppLocalizations& l10n, int minutes);

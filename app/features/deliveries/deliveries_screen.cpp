@@ -290,6 +290,7 @@ DeliveriesScreen::DeliveriesScreen(QWidget* parent) : QWidget(parent) {
   body_->setContentsMargins(0, 0, 0, 0);
   list_ = new KeyedList(content);
   list_->setObjectName(QStringLiteral("deliveries-list"));
+  list_->buildOnlyInView();
   list_->setSpacing(cardGap, cardGap);
   body_->addWidget(list_);
   column->addLayout(body_);

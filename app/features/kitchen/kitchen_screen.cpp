@@ -20,7 +20,6 @@
 #include "app/ui/form_factor.h"
 #include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
-#include "app/ui/lists/list_column_layout.h"
 #include "app/ui/motion/exit_collapse.h"
 #include "app/ui/motion/motion_controller.h"
 #include "app/ui/motion/staggered_fade_in.h"
@@ -80,7 +79,6 @@ constexpr TextPair markedReady{"Đã báo xong: ", "Marked ready: "};
 
 }  // namespace kitchen_texts
 
-constexpr auto ticketTickPeriod = std::chrono::seconds(1);
 constexpr qint64 ticketTooLongMicroseconds = 600'000'000;
 constexpr QRgb kitchenAmber = palette::warningText;
 constexpr QRgb kitchenDoneGreen = palette::success;
@@ -322,10 +320,12 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
 
   divider_ = new Divider(Qt::Horizontal, this, palette::outline, 1);
   column->addWidget(divider_);
-  // Rows keep their heights while the card grows for a new one (see ListColumnLayout).
-  rows_ = new ListColumnLayout;
-  rows_->setSpacing(8);
-  column->addLayout(rows_);
+  // Rows keep their heights while the card grows for a new one, and only those in view are built.
+  rows_ = new KeyedList(this);
+  rows_->setObjectName(QStringLiteral("kitchen-ticket-rows"));
+  rows_->buildOnlyInView();
+  rows_->setSpacing(0, 8);
+  column->addWidget(rows_);
   // A card beside a taller one in its row is stretched to its height: the room goes below.
   column->addStretch(1);
 
@@ -334,8 +334,7 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   const QWidget* scope = parent ? parent : this;
   platform::ProviderContainer* container = platform::providerContainerOf(scope);
   clock_ = container ? container->read(deviceClockProvider) : &platform::systemClock();
-  platform::Scheduler& scheduler = container ? *container->read(sessionSchedulerProvider) : platform::systemScheduler();
-  ticker_ = scheduler.periodic(ticketTickPeriod, [this] { tick(); });
+  scheduler_ = container ? container->read(sessionSchedulerProvider) : &platform::systemScheduler();
 }
 
 void KitchenTicketCard::showEvent(QShowEvent* event) {
@@ -388,59 +387,79 @@ void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, cons
   doneFirst_->setEnabled(!busyItemIds.contains(firstId));
   if (tagsChanged || newAge) updateAge(true);
   divider_->setVisible(expanded);
-  rebuildRows(busyItemIds);
+  rebuildRows();
 }
 
-void KitchenTicketCard::rebuildRows(const QSet<QString>& busyItemIds) {
-  QHash<QString, QPointer<QWidget>> kept;
-  QList<QWidget*> shown;  // in portion order
-  if (expanded_) {
-    for (const KitchenPortion& portion : line_.portions) {
-      QPointer<QWidget> row = rowWidgets_.take(portion.itemId);
-      const QPointer<ExitCollapse> handle = portionExits_->value(portion.itemId);
-      // A row whose exit handle was dropped (its attempt ended) starts again from a fresh one, so
-      // a portion that stays or comes back is never left collapsed.
-      if (row && handle.data() != row.data()) {
-        row->hide();
-        row->deleteLater();
-        row = nullptr;
-      }
-      const bool busy = busyItemIds.contains(portion.itemId);
-      if (!row) {
-        std::function<void()> onDone = [this, id = portion.itemId] {
-          for (const KitchenPortion& p : line_.portions) {
-            if (p.itemId == id && actions_.done) actions_.done(p);
-          }
-        };
-        auto* portionRow = new PortionRow(portion, busy, std::move(onDone), this);
-        auto* exit = new ExitCollapse(portionRow, this);
-        exit->setObjectName(QStringLiteral("portion-exit:") + portion.itemId);
-        portionExits_->insert(portion.itemId, exit);
-        portionRows_.insert(portion.itemId, portionRow);
-        row = exit;
-      } else if (PortionRow* portionRow = portionRows_.value(portion.itemId)) {
-        portionRow->setPortion(portion, busy);
-      }
-      shown.append(row);
-      kept.insert(portion.itemId, row);
+QString KitchenTicketCard::portionRowKey(const QString& itemId) const {
+  const int starts = rowStarts_.value(itemId);
+  return starts == 0 ? itemId : itemId + QLatin1Char('#') + QString::number(starts);
+}
+
+QWidget* KitchenTicketCard::makePortionRow(const KitchenPortion& portion) {
+  std::function<void()> onDone = [this, id = portion.itemId] {
+    for (const KitchenPortion& p : line_.portions) {
+      if (p.itemId == id && actions_.done) actions_.done(p);
+    }
+  };
+  auto* portionRow = new PortionRow(portion, busyShown_.contains(portion.itemId), std::move(onDone), rows_);
+  auto* exit = new ExitCollapse(portionRow, rows_);
+  exit->setObjectName(QStringLiteral("portion-exit:") + portion.itemId);
+  portionExits_->insert(portion.itemId, exit);
+  portionRows_.insert(portion.itemId, portionRow);
+  rowWidgets_.insert(portion.itemId, exit);
+  return exit;
+}
+
+void KitchenTicketCard::rebuildRows() {
+  const QList<KitchenPortion> portions = expanded_ ? line_.portions : QList<KitchenPortion>{};
+  QSet<QString> shown;
+  for (const KitchenPortion& portion : portions) {
+    shown.insert(portion.itemId);
+    // A row whose exit handle was dropped (its attempt ended) starts again from a fresh one under
+    // a new key, so a portion that stays or comes back is never left collapsed.
+    const QPointer<QWidget> row = rowWidgets_.value(portion.itemId);
+    const QPointer<ExitCollapse> handle = portionExits_->value(portion.itemId);
+    if (row && handle.data() != row.data()) {
+      rowStarts_[portion.itemId] += 1;
+      rowWidgets_.remove(portion.itemId);
+      portionRows_.remove(portion.itemId);
     }
   }
-  for (auto gone = rowWidgets_.constBegin(); gone != rowWidgets_.constEnd(); ++gone) {
-    portionRows_.remove(gone.key());
-    if (gone.value()) {
-      gone.value()->hide();
-      gone.value()->deleteLater();
+  for (auto it = rowWidgets_.begin(); it != rowWidgets_.end();) {
+    if (shown.contains(it.key())) {
+      ++it;
+      continue;
     }
+    portionRows_.remove(it.key());
+    rowStarts_.remove(it.key());
+    it = rowWidgets_.erase(it);
   }
-  rowWidgets_ = kept;
-  // The rows go into the layout again only when they or their order changed: laying out every
-  // row of every card anew on each change made the board's cost grow with its size.
-  rows_->setWidgets(shown);
-  for (QWidget* row : std::as_const(shown)) row->show();
+  // The list keeps the rows whose keys stay, and with them their places: a line that did not
+  // change lays out nothing again.
+  setKeyedValues(
+      *rows_, portions, [this](const KitchenPortion& portion) { return portionRowKey(portion.itemId); },
+      [this](const KitchenPortion& portion, int) { return makePortionRow(portion); },
+      [this](QWidget*, const KitchenPortion& portion, int) {
+        if (PortionRow* row = portionRows_.value(portion.itemId)) {
+          row->setPortion(portion, busyShown_.contains(portion.itemId));
+        }
+      });
+  rows_->setVisible(!portions.isEmpty());
 }
 
 void KitchenTicketCard::tick() {
+  // A card out of view waits: it is brought up to date when it shows again.
   if (isVisible()) updateAge(false);
+}
+
+void KitchenTicketCard::scheduleTick() {
+  const QDateTime now = clock_->now();
+  const qint64 wait = msUntilOrderAgeChanges(line_.oldestOrderTime(), now);
+  if (wait < 0) {
+    ticker_.cancel();
+    return;
+  }
+  ticker_ = scheduler_->singleShot(std::chrono::milliseconds(wait), [this] { tick(); });
 }
 
 void KitchenTicketCard::updateAge(bool force) {
@@ -448,7 +467,9 @@ void KitchenTicketCard::updateAge(bool force) {
   const QDateTime oldest = line_.oldestOrderTime();
   const int bucket = ticketAgeBucket(oldest, now);
   const bool tooLong = isWaitingTooLong(oldest, now);
+  if (isVisible()) scheduleTick();
   if (!force && bucket == ageBucket_ && tooLong == waitingTooLong_) return;
+  const bool barChanged = tooLong != waitingTooLong_;
   ageBucket_ = bucket;
   waitingTooLong_ = tooLong;
   const AppLocalizations& l10n = l10nOf(this);
@@ -464,7 +485,8 @@ void KitchenTicketCard::updateAge(bool force) {
   age->setObjectName(QStringLiteral("kitchen-ticket-age"));
   if (tooLong) age->setToolTip(l10n.text(kitchen_texts::waitingTooLongTip));
   tags->addWidget(age);
-  update();
+  // The chips paint themselves; the card repaints for its warning bar only.
+  if (barChanged) update();
 }
 
 void KitchenTicketCard::paintEvent(QPaintEvent*) {
@@ -584,11 +606,13 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
   lanesColumn->addWidget(kitchenLaneHeader(l10n.text(kitchen_texts::inProgress), lanes_));
   cards_ = new KeyedList(lanes_);
   cards_->setObjectName(QStringLiteral("kitchen-cards"));
+  cards_->buildOnlyInView();
   cards_->setSpacing(cardGap, cardGap);
   lanesColumn->addWidget(cards_);
   pendingHeader_ = kitchenLaneHeader(l10n.text(kitchen_texts::toAccept), lanes_);
   lanesColumn->addWidget(pendingHeader_);
   pending_ = new KeyedList(lanes_);
+  pending_->buildOnlyInView();
   pending_->setSpacing(cardGap, cardGap);
   lanesColumn->addWidget(pending_);
   contentColumn->addWidget(lanes_);
@@ -611,6 +635,7 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
   emptyPendingHeader_ = kitchenLaneHeader(l10n.text(kitchen_texts::toAccept), empty_);
   emptyColumn->addWidget(emptyPendingHeader_);
   emptyPending_ = new KeyedList(empty_);
+  emptyPending_->buildOnlyInView();
   emptyPending_->setSpacing(cardGap, cardGap);
   emptyColumn->addWidget(emptyPending_);
   contentColumn->addWidget(empty_);
@@ -669,6 +694,35 @@ void KitchenScreen::updateActions(qint64 itemsToMake) {
   refresh_->setVisible(form != FormFactor::mobile);
 }
 
+void KitchenScreen::fillCard(QWidget* exit, const KitchenDishLine& line) {
+  auto* card = exit->findChild<KitchenTicketCard*>(QStringLiteral("ve:") + line.key);
+  if (!card) return;
+  lineExitKeys_.insert(line.key, static_cast<ExitCollapse*>(exit));
+  // A card whose line, state and busy portions stay keeps its rows and its actions: an event
+  // changes one or two lines of the board.
+  const bool expanded = !collapsedLineKeys_.contains(line.key);
+  if (card->showsLine(line, expanded, busyItemIds_)) return;
+  // The card's actions read the line of this build.
+  const QPointer<KitchenScreen> self(this);
+  KitchenTicketCard::Actions actions{.toggle =
+                                         [self, key = line.key] {
+                                           if (self) self->toggleLine(key);
+                                         },
+                                     .doneFirst =
+                                         [self, line] {
+                                           if (self && !line.portions.isEmpty()) {
+                                             platform::spawn(self->markPortionReady(line, line.portions.first()),
+                                                             kitchenLogTag);
+                                           }
+                                         },
+                                     .done =
+                                         [self, line](const KitchenPortion& portion) {
+                                           if (self) platform::spawn(self->markPortionReady(line, portion), kitchenLogTag);
+                                         }};
+  card->setActions(std::move(actions));
+  card->setLine(line, expanded, busyItemIds_);
+}
+
 void KitchenScreen::toggleLine(const QString& key) {
   if (!collapsedLineKeys_.remove(key)) collapsedLineKeys_.insert(key);
   updateView();
@@ -720,7 +774,6 @@ void KitchenScreen::updateView() {
   waitingBanner_->setVisible(hasLines && board.waitingOrderCount > 0);
   waitingText_->setText(QString::number(board.waitingOrderCount) + l10n.text(kitchen_texts::waitingSuffix));
 
-  const QPointer<KitchenScreen> self(this);
   auto makePending = [this](const KitchenDishLine& line, int) -> QWidget* {
     auto* preview = new PendingDishPreview(this);
     preview->setObjectName(QStringLiteral("waiting:") + line.key);
@@ -747,39 +800,10 @@ void KitchenScreen::updateView() {
           fade->setKey(QStringLiteral("ve:") + key);
           auto* exit = new ExitCollapse(fade, this);
           exit->setObjectName(QStringLiteral("ve-exit:") + key);
-          lineExitKeys_.insert(key, exit);
+          fillCard(exit, line);
           return exit;
         },
-        [](QWidget*, const KitchenDishLine&, int) {});
-    for (const KitchenDishLine& line : board.lines) {
-      QWidget* exit = cards_->childFor(QStringLiteral("ve:") + line.key);
-      auto* card = exit ? exit->findChild<KitchenTicketCard*>(QStringLiteral("ve:") + line.key) : nullptr;
-      if (!card) continue;
-      lineExitKeys_.insert(line.key, static_cast<ExitCollapse*>(exit));
-      // A card whose line, state and busy portions stay keeps its rows and its actions: an event
-      // changes one or two lines of the board.
-      const bool expanded = !collapsedLineKeys_.contains(line.key);
-      if (card->showsLine(line, expanded, busyItemIds_)) continue;
-      // The card's actions read the line of this build.
-      KitchenTicketCard::Actions actions{.toggle =
-                                             [self, key = line.key] {
-                                               if (self) self->toggleLine(key);
-                                             },
-                                         .doneFirst =
-                                             [self, line] {
-                                               if (self && !line.portions.isEmpty()) {
-                                                 platform::spawn(self->markPortionReady(line, line.portions.first()),
-                                                                 kitchenLogTag);
-                                               }
-                                             },
-                                         .done =
-                                             [self, line](const KitchenPortion& portion) {
-                                               if (self)
-                                                 platform::spawn(self->markPortionReady(line, portion), kitchenLogTag);
-                                             }};
-      card->setActions(std::move(actions));
-      card->setLine(line, expanded, busyItemIds_);
-    }
+        [this](QWidget* exit, const KitchenDishLine& line, int) { fillCard(exit, line); });
     pendingHeader_->setVisible(!pendingLines.isEmpty());
     setKeyedValues(*pending_, pendingLines, pendingKey, makePending, updatePending);
     emptyPending_->setItems({}, [](int) -> QWidget* { return nullptr; });

@@ -32,7 +32,6 @@ namespace corvel {
 
 class KeptViewsStack;
 class KeyedList;
-class ListColumnLayout;
 class PrimaryButton;
 class RefreshButton;
 class SecondaryButton;
@@ -97,8 +96,12 @@ class KitchenTicketCard final : public QFrame {
 
  private:
   void tick();
+  // Wakes the card when its age text next changes (each second in the first minute, each minute after).
+  void scheduleTick();
   void updateAge(bool force);
-  void rebuildRows(const QSet<QString>& busyItemIds);
+  void rebuildRows();
+  QWidget* makePortionRow(const KitchenPortion& portion);
+  QString portionRowKey(const QString& itemId) const;
 
   Actions actions_;
   ExitHandles* portionExits_;
@@ -108,6 +111,7 @@ class KitchenTicketCard final : public QFrame {
   bool waitingTooLong_ = false;
   int ageBucket_ = -1;
   const platform::Clock* clock_ = nullptr;
+  platform::Scheduler* scheduler_ = nullptr;
   platform::TimerHandle ticker_;
   QWidget* header_;
   QLabel* name_;
@@ -119,9 +123,10 @@ class KitchenTicketCard final : public QFrame {
   QWidget* ageBox_;
   PrimaryButton* doneFirst_;
   QWidget* divider_;
-  ListColumnLayout* rows_;
-  QHash<QString, QPointer<QWidget>> rowWidgets_;
+  KeyedList* rows_;
+  QHash<QString, QPointer<QWidget>> rowWidgets_;      // by portion, the rows built
   QHash<QString, QPointer<PortionRow>> portionRows_;  // the row inside each of rowWidgets_
+  QHash<QString, int> rowStarts_;  // by portion, how often its row started again (its key's end)
 };
 
 // A dish the waiting orders will bring: its name, places and total, without actions.
@@ -169,6 +174,8 @@ class KitchenScreen final : public QWidget {
   void updateView();
   void updateActions(qint64 itemsToMake);
   void toggleLine(const QString& key);
+  // Gives the card its line, its state and the actions for them, unless it shows them already.
+  void fillCard(QWidget* exit, const KitchenDishLine& line);
 
   // Everything an update draws from. An update whose inputs equal the last one's (a payment, a
   // note: a change of the live orders the board does not show) stops before any widget work.

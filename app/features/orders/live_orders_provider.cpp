@@ -28,41 +28,15 @@ std::optional<QString> eventText(const WsEvent& event, const char* key, bool& ok
   return text;
 }
 
-// Changes each order that `matches` with `change`. The other orders stay the very orders of the
-// list given: a busy store holds thousands of orders, and an event touches one.
-template <typename Matches, typename Change>
-OrderList withChangedOrders(OrderList orders, Matches matches, Change change) {
-  for (qsizetype i = 0; i < orders.size(); ++i) {
-    if (matches(orders.at(i))) orders.replace(i, change(orders.at(i)));
+// The order with its lines `itemId` set to `status`; none when it has no such line.
+std::optional<Order> withLineStatus(const Order& order, const QString& itemId, const QString& status) {
+  if (std::none_of(order.items.begin(), order.items.end(), [&itemId](const OrderItem& item) { return item.id == itemId; }))
+    return std::nullopt;
+  QList<OrderItem> items = order.items;
+  for (OrderItem& item : items) {
+    if (item.id == itemId) item = item.copyWith(status);
   }
-  return orders;
-}
-
-// The orders without those that `matches` (the list is written only on a match).
-template <typename Matches>
-OrderList withoutOrders(OrderList orders, Matches matches) {
-  orders.removeIf(matches);
-  return orders;
-}
-
-// The orders with their line `itemId` set to `status` where `orderId` matches (every order when
-// orderId is none).
-OrderList withItemStatus(OrderList orders, const std::optional<QString>& orderId, const QString& itemId,
-                         const QString& status) {
-  return withChangedOrders(
-      std::move(orders),
-      [&](const Order& order) {
-        if (orderId && order.id != *orderId) return false;
-        return std::any_of(order.items.begin(), order.items.end(),
-                           [&itemId](const OrderItem& item) { return item.id == itemId; });
-      },
-      [&](const Order& order) {
-        QList<OrderItem> items = order.items;
-        for (OrderItem& item : items) {
-          if (item.id == itemId) item = item.copyWith(status);
-        }
-        return order.copyWith(std::nullopt, std::nullopt, std::move(items));
-      });
+  return order.copyWith(std::nullopt, std::nullopt, std::move(items));
 }
 
 }  // namespace
@@ -105,7 +79,54 @@ void LiveOrdersNotifier::storeList(OrderList orders) {
   setState(OrdersState::data(std::move(orders)));
 }
 
+template <typename Change>
+void LiveOrdersNotifier::changeOrder(const QString& orderId, Change change) {
+  OrderList orders = currentList();
+  const std::optional<qsizetype> place = places_.find(orders, orderId);
+  if (!place) return;
+  std::optional<Order> changed = change(orders.at(*place));
+  if (!changed) return;
+  if (isClosedOrder(*changed)) {
+    orders.removeAt(*place);
+    places_.removed(orders, orderId);
+  } else {
+    orders.replace(*place, std::move(*changed));
+    places_.replaced(orders);
+  }
+  storeList(std::move(orders));
+}
+
+void LiveOrdersNotifier::removeOrder(const QString& orderId) {
+  OrderList orders = currentList();
+  const std::optional<qsizetype> place = places_.find(orders, orderId);
+  if (!place) return;
+  orders.removeAt(*place);
+  places_.removed(orders, orderId);
+  storeList(std::move(orders));
+}
+
 QCoro::Task<> LiveOrdersNotifier::reloadLiveOrders() {
+  if (reloading_.isValid() && !reloading_.isFinished()) {
+    reloadAsked_ = true;
+  } else {
+    reloadAsked_ = false;
+    reloading_ = platform::SharedTask<>(reloadWhileAsked());
+  }
+  // Copied: a later ask may start another run meanwhile.
+  const platform::SharedTask<> run = reloading_;
+  co_await run.wait();
+}
+
+QCoro::Task<> LiveOrdersNotifier::reloadWhileAsked() {
+  const auto self = platform::guardOf(this);
+  co_await reloadOnce();
+  while (self && reloadAsked_) {
+    reloadAsked_ = false;
+    co_await reloadOnce();
+  }
+}
+
+QCoro::Task<> LiveOrdersNotifier::reloadOnce() {
   const auto self = platform::guardOf(this);
   const bool held = state().hasValue();
   if (!held) setState(OrdersState::loading());
@@ -128,10 +149,14 @@ QCoro::Task<> LiveOrdersNotifier::addNewOrder(QString orderId) {
   try {
     const Order order = co_await ref().read(ordersRepositoryProvider)->fetchOrder(orderId);
     if (!self) co_return;
-    // It replaces every earlier copy of itself and goes first.
+    // It replaces an earlier copy of itself and goes first.
     OrderList orders = currentList();
-    orders.removeIf([&orderId](const Order& held) { return held.id == orderId; });
+    if (const std::optional<qsizetype> place = places_.find(orders, orderId)) {
+      orders.removeAt(*place);
+      places_.removed(orders, orderId);
+    }
     orders.prepend(order);
+    places_.prepended(orders);
     storeList(std::move(orders));
     fetched = true;
   } catch (...) {
@@ -143,8 +168,6 @@ QCoro::Task<> LiveOrdersNotifier::addNewOrder(QString orderId) {
 QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
   bool ok = true;
   const std::optional<QString> orderId = eventText(event, "order_id", ok);
-  // Read only once orderId is known to be there.
-  const auto sameId = [&orderId](const Order& order) { return order.id == *orderId; };
   switch (event.type) {
     case WsEventType::newOrder:
       if (!ok || !orderId) co_return;
@@ -154,7 +177,7 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
       const std::optional<QString> status = eventText(event, "status", ok);
       const std::optional<QString> itemStatus = eventText(event, "item_status", ok);
       if (!ok || !orderId || !status) co_return;
-      OrderList orders = withChangedOrders(currentList(), sameId, [&](const Order& order) {
+      changeOrder(*orderId, [&](const Order& order) -> std::optional<Order> {
         if (!itemStatus || itemStatus->isEmpty()) return order.copyWith(*status);
         QList<OrderItem> items = order.items;
         for (OrderItem& item : items) {
@@ -162,7 +185,6 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
         }
         return order.copyWith(*status, std::nullopt, std::move(items));
       });
-      storeList(withoutOrders(std::move(orders), isClosedOrder));
       // Without "item_status" the lines may have changed in ways the event does not tell.
       if (!event.data.contains("item_status")) co_await reloadLiveOrders();
       co_return;
@@ -171,20 +193,20 @@ QCoro::Task<> LiveOrdersNotifier::applyOrderEvent(WsEvent event) {
       const std::optional<QString> itemId = eventText(event, "order_item_id", ok);
       const std::optional<QString> status = eventText(event, "status", ok);
       if (!ok || !orderId || !itemId || !status) co_return;
-      storeList(withItemStatus(currentList(), orderId, *itemId, *status));
+      changeOrder(*orderId, [&](const Order& order) { return withLineStatus(order, *itemId, *status); });
       co_return;
     }
     case WsEventType::orderCancelled: {
       if (!ok || !orderId) co_return;
-      storeList(withoutOrders(currentList(), sameId));
+      removeOrder(*orderId);
       co_return;
     }
     case WsEventType::paymentStatusUpdated: {
       const std::optional<QString> paymentStatus = eventText(event, "payment_status", ok);
       if (!ok || !orderId || !paymentStatus) co_return;
-      storeList(withChangedOrders(currentList(), sameId, [&paymentStatus](const Order& order) {
+      changeOrder(*orderId, [&paymentStatus](const Order& order) -> std::optional<Order> {
         return order.copyWith(std::nullopt, *paymentStatus);
-      }));
+      });
       co_return;
     }
     default: co_return;
@@ -197,7 +219,15 @@ QCoro::Task<> LiveOrdersNotifier::markItemReady(QString itemId, std::function<QC
   if (!self) co_return;
   if (waitForExit) co_await waitForExit();
   if (!self) co_return;
-  storeList(withItemStatus(currentList(), std::nullopt, itemId, QStringLiteral("READY")));
+  // Which order holds the line is not told: each is asked.
+  OrderList orders = currentList();
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    if (std::optional<Order> changed = withLineStatus(orders.at(i), itemId, QStringLiteral("READY"))) {
+      orders.replace(i, std::move(*changed));
+    }
+  }
+  places_.replaced(orders);
+  storeList(std::move(orders));
 }
 
 QCoro::Task<> LiveOrdersNotifier::setOrderStatus(QString orderId, QString status) {

@@ -6,7 +6,9 @@
 #include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/order.h"
 #include "app/features/orders/order_list.h"
+#include "app/features/orders/order_places.h"
 #include "app/services/store_events.h"
+#include "platform/async/shared_task.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
@@ -31,7 +33,8 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
   // Watches the staff member, applies every store event and reloads on a connect, then loads.
   [[nodiscard]] QCoro::Task<OrderList> build() override;
   // Loads the list again. Loading shows only while no list is held; a failed load keeps a held list
-  // (and shows no error then). Never throws.
+  // (and shows no error then). Asked for while a load runs, it waits for that one and for one more
+  // after it, which serves every ask of that time. Never throws.
   [[nodiscard]] QCoro::Task<> reloadLiveOrders();
   // Applies one store event to the list; an event whose fields are not texts changes nothing.
   // Never throws.
@@ -48,9 +51,19 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
   // The list the state holds now; empty while it holds none.
   OrderList currentList() const;
   void storeList(OrderList orders);
+  // The held list with the order `orderId` changed by `change` (which gives none to leave it),
+  // dropped when it is closed then.
+  template <typename Change>
+  void changeOrder(const QString& orderId, Change change);
+  void removeOrder(const QString& orderId);
   [[nodiscard]] QCoro::Task<> addNewOrder(QString orderId);
+  [[nodiscard]] QCoro::Task<> reloadOnce();
+  [[nodiscard]] QCoro::Task<> reloadWhileAsked();
 
   LiveOrdersLoad load_;
+  OrderPlaces places_;
+  platform::SharedTask<> reloading_;
+  bool reloadAsked_ = false;
 };
 
 extern const platform::AsyncNotifierProvider<LiveOrdersNotifier> liveOrdersProvider;

@@ -12,19 +12,21 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace corvel {
 
-// One 1 s timer per scheduler for every chip on it; it stops with the last chip.
+// One timer per scheduler for every chip on it, set for the next moment a chip on screen changes
+// its text: each second while one is in its first minute, each minute after. It stops with the
+// last chip. A chip off screen is not ticked: it catches up when it is painted, and then asks for
+// its next tick.
 class OrderAgeTicker {
  public:
   static void add(platform::Scheduler& scheduler, OrderAgeChip* chip) {
     OrderAgeTicker*& ticker = tickers()[&scheduler];
-    if (!ticker) {
-      ticker = new OrderAgeTicker;
-      ticker->timer_ = scheduler.periodic(std::chrono::seconds(1), [ticker] { ticker->tick(); });
-    }
+    if (!ticker) ticker = new OrderAgeTicker(scheduler, chip->clock_);
     ticker->chips_.append(chip);
   }
 
@@ -38,24 +40,38 @@ class OrderAgeTicker {
     delete ticker;
   }
 
+  // The chip, shown now, changes its text at `at` (ms since the epoch, on the device clock).
+  static void wakeBy(platform::Scheduler& scheduler, qint64 at) {
+    const auto found = tickers().constFind(&scheduler);
+    if (found != tickers().constEnd()) found.value()->schedule(at);
+  }
+
  private:
+  OrderAgeTicker(platform::Scheduler& scheduler, const platform::Clock* clock) : scheduler_(scheduler), clock_(clock) {}
+
   static QHash<platform::Scheduler*, OrderAgeTicker*>& tickers() {
     static QHash<platform::Scheduler*, OrderAgeTicker*> all;
     return all;
   }
 
-  // A rebuild only sets texts and tones: no chip comes or goes during a tick. A chip outside the
-  // part of its window that shows (scrolled away in a long list) waits until it is painted, so
-  // that a tick costs what is on screen, not what the lists hold.
+  void schedule(qint64 at) {
+    if (at == never || (timer_.isActive() && at >= wakeAt_)) return;
+    wakeAt_ = at;
+    const qint64 wait = std::max<qint64>(0, at - clock_->now().toMSecsSinceEpoch());
+    timer_ = scheduler_.singleShot(std::chrono::milliseconds(wait), [this] { tick(); });
+  }
+
+  // A rebuild only sets texts and tones: no chip comes or goes during a tick.
   void tick() {
-    for (OrderAgeChip* chip : chips_) {
-      if (!chip->isVisible()) continue;
-      if (onScreen(chip)) {
-        chip->rebuild();
-      } else {
-        chip->stale_ = true;
-      }
+    wakeAt_ = never;
+    const qint64 now = clock_->now().toMSecsSinceEpoch();
+    qint64 next = never;
+    for (OrderAgeChip* chip : std::as_const(chips_)) {
+      if (!chip->isVisible() || !onScreen(chip)) continue;
+      if (chip->nextChangeMs_ <= now) chip->rebuild();
+      next = std::min(next, chip->nextChangeMs_);
     }
+    schedule(next);
   }
 
   // Whether some of the widget lies inside each of its parents, up to its window.
@@ -68,8 +84,13 @@ class OrderAgeTicker {
     return true;
   }
 
+  static constexpr qint64 never = std::numeric_limits<qint64>::max();
+
+  platform::Scheduler& scheduler_;
+  const platform::Clock* clock_;
   QList<OrderAgeChip*> chips_;
   platform::TimerHandle timer_;
+  qint64 wakeAt_ = never;
 };
 
 OrderAgeChip::OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefix, QWidget* parent)
@@ -81,18 +102,21 @@ OrderAgeChip::OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefi
   scheduler_ = container ? container->read(sessionSchedulerProvider) : &platform::systemScheduler();
   OrderAgeTicker::add(*scheduler_, this);
   rebuild();
+  OrderAgeTicker::wakeBy(*scheduler_, nextChangeMs_);
 }
 
 OrderAgeChip::~OrderAgeChip() { OrderAgeTicker::remove(*scheduler_, this); }
 
 void OrderAgeChip::paintEvent(QPaintEvent* event) {
-  if (stale_) rebuild();
+  if (nextChangeMs_ <= clock_->now().toMSecsSinceEpoch()) rebuild();
   ElidedLabel::paintEvent(event);
+  OrderAgeTicker::wakeBy(*scheduler_, nextChangeMs_);
 }
 
 void OrderAgeChip::rebuild() {
-  stale_ = false;
   const QDateTime now = clock_->now();
+  const qint64 wait = msUntilOrderAgeChanges(createdAt_, now);
+  nextChangeMs_ = wait < 0 ? std::numeric_limits<qint64>::max() : now.toMSecsSinceEpoch() + wait;
   const bool overdue = createdAt_.isValid() && createdAt_.msecsTo(now) >= overdueAfterMs;
   if (!built_ || overdue != overdue_) {
     overdue_ = overdue;

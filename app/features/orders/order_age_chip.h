@@ -1,8 +1,9 @@
 #pragma once
 // The ticking age of an order: the prefix and the time since its creation on the device clock,
-// looked at every second by one ticker that all chips of a scheduler share (a chip scrolled out of
-// sight is brought up to date when it is painted again), and repainted only when its text or tone
-// changes. From exactly ten minutes on it is bold and red, before that regular and
+// brought up to date by one ticker that all chips of a scheduler share, when the text of a chip on
+// screen changes (each second in an order's first minute, each minute after it; a chip scrolled
+// out of sight is brought up to date when it is painted again), and repainted only when its text
+// or tone changes. From exactly ten minutes on it is bold and red, before that regular and
 // grey; one line, cut with an ellipsis.
 
 #include "app/ui/elided_label.h"
@@ -45,7 +46,7 @@ class OrderAgeChip final : public ElidedLabel {
   const platform::Clock* clock_;
   bool overdue_ = false;
   bool built_ = false;
-  bool stale_ = false;  // a tick passed it by while it was off screen
+  qint64 nextChangeMs_ = 0;  // when its text changes, on the device clock (ms since the epoch)
   platform::Scheduler* scheduler_;
 };
 

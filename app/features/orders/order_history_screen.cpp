@@ -49,6 +49,7 @@ class HistoryDayGroupView final : public QWidget {
     header = new HistoryDayHeader(this);
     column->addWidget(header);
     cards = new KeyedList(this);
+    cards->buildOnlyInView();
     cards->setSpacing(OrderHistoryScreen::cardGap, OrderHistoryScreen::cardGap);
     column->addWidget(cards);
   }
@@ -92,6 +93,7 @@ OrderHistoryScreen::OrderHistoryScreen(QWidget* parent) : QWidget(parent) {
   empty_->setObjectName(QStringLiteral("history-empty"));
   listColumn->addWidget(empty_);
   groups_ = new KeyedList(list_);
+  groups_->buildOnlyInView();
   groups_->setSpacing(0, 4);
   listColumn->addWidget(groups_);
   listColumn->addStretch(1);
@@ -181,7 +183,6 @@ void OrderHistoryScreen::showOrders(const QList<Order>& orders) {
   empty_->setVisible(orders.isEmpty());
   const QList<HistoryDayGroup> days = groupOrdersByDay(orders);
   const QDate today = historyTodayOf(this);
-  const AppLocalizations& l = l10nOf(this);
   // The stagger counts the cards across all groups.
   QList<int> firstIndex;
   int running = 0;
@@ -189,14 +190,17 @@ void OrderHistoryScreen::showOrders(const QList<Order>& orders) {
     firstIndex.push_back(running);
     running += static_cast<int>(day.orders.size());
   }
-  const auto fillGroup = [&](QWidget* child, const HistoryDayGroup& day, int index) {
+  // Kept by the lists, which build a group or a card when it comes into view: it owns what it reads.
+  const auto fillGroup = [this, today, firstIndex](QWidget* child, const HistoryDayGroup& day, int index) {
     auto* group = static_cast<HistoryDayGroupView*>(child);
-    group->header->setLabel(historyDayLabel(l, day.day, today));
+    group->header->setLabel(historyDayLabel(l10nOf(this), day.day, today));
+    group->cards->setColumns(cardColumns());
     const int base = firstIndex[index];
+    KeyedList* cards = group->cards;
     setKeyedValues(
-        *group->cards, day.orders, [](const Order& order) -> QString { return QStringLiteral("lichsu:") + order.id; },
-        [&](const Order& order, int i) { return historyMakeCardSlot(order, base + i, group->cards); },
-        [&](QWidget* slot, const Order& order, int i) {
+        *cards, day.orders, [](const Order& order) -> QString { return QStringLiteral("lichsu:") + order.id; },
+        [base, cards](const Order& order, int i) { return historyMakeCardSlot(order, base + i, cards); },
+        [base](QWidget* slot, const Order& order, int i) {
           auto* fade = static_cast<StaggeredFadeIn*>(slot);
           fade->setIndex(base + i);
           if (auto* card = slot->findChild<HistoryOrderCard*>()) card->setOrder(order);
@@ -204,20 +208,25 @@ void OrderHistoryScreen::showOrders(const QList<Order>& orders) {
   };
   setKeyedValues(
       *groups_, days, [](const HistoryDayGroup& day) { return day.day.toString(Qt::ISODate); },
-      [&](const HistoryDayGroup& day, int index) {
+      [this, fillGroup](const HistoryDayGroup& day, int index) {
         auto* group = new HistoryDayGroupView(groups_);
         fillGroup(group, day, index);
         return group;
       },
-      [&](QWidget* child, const HistoryDayGroup& day, int index) { fillGroup(child, day, index); });
+      [fillGroup](QWidget* child, const HistoryDayGroup& day, int index) { fillGroup(child, day, index); });
   relayout();
+}
+
+int OrderHistoryScreen::cardColumns() const {
+  const int padding = historySidePadding(screenWidth(this));
+  const double contentWidth = scroll_->viewport()->width() - 2.0 * padding;
+  return gridColumnsForWidth(this, contentWidth);
 }
 
 void OrderHistoryScreen::relayout() {
   const int padding = historySidePadding(screenWidth(this));
   list_->layout()->setContentsMargins(padding, 12, padding, 24);
-  const double contentWidth = scroll_->viewport()->width() - 2.0 * padding;
-  const int columns = gridColumnsForWidth(this, contentWidth);
+  const int columns = cardColumns();
   for (QWidget* group : groups_->findChildren<HistoryDayGroupView*>(Qt::FindDirectChildrenOnly)) {
     static_cast<HistoryDayGroupView*>(group)->cards->setColumns(columns);
   }

@@ -43,6 +43,8 @@ class OrderHistoryScreen final : public QWidget {
   void updateView();
   void showOrders(const QList<Order>& orders);
   void relayout();
+  // The cards' columns at the list's width now.
+  int cardColumns() const;
   void refreshRange();
 
   QDate from_;

@@ -93,6 +93,7 @@ class OrderList {
   void appendFrom(const OrderList& other, qsizetype i) { orders_.append(other.orders_.at(i)); }
   void prepend(Order order);
   void replace(qsizetype i, Order order);
+  void removeAt(qsizetype i) { orders_.removeAt(i); }
   // Removes the orders `matches` holds for; the list is written only when one does.
   template <typename Matches>
   qsizetype removeIf(Matches matches) {

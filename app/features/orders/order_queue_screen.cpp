@@ -196,6 +196,7 @@ OrderQueueScreen::OrderQueueScreen(QWidget* parent) : QWidget(parent), consumer_
   pageColumn->addWidget(emptyFilter_);
   grid_ = new KeyedList(page);
   grid_->setObjectName(QStringLiteral("order-queue-grid"));
+  grid_->buildOnlyInView();
   pageColumn->addWidget(grid_);
   pageColumn->addStretch(1);
   scroll_->setWidget(page);
@@ -266,12 +267,12 @@ void OrderQueueScreen::updateView() {
   };
   setKeyedValues(
       *grid_, blocks, [](const OrderQueueBlock& block) { return block.cardKey(); },
-      [this, &open, &shown](const OrderQueueBlock& block, int) {
+      [this, open, shown](const OrderQueueBlock& block, int) {
         auto* card = new TableOrdersCard(block.tableNumber, block.channelLabel, block.ordersIn(shown), open, grid_);
         card->setObjectName(block.cardKey());
         return card;
       },
-      [&shown](QWidget* child, const OrderQueueBlock& block, int) {
+      [shown](QWidget* child, const OrderQueueBlock& block, int) {
         auto* card = static_cast<TableOrdersCard*>(child);
         if (!block.holdsSameOrders(card->orders(), shown)) card->setOrders(block.ordersIn(shown));
       });

@@ -218,6 +218,7 @@ TableOrdersCard::TableOrdersCard(std::optional<QString> tableNumber, std::option
   column->addWidget(header_);
   rows_ = new KeyedList(surface_);
   rows_->setObjectName(QStringLiteral("table-card-rows"));
+  rows_->buildOnlyInView();
   rows_->setSpacing(0, 2);
   column->addWidget(rows_);
 
@@ -301,7 +302,7 @@ void TableOrdersCard::updateView() {
   };
   setKeyedValues(
       *rows_, orders_, [](const Order& order) -> QString { return QStringLiteral("dong:") + order.id; },
-      [this, &open](const Order& order, int) { return new TableOrderRow(order, open, rows_); },
+      [this, open](const Order& order, int) { return new TableOrderRow(order, open, rows_); },
       [](QWidget* child, const Order& order, int) { static_cast<TableOrderRow*>(child)->setOrder(order); });
 
   const bool atTable = tableNumber_.has_value();

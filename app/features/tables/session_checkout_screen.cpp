@@ -239,6 +239,7 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
   ordersStack_->addWidget(ordersSpinner_);
   orders_ = new KeyedList(ordersBox);
   orders_->setObjectName(QStringLiteral("checkout-orders"));
+  orders_->buildOnlyInView();
   orders_->setSpacing(0, checkoutRowGap);
   ordersStack_->addWidget(orders_);
   column->addWidget(ordersBox);

@@ -69,6 +69,7 @@ StaffCallsPanel::StaffCallsPanel(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   rows_ = new KeyedList(this);
+  rows_->buildOnlyInView();
   rows_->setSpacing(0, staffCallRowGap);
   // The rows take the width up to their limit; the stretches on both sides centre them beyond.
   layout->addStretch(0);

@@ -212,6 +212,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   gridColumn->setContentsMargins(sidePadding, 0, sidePadding, std::max(sidePadding, bottomBarInset(this)));
   grid_ = new KeyedList(gridBox);
   grid_->setObjectName(QStringLiteral("tables-grid"));
+  grid_->buildOnlyInView();
   grid_->setSpacing(gridGap, gridGap);
   gridColumn->addWidget(grid_);
   gridColumn->addStretch(1);
@@ -284,7 +285,7 @@ void TablesScreen::showTables(const QList<TableStatus>& tables, bool stale) {
   setKeyedValues(
       *grid_, shown,
       [](const TableStatus& table) -> QString { return table.tableId + QLatin1Char('|') + table.status; },
-      [this, &onTap](const TableStatus& table, int) -> QWidget* { return new TableTile(table, onTap, grid_); },
+      [this, onTap](const TableStatus& table, int) -> QWidget* { return new TableTile(table, onTap, grid_); },
       [](QWidget* child, const TableStatus& table, int) { static_cast<TableTile*>(child)->setTable(table); });
   updateColumns();
 }

@@ -3,13 +3,30 @@
 #include "app/core/log/debug_log.h"
 #include "app/ui/column.h"
 #include "app/ui/lists/list_column_layout.h"
+#include "app/ui/lists/row_band_layout.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QGridLayout>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace corvel {
+namespace {
+
+// Rows kept after they left the band, at least: scrolling back a little finds them as they were.
+constexpr int sparesKept = 16;
+
+bool isExplicitlyHidden(const QWidget* widget) {
+  return widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+}  // namespace
 
 KeyedList::KeyedList(QWidget* parent) : QWidget(parent), column_(new ListColumnLayout), grid_(new QGridLayout) {
   auto* outer = makeColumn(this);
@@ -22,14 +39,45 @@ KeyedList::KeyedList(QWidget* parent) : QWidget(parent), column_(new ListColumnL
   outer->addStretch(1);
 }
 
+KeyedList::~KeyedList() {
+  updatingBand_ = true;  // nothing is built while the rows go
+  for (const QPointer<QWidget>& watched : std::as_const(watched_)) {
+    if (watched) watched->removeEventFilter(this);
+  }
+}
+
+void KeyedList::buildOnlyInView() {
+  if (band_ || !order_.isEmpty()) return;
+  delete layout();  // the column and the grid go with it
+  column_ = nullptr;
+  grid_ = nullptr;
+  band_ = new RowBandLayout;
+  band_->setContentsMargins(0, 0, 0, 0);
+  band_->setColumns(columns_);
+  band_->setSpacing(horizontalSpacing_, verticalSpacing_);
+  setLayout(band_);
+}
+
 void KeyedList::setColumns(int columns) {
   columns = qMax(1, columns);
   if (columns == columns_) return;
   columns_ = columns;
+  if (band_) {
+    band_->setColumns(columns);
+    postBandCheck();
+    return;
+  }
   relayout();
 }
 
 void KeyedList::setSpacing(int horizontal, int vertical) {
+  horizontalSpacing_ = horizontal;
+  verticalSpacing_ = vertical;
+  if (band_) {
+    band_->setSpacing(horizontal, vertical);
+    postBandCheck();
+    return;
+  }
   grid_->setHorizontalSpacing(horizontal);
   grid_->setVerticalSpacing(vertical);
   column_->setSpacing(vertical);
@@ -45,6 +93,10 @@ QWidget* KeyedList::childFor(const QString& key) const {
 }
 
 void KeyedList::setItems(const QStringList& keys, const Make& make, const Update& update) {
+  if (band_) {
+    setBandItems(keys, make, update);
+    return;
+  }
   QStringList order;
   QSet<QString> seen;
   std::vector<std::pair<int, QString>> kept;  // index, key
@@ -139,6 +191,331 @@ void KeyedList::relayout() {
     }
   }
   qDeleteAll(items);
+}
+
+// ---- Only what is in view ----
+
+void KeyedList::setBandItems(const QStringList& keys, const Make& make, const Update& update) {
+  // The same keys (the usual case: an event changes a row, not the rows): the rows stay where
+  // they are, and those built are refreshed.
+  if (keys == order_ && sourceIndex_.size() == order_.size()) {
+    make_ = make;
+    update_ = update;
+    if (update_) {
+      for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
+        if (it.value()) update_(it.value(), sourceIndex_[places_.value(it.key())]);
+      }
+    }
+    return;
+  }
+  QStringList order;
+  QList<int> sourceIndex;
+  QHash<QString, int> places;
+  order.reserve(keys.size());
+  sourceIndex.reserve(keys.size());
+  places.reserve(keys.size());
+  for (int index = 0; index < keys.size(); ++index) {
+    const QString& key = keys[index];
+    if (places.contains(key)) {
+      debugLog("[ui] ", QStringLiteral("khoá lặp trong danh sách, bỏ qua: ") + key);
+      continue;
+    }
+    places.insert(key, static_cast<int>(order.size()));
+    order.append(key);
+    sourceIndex.append(index);
+  }
+
+  // What was there, should make throw.
+  const QStringList lastOrder = order_;
+  const QList<int> lastSourceIndex = sourceIndex_;
+  const QHash<QString, int> lastPlaces = places_;
+  const QHash<QString, QPointer<QWidget>> lastChildren = children_;
+  const Make lastMake = make_;
+  const Update lastUpdate = update_;
+
+  std::vector<QPointer<QWidget>> widgets(static_cast<std::size_t>(order.size()));
+  QStringList kept;
+  QList<QWidget*> gone;
+  for (auto it = children_.begin(); it != children_.end();) {
+    const auto place = places.constFind(it.key());
+    if (place == places.constEnd() || !it.value()) {
+      if (it.value()) gone.append(it.value());
+      it = children_.erase(it);
+      continue;
+    }
+    widgets[static_cast<std::size_t>(*place)] = it.value();
+    kept.append(it.key());
+    ++it;
+  }
+  order_ = order;
+  sourceIndex_ = sourceIndex;
+  places_ = places;
+  make_ = make;
+  update_ = update;
+  band_->setRows(order_, std::move(widgets));
+  try {
+    updateBand();
+  } catch (...) {
+    order_ = lastOrder;
+    sourceIndex_ = lastSourceIndex;
+    places_ = lastPlaces;
+    children_ = lastChildren;
+    make_ = lastMake;
+    update_ = lastUpdate;
+    std::vector<QPointer<QWidget>> restored(static_cast<std::size_t>(order_.size()));
+    for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
+      restored[static_cast<std::size_t>(places_.value(it.key()))] = it.value();
+    }
+    band_->setRows(order_, std::move(restored));
+    throw;
+  }
+
+  // Dropped later, not now: one of them may be the sender of the signal that brought this value.
+  for (QWidget* child : std::as_const(gone)) {
+    child->hide();
+    child->deleteLater();
+  }
+  for (auto it = spare_.begin(); it != spare_.end();) {
+    if (places_.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    if (it.value()) it.value()->deleteLater();
+    spareOrder_.removeOne(it.key());
+    spareHidden_.remove(it.key());
+    it = spare_.erase(it);
+  }
+  if (update_) {
+    for (const QString& key : std::as_const(kept)) {
+      if (QWidget* child = childFor(key)) update_(child, sourceIndex_[places_.value(key)]);
+    }
+  }
+}
+
+QRect KeyedList::shownPart() const {
+  const QScreen* shownOn = screen();
+  const int screenHeight = shownOn ? shownOn->availableGeometry().height() : 800;
+  QWidget* view = viewport_ ? viewport_.data() : window();
+  if (!isVisible() || !view || (view != this && !view->isAncestorOf(this))) {
+    // Not on screen yet: the top of the list, a screen of it.
+    return {0, 0, width(), screenHeight};
+  }
+  const QPoint origin = view == this ? QPoint(0, 0) : mapFrom(view, QPoint(0, 0));
+  return {origin, QSize(view->width(), view->height() > 0 ? view->height() : screenHeight)};
+}
+
+void KeyedList::watchAncestors() {
+  for (const QPointer<QWidget>& watched : std::as_const(watched_)) {
+    if (watched) watched->removeEventFilter(this);
+  }
+  watched_.clear();
+  viewport_ = nullptr;
+  // Up to the scroll area's viewport: its resizes and the moves of everything between it and the
+  // list (the scrolled page, the rows of an outer list) change what of the list shows.
+  for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    ancestor->installEventFilter(this);
+    watched_.append(ancestor);
+    auto* area = qobject_cast<QAbstractScrollArea*>(ancestor->parentWidget());
+    if (area && area->viewport() == ancestor) {
+      viewport_ = ancestor;
+      return;
+    }
+  }
+}
+
+bool KeyedList::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (band_ && (type == QEvent::Move || type == QEvent::Resize) && isVisible()) {
+    for (const QPointer<QWidget>& ancestor : std::as_const(watched_)) {
+      if (ancestor.data() != watched) continue;
+      updateBandFromEvent();
+      break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool KeyedList::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (!band_) return handled;
+  switch (event->type()) {
+    case QEvent::ParentChange:
+      watchAncestors();
+      break;
+    case QEvent::Show:
+      watchAncestors();
+      postBandCheck();
+      [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+      // A layout pass may have changed the rows' heights, and with them which rows show.
+      updateBandFromEvent();
+      break;
+    default: break;
+  }
+  return handled;
+}
+
+void KeyedList::updateBandFromEvent() {
+  // An exception must not leave an event handler: a row that cannot be built stays out.
+  try {
+    updateBand();
+  } catch (const std::exception& error) {
+    debugLog("[ui] ", QStringLiteral("không dựng được dòng: ") + QString::fromUtf8(error.what()));
+  } catch (...) {
+    debugLog("[ui] ", QStringLiteral("không dựng được dòng"));
+  }
+}
+
+void KeyedList::postBandCheck() {
+  if (!band_ || bandCheckPosted_) return;
+  bandCheckPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        bandCheckPosted_ = false;
+        updateBandFromEvent();
+      },
+      Qt::QueuedConnection);
+}
+
+QWidget* KeyedList::buildRow(int index) {
+  const QString& key = order_[index];
+  QWidget* child = nullptr;
+  bool hidden = false;
+  if (const auto spare = spare_.find(key); spare != spare_.end()) {
+    child = spare->data();
+    spare_.erase(spare);
+    spareOrder_.removeOne(key);
+    hidden = spareHidden_.remove(key);
+    // Back as it was, with the value it has now.
+    if (child && !hidden) child->show();
+    if (child && update_) update_(child, sourceIndex_[index]);
+  }
+  if (!child) {
+    child = make_ ? make_(sourceIndex_[index]) : nullptr;
+    if (!child) return nullptr;
+    if (child->parentWidget() != this) child->setParent(this);
+  }
+  child->ensurePolished();
+  children_.insert(key, child);
+  band_->setWidgetAt(index, child);
+  return child;
+}
+
+void KeyedList::releaseRow(const QString& key, QWidget* child) {
+  children_.remove(key);
+  band_->setWidgetAt(places_.value(key, -1), nullptr);
+  if (!child) return;
+  if (isExplicitlyHidden(child)) {
+    spareHidden_.insert(key);
+  } else {
+    child->hide();
+  }
+  spare_.insert(key, child);
+  spareOrder_.append(key);
+  const qsizetype limit = std::max<qsizetype>(sparesKept, children_.size());
+  while (spareOrder_.size() > limit) {
+    const QString oldest = spareOrder_.takeFirst();
+    spareHidden_.remove(oldest);
+    if (QWidget* evicted = spare_.take(oldest)) evicted->deleteLater();
+  }
+}
+
+void KeyedList::updateBand() {
+  if (!band_ || updatingBand_) return;
+  const QScopedValueRollback<bool> busy(updatingBand_, true);
+  const int rows = band_->rowCount();
+  const QRect shown = shownPart();
+  const int top = shown.top() - shown.height();
+  const int bottom = shown.bottom() + shown.height();
+
+  // The row that holds the focus stays, wherever it is.
+  QString focused;
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+    QWidget* row = focus;
+    while (row->parentWidget() != this) row = row->parentWidget();
+    for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
+      if (it.value() == row) focused = it.key();
+    }
+  }
+
+  // Built from the first row that reaches the band down to the first one past it, each measured
+  // as it comes, so that the rows below find their places.
+  std::vector<QWidget*> made;
+  int first = 0;
+  int end = 0;
+  try {
+    if (rows > 0 && !band_->widgetAt(0) && band_->topOf(rows - 1) + band_->lineHeightOf(rows - 1) == 0) {
+      // No height known yet: the first row tells the usual one.
+      if (QWidget* child = buildRow(0)) made.push_back(child);
+    }
+    first = band_->firstReaching(top);
+    end = first;
+    while (end < rows && band_->topOf(end) <= bottom) {
+      const int lineEnd = band_->lineEnd(end);
+      for (int index = end; index < lineEnd; ++index) {
+        if (band_->widgetAt(index)) continue;
+        if (QWidget* child = buildRow(index)) made.push_back(child);
+      }
+      end = lineEnd;
+    }
+  } catch (...) {
+    for (QWidget* child : made) {
+      const QString key = children_.key(child);
+      children_.remove(key);
+      band_->setWidgetAt(places_.value(key, -1), nullptr);
+      delete child;
+    }
+    throw;
+  }
+
+  QList<QPair<QString, QWidget*>> leaving;
+  for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
+    const int place = places_.value(it.key(), -1);
+    if ((place < first || place >= end) && it.key() != focused) leaving.append({it.key(), it.value()});
+  }
+  for (const auto& [key, child] : std::as_const(leaving)) releaseRow(key, child);
+  if (made.empty() && leaving.isEmpty()) return;
+
+  // The new rows take their places before they show.
+  band_->setGeometry(band_->rowsRect());
+  for (QWidget* child : made) {
+    if (!isExplicitlyHidden(child)) child->show();
+  }
+  orderTabChain();
+  band_->invalidate();
+}
+
+void KeyedList::orderTabChain() {
+  // Rows are built in the order they come into view, and a new widget joins the end of its
+  // window's focus chain: put the rows' widgets back in the rows' order, after what comes before
+  // the list.
+  QHash<QWidget*, int> placeOfRow;
+  for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
+    if (it.value()) placeOfRow.insert(it.value(), places_.value(it.key()));
+  }
+  QWidget* top = window();
+  std::vector<std::pair<int, QWidget*>> chain;  // place of the row, widget; in chain order
+  for (QWidget* widget = top->nextInFocusChain(); widget && widget != top; widget = widget->nextInFocusChain()) {
+    if (!(widget->focusPolicy() & Qt::TabFocus) || !isAncestorOf(widget)) continue;
+    QWidget* row = widget;
+    while (row->parentWidget() != this) row = row->parentWidget();
+    const auto place = placeOfRow.constFind(row);
+    if (place != placeOfRow.constEnd()) chain.emplace_back(*place, widget);
+  }
+  if (chain.empty()) return;
+  std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QWidget* before = previousInFocusChain();
+  while (before && before != this && before != top && (isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus))) {
+    before = before->previousInFocusChain();
+  }
+  if (before == this || before == top) before = nullptr;
+  for (const auto& [place, widget] : chain) {
+    if (before) QWidget::setTabOrder(before, widget);
+    before = widget;
+  }
 }
 
 }  // namespace corvel

@@ -48,6 +48,30 @@ class DurationFormatTest : public QObject {
     QCOMPARE(corvel::orderAgeText(AppLocalizationsVi(), since), QStringLiteral("2 giờ 10 phút"));
   }
 
+  // The wait until the age text changes: the text is the same until just before it, and another at it.
+  void msUntilOrderAgeChanges_data() {
+    QTest::addColumn<qint64>("ageMs");
+    QTest::addColumn<qint64>("wait");
+    QTest::newRow("now") << qint64(0) << qint64(1000);
+    QTest::newRow("in the first second") << qint64(400) << qint64(600);
+    QTest::newRow("59.5 s") << qint64(59'500) << qint64(500);
+    QTest::newRow("60 s") << qint64(60'000) << qint64(60'000);
+    QTest::newRow("9 min 59 s") << qint64(599'000) << qint64(1000);
+    QTest::newRow("1 h 0 min 30 s") << qint64(3'630'000) << qint64(30'000);
+    QTest::newRow("future") << qint64(-10'000) << qint64(11'000);
+  }
+  void msUntilOrderAgeChanges() {
+    QFETCH(qint64, ageMs);
+    QFETCH(qint64, wait);
+    const AppLocalizationsVi vi;
+    const QDateTime since(QDate(2024, 7, 15), QTime(12, 0), Qt::UTC);
+    const QDateTime now = since.addMSecs(ageMs);
+    QCOMPARE(corvel::msUntilOrderAgeChanges(since, now), wait);
+    QCOMPARE(corvel::orderAgeText(vi, since, now.addMSecs(wait - 1)), corvel::orderAgeText(vi, since, now));
+    QVERIFY(corvel::orderAgeText(vi, since, now.addMSecs(wait)) != corvel::orderAgeText(vi, since, now));
+    QCOMPARE(corvel::msUntilOrderAgeChanges(QDateTime(), now), qint64(-1));
+  }
+
   void formatMinutesShort_data() {
     QTest::addColumn<int>("minutes");
     QTest::addColumn<QString>("vi");

@@ -2,6 +2,7 @@
 #include "app/features/orders/live_orders_provider.h"
 #include "app/services/store_events.h"
 #include "app/ui/chips/status_chip.h"
+#include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/pill_button.h"
 #include "devservice/routes.h"
@@ -10,7 +11,9 @@
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <optional>
 
@@ -138,6 +141,35 @@ class KitchenScreenTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() { test::trustTestCa(); }
+
+  // A dish of hundreds of portions builds the rows in view; the last one shows when scrolled to.
+  void aLongCardBuildsThePortionsInView() {
+    json orders = json::array();
+    for (int i = 0; i < 300; ++i) {
+      const std::string id = "o" + std::to_string(i);
+      const std::string item = "i" + std::to_string(i);
+      const std::string table = std::to_string(i % 40 + 1);
+      orders.push_back(
+          kitchenOrder(id.c_str(), "PREPARING", json::array({kitchenItem(item.c_str(), "Pho")}), table.c_str()));
+    }
+    auto f = openKitchen(orders);
+    QTRY_VERIFY(onlyCard(*f));
+    KitchenTicketCard* card = onlyCard(*f);
+    auto* rows = card->findChild<KeyedList*>(QStringLiteral("kitchen-ticket-rows"));
+    QVERIFY(rows);
+    QTRY_COMPARE(rows->count(), qsizetype(300));
+    const QString first = rows->keys().first();
+    const QString last = rows->keys().last();
+    QTRY_VERIFY(card->portionRow(first) && card->portionRow(first)->isVisibleTo(f->window.get()));
+    QVERIFY2(portionKeys(card).size() < 60, qPrintable(QString::number(portionKeys(card).size())));
+    QVERIFY(!card->portionRow(last));
+
+    QScrollBar* bar = f->find<QAbstractScrollArea>(QStringLiteral("kitchen-scroll"))->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()),
+                 card->portionRow(last) && card->portionRow(last)->isVisibleTo(f->window.get())));
+    QVERIFY(!card->portionRow(first) || !card->portionRow(first)->isVisibleTo(f->window.get()));
+    QVERIFY(portionKeys(card).size() < 60);
+  }
 
   void onePortionTakesTheWholeCard() {
     auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")}))}));

@@ -1,6 +1,7 @@
 #include "app/auth/auth_providers.h"
 #include "app/auth/session_state.h"
 #include "app/core/data_groups/data_group_refresher.h"
+#include "app/core/format/duration_format.h"
 #include "app/core/startup/device_clock.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_gate.h"
@@ -31,6 +32,8 @@
 #include "tests/support/test_main.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
+#include <QScrollBar>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -44,6 +47,24 @@ using corvel::test::ScreenOptions;
 using nlohmann::json;
 
 namespace queue_screen_tests {
+
+// A scheduler that counts the timers set on it, over another that runs them.
+class CountingScheduler final : public platform::Scheduler {
+ public:
+  explicit CountingScheduler(platform::Scheduler& inner) : inner_(inner) {}
+  platform::TimerHandle singleShot(std::chrono::milliseconds delay, std::function<void()> callback) override {
+    ++timersSet;
+    return inner_.singleShot(delay, std::move(callback));
+  }
+  platform::TimerHandle periodic(std::chrono::milliseconds period, std::function<void()> callback) override {
+    ++timersSet;
+    return inner_.periodic(period, std::move(callback));
+  }
+  int timersSet = 0;
+
+ private:
+  platform::Scheduler& inner_;
+};
 
 // The store events of the test: what it adds reaches every listener.
 std::optional<platform::EventSink<WsEvent>>& queueEvents() {
@@ -107,6 +128,31 @@ json tableOrder(const char* id, const char* table, const char* status = "PENDING
           {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
 }
 
+// 300 tables, one or two orders each.
+QList<Order> longQueue() {
+  QList<Order> orders;
+  for (int i = 0; i < 300; ++i) {
+    orders.append(fakeOrder(QStringLiteral("o%1").arg(i), QString::number(i + 1), i % 3 ? "PENDING" : "PREPARING"));
+    if (i % 4 == 0) orders.append(fakeOrder(QStringLiteral("p%1").arg(i), QString::number(i + 1), "READY"));
+  }
+  return orders;
+}
+
+int builtCards(const ScreenFixture& f) {
+  int built = 0;
+  for (const TableOrdersCard* card : f.window->findChildren<TableOrdersCard*>()) {
+    built += card->isVisibleTo(f.window.get()) ? 1 : 0;
+  }
+  return built;
+}
+
+QAbstractScrollArea* scrollOf(const OrderQueueScreen& screen) {
+  for (QWidget* up = screen.grid()->parentWidget(); up; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) return area;
+  }
+  return nullptr;
+}
+
 void reloadLive(ScreenFixture& f) { runTask(f.container->notifier(liveOrdersProvider).reloadLiveOrders()); }
 
 // A pull well past the trigger distance, by mouse.
@@ -166,11 +212,11 @@ qsizetype liveLoads(ScreenFixture& f) {
 class OrderQueueScreenTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<ScreenFixture> onFakes(QList<Order> orders, QSize size = {1280, 800}) {
+  std::unique_ptr<ScreenFixture> onFakes(QList<Order> orders, QSize size = {1280, 800},
+                                         const QLocale& locale = QLocale(QLocale::English)) {
     fakeOrders = std::move(orders);
     fakeFails = false;
-    auto f = std::make_unique<ScreenFixture>(
-        ScreenOptions{.size = size, .locale = QLocale(QLocale::English), .overrides = overrides(true)});
+    auto f = std::make_unique<ScreenFixture>(ScreenOptions{.size = size, .locale = locale, .overrides = overrides(true)});
     f->go(QStringLiteral("/orders"));
     return f;
   }
@@ -281,6 +327,85 @@ class OrderQueueScreenTest : public QObject {
     QVERIFY(chip->text().startsWith(QStringLiteral("· ")));
     delete chip;
     QCOMPARE(scheduler.pendingTimers(), 0);  // the shared ticker stops with its last chip
+  }
+
+  // The age chips wake when a text on screen changes: each second in an order's first minute, each
+  // minute after it, and never for a chip that is not shown.
+  void theAgeWakesOnlyWhenItsTextChanges_data() {
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("mostWakes");
+    QTest::addColumn<int>("fewestWakes");
+    QTest::newRow("minutes: once a minute") << 5 * 60 << true << 4 << 2;
+    QTest::newRow("first minute: each second") << 0 << true << 200 << 59;
+    QTest::newRow("not shown: never") << 5 * 60 << false << 1 << 0;
+  }
+  void theAgeWakesOnlyWhenItsTextChanges() {
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, shown);
+    QFETCH(int, mostWakes);
+    QFETCH(int, fewestWakes);
+    platform::VirtualScheduler clock;
+    CountingScheduler scheduler(clock);
+    std::vector<platform::Override> extra;
+    extra.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&clock)));
+    extra.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&scheduler)));
+    ScreenFixture f(ScreenOptions{.signedIn = false, .overrides = std::move(extra)});
+    auto* chip = new OrderAgeChip(clock.now().addSecs(-ageSeconds), appFont(12), QString(), f.window.get());
+    chip->setVisible(shown);
+    const QString before = chip->text();
+    QCoreApplication::processEvents();
+    scheduler.timersSet = 0;
+    // Three minutes, a second at a time.
+    for (int second = 0; second < 180; ++second) {
+      clock.advance(std::chrono::seconds(1));
+      QCoreApplication::processEvents();
+    }
+    QVERIFY2(scheduler.timersSet <= mostWakes && scheduler.timersSet >= fewestWakes,
+             qPrintable(QString::number(scheduler.timersSet)));
+    if (shown) QVERIFY(chip->text() != before);
+    chip->show();
+    QTRY_COMPARE(chip->text(), orderAgeText(l10nOf(chip), clock.now().addSecs(-ageSeconds - 180), clock.now()));
+    delete chip;
+  }
+
+  // A queue of hundreds of tables builds the cards in view; the last one shows right at the end.
+  void aLongQueueBuildsTheCardsInView() {
+    auto f = onFakes(longQueue(), {800, 800});
+    auto* screen = qobject_cast<OrderQueueScreen*>(f->topPage());
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->grid()->count(), qsizetype(300));
+    QTRY_VERIFY(builtCards(*f) > 0);
+    QVERIFY2(builtCards(*f) < 60, qPrintable(QString::number(builtCards(*f))));
+    QScrollBar* bar = scrollOf(*screen)->verticalScrollBar();
+    const QString last = screen->grid()->keys().last();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), screen->grid()->childFor(last) &&
+                                                    screen->grid()->childFor(last)->isVisibleTo(f->window.get())));
+    auto* card = static_cast<TableOrdersCard*>(screen->grid()->childFor(last));
+    QVERIFY(!card->orders().isEmpty());
+    const QString rowKey = QStringLiteral("dong:") + card->orders().at(0).id;
+    QTRY_VERIFY(card->findChild<QWidget*>(rowKey) && card->findChild<QWidget*>(rowKey)->isVisibleTo(f->window.get()));
+    QVERIFY(builtCards(*f) < 60);
+  }
+
+  void pictures() {
+    const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
+    if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");
+    QDir().mkpath(folder);
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
+      for (const int width : {390, 800, 1280}) {
+        auto f = onFakes(longQueue(), {width, 900}, locale);
+        auto* screen = qobject_cast<OrderQueueScreen*>(f->topPage());
+        QVERIFY(screen);
+        QTRY_VERIFY(builtCards(*f) > 0);
+        // Deep in the list, where the cards are built as they come.
+        QScrollBar* bar = scrollOf(*screen)->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(builtCards(*f) > 0);
+        f->settle();
+        f->window->grab().save(QStringLiteral("%1/queue-long-%2-%3.png").arg(folder, locale.bcp47Name()).arg(width));
+      }
+    }
   }
 
   void theCardsButtonsFollowPermissionsAndBlock_data() {

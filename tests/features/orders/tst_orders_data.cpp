@@ -12,6 +12,7 @@
 #include "platform/http/http_error.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
+#include "tests/support/page_gone.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
 #include "tests/support/test_main.h"
@@ -840,6 +841,70 @@ class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
     QCOMPARE(exits, 1);
     QCOMPARE(atExit.last(), QStringLiteral("o2 PREPARING/PENDING i3=PREPARING"));
     QCOMPARE(listed().last(), QStringLiteral("o2 PREPARING/PENDING i3=READY"));
+  }
+
+  // Reloads asked for while one runs are served by one more after it, whoever asks: a caller or a
+  // status event without its lines' status. Every caller returns once the list is the last one.
+  void reloadsAskedMeanwhileShareOneMore_data() {
+    QTest::addColumn<int>("asks");
+    QTest::addColumn<bool>("byEvents");
+    QTest::addColumn<int>("loads");
+    QTest::newRow("one ask") << 1 << false << 1;
+    QTest::newRow("three asks") << 3 << false << 2;
+    QTest::newRow("six status events") << 6 << true << 2;
+  }
+  void reloadsAskedMeanwhileShareOneMore() {
+    QFETCH(int, asks);
+    QFETCH(bool, byEvents);
+    QFETCH(int, loads);
+    seed();
+    const qsizetype before = pendingRequests();
+    corvel::test::HeldRoute held(fx->service(), "GET", pendingPath);
+    std::vector<std::shared_ptr<bool>> done;
+    for (int i = 0; i < asks; ++i) {
+      done.push_back(std::make_shared<bool>(false));
+      QCoro::Task<> ask =
+          byEvents ? live().applyOrderEvent(event({{"type", "ORDER_STATUS_UPDATED"},
+                                                   {"order_id", "o1"},
+                                                   {"status", i % 2 ? "PENDING" : "PREPARING"}}))
+                   : live().reloadLiveOrders();
+      platform::spawn(recordWhenDone(std::move(ask), done.back()), QStringLiteral("[test] "));
+    }
+    QVERIFY(held.waitForRequest());
+    QCOMPARE(held.held(), 1);
+    held.release(Reply::json(json::array({liveOrderJson("r1", "PENDING", json::array())})));
+    QTRY_VERIFY(std::all_of(done.begin(), done.end(), [](const auto& d) { return *d; }));
+    QCOMPARE(pendingRequests() - before, loads);
+    QCOMPARE(listed(), QStringList{"r1 PENDING/PENDING"});
+
+    // Once they are over, an ask loads again.
+    runTask(live().reloadLiveOrders());
+    QCOMPARE(pendingRequests() - before, loads + 1);
+  }
+
+  // Events after events: new orders put first, orders taken out from the middle and the end, each
+  // later event still finds its order.
+  void eventsFindTheirOrdersThroughEveryChange() {
+    fx->service().queueReplies(
+        "GET", pendingPath,
+        {Reply::json(json::array({liveOrderJson("a", "PENDING", json::array({{{"id", "a1"}, {"status", "PENDING"}}})),
+                                  liveOrderJson("b", "PENDING", json::array()),
+                                  liveOrderJson("c", "PENDING", json::array()),
+                                  liveOrderJson("d", "PENDING", json::array({{{"id", "d1"}, {"status", "PENDING"}}}))}))});
+    (void)runTask(fx->container->future(liveOrdersProvider));
+    devservice::addStoreOrder(fx->service(), liveOrderJson("n", "PENDING", json::array()));
+    const json frames = json::array(
+        {{{"type", "ORDER_CANCELLED"}, {"order_id", "b"}},
+         {{"type", "NEW_ORDER"}, {"order_id", "n"}},
+         {{"type", "PAYMENT_STATUS_UPDATED"}, {"order_id", "c"}, {"payment_status", "PAID"}},
+         {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", "c"}, {"status", "COMPLETED"}, {"item_status", "COMPLETED"}},
+         {{"type", "ORDER_ITEM_STATUS_UPDATED"}, {"order_id", "d"}, {"order_item_id", "d1"}, {"status", "READY"}},
+         {{"type", "PAYMENT_STATUS_UPDATED"}, {"order_id", "n"}, {"payment_status", "PAID"}},
+         {{"type", "ORDER_STATUS_UPDATED"}, {"order_id", "a"}, {"status", "READY"}, {"item_status", "READY"}},
+         {{"type", "ORDER_ITEM_STATUS_UPDATED"}, {"order_id", "d"}, {"order_item_id", "a1"}, {"status", "SERVED"}},
+         {{"type", "ORDER_CANCELLED"}, {"order_id", "b"}}});
+    for (const json& frame : frames) runTask(live().applyOrderEvent(event(frame)));
+    QCOMPARE(listed(), (QStringList{"n PENDING/PAID", "a READY/PENDING a1=READY", "d PENDING/PENDING d1=READY"}));
   }
 
   void aWorkplaceSwitchDropsTheEarlierStoresFetches() {

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QApplication>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -52,6 +53,77 @@ QStringList shownOrder(const KeyedList& list) {
   QStringList order;
   for (QWidget* child : children) order.append(static_cast<StaggeredFadeIn*>(child)->content()->objectName());
   return order;
+}
+
+// A list of `count` labelled rows of 30 px that builds only what is in view, in a scroll area of
+// 300 × 400.
+struct LongList {
+  QScrollArea area;
+  KeyedList* list = new KeyedList;
+  QStringList labels;
+
+  LongList(int count, int columns, bool editable = false) : editable_(editable) {
+    list->buildOnlyInView();
+    list->setColumns(columns);
+    list->setSpacing(4, 2);
+    area.setWidget(list);
+    area.setWidgetResizable(true);
+    area.resize(300, 400);
+    for (int i = 0; i < count; ++i) labels.append(QStringLiteral("row %1").arg(i));
+    show();
+    area.show();
+  }
+
+  void show() {
+    QStringList keys;
+    for (int i = 0; i < labels.size(); ++i) keys.append(QString::number(i));
+    const QStringList shown = labels;
+    const bool editable = editable_;
+    list->setItems(
+        keys,
+        [shown, editable](int index) -> QWidget* {
+          QWidget* row = editable ? static_cast<QWidget*>(new QLineEdit(shown[index]))
+                                  : static_cast<QWidget*>(new QLabel(shown[index]));
+          row->setObjectName(QString::number(index));
+          row->setFixedHeight(30);
+          return row;
+        },
+        [shown](QWidget* child, int index) {
+          if (auto* label = qobject_cast<QLabel*>(child)) label->setText(shown[index]);
+        });
+  }
+
+  QString textOf(const QString& key) const {
+    QWidget* row = list->childFor(key);
+    if (auto* label = qobject_cast<QLabel*>(row)) return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(row)) return edit->text();
+    return {};
+  }
+  // Whether the row is built and wholly inside the scroll area's viewport.
+  bool inView(const QString& key) const {
+    QWidget* row = list->childFor(key);
+    if (!row || !row->isVisible()) return false;
+    const QRect place(row->mapTo(area.viewport(), QPoint(0, 0)), row->size());
+    return area.viewport()->rect().contains(place);
+  }
+  int built() const {
+    int count = 0;
+    for (QWidget* child : list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) count += child->isVisible() ? 1 : 0;
+    return count;
+  }
+  void scrollToEnd() {
+    QScrollBar* bar = area.verticalScrollBar();
+    bar->setValue(bar->maximum());
+  }
+
+ private:
+  bool editable_;
+};
+
+int shownLabels(const QWidget& window) {
+  int count = 0;
+  for (const QLabel* label : window.findChildren<QLabel*>()) count += label->isVisibleTo(&window) ? 1 : 0;
+  return count;
 }
 
 struct ResizeCounter : QObject {
@@ -243,6 +315,149 @@ class KeyedListTest : public QObject {
     auto* a = static_cast<QLabel*>(list.childFor("a"));
     QCOMPARE(a->height(), a->heightForWidth(120));
     QCOMPARE(list.childFor("b")->y(), a->height() + 4);
+  }
+
+  // 5 000 rows build about a screen of widgets, and the last row shows right at the end.
+  void buildsOnlyTheRowsInView_data() {
+    QTest::addColumn<int>("columns");
+    QTest::newRow("a column") << 1;
+    QTest::newRow("a grid of three") << 3;
+  }
+  void buildsOnlyTheRowsInView() {
+    QFETCH(int, columns);
+    LongList rows(5000, columns);
+    QVERIFY(QTest::qWaitForWindowExposed(&rows.area));
+    QTRY_VERIFY(rows.inView(QStringLiteral("0")));
+    QCOMPARE(rows.textOf(QStringLiteral("0")), QStringLiteral("row 0"));
+    // The viewport holds 13 lines of 32 px; a screen above and below makes about three times that.
+    QVERIFY2(rows.built() <= 3 * 14 * columns + 2 * columns, qPrintable(QString::number(rows.built())));
+    QVERIFY(rows.area.verticalScrollBar()->maximum() > 5000 / columns * 30);
+
+    QTRY_VERIFY((rows.scrollToEnd(), rows.inView(QStringLiteral("4999"))));
+    QCOMPARE(rows.textOf(QStringLiteral("4999")), QStringLiteral("row 4999"));
+    QVERIFY(!rows.list->childFor(QStringLiteral("0")));
+    QVERIFY(rows.built() <= 3 * 14 * columns + 2 * columns);
+    if (columns == 3) {
+      const QWidget* last = rows.list->childFor(QStringLiteral("4999"));
+      const QWidget* lineStart = rows.list->childFor(QStringLiteral("4998"));
+      QCOMPARE(last->y(), lineStart->y());
+      QVERIFY(last->x() > lineStart->x());
+      QCOMPARE(lineStart->x(), 0);
+      QVERIFY(lineStart->y() > rows.list->childFor(QStringLiteral("4997"))->y());
+    }
+  }
+
+  // A row that changes while out of view shows its new value when it is back: a row kept since it
+  // left, and one built anew.
+  void aRowChangedOutOfViewShowsItsNewValue_data() {
+    QTest::addColumn<int>("scrollTo");
+    QTest::newRow("just out of view") << 1400;
+    QTest::newRow("far away") << 100000;
+  }
+  void aRowChangedOutOfViewShowsItsNewValue() {
+    QFETCH(int, scrollTo);
+    LongList rows(5000, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&rows.area));
+    QTRY_VERIFY(rows.inView(QStringLiteral("2")));
+    QPointer<QWidget> before = rows.list->childFor(QStringLiteral("2"));
+    rows.area.verticalScrollBar()->setValue(scrollTo);
+    QTRY_VERIFY(!rows.list->childFor(QStringLiteral("2")));
+
+    rows.labels[2] = QStringLiteral("changed");
+    rows.show();
+    rows.area.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(rows.inView(QStringLiteral("2")));
+    QCOMPARE(rows.textOf(QStringLiteral("2")), QStringLiteral("changed"));
+    QCOMPARE(rows.textOf(QStringLiteral("3")), QStringLiteral("row 3"));
+    if (scrollTo < 2000) QCOMPARE(rows.list->childFor(QStringLiteral("2")), before.data());  // the same widget, back
+  }
+
+  // Tab goes from the first row to the last, each reached in its turn and brought into view.
+  void tabGoesThroughEveryRow() {
+    LongList rows(150, 1, true);
+    QVERIFY(QTest::qWaitForWindowExposed(&rows.area));
+    QTRY_VERIFY(rows.inView(QStringLiteral("0")));
+    QWidget* first = rows.list->childFor(QStringLiteral("0"));
+    first->activateWindow();
+    first->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    for (int i = 1; i < 150; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      QCOMPARE(focus->objectName(), QString::number(i));
+      QVERIFY2(rows.inView(QString::number(i)), qPrintable(QString::number(i)));
+    }
+    // And back up, over rows built again as they come.
+    for (int i = 148; i >= 100; --i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString::number(i));
+    }
+  }
+
+  // A row that grows moves the rows below it; none of them is built again or resized.
+  void aTallerRowMovesTheRowsBelow() {
+    LongList rows(5000, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&rows.area));
+    QTRY_VERIFY(rows.inView(QStringLiteral("5")));
+    QList<QPointer<QWidget>> shown;
+    QList<int> tops;
+    ResizeCounter counter;
+    for (int i = 0; i < 12; ++i) {
+      shown.append(rows.list->childFor(QString::number(i)));
+      tops.append(shown.last()->y());
+      if (i != 3) shown.last()->installEventFilter(&counter);
+    }
+    shown[3]->setFixedHeight(80);
+    QTRY_COMPARE(shown[4]->y(), tops[4] + 50);
+    for (int i = 0; i < 12; ++i) {
+      QCOMPARE(rows.list->childFor(QString::number(i)), shown[i].data());
+      QCOMPARE(shown[i]->y(), i <= 3 ? tops[i] : tops[i] + 50);
+    }
+    QCOMPARE(counter.resizes, 0);
+  }
+
+  // A list in each row of a list, both building what is in view: the inner rows far down are built
+  // when scrolled to, and only those.
+  void aListInsideARowBuildsWhatIsInView() {
+    QScrollArea area;
+    auto* outer = new KeyedList;
+    outer->buildOnlyInView();
+    area.setWidget(outer);
+    area.setWidgetResizable(true);
+    area.resize(300, 400);
+    QStringList cards;
+    for (int i = 0; i < 40; ++i) cards.append(QStringLiteral("card%1").arg(i));
+    outer->setItems(cards, [cards](int index) -> QWidget* {
+      auto* inner = new KeyedList;
+      inner->setObjectName(cards[index]);
+      inner->buildOnlyInView();
+      QStringList keys;
+      for (int i = 0; i < 100; ++i) keys.append(QString::number(i));
+      const QString card = cards[index];
+      inner->setItems(keys, [card](int row) -> QWidget* {
+        auto* label = new QLabel(card + QLatin1Char(':') + QString::number(row));
+        label->setFixedHeight(20);
+        return label;
+      });
+      return inner;
+    });
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_VERIFY(outer->childFor(QStringLiteral("card0")));
+    QTRY_VERIFY(static_cast<KeyedList*>(outer->childFor(QStringLiteral("card0")))->childFor(QStringLiteral("10")));
+    QVERIFY(shownLabels(area) < 200);
+    QVERIFY(!outer->childFor(QStringLiteral("card5")));
+
+    QScrollBar* bar = area.verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), outer->childFor(QStringLiteral("card39")) &&
+                                                    static_cast<KeyedList*>(outer->childFor(QStringLiteral("card39")))
+                                                        ->childFor(QStringLiteral("99"))));
+    auto* last = static_cast<QLabel*>(
+        static_cast<KeyedList*>(outer->childFor(QStringLiteral("card39")))->childFor(QStringLiteral("99")));
+    QCOMPARE(last->text(), QStringLiteral("card39:99"));
+    QTRY_VERIFY(area.viewport()->rect().contains(QRect(last->mapTo(area.viewport(), QPoint(0, 0)), last->size())));
+    QVERIFY(shownLabels(area) < 200);
   }
 
   void gridFillsRowByRow() {

@@ -1,16 +1,14 @@
 #include "platform/http/http_client.h"
 
+#include "platform/async/off_thread.h"
 #include "platform/http/reply_end.h"
 
 #include <QCoroFuture>
-#include <QFuture>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 #include <coroutine>
@@ -34,19 +32,9 @@ constexpr qsizetype offThreadDecodeBytes = 256 * 1024;
 
 QCoro::Task<nlohmann::json> decodeBodyOffTheWindow(QByteArray bytes) {
   if (bytes.size() < offThreadDecodeBytes) co_return decodeBody(bytes);
-  auto promise = std::make_shared<QPromise<nlohmann::json>>();
-  QFuture<nlohmann::json> decoded = promise->future();
-  promise->start();
-  QThreadPool::globalInstance()->start([promise, bytes] {
-    try {
-      promise->addResult(decodeBody(bytes));
-    } catch (...) {
-      promise->setException(std::current_exception());
-    }
-    promise->finish();
-  });
   // The result, or the decoder's exception thrown again here.
-  co_return co_await decoded;
+  QFuture<nlohmann::json> decoding = runOffThread([bytes] { return decodeBody(bytes); });
+  co_return co_await decoding;
 }
 
 // Deletes the reply once the send is over, unless its manager already did.

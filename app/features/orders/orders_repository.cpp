@@ -4,6 +4,9 @@
 #include "app/core/json/json_reader.h"
 #include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
+#include "platform/async/off_thread.h"
+
+#include <QCoroFuture>
 
 namespace corvel {
 
@@ -13,6 +16,37 @@ namespace {
 
 // Built outside the coroutines: GCC 12 cannot initialise a JSON object in a coroutine frame.
 nlohmann::json statusBody(const QString& status) { return nlohmann::json{{"status", status.toStdString()}}; }
+
+// A reply of this many order lines or more is read on a worker thread: the window keeps
+// answering while the lines are read.
+constexpr std::size_t offThreadOrderLines = 500;
+
+std::size_t linesOfOrder(const nlohmann::json& order) {
+  if (!order.is_object()) return 0;
+  const auto items = order.find("items");
+  return items != order.end() && items->is_array() ? items->size() : 0;
+}
+
+std::size_t linesOfOrders(const nlohmann::json& orders) {
+  std::size_t lines = 0;
+  if (orders.is_array()) {
+    for (const nlohmann::json& order : orders) lines += linesOfOrder(order);
+  }
+  return lines;
+}
+
+const nlohmann::json& ordersOfRange(const nlohmann::json& body) {
+  static const nlohmann::json none;
+  if (!body.is_object()) return none;
+  const auto orders = body.find("orders");
+  return orders != body.end() ? *orders : none;
+}
+
+// Not a coroutine: the reading work is made outside any coroutine frame.
+template <typename Result>
+QFuture<Result> readOffThread(nlohmann::json body, Result (*read)(const nlohmann::json&)) {
+  return platform::runOffThread([body = std::move(body), read] { return read(body); });
+}
 
 }  // namespace
 
@@ -25,21 +59,27 @@ QList<Order> parseOrdersInRangeReply(const nlohmann::json& body) {
 }
 
 QCoro::Task<QList<Order>> HttpOrdersRepository::fetchActiveOrders(QString storeId) {
-  const HttpResponse reply = co_await client_.get(storePath(storeId, QStringLiteral("/orders/pending")));
-  co_return parseActiveOrdersReply(reply.body);
+  HttpResponse reply = co_await client_.get(storePath(storeId, QStringLiteral("/orders/pending")));
+  if (linesOfOrders(reply.body) < offThreadOrderLines) co_return parseActiveOrdersReply(reply.body);
+  QFuture<QList<Order>> reading = readOffThread(std::move(reply.body), &parseActiveOrdersReply);
+  co_return co_await reading;
 }
 
 QCoro::Task<QList<Order>> HttpOrdersRepository::fetchOrdersInRange(QString storeId, QString from, QString to) {
   platform::http::QueryItems query;
   if (!from.isEmpty()) query.push_back({QStringLiteral("from"), from});
   if (!to.isEmpty()) query.push_back({QStringLiteral("to"), to});
-  const HttpResponse reply = co_await client_.get(storePath(storeId, QStringLiteral("/orders")), std::move(query));
-  co_return parseOrdersInRangeReply(reply.body);
+  HttpResponse reply = co_await client_.get(storePath(storeId, QStringLiteral("/orders")), std::move(query));
+  if (linesOfOrders(ordersOfRange(reply.body)) < offThreadOrderLines) co_return parseOrdersInRangeReply(reply.body);
+  QFuture<QList<Order>> reading = readOffThread(std::move(reply.body), &parseOrdersInRangeReply);
+  co_return co_await reading;
 }
 
 QCoro::Task<Order> HttpOrdersRepository::fetchOrder(QString orderId) {
-  const HttpResponse reply = co_await client_.get(QStringLiteral("/orders/") + pathSegment(orderId));
-  co_return Order::fromJson(reply.body);
+  HttpResponse reply = co_await client_.get(QStringLiteral("/orders/") + pathSegment(orderId));
+  if (linesOfOrder(reply.body) < offThreadOrderLines) co_return Order::fromJson(reply.body);
+  QFuture<Order> reading = readOffThread(std::move(reply.body), &Order::fromJson);
+  co_return co_await reading;
 }
 
 QCoro::Task<> HttpOrdersRepository::cancelOrder(QString orderId, CancelOrderChoice choice) {

@@ -74,7 +74,9 @@ ModalRoute* openAppBottomSheet(const ModalBuilder& builder, QWidget* context, bo
   options.barrierLabel = QApplication::translate("QShortcut", "Close");
   ModalBuilder wrapped = [builder](ModalRoute* route) -> QWidget* {
     QWidget* content = builder ? builder(route) : nullptr;
-    return new AppBottomSheet(content);
+    // Made inside the route: the content never leaves the window's scopes (its locale, its
+    // localization and its provider container), so nothing in it is told of a new locale.
+    return new AppBottomSheet(content, route);
   };
   return host->open(context, wrapped, options);
 }

@@ -20,6 +20,7 @@
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
+#include "app/ui/overlay/overlay_host.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
@@ -338,6 +339,46 @@ class OptionGroupsTabTest : public QObject {
     QVERIFY(!editor->isSaving());
     QVERIFY(!editor->inUseRow()->isChecked());
     QCOMPARE(requestCount(app, "PATCH", QStringLiteral("/menu/option-groups/g-size")), 1);
+  }
+
+  // On a phone the editors open as bottom sheets, on a wide window as dialogs: both open from a
+  // tap, edit and save.
+  void editorsOpenEditAndSave_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("390, sheets") << 390;
+    QTest::newRow("1280, dialogs") << 1280;
+  }
+  void editorsOpenEditAndSave() {
+    QFETCH(int, width);
+    ScreenFixture app(menuOptions(true, {width, 800}));
+    setSeedSection(app, "option_groups", demoGroups());
+    OptionGroupsTab* tab = openOptionGroups(app);
+    QVERIFY(tab);
+    OptionGroupEditorDialog* group = openGroupEditor(app, tab, QStringLiteral("g-size"));
+    QVERIFY(group);
+    QCOMPARE(ModalRoute::of(group)->objectName(),
+             width < 600 ? QStringLiteral("modal-sheet-route") : QStringLiteral("modal-dialog-route"));
+    OptionEditorDialog* option = openOptionEditorOf(app, group, QStringLiteral("o2"));
+    QVERIFY(option);
+    QVERIFY(app.type(QStringLiteral("option-price-field"), QStringLiteral("6000")));
+    tapWidget(option->saveButton());
+    QCOMPARE(app.standIn.waitForRequests("PATCH", QStringLiteral("/menu/options/o2")).first().json(),
+             (json{{"name", "Vừa"}, {"price_delta", 6000}}));
+    QTRY_VERIFY(!anyShown(app, QStringLiteral("option-editor")));
+    QTRY_COMPARE(group->rowFor("o2")->priceLabel()->text(), QStringLiteral("+6.000đ"));
+    QVERIFY(app.type(QStringLiteral("option-group-name-field"), QStringLiteral("Kich co to")));
+    tapWidget(group->saveButton());
+    QCOMPARE(app.standIn.waitForRequests("PATCH", QStringLiteral("/menu/option-groups/g-size")).first().json()["name"],
+             json("Kich co to"));
+    QTRY_VERIFY(!anyShown(app, QStringLiteral("option-group-editor")));
+    QTRY_COMPARE(tab->cardFor("g-size")->nameLabel()->text(), QStringLiteral("Kich co to"));
+
+    OptionGroupEditorDialog* added = openGroupEditor(app, tab, {});
+    QVERIFY(added);
+    QVERIFY(app.type(QStringLiteral("option-group-name-field"), QStringLiteral("Da")));
+    tapWidget(added->saveButton());
+    QCOMPARE(app.standIn.waitForRequests("POST", groupsPath).first().json()["name"], json("Da"));
+    QTRY_VERIFY(!anyShown(app, QStringLiteral("option-group-editor")));
   }
 
   void rowsShowTheOptions() {

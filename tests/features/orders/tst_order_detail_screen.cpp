@@ -1,6 +1,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_action_button.h"
 #include "app/features/orders/order_detail_provider.h"
 #include "app/features/orders/order_detail_screen.h"
 #include "app/services/store_events.h"
@@ -8,7 +9,9 @@
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/pill_button.h"
+#include "app/ui/shrink_to_fit_label.h"
 #include "devservice/routes.h"
+#include "tests/support/event_loop_probe.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -154,6 +158,40 @@ class OrderDetailScreenTest : public QObject {
     auto f = openDetail(detailOrder("COMPLETED", "PAID"), test::everyPermission, {width, 800});
     QTRY_VERIFY(shownIn(*f, "order-detail-content"));
     QTEST(shownIn(*f, "order-detail-side"), "twoColumns");
+  }
+
+  // The side column's two buttons share its width: their labels are drawn whole, in both
+  // languages, smaller when they must be.
+  void theActionLabelsFitTheSideColumn_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("width");
+    QTest::newRow("Vietnamese, 1280") << QLocale(QLocale::Vietnamese) << 1280;
+    QTest::newRow("Vietnamese, 720") << QLocale(QLocale::Vietnamese) << 720;
+    QTest::newRow("English, 1280") << QLocale(QLocale::English) << 1280;
+  }
+  void theActionLabelsFitTheSideColumn() {
+    QFETCH(QLocale, locale);
+    QFETCH(int, width);
+    auto f = std::make_unique<ScreenFixture>(
+        ScreenOptions{.permissions = test::everyPermission, .size = {width, 800}, .locale = locale, .overrides = {}});
+    f->standIn->state().data()["orders"].push_back(detailOrder("PENDING", "PENDING"));
+    f->go(QStringLiteral("/orders/d1"));
+    QTRY_VERIFY(shownIn(*f, "order-collect-cash"));
+    f->settle();
+    QWidget* side = f->find(u"order-detail-side"_qs);
+    QVERIFY(side);
+    for (const char* key : {"order-collect-cash", "order-cancel"}) {
+      auto* button = f->find<OrderActionButton>(QString::fromLatin1(key));
+      QVERIFY(button);
+      const ShrinkToFitLabel* label = button->labelView();
+      QVERIFY(label->isVisible());
+      const QRect drawn(label->mapTo(side, QPoint(0, 0)), label->size());
+      QVERIFY2(side->rect().contains(drawn), key);
+      // The whole text at the scale it is drawn at.
+      const qreal natural = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+      QVERIFY2(natural * label->scaleForWidth(label->width()) <= label->width() + 0.5, key);
+      QVERIFY2(label->scaleForWidth(label->width()) > 0.8, key);
+    }
   }
 
   void theCancellationReason_data() {
@@ -341,6 +379,43 @@ class OrderDetailScreenTest : public QObject {
       QTRY_VERIFY(!menu || !menu->isVisible());
       QVERIFY(!more->isVisible());
     }
+  }
+
+  // An order of 20 000 lines is fetched, read and shown, and its lines keep coming as the list is
+  // scrolled down. The longest stretch the window did not answer is printed: the stand-in still
+  // writes its reply on this thread.
+  void aLongOrderShowsItsLinesAsTheListIsScrolled() {
+    // Finished, so the live list leaves it out: what is weighed is the detail's own fetch.
+    json order = detailOrder("COMPLETED", "PAID");
+    order["items"] = json::array();
+    for (int i = 0; i < 20000; ++i) {
+      order["items"].push_back({{"id", "i" + std::to_string(i)},
+                                {"item_name", "Cơm tấm sườn bì chả " + std::to_string(i)},
+                                {"status", "PENDING"},
+                                {"item_price", 45000},
+                                {"quantity", 1},
+                                {"options", json::array({{{"name", "Thêm trứng"}}})},
+                                {"note", "Ít cơm"}});
+    }
+    auto f = std::make_unique<ScreenFixture>(ScreenOptions{
+        .permissions = test::everyPermission, .size = {1280, 800}, .locale = QLocale(QLocale::English), .overrides = {}});
+    f->standIn->state().data()["orders"].push_back(std::move(order));
+    f->settle();
+    test::EventLoopProbe probe;
+    f->go(QStringLiteral("/orders/d1"));
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(*f, "order-item:i0"), 60000);
+    QTRY_VERIFY(shownIn(*f, "order-total"));
+    auto* scroll = f->find<QScrollArea>(u"order-detail-scroll"_qs);
+    QVERIFY(scroll);
+    // Scrolled to the end of what is shown, the list goes on.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (int page = 0; page < 20 && !f->find(u"order-item:i600"_qs); ++page) {
+      const int end = bar->maximum();
+      bar->setValue(end);
+      QTRY_VERIFY(bar->maximum() > end);
+    }
+    QVERIFY(f->find(u"order-item:i600"_qs));
+    qInfo("longest stretch without an answer: %lld ms", static_cast<long long>(probe.longestGap().count()));
   }
 
   void pictures() {

@@ -416,6 +416,34 @@ class OrderWritesTest : public corvel::test::SignedInStandInTest {
     QVERIFY_THROWS_EXCEPTION(JsonFormatError, runTask(repository()->fetchOrder(QStringLiteral("x"))));
   }
 
+  // A long order is read away from the window: all of its lines arrive, and a bad line fails the
+  // read with the same format error as in a short order.
+  void aLongOrderIsReadWhole_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("badLast");
+    QTest::newRow("3000 lines") << 3000 << false;
+    QTest::newRow("3000 lines, the last without an id") << 3000 << true;
+    QTest::newRow("3 lines, the last without an id") << 3 << true;
+  }
+  void aLongOrderIsReadWhole() {
+    QFETCH(int, lines);
+    QFETCH(bool, badLast);
+    json order = orderJson("long");
+    order["items"] = json::array();
+    for (int i = 0; i < lines; ++i) {
+      order["items"].push_back({{"id", "l" + std::to_string(i)}, {"item_name", "Trà"}, {"item_price", 10000}});
+    }
+    if (badLast) order["items"].back().erase("id");
+    fx->service().queueReplies("GET", QStringLiteral("/orders/long"), {Reply::json(order)});
+    if (badLast) {
+      QVERIFY_THROWS_EXCEPTION(JsonFormatError, runTask(repository()->fetchOrder(QStringLiteral("long"))));
+      return;
+    }
+    const Order read = runTask(repository()->fetchOrder(QStringLiteral("long")));
+    QCOMPARE(read.items.size(), lines);
+    QCOMPARE(read.items.last().id, QStringLiteral("l%1").arg(lines - 1));
+  }
+
   void eachWriteSendsItsBody_data() {
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("path");

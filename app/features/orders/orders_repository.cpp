@@ -2,6 +2,7 @@
 
 #include "app/auth/current_store.h"
 #include "app/core/json/json_reader.h"
+#include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 #include "platform/async/off_thread.h"
@@ -22,25 +23,19 @@ nlohmann::json statusBody(const QString& status) { return nlohmann::json{{"statu
 constexpr std::size_t offThreadOrderLines = 500;
 
 std::size_t linesOfOrder(const nlohmann::json& order) {
-  if (!order.is_object()) return 0;
-  const auto items = order.find("items");
-  return items != order.end() && items->is_array() ? items->size() : 0;
+  const LenientJsonReader items = LenientJsonReader(order).at("items");
+  return items.isList() ? items.value().size() : 0;
 }
 
 std::size_t linesOfOrders(const nlohmann::json& orders) {
   std::size_t lines = 0;
-  if (orders.is_array()) {
+  if (LenientJsonReader(orders).isList()) {
     for (const nlohmann::json& order : orders) lines += linesOfOrder(order);
   }
   return lines;
 }
 
-const nlohmann::json& ordersOfRange(const nlohmann::json& body) {
-  static const nlohmann::json none;
-  if (!body.is_object()) return none;
-  const auto orders = body.find("orders");
-  return orders != body.end() ? *orders : none;
-}
+const nlohmann::json& ordersOfRange(const nlohmann::json& body) { return LenientJsonReader(body).at("orders").value(); }
 
 // Not a coroutine: the reading work is made outside any coroutine frame.
 template <typename Result>

@@ -146,6 +146,24 @@ class MenuModelsTest : public QObject {
   }
 };
 
+namespace {
+
+// Sets the menu's data group aside while it lives: the providers that an earlier test bound (as the
+// app's init does) are unbound, and bound again at the end.
+struct MenuDataGroupSetAside {
+  MenuDataGroupSetAside() : bound(providersForGroup(NhomDuLieu::thucDon)) {
+    for (const platform::AnyProvider& provider : bound) unbindDataGroupProvider(provider);
+  }
+  ~MenuDataGroupSetAside() {
+    for (const platform::AnyProvider& provider : bound) bindDataGroupProvider(provider);
+  }
+  MenuDataGroupSetAside(const MenuDataGroupSetAside&) = delete;
+  MenuDataGroupSetAside& operator=(const MenuDataGroupSetAside&) = delete;
+  const QList<platform::AnyProvider> bound;
+};
+
+}  // namespace
+
 // The repository, the notifiers and the families on the stand-in.
 class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
   Q_OBJECT
@@ -368,7 +386,10 @@ class MenuRepositoryTest : public corvel::test::SignedInStandInTest {
   }
 
   // Each write runs, then the notifier's reload: the state holds the new list when it returns.
+  // The notifier's own reload: with the menu's data group bound, the write's refresh of the group
+  // rebuilds the lists instead.
   void aWriteAwaitsTheReload() {
+    const MenuDataGroupSetAside setAside;
     (void)runTask(fx->container->future(menuCategoriesProvider));
     runTask(fx->container->notifier(menuCategoriesProvider).addMenuCategory(QStringLiteral("Sinh tố"), 5));
     const platform::AsyncValue<QList<MenuCategory>> state = fx->container->read(menuCategoriesProvider);

@@ -2,6 +2,7 @@
 
 #include "app/core/data_groups/data_groups.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <array>
 #include <chrono>
@@ -49,6 +50,9 @@ GroupMemberStandIns::GroupMemberStandIns() {
 
 GroupMemberStandIns::~GroupMemberStandIns() {
   for (const auto& provider : standInProviders) unbindDataGroupProvider(provider);
+  // A load still waiting on its zero-length timer ends on the next turn of the event loop: take that
+  // turn here, so that no load is left suspended when a program's last test ends.
+  QCoreApplication::processEvents();
 }
 
 QStringList GroupMemberStandIns::names() {

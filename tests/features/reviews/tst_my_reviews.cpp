@@ -202,7 +202,7 @@ class MyReviewsScreenTest : public QObject {
     QTRY_VERIFY(showsReviews(app));
     auto* service = app.find<ServiceRatingsView>(QStringLiteral("service-ratings"));
     QTRY_VERIFY(service->shown() == RatingsSectionView::Shown::message);
-    QVERIFY(visibleIn(app, QStringLiteral("ratings-message-action")));
+    QTRY_VERIFY(visibleIn(app, QStringLiteral("ratings-message-action")));
     QVERIFY(showsReviews(app));
     QVERIFY(app.click(QStringLiteral("ratings-message-action")));
     QTRY_COMPARE(

@@ -62,7 +62,7 @@ class ScreenPicturesTest : public QObject {
         ScreenFixture app(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
         for (const QString& location : locations) {
           app.go(location);
-          QTest::qWaitFor([&app] { return !loading(app); }, 5000);
+          (void)QTest::qWaitFor([&app] { return !loading(app); }, 5000);
           app.settle();
           QString name = location.mid(1);
           name.replace(QLatin1Char('/'), QLatin1Char('_'));
@@ -76,7 +76,7 @@ class ScreenPicturesTest : public QObject {
           tables.go(QStringLiteral("/tables"));
           if (!QTest::qWaitFor([&tables, &tile] { return tables.find(tile) != nullptr; }, 5000)) continue;
           if (!tables.click(tile)) continue;
-          QTest::qWaitFor([&tables] { return !loading(tables, true); }, 5000);
+          (void)QTest::qWaitFor([&tables] { return !loading(tables, true); }, 5000);
           for (int turn = 0; turn < 20; ++turn) tables.settle();
           tables.window->grab().save(
               QStringLiteral("%1/%2-%3-%4.png").arg(folder, tile, locale.bcp47Name()).arg(width));

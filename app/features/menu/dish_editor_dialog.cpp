@@ -23,6 +23,7 @@
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/text_input_formatter.h"
 #include "app/ui/too_long_error.h"

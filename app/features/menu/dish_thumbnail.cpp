@@ -4,6 +4,7 @@
 #include "app/ui/app_fonts.h"
 #include "app/ui/color_for_name.h"
 #include "app/ui/images/network_image.h"
+#include "app/ui/images/network_image_loader.h"
 #include "app/ui/palette.h"
 
 #include <QPainter>

@@ -90,8 +90,11 @@ if(CORVEL_PCH)
   target_precompile_headers(corvel_pch PRIVATE ${CORVEL_PCH_HEADERS})
 endif()
 # corvel_unity(<target>): compile <target>'s sources in batches (CORVEL_UNITY), sharing the parse of
-# their common headers. Files in one batch share a unit, so file-local names must not repeat
-# within a folder.
+# their common headers and, above all, the code emitted for the inline functions and templates they
+# all use: at -O0 with the sanitizers each unit spends most of its time emitting its own copy of
+# those. Batches of 32 cost about half the processor time of batches of 8. Files in one batch share
+# a unit, and a batch takes neighbouring files of the target in path order, across folders: a
+# file-local name must not repeat among them.
 option(CORVEL_UNITY "Compile sources in batches" OFF)
 # In a batch GCC reads every source but the first as a header, and so warns of a coroutine frame or a
 # class of a .cpp file that holds a type of that file's anonymous namespace, as if it were shared
@@ -101,7 +104,7 @@ if(CORVEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 function(corvel_unity target)
   if(CORVEL_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   endif()
 endfunction()
 

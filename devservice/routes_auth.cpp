@@ -13,11 +13,6 @@ struct RefreshRecord {
   nlohmann::json answer;
 };
 
-std::string textOf(const nlohmann::json& entry, const char* key) {
-  const auto it = entry.find(key);
-  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The employments of the person behind the staff entry, in seed order.
 QList<const nlohmann::json*> employmentsOf(const ServiceState& state, const nlohmann::json& staff) {
   QList<const nlohmann::json*> out;

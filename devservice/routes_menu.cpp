@@ -21,11 +21,6 @@ std::string newId(const char* prefix) {
   return std::string(prefix) + "-" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString();
 }
 
-std::string textOf(const json& entry, const char* key) {
-  const auto it = entry.find(key);
-  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The body as a JSON object; none for anything else.
 std::optional<json> bodyObject(const Request& request) {
   json body = json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);

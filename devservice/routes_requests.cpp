@@ -55,8 +55,7 @@ Reply finishOwnTask(nlohmann::json* task, const nlohmann::json& staff, const cha
 std::string bodyText(const Request& request, const char* key) {
   const nlohmann::json body = request.json();
   if (!body.is_object()) return {};
-  const auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+  return textOf(body, key);
 }
 
 }  // namespace

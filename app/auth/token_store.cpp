@@ -2,6 +2,7 @@
 
 #include "app/auth/jwt_claims.h"
 #include "app/core/log/debug_log.h"
+#include "platform/async/uncaught_error.h"
 #include "platform/storage/preferences.h"
 #include "platform/storage/secure_store.h"
 
@@ -36,17 +37,6 @@ const char* const tokenKeys[] = {accessTokenKey, refreshTokenKey};
 const char* const freshInstallKeys[] = {accessTokenKey, refreshTokenKey, biometricFlagKey, biometricKeyRecordKey};
 
 QString key(const char* name) { return QString::fromLatin1(name); }
-
-// What went wrong, for the debug log. Store errors name the operation and the key, never a value.
-QString describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 void logAuth(const QString& message) { debugLog("[auth] ", message); }
 
@@ -86,7 +76,7 @@ QCoro::Task<std::optional<QString>> TokenStore::readAccessToken() {
   // A save or a clear while the store was being read has the newer answer.
   if (accessTokenChanges_ != changesBefore) co_return std::optional<QString>(cachedAccessToken_);
   if (failure) {
-    logAuth(QStringLiteral("KHÔNG đọc được access_token: ") + describe(failure));
+    logAuth(QStringLiteral("KHÔNG đọc được access_token: ") + platform::describeError(failure));
     co_return std::nullopt;  // the cache stays empty, so the next call reads again
   }
   cachedAccessToken_ = value;
@@ -108,7 +98,7 @@ QCoro::Task<StoredRefreshToken> TokenStore::readRefreshToken() {
   if (!self) co_return StoredRefreshToken{std::nullopt, true};
   if (refreshTokenChanges_ != changesBefore) co_return StoredRefreshToken{cachedRefreshToken_, false};
   if (failure) {
-    logAuth(QStringLiteral("KHÔNG đọc được refresh_token: ") + describe(failure));
+    logAuth(QStringLiteral("KHÔNG đọc được refresh_token: ") + platform::describeError(failure));
     co_return StoredRefreshToken{std::nullopt, true};
   }
   cachedRefreshToken_ = value;
@@ -140,7 +130,7 @@ QCoro::Task<void> TokenStore::writeSecureLogged(QString name, QString value) {
     co_await secureStore_.write(name, value);
   } catch (...) {
     // A token the store cannot keep (too large, store unavailable) stays in use for this run only.
-    logAuth(QStringLiteral("KHÔNG ghi được ") + name + QStringLiteral(": ") + describe(std::current_exception()));
+    logAuth(QStringLiteral("KHÔNG ghi được ") + name + QStringLiteral(": ") + platform::describeError(std::current_exception()));
   }
 }
 
@@ -148,7 +138,7 @@ QCoro::Task<void> TokenStore::removeSecureLogged(QString name) {
   try {
     co_await secureStore_.remove(name);
   } catch (...) {
-    logAuth(QStringLiteral("KHÔNG xoá được ") + name + QStringLiteral(": ") + describe(std::current_exception()));
+    logAuth(QStringLiteral("KHÔNG xoá được ") + name + QStringLiteral(": ") + platform::describeError(std::current_exception()));
   }
 }
 
@@ -157,7 +147,7 @@ void TokenStore::removePreferenceLogged(const QString& name) {
     preferences_.remove(name);
   } catch (...) {
     logAuth(QStringLiteral("KHÔNG xoá được ") + name + QStringLiteral(" (preferences): ") +
-            describe(std::current_exception()));
+            platform::describeError(std::current_exception()));
   }
 }
 
@@ -248,7 +238,7 @@ QCoro::Task<void> TokenStore::clearTokens() {
     co_await clearBiometricFlag();
   } catch (...) {
     flagFailure = std::current_exception();
-    logAuth(QStringLiteral("KHÔNG xoá được ") + key(biometricFlagKey) + QStringLiteral(": ") + describe(flagFailure));
+    logAuth(QStringLiteral("KHÔNG xoá được ") + key(biometricFlagKey) + QStringLiteral(": ") + platform::describeError(flagFailure));
   }
   if (!self) co_return;
   for (const char* name : tokenKeys) {
@@ -283,7 +273,7 @@ QCoro::Task<void> TokenStore::checkInstallMarker() {
     preferences_.set(key(installMarkerKey), QStringLiteral("1"));
   } catch (...) {
     // Without the marker the rule runs again at the next start.
-    logAuth(QStringLiteral("kiểm dấu cài đặt hỏng: ") + describe(std::current_exception()));
+    logAuth(QStringLiteral("kiểm dấu cài đặt hỏng: ") + platform::describeError(std::current_exception()));
   }
 }
 
@@ -314,7 +304,7 @@ QCoro::Task<void> TokenStore::migrateKey(QString name) {
     }
   } catch (...) {
     logAuth(QStringLiteral("di trú ") + name + QStringLiteral(" hỏng ⇒ GIỮ bản cũ: ") +
-            describe(std::current_exception()));
+            platform::describeError(std::current_exception()));
   }
 }
 

@@ -17,7 +17,7 @@
 namespace corvel {
 namespace {
 
-const QString biometricTag = QStringLiteral("[sinh-trac] ");
+const QString buttonsTag = QStringLiteral("[sinh-trac] ");
 
 }  // namespace
 
@@ -33,7 +33,7 @@ BiometricLoginButton::BiometricLoginButton(const QString& key, const TextPair& l
   if (QLayout* row = button_->label()->layout()) row->setSpacing(iconGap);
   button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   button_->setOnPressed([this] {
-    if (!busy_) platform::spawn(run(), biometricTag);
+    if (!busy_) platform::spawn(run(), buttonsTag);
   });
   column->addWidget(button_);
   retranslate();

@@ -2,6 +2,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/log/debug_log.h"
+#include "platform/async/uncaught_error.h"
 
 #include <exception>
 
@@ -9,16 +10,6 @@ namespace corvel {
 namespace {
 
 QString keyName() { return QString::fromLatin1(savedLocaleKey); }
-
-QString describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 QCoro::Task<std::optional<QLocale>> moveFromSecureStore(LocalePreferences& preferences,
                                                         LocaleSecureStore& secureStore) {
@@ -41,7 +32,7 @@ QCoro::Task<std::optional<QLocale>> loadSavedLocale(LocalePreferences& preferenc
   } catch (...) {
     failure = std::current_exception();
   }
-  debugLog("[locale] ", QStringLiteral("không đọc được chỗ cũ (bỏ qua): ") + describe(failure));
+  debugLog("[locale] ", QStringLiteral("không đọc được chỗ cũ (bỏ qua): ") + platform::describeError(failure));
   co_return std::nullopt;
 }
 
@@ -49,7 +40,7 @@ void saveLocaleChoice(LocalePreferences& preferences, const QLocale& locale) {
   try {
     preferences.setString(keyName(), languageCode(locale));
   } catch (...) {
-    debugLog("[locale] ", QStringLiteral("không lưu được lựa chọn ngôn ngữ: ") + describe(std::current_exception()));
+    debugLog("[locale] ", QStringLiteral("không lưu được lựa chọn ngôn ngữ: ") + platform::describeError(std::current_exception()));
   }
 }
 

@@ -15,7 +15,7 @@ namespace corvel {
 namespace {
 
 constexpr QRgb selectedGround = palette::selectionTint;
-constexpr qreal rowRadius = 12;
+constexpr qreal reasonRowRadius = 12;
 constexpr int rowPadding = 12;
 constexpr int dotGap = 12;
 
@@ -117,7 +117,7 @@ void CancelReasonOption::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(border_->currentValue().value<QColor>(), selected_ ? 1.5 : 1));
   painter.setBrush(background_->currentValue().value<QColor>());
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), rowRadius, rowRadius);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), reasonRowRadius, reasonRowRadius);
 }
 
 void CancelReasonOption::enterEvent(QEnterEvent* event) {

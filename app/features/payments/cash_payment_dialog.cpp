@@ -22,7 +22,7 @@
 namespace corvel {
 namespace {
 
-constexpr TextPair title{"Thanh toán tiền mặt", "Cash Payment"};
+constexpr TextPair dialogTitle{"Thanh toán tiền mặt", "Cash Payment"};
 constexpr TextPair amountDue{"Cần thu", "Amount due"};
 constexpr TextPair exact{"Đủ tiền", "Exact"};
 constexpr TextPair cashReceived{"Khách đưa", "Cash received"};
@@ -89,7 +89,7 @@ CashPaymentDialog::CashPaymentDialog(ModalRoute* route, qint64 amount, CashConfi
   headingRow->setContentsMargins(0, 0, 0, 0);
   headingRow->setSpacing(10);
   headingRow->addWidget(new IconView(QStringLiteral("payments"), 24, QColor::fromRgb(palette::accent), heading));
-  QLabel* titleLabel = plainLabel(l10n.text(title), heading);
+  QLabel* titleLabel = plainLabel(l10n.text(dialogTitle), heading);
   titleLabel->setFont(boldFont(titleLabel->font(), 19));
   headingRow->addWidget(titleLabel, 1);
   setTitleWidget(heading);

@@ -33,7 +33,7 @@ constexpr TextPair tileUnpaidText{"Chưa thu", "Unpaid"};
 constexpr TextPair tileFreeText{"Trống", "Free"};
 constexpr TextPair tileTapToOpen{"Chạm để mở bàn", "Tap to open"};
 
-constexpr int tileRadius = 16;
+constexpr int tableTileRadius = 16;
 constexpr int tilePadding = 14;
 
 const platform::Clock& tileClock(const QWidget* view) {
@@ -141,7 +141,7 @@ void TableTile::paintEvent(QPaintEvent*) {
   const bool busy = table_.isOccupied();
   painter.setPen(QPen(QColor::fromRgb(busy ? palette::accentStrong : palette::outline), busy ? 2 : 1));
   painter.setBrush(QColor::fromRgb(palette::surface));
-  painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), tileRadius, tileRadius);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), tableTileRadius, tableTileRadius);
 }
 
 void TableTile::mousePressEvent(QMouseEvent* event) {

@@ -14,7 +14,9 @@ bool PaintedRegion::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint && watched->isWidgetType() && window_) {
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() == window_) {
-      painted_ += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window_, QPoint(0, 0)));
+      const QRegion region = static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window_, QPoint(0, 0)));
+      painted_ += region;
+      painters_.append({QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName(), region});
     }
   }
   return QObject::eventFilter(watched, event);
@@ -23,6 +25,15 @@ bool PaintedRegion::eventFilter(QObject* watched, QEvent* event) {
 QRect PaintedRegion::placeOf(const QWidget* widget) const {
   if (!widget || !window_) return {};
   return {widget->mapTo(window_, QPoint(0, 0)), widget->size()};
+}
+
+QString PaintedRegion::paintersOutside(const QRegion& allowed) const {
+  QStringList lines;
+  for (const auto& [painter, region] : painters_) {
+    const QRegion outside = region - allowed;
+    if (!outside.isEmpty()) lines << painter + QStringLiteral(": ") + describeRegion(outside);
+  }
+  return lines.join(QStringLiteral("; "));
 }
 
 QString describeRegion(const QRegion& region) {

@@ -15,7 +15,12 @@ class PaintedRegion final : public QObject {
   ~PaintedRegion() override;
 
   QRegion region() const { return painted_; }
-  void clear() { painted_ = QRegion(); }
+  void clear() {
+    painted_ = QRegion();
+    painters_.clear();
+  }
+  // The widgets that painted outside of allowed, each with the part it painted there.
+  QString paintersOutside(const QRegion& allowed) const;
   // The painted part that lies outside of what is allowed.
   QRegion outside(const QRegion& allowed) const { return painted_ - allowed; }
   // Where the widget is now, in the window's coordinates.
@@ -27,6 +32,7 @@ class PaintedRegion final : public QObject {
  private:
   QPointer<QWidget> window_;
   QRegion painted_;
+  QList<QPair<QString, QRegion>> painters_;
 };
 
 // A region's rectangles, for a failure's message.

@@ -25,6 +25,7 @@ QStringList workplaceTileKeys(const QList<Workplace>& workplaces) {
 WorkplaceList::WorkplaceList(NetworkImageLoader* loader, QWidget* parent)
     : QWidget(parent), loader_(loader), list_(new KeyedList(this)) {
   setObjectName(QStringLiteral("workplace-list"));
+  list_->buildOnlyInView();
   list_->setSpacing(tileGap, tileGap);
   makeColumn(this)->addWidget(list_);
 }
@@ -46,12 +47,13 @@ void WorkplaceList::setWorkplaces(const QList<Workplace>& workplaces, const QStr
   if (empty_) empty_->hide();
   list_->show();
   const QStringList keys = workplaceTileKeys(workplaces);
-  const auto isCurrent = [&currentStaffId](const Workplace& workplace) {
+  // Kept by the list, which makes a tile when it comes into view: they hold copies.
+  const auto isCurrent = [currentStaffId](const Workplace& workplace) {
     return !currentStaffId.isEmpty() && workplace.staffId == currentStaffId;
   };
   list_->setItems(
       keys,
-      [&](int index) -> QWidget* {
+      [this, workplaces, isCurrent](int index) -> QWidget* {
         const Workplace& workplace = workplaces[index];
         auto* tile = new WorkplaceTile(workplace, isCurrent(workplace), loader_, list_);
         tile->setChangeRunning(changeRunning_);
@@ -59,7 +61,7 @@ void WorkplaceList::setWorkplaces(const QList<Workplace>& workplaces, const QStr
                 [this, tile](const Workplace& chosen) { Q_EMIT switchRequested(tile, chosen); });
         return tile;
       },
-      [&](QWidget* child, int index) {
+      [workplaces, isCurrent](QWidget* child, int index) {
         if (auto* tile = qobject_cast<WorkplaceTile*>(child)) {
           tile->setWorkplace(workplaces[index], isCurrent(workplaces[index]));
         }

@@ -107,6 +107,7 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
   gridColumn_ = new QVBoxLayout(gridBox);
   grid_ = new KeyedList(gridBox);
   grid_->setObjectName(QStringLiteral("inventory-grid"));
+  grid_->buildOnlyInView();
   grid_->setSpacing(gridGap, gridGap);
   gridColumn_->addWidget(grid_);
   gridColumn_->addStretch(1);
@@ -178,7 +179,7 @@ void InventoryScreen::showItems(const QList<InventoryItem>& items) {
   const auto onImport = [this](const InventoryItem& item) { openAdjustFor(item); };
   setKeyedValues(
       *grid_, shown, stockCardKey,
-      [&](const InventoryItem& item, int index) -> QWidget* {
+      [this, onEdit, onImport](const InventoryItem& item, int index) -> QWidget* {
         auto* card = new StockItemCard(item, onEdit, onImport, grid_);
         auto* slot = new StaggeredFadeIn(index, card, grid_);
         slot->setKey(stockCardKey(item));

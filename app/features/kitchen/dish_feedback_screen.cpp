@@ -231,6 +231,7 @@ DishFeedbackScreen::DishFeedbackScreen(QWidget* parent) : QWidget(parent) {
   leftColumn->addWidget(summary_);
   leftColumn->addWidget(new FeedbackSectionTitle(l.text(feedbackDishesToCheck), left));
   stats_ = new KeyedList(left);
+  stats_->buildOnlyInView();
   stats_->setSpacing(0, 8);
   leftColumn->addWidget(stats_);
   leftColumn->addStretch(1);
@@ -238,6 +239,7 @@ DishFeedbackScreen::DishFeedbackScreen(QWidget* parent) : QWidget(parent) {
   auto* rightColumn = makeColumn(right, 10);
   rightColumn->addWidget(new FeedbackSectionTitle(l.text(feedbackRecentRatings), right));
   feed_ = new KeyedList(right);
+  feed_->buildOnlyInView();
   feed_->setSpacing(0, 10);
   rightColumn->addWidget(feed_);
   loadMore_ = new SecondaryButton(l.text(feedbackLoadMoreText), right);
@@ -403,11 +405,11 @@ void DishFeedbackScreen::showPage(const KitchenDishRatings& page, bool stale, bo
   setKeyedValues(
       *stats_, positions,
       [&](int i) -> QString { return page.stats[i].menuItemId.value_or(QStringLiteral("#") + QString::number(i)); },
-      [&](int i, int) -> QWidget* {
+      [this, page, selected, select](int i, int) -> QWidget* {
         return new DishStatRow(page.stats[i], !selected.isEmpty() && page.stats[i].menuItemId == selected, select,
                                stats_);
       },
-      [&](QWidget* child, int i, int) {
+      [page, selected](QWidget* child, int i, int) {
         static_cast<DishStatRow*>(child)->setStat(page.stats[i],
                                                   !selected.isEmpty() && page.stats[i].menuItemId == selected);
       });
@@ -416,10 +418,10 @@ void DishFeedbackScreen::showPage(const KitchenDishRatings& page, bool stale, bo
   if (basePage_ && *basePage_ == page) feed.append(extraFeed_);
   setKeyedValues(
       *feed_, feed, [](const DishRating& rating) -> QString { return QStringLiteral("phieu-mon-") + rating.id; },
-      [&](const DishRating& rating, int) -> QWidget* {
+      [this](const DishRating& rating, int) -> QWidget* {
         return new DishRatingCard(feedbackCardFields(rating), QStringLiteral("phieu-mon-") + rating.id, feed_);
       },
-      [&](QWidget* child, const DishRating& rating, int) {
+      [](QWidget* child, const DishRating& rating, int) {
         static_cast<DishRatingCard*>(child)->setFields(feedbackCardFields(rating));
       });
 

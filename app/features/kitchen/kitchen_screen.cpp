@@ -209,8 +209,17 @@ void PortionRow::paintEvent(QPaintEvent*) {
 
 void PortionRow::setPortion(const KitchenPortion& portion, bool busy) {
   if (portion == portion_ && busy == busy_) return;
+  KitchenPortion withOldStatus = portion;
+  withOldStatus.status = portion_.status;
+  const bool placeAndOrderKept = withOldStatus == portion_;
   portion_ = portion;
   busy_ = busy;
+  // A new status or a write under way changes the chip and the button, and repaints only them.
+  if (placeAndOrderKept && status_ && done_) {
+    status_->setStatus(portion.status);
+    done_->setEnabled(!busy);
+    return;
+  }
   fill();
 }
 
@@ -251,9 +260,11 @@ void PortionRow::fill() {
   auto* status = new QWidget(this);
   auto* statusRow = new QHBoxLayout(status);
   statusRow->setContentsMargins(0, 0, 0, 0);
-  statusRow->addWidget(new StatusBadge(portion_.status, true, StatusKind::order, status));
+  status_ = new StatusBadge(portion_.status, true, StatusKind::order, status);
+  statusRow->addWidget(status_);
   statusRow->addStretch(1);
   auto* doneButton = new PrimaryButton(l10n.text(kitchen_texts::done), status);
+  done_ = doneButton;
   doneButton->setObjectName(QStringLiteral("portion-done"));
   doneButton->setBackground(QColor::fromRgb(kitchenDoneGreen));
   doneButton->setIconName(QStringLiteral("check"));
@@ -364,10 +375,11 @@ void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, cons
   const bool newAge = line.oldestOrderTime() != line_.oldestOrderTime() || ageBucket_ < 0;
   const bool headerChanged = line.name != line_.name || line.options != line_.options || line.note != line_.note ||
                              line.totalQuantity() != line_.totalQuantity() || expanded != expanded_;
-  const bool tagsChanged = !(line.portions == line_.portions);
+  const AppLocalizations& l10n = l10nOf(this);
+  // The tags show the places only: a portion's new status leaves them as they are.
+  const bool tagsChanged = placeTagsOf(line, l10n) != placeTagsOf(line_, l10n);
   line_ = line;
   expanded_ = expanded;
-  const AppLocalizations& l10n = l10nOf(this);
   if (headerChanged || name_->text().isEmpty()) {
     name_->setText(line.name);
     capKitchenLines(name_, 2);

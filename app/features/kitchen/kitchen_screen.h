@@ -36,6 +36,7 @@ class PrimaryButton;
 class RefreshButton;
 class SecondaryButton;
 class StaleDataBanner;
+class StatusBadge;
 class StatusChip;
 
 // The card's repaint bucket for an age: 0 for a negative age, the whole seconds in the first minute
@@ -66,6 +67,8 @@ class PortionRow final : public QFrame {
   bool busy_;
   std::function<void()> onDone_;
   QVBoxLayout* layout_;
+  StatusBadge* status_ = nullptr;
+  PrimaryButton* done_ = nullptr;
 };
 
 // One dish line: its header (a toggle), places and age, "Done 1", and its portions when expanded.

@@ -63,6 +63,7 @@ DishOptionGroupsSheet::DishOptionGroupsSheet(ModalRoute* route, bool wide, const
   column->addWidget(note);
   cards_ = new KeyedList(content);
   cards_->setObjectName(QStringLiteral("dish-option-groups-cards"));
+  cards_->buildOnlyInView();
   cards_->setSpacing(0, pickCardGap);
   setKeyedValues(
       *cards_, groups_, [](const OptionGroup& group) { return group.id; },

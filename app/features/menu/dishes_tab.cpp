@@ -115,14 +115,14 @@ void DishesTab::showDishes(const QList<Dish>& dishes, const QHash<QString, QStri
   NetworkImageLoader* images = consumer_.read(networkImageLoaderProvider).get();
   setKeyedValues(
       *grid_->list(), dishes, [](const Dish& dish) { return dish.id; },
-      [this, &categoryNames, images](const Dish& dish, int) -> QWidget* {
+      [this, categoryNames, images](const Dish& dish, int) -> QWidget* {
         auto* card = new DishCard(
             dish, categoryNames.value(dish.categoryId), images, [this](const Dish& edited) { editDish(edited); },
             [this](const Dish& toggled) { toggleDish(toggled); }, grid_->list());
         card->setObjectName(QStringLiteral("dish-card-") + dish.id);
         return card;
       },
-      [&categoryNames](QWidget* child, const Dish& dish, int) {
+      [categoryNames](QWidget* child, const Dish& dish, int) {
         static_cast<DishCard*>(child)->setDish(dish, categoryNames.value(dish.categoryId));
       });
 }

@@ -38,6 +38,7 @@ class ReorderDropMarker final : public QWidget {
 
 HandleReorderList::HandleReorderList(QWidget* parent) : QWidget(parent), list_(new KeyedList(this)) {
   list_->setObjectName(QStringLiteral("reorder-list-rows"));
+  list_->buildOnlyInView();
   makeColumn(this)->addWidget(list_);
 }
 
@@ -64,12 +65,14 @@ int HandleReorderList::rowIndexOf(const QWidget* row) const {
 }
 
 int HandleReorderList::gapAt(int y) const {
+  // The list builds only the rows around the view, and y lies in the view: a row not built is on
+  // the side of the next built row after it (below all of them when none comes after).
   int gap = 0;
-  for (const QString& key : list_->keys()) {
-    const QWidget* row = list_->childFor(key);
-    if (!row) continue;
-    const int middle = list_->mapTo(this, row->geometry().center()).y();
-    if (middle < y) ++gap;
+  bool nextAbove = false;
+  const QStringList keys = list_->keys();
+  for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+    if (const QWidget* row = list_->childFor(keys[i])) nextAbove = list_->mapTo(this, row->geometry().center()).y() < y;
+    if (nextAbove) ++gap;
   }
   return gap;
 }
@@ -170,11 +173,9 @@ void HandleReorderList::drop(const QPoint& global) {
   const int to = dropIndexAt(from, mapFromGlobal(global).y());
   endDrag();
   if (to == from) return;
-  QStringList keys = list_->keys();
-  if (from < 0 || from >= keys.size() || to < 0 || to >= keys.size()) return;
+  if (from < 0 || from >= list_->count() || to < 0 || to >= list_->count()) return;
   // The row moves at once; the owner's next list puts it where the data says.
-  keys.move(from, to);
-  list_->setItems(keys, [](int) -> QWidget* { return nullptr; });
+  list_->moveItem(from, to);
   if (onReorder_) onReorder_(from, to);
 }
 

@@ -11,6 +11,7 @@ namespace corvel {
 MenuCardGrid::MenuCardGrid(double minTileWidth, QWidget* parent)
     : QWidget(parent), minTileWidth_(minTileWidth), list_(new KeyedList(this)) {
   list_->setObjectName(QStringLiteral("menu-card-grid-list"));
+  list_->buildOnlyInView();
   list_->setSpacing(gap, gap);
   makeColumn(this)->addWidget(list_);
   updateColumns();

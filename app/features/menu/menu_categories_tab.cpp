@@ -166,7 +166,7 @@ void MenuCategoriesTab::showData(const QList<MenuCategory>& categories, const QH
   const QPointer<QWidget> self(this);
   setKeyedValues(
       *rows_->list(), shown_, [](const MenuCategory& category) { return category.id; },
-      [this, &dishCounts](const MenuCategory& category, int) -> QWidget* {
+      [this, dishCounts](const MenuCategory& category, int) -> QWidget* {
         auto* row = new CategoryRow(
             category, dishCounts.value(category.id), [this](const MenuCategory& edited) { editCategory(edited); },
             [this](const MenuCategory& toggled) { toggleCategory(toggled); }, rows_->list());
@@ -174,7 +174,7 @@ void MenuCategoriesTab::showData(const QList<MenuCategory>& categories, const QH
         rows_->setHandle(row, row->handle());
         return row;
       },
-      [&dishCounts](QWidget* child, const MenuCategory& category, int) {
+      [dishCounts](QWidget* child, const MenuCategory& category, int) {
         static_cast<CategoryRow*>(child)->setCategory(category, dishCounts.value(category.id));
       });
 }

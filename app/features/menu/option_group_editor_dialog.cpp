@@ -119,6 +119,7 @@ OptionGroupEditorDialog::OptionGroupEditorDialog(ModalRoute* route, bool wide, s
     column->addWidget(header);
     rows_ = new KeyedList(content);
     rows_->setObjectName(QStringLiteral("option-group-options"));
+    rows_->buildOnlyInView();
     rows_->setSpacing(0, 8);
     column->addWidget(rows_);
     noOptions_ = new PlainLabel(l10n.text(menu_texts::groupHasNoOptions), appFont(13, 500), palette::mutedText, content);
@@ -155,7 +156,7 @@ void OptionGroupEditorDialog::updateView() {
   const QString groupId = group_->id;
   setKeyedValues(
       *rows_, options, [](const MenuOption& option) { return option.id; },
-      [this, &groupId](const MenuOption& option, int) -> QWidget* {
+      [this, groupId](const MenuOption& option, int) -> QWidget* {
         auto* row = new OptionRow(groupId, option, rows_);
         row->setObjectName(QStringLiteral("option-row-") + option.id);
         return row;

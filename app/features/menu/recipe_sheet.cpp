@@ -39,6 +39,7 @@ RecipeSheet::RecipeSheet(ModalRoute* route, const QString& title, MenuIconButton
   column->addWidget(empty_);
   rows_ = new KeyedList(box_);
   rows_->setObjectName(QStringLiteral("recipe-sheet-rows"));
+  rows_->buildOnlyInView();
   rows_->setSpacing(0, rowGap);
   column->addWidget(rows_);
   column->addSpacing(rowGap);
@@ -82,17 +83,15 @@ void RecipeSheet::updateView() {
   rows_->setVisible(showLines && !lines.rows.isEmpty());
   add_->setVisible(showLines || (shown_ == Shown::error && withRetry));
   if (!showLines) return;
-  QStringList keys;
-  for (const RecipeSheetRow& row : lines.rows) keys.append(row.id);
-  rows_->setItems(
-      keys,
-      [this, &lines](int index) -> QWidget* {
+  setKeyedValues(
+      *rows_, lines.rows, [](const RecipeSheetRow& row) { return row.id; },
+      [this](const RecipeSheetRow& line, int) -> QWidget* {
         auto* row = new RecipeLineRow(
-            lines.rows[index], removeLook_, [this](const QString& lineId) { removeLine(lineId); }, rows_);
-        row->setObjectName(QStringLiteral("recipe-line-") + lines.rows[index].id);
+            line, removeLook_, [this](const QString& lineId) { removeLine(lineId); }, rows_);
+        row->setObjectName(QStringLiteral("recipe-line-") + line.id);
         return row;
       },
-      [&lines](QWidget* child, int index) { static_cast<RecipeLineRow*>(child)->setRow(lines.rows[index]); });
+      [](QWidget* child, const RecipeSheetRow& line, int) { static_cast<RecipeLineRow*>(child)->setRow(line); });
 }
 
 void RecipeSheet::showError(std::exception_ptr error) {

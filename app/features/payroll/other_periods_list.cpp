@@ -69,6 +69,7 @@ OtherPeriodsList::OtherPeriodsList(QWidget* parent) : QWidget(parent) {
   title_->setObjectName(QStringLiteral("other-periods-title"));
   column->addWidget(title_);
   rows_ = new KeyedList(this);
+  rows_->buildOnlyInView();
   rows_->setSpacing(0, 16);
   column->addWidget(rows_);
   column->addStretch(1);
@@ -87,18 +88,19 @@ void OtherPeriodsList::setPeriods(const QList<Payslip>& payslips, const QList<qs
     seen.insert(key);
     keys.append(key);
   }
-  const auto pickOf = [&payslips, &others, pick](int row) {
+  // Kept by the list, which makes a row when it comes into view: they hold copies.
+  const auto pickOf = [payslips, others, pick](int row) {
     const QString pickKey = payslipPickKey(payslips, others[row]);
     return [pick, pickKey] { pick(pickKey); };
   };
   rows_->setItems(
       keys,
-      [&](int row) -> QWidget* {
+      [this, payslips, others, keys, pickOf](int row) -> QWidget* {
         auto* tile = new OtherPeriodRow(payslips[others[row]], pickOf(row), rows_);
         tile->setObjectName(keys[row]);
         return tile;
       },
-      [&](QWidget* child, int row) {
+      [payslips, others, pickOf](QWidget* child, int row) {
         static_cast<OtherPeriodRow*>(child)->setPayslip(payslips[others[row]], pickOf(row));
       });
 }

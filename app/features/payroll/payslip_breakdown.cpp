@@ -51,6 +51,7 @@ PayslipBreakdown::PayslipBreakdown(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("payslip-breakdown"));
   auto* column = makeColumn(this, 0, 16);
   rows_ = new KeyedList(this);
+  rows_->buildOnlyInView();
   rows_->setSpacing(0, payslipRowGap * 2 + 1);
   column->addWidget(rows_);
 }
@@ -67,12 +68,12 @@ void PayslipBreakdown::setPayslip(const Payslip& payslip) {
   for (qsizetype i = 0; i < lines.size(); ++i) keys.append(QStringLiteral("payslip-line-") + QString::number(i));
   rows_->setItems(
       keys,
-      [&](int index) -> QWidget* {
+      [this, lines, keys](int index) -> QWidget* {
         auto* row = new PayslipLineRow(lines[index], rows_);
         row->setObjectName(keys[index]);
         return row;
       },
-      [&](QWidget* child, int index) { static_cast<PayslipLineRow*>(child)->setLine(lines[index]); });
+      [lines](QWidget* child, int index) { static_cast<PayslipLineRow*>(child)->setLine(lines[index]); });
   update();
 }
 

@@ -30,6 +30,7 @@ RatingsSectionView::RatingsSectionView(QWidget* parent) : QWidget(parent) {
   ratingsLayout_->setContentsMargins(0, 0, 0, 0);
   cards_ = new KeyedList(ratings_);
   cards_->setObjectName(QStringLiteral("rating-cards"));
+  cards_->buildOnlyInView();
   cards_->setSpacing(0, 12);
   summary_ = new RatingsSummaryCard(0, QString(), ratings_);
   ratingsLayout_->addWidget(cards_);
@@ -126,9 +127,10 @@ void ServiceRatingsView::updateView() {
   QStringList keys;
   for (qsizetype i = 0; i < ratings.ratings.size(); ++i)
     keys.append(QStringLiteral("customer-rating-") + QString::number(i));
+  const QList<CustomerRating> rows = ratings.ratings;
   cards()->setItems(
-      keys, [&](int i) -> QWidget* { return new CustomerRatingCard(ratings.ratings[i], cards()); },
-      [&](QWidget* child, int i) { static_cast<CustomerRatingCard*>(child)->setRating(ratings.ratings[i]); });
+      keys, [this, rows](int i) -> QWidget* { return new CustomerRatingCard(rows[i], cards()); },
+      [rows](QWidget* child, int i) { static_cast<CustomerRatingCard*>(child)->setRating(rows[i]); });
   showRatings(ratings.average, QString::number(ratings.total) + l10n.text(reviews_texts::customerRatingsSuffix),
               !ratings.ratings.isEmpty());
 }
@@ -148,16 +150,17 @@ void MyDishRatingsTab::updateView() {
           value, [this] { consumer_.invalidate(myDishRatingsProvider); }, l10n.text(reviews_texts::noDishRatings)))
     return;
   const MyDishRatings& ratings = value.value();
-  const auto fieldsOf = [&ratings](int i) {
-    const MyDishRating& rating = ratings.ratings[i];
+  // Kept by the list, which makes a card when it comes into view: it holds a copy.
+  const auto fieldsOf = [rows = ratings.ratings](int i) {
+    const MyDishRating& rating = rows[i];
     return DishRatingCard::Fields{rating.itemName, rating.score, rating.tags, rating.comment, rating.createdAt};
   };
   QStringList keys;
   for (qsizetype i = 0; i < ratings.ratings.size(); ++i)
     keys.append(QStringLiteral("my-dish-rating-") + QString::number(i));
   cards()->setItems(
-      keys, [&](int i) -> QWidget* { return new DishRatingCard(fieldsOf(i), keys[i], cards()); },
-      [&](QWidget* child, int i) { static_cast<DishRatingCard*>(child)->setFields(fieldsOf(i)); });
+      keys, [this, fieldsOf, keys](int i) -> QWidget* { return new DishRatingCard(fieldsOf(i), keys[i], cards()); },
+      [fieldsOf](QWidget* child, int i) { static_cast<DishRatingCard*>(child)->setFields(fieldsOf(i)); });
   showRatings(ratings.average, QString::number(ratings.total) + l10n.text(reviews_texts::dishRatingsSuffix),
               !ratings.ratings.isEmpty());
 }

@@ -77,6 +77,7 @@ MyReviewsScreen::MyReviewsScreen(QWidget* parent) : QWidget(parent), consumer_(t
   recentColumn->addWidget(recentTitle_);
   cards_ = new KeyedList(recent);
   cards_->setObjectName(QStringLiteral("review-cards"));
+  cards_->buildOnlyInView();
   cards_->setSpacing(0, 12);
   recentColumn->addWidget(cards_);
   recentColumn->addStretch(1);
@@ -137,8 +138,8 @@ void MyReviewsScreen::showReviews(const QList<Review>& reviews) {
   QStringList keys;
   for (qsizetype i = 0; i < reviews.size(); ++i) keys.append(QStringLiteral("review-") + QString::number(i));
   cards_->setItems(
-      keys, [&](int i) -> QWidget* { return new ReviewCard(reviews[i], cards_); },
-      [&](QWidget* child, int i) { static_cast<ReviewCard*>(child)->setReview(reviews[i]); });
+      keys, [this, reviews](int i) -> QWidget* { return new ReviewCard(reviews[i], cards_); },
+      [reviews](QWidget* child, int i) { static_cast<ReviewCard*>(child)->setReview(reviews[i]); });
 }
 
 void MyReviewsScreen::resizeEvent(QResizeEvent* event) {

@@ -102,6 +102,7 @@ PerformanceScreen::PerformanceScreen(QWidget* parent) : QWidget(parent), consume
   sideColumn->addWidget(pastTitle_);
   past_ = new KeyedList(side_);
   past_->setObjectName(QStringLiteral("past-periods"));
+  past_->buildOnlyInView();
   past_->setSpacing(0, 12);
   sideColumn->addWidget(past_);
   sideColumn->addStretch(1);
@@ -180,8 +181,11 @@ void PerformanceScreen::showResults(const QList<PerformanceResult>& results) {
   QStringList pastKeys;
   for (const qsizetype index : choice.others) pastKeys.append(QStringLiteral("past-period-") + results[index].id);
   pastKeys = scorecardUniqueKeys(pastKeys);
-  const auto chooseOf = [this, &results, &choice](int index) {
-    const QString id = results[choice.others[index]].id;
+  // Kept by the list, which makes a tile when it comes into view: they hold copies.
+  QList<PerformanceResult> others;
+  for (const qsizetype index : choice.others) others.append(results[index]);
+  const auto chooseOf = [this, others](int index) {
+    const QString id = others[index].id;
     return [this, id] {
       chosenId_ = id;
       consumer_.scheduleUpdate();
@@ -189,13 +193,13 @@ void PerformanceScreen::showResults(const QList<PerformanceResult>& results) {
   };
   past_->setItems(
       pastKeys,
-      [&](int index) -> QWidget* {
-        auto* tile = new PastPeriodTile(results[choice.others[index]], chooseOf(index), past_);
+      [this, others, pastKeys, chooseOf](int index) -> QWidget* {
+        auto* tile = new PastPeriodTile(others[index], chooseOf(index), past_);
         tile->setObjectName(pastKeys[index]);
         return tile;
       },
-      [&](QWidget* child, int index) {
-        static_cast<PastPeriodTile*>(child)->setResult(results[choice.others[index]], chooseOf(index));
+      [others, chooseOf](QWidget* child, int index) {
+        static_cast<PastPeriodTile*>(child)->setResult(others[index], chooseOf(index));
       });
 }
 

@@ -82,6 +82,7 @@ SupportMessageList::SupportMessageList(std::function<void()> onRetry, std::funct
   column->addWidget(olderRow_);
   list_ = new KeyedList(content);
   list_->setObjectName(QStringLiteral("support-message-rows"));
+  list_->buildOnlyInView();
   list_->setSpacing(0, supportMessageGap);
   column->addWidget(list_);
   scroll_->setWidget(content);
@@ -130,13 +131,13 @@ void SupportMessageList::showMessages(const SupportChatState& state, const QDate
   const QStringList keys = listKeysOf(ids, QStringLiteral("support-message-"));
   list_->setItems(
       keys,
-      [&](int index) -> QWidget* {
+      [this, keys, ordered, now](int index) -> QWidget* {
         auto* bubble = new SupportMessageBubble(list_);
         bubble->setObjectName(keys.at(index));
         bubble->setMessage(ordered.at(index), supportMessageTime(ordered.at(index).createdAt, now));
         return bubble;
       },
-      [&](QWidget* child, int index) {
+      [ordered, now](QWidget* child, int index) {
         static_cast<SupportMessageBubble*>(child)->setMessage(ordered.at(index),
                                                               supportMessageTime(ordered.at(index).createdAt, now));
       });

@@ -157,6 +157,25 @@ void KeyedList::setItems(const QStringList& keys, const Make& make, const Update
   }
 }
 
+void KeyedList::moveItem(int from, int to) {
+  const qsizetype rows = order_.size();
+  if (from == to || from < 0 || to < 0 || from >= rows || to >= rows) return;
+  order_.move(from, to);
+  if (!band_) {
+    relayout();
+    return;
+  }
+  sourceIndex_.move(from, to);
+  std::vector<QPointer<QWidget>> widgets(static_cast<std::size_t>(rows));
+  for (int place = std::min(from, to); place <= std::max(from, to); ++place) places_.insert(order_[place], place);
+  for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
+    widgets[static_cast<std::size_t>(places_.value(it.key()))] = it.value();
+  }
+  band_->setRows(order_, std::move(widgets));
+  updateBandFromEvent();
+  orderTabChain();
+}
+
 void KeyedList::relayout() {
   QList<QWidget*> children;
   for (const QString& key : std::as_const(order_)) {

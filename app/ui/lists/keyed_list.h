@@ -51,6 +51,10 @@ class KeyedList : public QWidget {
   // child from make leaves its key out.
   void setItems(const QStringList& keys, const Make& make, const Update& update = {});
 
+  // Moves the row at from to to (places in keys()), as setItems would with the keys so moved: its
+  // child, built or not, keeps what makes and updates it.
+  void moveItem(int from, int to);
+
   QStringList keys() const { return order_; }
   qsizetype count() const { return order_.size(); }
   // The child shown for the key, or null (also for a row out of view, whose child is not built).

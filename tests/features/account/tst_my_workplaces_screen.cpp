@@ -14,12 +14,14 @@
 #include "app/ui/dialogs/result_dialog.h"
 #include "app/ui/images/network_image.h"
 #include "app/ui/images/network_image_loader_provider.h"
+#include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/pressable_ink_tile.h"
 #include "devservice/routes.h"
 #include "platform/async/spawn.h"
 #include "tests/support/page_gone.h"
 #include "tests/support/run_task.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <memory>
 
@@ -182,6 +185,34 @@ class WorkplaceTileTest : public QObject {
     tile.setBusy(true);
     QCOMPARE(tile.trailingKind(), QStringLiteral("spinner"));
     QVERIFY(!tile.canBeTapped());
+  }
+
+  // Hundreds of workplaces: the list builds the tiles in view; the last, made when it comes into
+  // view, shows its store and that it is the current one.
+  void aLongListBuildsTheTilesInView() {
+    ScreenOptions options;
+    options.locale = QLocale(QLocale::English);
+    ScreenFixture app(options);
+    auto* area = new QScrollArea(app.window.get());
+    area->setWidgetResizable(true);
+    auto* list = new WorkplaceList(nullptr, area);
+    area->setWidget(list);
+    area->setGeometry(0, 0, 800, 600);
+    area->show();
+    QList<Workplace> places;
+    for (int i = 0; i < 300; ++i) {
+      const std::string staff = "s" + std::to_string(i);
+      places.append(workplace(staff.c_str(), "store-1", true));
+      places.last().storeName = QStringLiteral("Quán %1").arg(i);
+    }
+    list->setWorkplaces(places, QStringLiteral("s299"));
+    QTRY_VERIFY(list->list()->childFor(QStringLiteral("id:s0")));
+    QVERIFY2(test::builtRows(*list->list()) < 100, qPrintable(QString::number(test::builtRows(*list->list()))));
+    auto* last = qobject_cast<WorkplaceTile*>(test::scrollToRow(*list->list(), QStringLiteral("id:s299")));
+    QVERIFY(last);
+    QCOMPARE(last->titleText(), QStringLiteral("Quán 299"));
+    QVERIFY(last->isCurrent());
+    QVERIFY(test::builtRows(*list->list()) < 100);
   }
 
   void logos_data() {

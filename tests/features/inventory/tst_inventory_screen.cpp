@@ -30,6 +30,7 @@
 #include "platform/async/virtual_scheduler.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/run_task.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -283,6 +284,33 @@ class InventoryScreenTest : public QObject {
     QVERIFY(!f->find(QStringLiteral("stock-fill-inv-sugar"))->isVisible());
     QVERIFY(!cardOf(*f, "inv-coffee")->accessibleName().isEmpty());
     QCOMPARE(f->find(QStringLiteral("inventory-add"))->accessibleName(), QStringLiteral("Add ingredient"));
+  }
+
+  // Hundreds of items: the grid builds the cards in view; the last, made when it comes into view,
+  // shows its item and opens its adjust dialog.
+  void aLongListBuildsTheCardsInView() {
+    auto f = std::make_unique<ScreenFixture>(
+        ScreenOptions{.locale = QLocale(QLocale::English), .overrides = stockOverrides()});
+    json& items = f->standIn->state().data()["inventory_items"];
+    const json first = items.at(0);
+    items = json::array();
+    for (int i = 0; i < 300; ++i) {
+      json item = first;
+      item["id"] = "inv-" + std::to_string(i);
+      item["name"] = "Kho " + std::to_string(i);
+      items.push_back(item);
+    }
+    f->go(QStringLiteral("/inventory"));
+    auto* grid = f->find<KeyedList>(QStringLiteral("inventory-grid"));
+    QTRY_VERIFY(grid && grid->count() == 300);
+    QVERIFY2(test::builtRows(*grid) < 150, qPrintable(QString::number(test::builtRows(*grid))));
+    QVERIFY(test::scrollToRow(*grid, QStringLiteral("kho:inv-299")));
+    StockItemCard* last = cardOf(*f, "inv-299");
+    QVERIFY(last);
+    QCOMPARE(last->item().name, QStringLiteral("Kho 299"));
+    QVERIFY(test::builtRows(*grid) < 150);
+    QTest::mouseClick(last->importButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialogOnTop<StockAdjustDialog>(*f));
   }
 
   void theGridFollowsTheWidth_data() {

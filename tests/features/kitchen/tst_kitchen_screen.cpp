@@ -1,12 +1,15 @@
 #include "app/features/kitchen/kitchen_screen.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/services/store_events.h"
+#include "app/ui/chips/animated_chip_swap.h"
+#include "app/ui/chips/status_badge.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/pill_button.h"
 #include "devservice/routes.h"
 #include "platform/async/spawn.h"
+#include "tests/support/painted_region.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -169,6 +172,44 @@ class KitchenScreenTest : public QObject {
                  card->portionRow(last) && card->portionRow(last)->isVisibleTo(f->window.get())));
     QVERIFY(!card->portionRow(first) || !card->portionRow(first)->isVisibleTo(f->window.get()));
     QVERIFY(portionKeys(card).size() < 60);
+  }
+
+  // A portion's new status repaints its chip, not its row, its card or the board.
+  void aPortionsStatusRepaintsItsChip() {
+    auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")}), "5"),
+                                      kitchenOrder("k2", "PREPARING", json::array({kitchenItem("i2", "Phở")}), "5")}));
+    QTRY_VERIFY(onlyCard(*f));
+    KitchenTicketCard* card = onlyCard(*f);
+    QTRY_VERIFY(card->portionRow("i1") && card->portionRow("i1")->isVisible());
+    PortionRow* row = card->portionRow("i1");
+    const auto badgeShowing = [row](const char* status) -> StatusBadge* {
+      for (StatusBadge* badge : row->findChildren<StatusBadge*>()) {
+        if (badge->status() == QLatin1String(status) && badge->isVisible()) return badge;
+      }
+      return nullptr;
+    };
+    QVERIFY(badgeShowing("PENDING"));
+    f->settle();
+
+    test::PaintedRegion painted(f->window.get());
+    const QRect before = painted.placeOf(badgeShowing("PENDING"));
+    const json event = {
+        {"type", "ORDER_ITEM_STATUS_UPDATED"}, {"order_id", "k1"}, {"order_item_id", "i1"}, {"status", "PREPARING"}};
+    platform::spawn(f->container->notifier(liveOrdersProvider)
+                        .applyOrderEvent(WsEvent{parseWsEventType(QStringLiteral("ORDER_ITEM_STATUS_UPDATED")), event}),
+                    QStringLiteral("[test] "));
+    StatusBadge* badge = nullptr;
+    QTRY_VERIFY((badge = badgeShowing("PREPARING")) && !badge->swap()->isSwitching());
+    f->settle();
+    QCOMPARE(onlyCard(*f), card);
+    QCOMPARE(card->portionRow("i1"), row);
+    QVERIFY(!painted.region().isEmpty());
+    // On the board: the chip where it was and where it is now (a longer word takes more room).
+    const QRect board = painted.placeOf(f->find<QAbstractScrollArea>(QStringLiteral("kitchen-scroll"))->viewport());
+    const QRegion allowed = QRegion(before) + painted.placeOf(badge) + (QRegion(f->window->rect()) - board);
+    // Left: the chip's swap is followed by a paint of the whole lane of cards.
+    QEXPECT_FAIL("", "a new chip still repaints the whole lane of cards", Continue);
+    QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
   }
 
   void onePortionTakesTheWholeCard() {

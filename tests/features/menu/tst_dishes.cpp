@@ -37,6 +37,7 @@
 #include "tests/features/menu/photo_test_support.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/page_gone.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/run_task.h"
 #include "tests/support/signed_in_stand_in.h"
 #include "tests/support/test_ca.h"
@@ -190,6 +191,29 @@ class DishesTabTest : public QObject {
     QCOMPARE(gone->contentOpacity(), DishCard::dimmedOpacity);
     QVERIFY(!gone->statusSwitch()->isChecked());
     QTRY_VERIFY(tab->cardFor("d-peach")->thumbnail()->showsPhoto());
+  }
+
+  // Hundreds of dishes: the grid builds the cards in view, and the last one, made when it comes
+  // into view, shows its dish and its category's name.
+  void aLongMenuBuildsTheCardsInView() {
+    ScreenFixture app(menuOptions());
+    json dishes = json::array();
+    for (int i = 0; i < 300; ++i) {
+      dishes.push_back(dishEntry(QStringLiteral("d-%1").arg(i), QStringLiteral("cat-coffee"), QStringLiteral("Món %1").arg(i),
+                                 10000 + i));
+    }
+    setSeedSection(app, "menu_items", dishes);
+    DishesTab* tab = openDishes(app);
+    QVERIFY(tab);
+    QTRY_VERIFY(app.container->read(menuCategoriesProvider).hasValue());
+    KeyedList* cards = tab->grid()->list();
+    QTRY_COMPARE(cards->count(), qsizetype(300));
+    QVERIFY2(test::builtRows(*cards) < 150, qPrintable(QString::number(test::builtRows(*cards))));
+    auto* last = qobject_cast<DishCard*>(test::scrollToRow(*cards, QStringLiteral("d-299")));
+    QVERIFY(last);
+    QCOMPARE(last->nameLabel()->text(), QStringLiteral("Món 299"));
+    QCOMPARE(last->subtitleLabel()->text(), QStringLiteral("Cà phê · 10.299đ"));
+    QVERIFY(test::builtRows(*cards) < 150);
   }
 
   void theThumbnailFollowsTheWindow_data() {

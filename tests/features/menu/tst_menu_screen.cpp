@@ -20,6 +20,7 @@
 #include "app/ui/secondary_button.h"
 #include "devservice/routes.h"
 #include "tests/features/menu/menu_test_support.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
@@ -338,6 +339,32 @@ class MenuCategoriesTabTest : public QObject {
     QTRY_VERIFY(!app.container->read(menuCategoriesProvider).isLoading() &&
                 app.container->read(menuCategoriesProvider).hasValue());
     QTRY_COMPARE(tab->reorderList()->list()->keys(), (QStringList{before[1], before[2], before[3], before[0]}));
+  }
+
+  // Hundreds of categories: the rows in view are built; far down, the last row shows its count,
+  // and a drop lands where the pointer is, counting the rows above that are not built.
+  void aLongListBuildsTheRowsInView() {
+    ScreenFixture app(menuOptions());
+    json categories = json::array();
+    for (int i = 0; i < 300; ++i) {
+      categories.push_back(categoryEntry(QStringLiteral("cat-%1").arg(i), QStringLiteral("Nhóm %1").arg(i), i + 1));
+    }
+    setSeedCategories(app, categories);
+    MenuCategoriesTab* tab = openCategories(app);
+    QVERIFY(tab);
+    QTRY_VERIFY(app.container->read(dishesProvider).hasValue());
+    HandleReorderList* list = tab->reorderList();
+    KeyedList* rows = list->list();
+    QTRY_COMPARE(rows->count(), qsizetype(300));
+    QVERIFY2(test::builtRows(*rows) < 100, qPrintable(QString::number(test::builtRows(*rows))));
+    auto* last = qobject_cast<CategoryRow*>(test::scrollToRow(*rows, QStringLiteral("cat-299")));
+    QVERIFY(last);
+    QCOMPARE(last->countLabel()->text(), QStringLiteral("0 dishes"));
+    QVERIFY(!rows->childFor(QStringLiteral("cat-0")));
+    QWidget* row = test::scrollToRow(*rows, QStringLiteral("cat-200"));
+    QVERIFY(row);
+    QCOMPARE(list->dropIndexAt(0, rows->mapTo(list, row->geometry().center()).y() - 4), 199);
+    QVERIFY(test::builtRows(*rows) < 100);
   }
 
   void dropPositions_data() {

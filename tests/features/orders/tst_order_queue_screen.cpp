@@ -14,6 +14,8 @@
 #include "app/features/payments/cash_payment_dialog.h"
 #include "app/services/store_events.h"
 #include "app/ui/app_fonts.h"
+#include "app/ui/chips/animated_chip_swap.h"
+#include "app/ui/chips/status_badge.h"
 #include "app/ui/dialogs/result_dialog.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/info_bar.h"
@@ -26,6 +28,8 @@
 #include "app/ui/states/stale_data_banner.h"
 #include "devservice/routes.h"
 #include "platform/async/virtual_scheduler.h"
+#include "tests/support/json_metatype.h"
+#include "tests/support/painted_region.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
@@ -386,6 +390,70 @@ class OrderQueueScreenTest : public QObject {
     const QString rowKey = QStringLiteral("dong:") + card->orders().at(0).id;
     QTRY_VERIFY(card->findChild<QWidget*>(rowKey) && card->findChild<QWidget*>(rowKey)->isVisibleTo(f->window.get()));
     QVERIFY(builtCards(*f) < 60);
+  }
+
+  // A store event repaints the chips it changes, never the card around them or the page.
+  void anEventRepaintsWhatItChanged_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<json>("event");
+    QTest::addColumn<QString>("status");  // of the order's row after the event
+    QTest::addColumn<bool>("chipsMayPaint");
+    QTest::newRow("an order's status")
+        << "ORDER_STATUS_UPDATED" << json{{"order_id", "b"}, {"status", "READY"}, {"item_status", "READY"}}
+        << "READY" << true;
+    QTest::newRow("a line's status, shown nowhere")
+        << "ORDER_ITEM_STATUS_UPDATED" << json{{"order_id", "b"}, {"order_item_id", "b1"}, {"status", "READY"}}
+        << "PREPARING" << false;
+  }
+  void anEventRepaintsWhatItChanged() {
+    QFETCH(QString, type);
+    QFETCH(json, event);
+    QFETCH(QString, status);
+    QFETCH(bool, chipsMayPaint);
+    // Table 1 stays pending and its next step stays the same whatever b does.
+    QList<Order> orders{fakeOrder("a", "1", "PENDING"), fakeOrder("b", "1", "PREPARING"),
+                        fakeOrder("c", "2", "PENDING"), fakeOrder("d", "3", "READY")};
+    OrderItem line;
+    line.id = QStringLiteral("b1");
+    line.name = QStringLiteral("Phở");
+    line.status = QStringLiteral("PREPARING");
+    orders[1].items = {line};
+    auto f = onFakes(orders);
+    auto* screen = qobject_cast<OrderQueueScreen*>(f->topPage());
+    QVERIFY(screen);
+    QWidget* row = nullptr;
+    QTRY_VERIFY((row = f->window->findChild<QWidget*>(QStringLiteral("dong:b"))) && row->isVisible());
+    auto* badge = row->findChild<StatusBadge*>(QStringLiteral("order-row-status"));
+    QVERIFY(badge);
+    f->settle();
+
+    test::PaintedRegion painted(f->window.get());
+    const QRect before = painted.placeOf(badge);
+    event["type"] = type.toStdString();
+    queueEvents()->add(WsEvent{parseWsEventType(type), event});
+    const auto orderB = [&f] {
+      for (const Order& order : f->container->read(liveOrdersProvider).value()) {
+        if (order.id == QLatin1String("b")) return order;
+      }
+      return Order();
+    };
+    QTRY_VERIFY(orderB() != orders.at(1));
+    QTRY_COMPARE(badge->status(), status);
+    QTRY_VERIFY(!badge->swap()->isSwitching());
+    f->settle();
+
+    // In the list of cards: the chip where it was and where it is now (a longer word moves its
+    // left edge); the filter chips count the orders by status.
+    const QRect list = painted.placeOf(scrollOf(*screen)->viewport());
+    const QRegion allowed = QRegion(before) + painted.placeOf(badge) + (QRegion(f->window->rect()) - list);
+    // Left: the chip's swap is followed by a paint of the whole list of cards.
+    if (chipsMayPaint) QEXPECT_FAIL("", "a new chip still repaints the whole list of cards", Continue);
+    QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
+    QCOMPARE((painted.region() & list).isEmpty(), !chipsMayPaint);
+    if (!chipsMayPaint) {
+      const QRect chips = painted.placeOf(f->find(QStringLiteral("order-queue-chips")));
+      QVERIFY2((painted.region() & chips).isEmpty(), qPrintable(test::describeRegion(painted.region() & chips)));
+    }
   }
 
   void pictures() {

@@ -9,6 +9,7 @@
 #include "app/ui/refresh_button.h"
 #include "app/ui/states/page_state_stack.h"
 #include "devservice/routes.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -101,6 +102,30 @@ class PayslipsScreenTest : public QObject {
 
     QVERIFY(app.click(QStringLiteral("other-period-id:payslip-2026-11")));
     QTRY_COMPARE(list->titleText(), QStringLiteral("Previous periods"));
+  }
+
+  // Years of payslips: the other periods build the rows in view, and the last one, made when it
+  // comes into view, shows its period and picks its payslip.
+  void aLongHistoryBuildsTheRowsInView() {
+    ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
+    json all = json::array();
+    for (int i = 0; i < 300; ++i) {
+      all.push_back(json{{"id", "p" + std::to_string(i)}, {"period_month", i % 12 + 1}, {"period_year", 2000 + i / 12},
+                         {"net", 1000}});
+    }
+    app.standIn->queueReplies("GET", QStringLiteral("/me/payslips"), {Reply::json(all)});
+    app.go(QStringLiteral("/me/payslips"));
+    QTRY_VERIFY(showsPage(app));
+    KeyedList* rows = app.find<OtherPeriodsList>(QStringLiteral("other-periods"))->rows();
+    QTRY_COMPARE(rows->count(), qsizetype(299));
+    QVERIFY2(test::builtRows(*rows) < 100, qPrintable(QString::number(test::builtRows(*rows))));
+    const QString last = QStringLiteral("other-period-id:p299");
+    auto* row = static_cast<OtherPeriodRow*>(test::scrollToRow(*rows, last));
+    QVERIFY(row);
+    QCOMPARE(row->labelText(), QStringLiteral("Period 12/2024"));
+    QVERIFY(test::builtRows(*rows) < 100);
+    QVERIFY(app.click(last));
+    QTRY_COMPARE(heroPeriod(app), QStringLiteral("Period 12/2024"));
   }
 
   void anEmptyListShowsTheEmptyView_data() {

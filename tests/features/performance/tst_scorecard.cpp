@@ -15,6 +15,7 @@
 #include "platform/async/clock.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -358,6 +359,30 @@ class ScorecardScreenTest : public QObject {
     QVERIFY(pastLabels(app).isEmpty());
     app.resize(QSize(390, 800));
     QTRY_COMPARE(grid->columns(), 1);
+  }
+
+  // Years of months: the past months build the tiles in view; the last, made when it comes into
+  // view, shows its month and switches to it.
+  void aLongHistoryBuildsThePastMonthsInView() {
+    ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
+    json results = json::array();
+    for (int i = 0; i < 300; ++i) {
+      const std::string id = "r" + std::to_string(i);
+      const std::string from = QDate(2026, 12, 1).addMonths(-i).toString(Qt::ISODate).toStdString();
+      results.push_back(resultJson(id.c_str(), from.c_str(), 4));
+    }
+    app.standIn->queueReplies("GET", QStringLiteral("/me/performance"), {Reply::json(results)});
+    app.go(QStringLiteral("/me/performance"));
+    QTRY_VERIFY(showsScorecards(app));
+    KeyedList* past = scorecardPage(app)->pastPeriods();
+    QTRY_COMPARE(past->count(), qsizetype(299));
+    QVERIFY2(test::builtRows(*past) < 100, qPrintable(QString::number(test::builtRows(*past))));
+    auto* last = static_cast<PastPeriodTile*>(test::scrollToRow(*past, QStringLiteral("past-period-r299")));
+    QVERIFY(last);
+    QCOMPARE(last->labelText(), QStringLiteral("1/2002"));
+    QVERIFY(test::builtRows(*past) < 100);
+    QVERIFY(app.click(QStringLiteral("past-period-r299")));
+    QTRY_COMPARE(overallTitle(app), QStringLiteral("Overall score for 1/2002"));
   }
 
   void theChosenMonthFallsBackWhenItIsGone() {

@@ -372,6 +372,36 @@ class KeyedListTest : public QObject {
     if (scrollTo < 2000) QCOMPARE(rows.list->childFor(QStringLiteral("2")), before.data());  // the same widget, back
   }
 
+  // A row moved by the list keeps what makes it, whether it was built or not.
+  void aMovedRowKeepsItsContent_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("a row in view, to the end") << 1 << 4999;
+    QTest::newRow("a row far away, to the top") << 4000 << 0;
+  }
+  void aMovedRowKeepsItsContent() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    LongList rows(5000, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&rows.area));
+    QTRY_VERIFY(rows.inView(QStringLiteral("0")));
+    const QString moved = QString::number(from);
+    rows.list->moveItem(from, to);
+    QCOMPARE(rows.list->count(), qsizetype(5000));
+    QCOMPARE(rows.list->keys().at(to), moved);
+    if (to == 0) {
+      QTRY_VERIFY(rows.inView(moved));
+      QVERIFY(rows.list->childFor(moved)->y() < rows.list->childFor(QStringLiteral("0"))->y());
+    } else {
+      // The rows below close up; the moved one shows at the end.
+      QTRY_VERIFY(rows.list->childFor(QStringLiteral("2")) &&
+                  rows.list->childFor(QStringLiteral("2"))->y() < rows.list->childFor(QStringLiteral("3"))->y() &&
+                  rows.list->childFor(QStringLiteral("2"))->y() == rows.list->childFor(QStringLiteral("0"))->y() + 32);
+      QTRY_VERIFY((rows.scrollToEnd(), rows.inView(moved)));
+    }
+    QCOMPARE(rows.textOf(moved), QStringLiteral("row ") + moved);
+  }
+
   // Tab goes from the first row to the last, each reached in its turn and brought into view.
   void tabGoesThroughEveryRow() {
     LongList rows(150, 1, true);

@@ -1,12 +1,15 @@
 // bench_idle --n N --seconds S [--virtual]
 // Signed in with N live orders on the order queue and the store socket open, then nothing happens
 // for S seconds: the CPU time the program uses meanwhile. With --virtual the session's timers run
-// on virtual time, moved on one second at a time, so the S seconds pass at once.
+// on virtual time, moved on one second at a time, so the S seconds pass at once. Besides the CPU
+// time it gives the timer events that woke the program meanwhile, and writes to stderr how many
+// each class of receiver got, so that whatever still ticks shows by name.
 
 #include "bench/bench_support.h"
 #include "bench/floor_bench.h"
 
 #include <QTimer>
+#include <cstdio>
 
 using namespace corvel;
 using namespace corvel::bench;
@@ -17,6 +20,7 @@ int runIdle(BenchApplication& app, const BenchArgs& args) {
   FloorBench floor(FloorScreen::queue, args.n, args.virtualTime);
   floor.open();
   drainScreenWork(app);
+  app.clearTimerEvents();
   const double cpuBefore = cpuSeconds();
   const std::int64_t start = nowNs();
   if (platform::VirtualScheduler* scheduler = floor.virtualScheduler()) {
@@ -30,10 +34,15 @@ int runIdle(BenchApplication& app, const BenchArgs& args) {
   }
   const double cpu = cpuSeconds() - cpuBefore;
   const double wall = static_cast<double>(nowNs() - start) / 1e9;
+  const std::uint64_t wakes = app.timerEvents();
+  for (auto it = app.timerEventsByReceiver().cbegin(); it != app.timerEventsByReceiver().cend(); ++it) {
+    std::fprintf(stderr, "timer events of %s: %llu\n", it.key().constData(), static_cast<unsigned long long>(it.value()));
+  }
   floor.checkRows();
   printResult(QStringLiteral("idle_cpu_ms"), cpu * 1000.0, QStringLiteral("ms"));
   printResult(QStringLiteral("idle_cpu_share"), args.seconds > 0 ? cpu / args.seconds : 0, QStringLiteral("share"));
   printResult(QStringLiteral("idle_wall_s"), wall, QStringLiteral("s"));
+  printResult(QStringLiteral("idle_timer_events"), static_cast<double>(wakes), QStringLiteral("count"));
   return 0;
 }
 

@@ -80,6 +80,10 @@ bool BenchApplication::notify(QObject* receiver, QEvent* event) {
     const auto* notifier = qobject_cast<QSocketNotifier*>(receiver);
     if (notifier && notifier->type() == QSocketNotifier::Read) firstReadNs_ = nowNs();
   }
+  if (type == QEvent::Timer) {
+    ++timerEvents_;
+    ++timerReceivers_[QByteArray(receiver->metaObject()->className())];
+  }
   if (type == QEvent::Paint && receiver->isWidgetType()) {
     auto* painting = static_cast<QWidget*>(receiver);
     const QPoint offset = painting->mapTo(painting->window(), QPoint(0, 0));

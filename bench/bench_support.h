@@ -5,6 +5,8 @@
 // {"figure": …, "value": …, "unit": …}).
 
 #include <QApplication>
+#include <QByteArray>
+#include <QHash>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
@@ -61,6 +63,14 @@ class BenchApplication final : public QApplication {
   // pixel once however many widgets painted it).
   qint64 paintedArea() const;
   void clearPainted() { painted_ = QRegion(); }
+  // Timer events delivered so far (Qt's timers: the system scheduler's, the sockets', the
+  // widgets'), and how many of them each class of receiver got.
+  std::uint64_t timerEvents() const { return timerEvents_; }
+  const QHash<QByteArray, std::uint64_t>& timerEventsByReceiver() const { return timerReceivers_; }
+  void clearTimerEvents() {
+    timerEvents_ = 0;
+    timerReceivers_.clear();
+  }
   // Called after each paint event of a widget with its end time (the start-up figures watch for
   // their first frame).
   std::function<void(QWidget*, std::int64_t)> onPainted;
@@ -69,6 +79,8 @@ class BenchApplication final : public QApplication {
   std::int64_t lastRepaintEndNs_ = 0;
   std::int64_t lastLayoutEndNs_ = 0;
   std::uint64_t screenWork_ = 0;
+  std::uint64_t timerEvents_ = 0;
+  QHash<QByteArray, std::uint64_t> timerReceivers_;
   std::int64_t firstReadNs_ = 0;
   std::vector<std::int64_t> repaintEnds_;
   QRegion painted_;

@@ -103,6 +103,7 @@ for number in range(RUNS):
     idle = run("bench_idle", "--n", IDLE_ORDERS, "--seconds", IDLE_SECONDS)
     note(f"idle: CPU over {IDLE_SECONDS:g} s", IDLE_ORDERS, idle["idle_cpu_ms"][0], "ms")
     note(f"idle: share of one core", IDLE_ORDERS, idle["idle_cpu_share"][0] * 100, "%")
+    note(f"idle: timer events over {IDLE_SECONDS:g} s", IDLE_ORDERS, idle["idle_timer_events"][0], "")
 
 print()
 print(f"Benchmarks, {RUNS} runs each (Release, offscreen); live streams of {EVENTS} store events")

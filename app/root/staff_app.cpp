@@ -67,6 +67,12 @@ class PageArea final : public QWidget {
   }
 };
 
+// The root's turn after it was built (see the constructor).
+QEvent::Type startTurnEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
 void installThemeOnce() {
   static bool installed = false;
   if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
@@ -131,11 +137,16 @@ StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
     if (next.isData()) onStoreEvent(container_, &l10nOf(this), next.value());
   }));
   connect(new AppResumedSource(this), &AppResumedSource::resumed, this, &StaffApp::resumeSession);
-  // Not a paint: with "--hidden" nothing is painted, and the services must start all the same.
-  QMetaObject::invokeMethod(this, &StaffApp::startBootstrap, Qt::QueuedConnection);
+  // The services wait for the first frame, which is painted once the window is shown. The turn
+  // that decides is posted at low priority, behind what the builder of the window posts at the
+  // same time (the runner shows it on its next turn): by then a window to be shown is visible.
+  // With "--hidden" nothing is painted, and the services start on that turn all the same.
+  QCoreApplication::instance()->installEventFilter(this);
+  QCoreApplication::postEvent(this, new QEvent(startTurnEvent()), Qt::LowEventPriority);
 }
 
 StaffApp::~StaffApp() {
+  if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
   overdueBell_.reset();
   subscriptions_.clear();
 }
@@ -199,6 +210,32 @@ void StaffApp::updateView() {
     // Placed in the page area before it builds its first page, so the page is born in the scopes.
     setRoutedPage(router ? router->widget(pageArea_) : nullptr);
   }
+}
+
+bool StaffApp::event(QEvent* event) {
+  if (event->type() != startTurnEvent()) return QWidget::event(event);
+  onStartTurn();
+  return true;
+}
+
+bool StaffApp::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == window()) {
+    framePainted_ = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    // Queued: the frame is painted and put on screen before the services start.
+    if (awaitingFirstFrame_) QMetaObject::invokeMethod(this, &StaffApp::startBootstrap, Qt::QueuedConnection);
+  }
+  return false;
+}
+
+void StaffApp::onStartTurn() {
+  if (!framePainted_ && window()->isVisible()) {
+    awaitingFirstFrame_ = true;
+    return;
+  }
+  QCoreApplication::instance()->removeEventFilter(this);
+  startBootstrap();
 }
 
 void StaffApp::startBootstrap() {

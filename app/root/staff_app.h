@@ -3,9 +3,11 @@
 // language of localeProvider, Vietnamese while none was chosen), so every view below finds both,
 // and so does its window, over which dialogs, sheets and toasts open;
 // it wraps the routed page in appBuilder's layers; for as long as it lives it hears the store's
-// events and turns them into notices (onStoreEvent); on the event-loop turn after it was built it
-// starts the long-lived services (bootstrapAfterFirstFrame), once; and when the app becomes active
-// again after being inactive or hidden it tells the session controller (onAppResumed).
+// events and turns them into notices (onStoreEvent); once its window's first frame is painted it
+// starts the long-lived services (bootstrapAfterFirstFrame), once, so that the first frame waits
+// for none of them (a root whose window is not shown when its turn comes, as with "--hidden",
+// starts them on that turn); and when the app becomes active again after being inactive or hidden
+// it tells the session controller (onAppResumed).
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/palette.h"
@@ -73,11 +75,17 @@ class StaffApp final : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  // Watches the application's paints until the window's first frame.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void coverWindow();
   void updateView();
   void applyLocale();
+  // The root's turn after it was built: the services start now unless the window is shown and
+  // has not painted its first frame yet.
+  void onStartTurn();
   void startBootstrap();
   void resumeSession();
 
@@ -89,10 +97,12 @@ class StaffApp final : public QWidget {
   std::vector<platform::ProviderSubscriptionBase> subscriptions_;
   std::optional<QLocale> shownLocale_;
   bool bootstrapStarted_ = false;
+  bool framePainted_ = false;
+  bool awaitingFirstFrame_ = false;
   platform::Consumer consumer_;  // last: goes first
 };
 
-// Run once by the root on the event-loop turn after it was built, in this order: tell the system
+// Run once by the root after its window's first frame, in this order: tell the system
 // status whether somebody is signed in (now and on every change of the auth status), start its
 // poll, start the presence heartbeat, give the notification and push services their two tap
 // callbacks, read the live orders once, start the overdue-order bell, start loading the bell sound;

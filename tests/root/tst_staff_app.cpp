@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QTest>
+#include <optional>
 #include <stdexcept>
 
 using namespace corvel;
@@ -261,6 +262,29 @@ class GreetingLabel final : public QLabel {
   }
 };
 
+// The steps the root had asked for when the first paint of a window began.
+class FirstPaintProbe final : public QObject {
+ public:
+  FirstPaintProbe(QWidget* window, const Record* record) : window_(window), record_(record) {
+    qApp->installEventFilter(this);
+  }
+  ~FirstPaintProbe() override { qApp->removeEventFilter(this); }
+  std::optional<QStringList> stepsAtFirstPaint;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!stepsAtFirstPaint && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+      stepsAtFirstPaint = record_->steps;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  const Record* record_;
+};
+
 }  // namespace
 
 class StaffAppTest : public QObject {
@@ -312,6 +336,20 @@ class StaffAppTest : public QObject {
 
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     QCOMPARE(services.record.steps, bootstrapOrder);
+  }
+
+  // Shown before its turn comes (as the runner shows it): nothing starts before the window's first
+  // frame, everything right after it.
+  void aShownRootStartsTheServicesAfterItsFirstFrame() {
+    Services services;
+    QWidget window;
+    window.resize(320, 240);
+    new StaffApp(services.container, &window);
+    const FirstPaintProbe probe(&window, &services.record);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(services.record.steps, bootstrapOrder);
+    QCOMPARE(probe.stepsAtFirstPaint, std::optional<QStringList>(QStringList()));
   }
 
   void theSystemStatusHearsEveryAuthChange() {

@@ -54,6 +54,9 @@ DevService::Handler storeRoute(const DevService& service, StoreHandler handler);
 // The text under `key` of a seed entry, read in place; `fallback` when it is missing or no text.
 // The view lives as long as the entry is not changed.
 std::string_view textIn(const nlohmann::json& entry, const char* key, std::string_view fallback = {});
+// The list under `key` of a seed entry (or of the whole seed), read in place; an empty list when it
+// is missing or no list. The reference lives as long as the entry is not changed.
+const nlohmann::json& listIn(const nlohmann::json& entry, const char* key);
 // Whether `key` of a seed entry holds exactly the text `value`.
 bool holdsText(const nlohmann::json& entry, const char* key, std::string_view value);
 // The entries of a seed section (a list) whose `key` holds the text `value`, in order.

@@ -12,8 +12,11 @@ namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
 constexpr qint64 maxBodySize = 64 * 1024 * 1024;
-// A reply body goes to the socket in pieces of this size, the next once the socket holds less.
-constexpr qsizetype writePiece = 256 * 1024;
+// A reply body goes to the socket in pieces, as long as the socket holds less than the most it
+// may hold: enough for the connection to send on while this thread is away, little for one turn
+// of the event loop to encrypt.
+constexpr qsizetype writePiece = 1024 * 1024;
+constexpr qsizetype mostHeld = 4 * writePiece;
 
 QByteArray reasonPhrase(int status) {
   switch (status) {
@@ -237,7 +240,7 @@ void HttpConnection::write(const Reply& reply) {
 
 void HttpConnection::writeMore() {
   if (state_ != State::writing || !socket_) return;
-  while (outgoingSent_ < outgoing_.size() && socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < writePiece) {
+  while (outgoingSent_ < outgoing_.size() && socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < mostHeld) {
     const qsizetype piece = std::min(writePiece, outgoing_.size() - outgoingSent_);
     socket_->write(outgoing_.constData() + outgoingSent_, piece);
     outgoingSent_ += piece;

@@ -237,14 +237,18 @@ class HttpClientTest : public QObject {
   void aLargeBodyIsReadWhileTheWindowAnswers() {
     const qint64 size = 30LL * 1024 * 1024;
     standIn_->service().route("GET", QStringLiteral("/list"), [size](const Request&) { return Reply::hugeJson(size); });
-    // From the request on: the stand-in, on this thread too, sends the body a piece at a time.
-    corvel::test::EventLoopProbe probe;
+    std::optional<corvel::test::EventLoopProbe> probe;
+    // Counted from the moment the reply is in: the stand-in writes it on this thread too.
+    QObject watch;
+    QObject::connect(network_.get(), &QNetworkAccessManager::finished, &watch,
+                     [&probe](QNetworkReply*) { probe.emplace(); });
     // 30 MB through TLS under the sanitizers, beside other tests: longer than most calls may take.
     const Outcome outcome = call(client(), requestTo("GET", QStringLiteral("/list")), std::chrono::seconds(60));
     QVERIFY(!outcome.error);
     QVERIFY(outcome.response->body.is_array());
     QVERIFY(outcome.response->body.size() > 30000);
-    QVERIFY2(probe.longestGap() < std::chrono::seconds(1), qPrintable(QString::number(probe.longestGap().count())));
+    QVERIFY(probe);
+    QVERIFY2(probe->longestGap() < std::chrono::seconds(1), qPrintable(QString::number(probe->longestGap().count())));
   }
 
   // Redirects are never followed: the bearer header and the body (a password) would go along.

@@ -71,13 +71,6 @@ void clearBenchStore(ServiceState& state) {
 
 std::string itemStatusFor(const std::string& orderStatus) { return orderStatus == "READY" ? "READY" : orderStatus; }
 
-// The seed's orders, read in place; an empty list when there are none.
-const nlohmann::json& seededOrders(const ServiceState& state) {
-  static const nlohmann::json none = nlohmann::json::array();
-  const auto found = state.data().find("orders");
-  return found != state.data().end() && found->is_array() ? *found : none;
-}
-
 void send(DevService& service, const nlohmann::json& event) { sendEventToStore(service, benchStoreId, event); }
 
 }  // namespace
@@ -167,7 +160,7 @@ void seedBenchKitchen(ServiceState& state, int openItems) {
 
 int activeBenchOrderCount(const ServiceState& state) {
   int count = 0;
-  for (const nlohmann::json& order : seededOrders(state)) {
+  for (const nlohmann::json& order : listIn(state.data(), "orders")) {
     if (isOfBenchStore(order) && isActive(order)) ++count;
   }
   return count;
@@ -175,7 +168,7 @@ int activeBenchOrderCount(const ServiceState& state) {
 
 int openKitchenItemCount(const ServiceState& state) {
   int count = 0;
-  for (const nlohmann::json& order : seededOrders(state)) {
+  for (const nlohmann::json& order : listIn(state.data(), "orders")) {
     if (!isOfBenchStore(order) || !isActive(order) || holdsText(order, "status", "PENDING")) continue;
     for (const nlohmann::json& item : order.value("items", nlohmann::json::array())) {
       if (isToCook(item)) ++count;

@@ -91,6 +91,7 @@ DevService::DevService(ServiceState state, QObject* parent)
     : QObject(parent),
       state_(std::move(state)),
       webSockets_(new QWebSocketServer(QStringLiteral("corvel-devservice"), QWebSocketServer::NonSecureMode, this)) {
+  workers_.setMaxThreadCount(2);
   connect(webSockets_, &QWebSocketServer::newConnection, this, &DevService::takeWebSockets);
 }
 

@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <functional>
 #include <stdexcept>
 
@@ -99,6 +100,8 @@ class DevService : public QObject {
   void adoptSocket(QSslSocket* socket, const Request& request);
   void takeWebSockets();
   void record(const Request& request);
+  // Where large replies are written out as text; its jobs hold copies, never the state.
+  QThreadPool* workers() { return &workers_; }
 
   ServiceState state_;
   QTcpServer* server_ = nullptr;
@@ -113,6 +116,7 @@ class DevService : public QObject {
   QHash<QPair<QByteArray, QString>, int> dropsAfterProcessing_;
   bool holdHandshakes_ = false;
   bool serving_ = true;
+  QThreadPool workers_;  // waits for its jobs when it goes
 };
 
 }  // namespace corvel::devservice

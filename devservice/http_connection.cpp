@@ -2,13 +2,21 @@
 
 #include "devservice/dev_service.h"
 
+#include <QFutureWatcher>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace corvel::devservice {
 namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
 constexpr qint64 maxBodySize = 64 * 1024 * 1024;
+// A reply body goes to the socket in pieces, as long as the socket holds less than the most it
+// may hold: enough for the connection to send on while this thread is away, little for one turn
+// of the event loop to encrypt.
+constexpr qsizetype writePiece = 1024 * 1024;
+constexpr qsizetype mostHeld = 4 * writePiece;
 
 QByteArray reasonPhrase(int status) {
   switch (status) {
@@ -57,6 +65,8 @@ HttpConnection::HttpConnection(QSslSocket* socket, DevService* service)
   socket_->setParent(this);
   connect(socket_, &QIODevice::readyRead, this, &HttpConnection::readNext);
   connect(socket_, &QAbstractSocket::disconnected, this, &HttpConnection::close);
+  connect(socket_, &QIODevice::bytesWritten, this, &HttpConnection::writeMore);
+  connect(socket_, &QSslSocket::encryptedBytesWritten, this, &HttpConnection::writeMore);
   connect(socket_, &QAbstractSocket::errorOccurred, this, [this] {
     if (socket_ && socket_->state() != QAbstractSocket::ConnectedState) close();
   });
@@ -178,7 +188,30 @@ void HttpConnection::answer(quint64 sequence, Reply reply) {
     close();
     return;
   }
+  if (reply.body.isEmpty() && reply.jsonBody) {
+    writeJsonAside(std::move(reply));
+    return;
+  }
   write(reply);
+}
+
+void HttpConnection::writeJsonAside(Reply reply) {
+  state_ = State::serializing;
+  auto* text = new QFutureWatcher<QByteArray>(this);
+  // The worker holds the document alone, so it is also freed there.
+  std::shared_ptr<const nlohmann::json> document = std::exchange(reply.jsonBody, nullptr);
+  connect(text, &QFutureWatcherBase::finished, this, [this, text, reply = std::move(reply)]() mutable {
+    text->deleteLater();
+    if (state_ != State::serializing || !socket_) return;
+    reply.body = text->result();
+    write(reply);
+  });
+  // A watcher that goes with this connection leaves the worker's text unread.
+  text->setFuture(QtConcurrent::run(service_->workers(), [document = std::move(document)]() mutable {
+    QByteArray out = QByteArray::fromStdString(document->dump());
+    document.reset();
+    return out;
+  }));
 }
 
 bool HttpConnection::awaitsAnswer(quint64 sequence) const {
@@ -186,21 +219,35 @@ bool HttpConnection::awaitsAnswer(quint64 sequence) const {
 }
 
 void HttpConnection::write(const Reply& reply) {
-  QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
   bool hasLength = false;
   for (const auto& [name, value] : reply.headers) {
-    out += name + ": " + value + "\r\n";
+    head += name + ": " + value + "\r\n";
     if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) hasLength = true;
   }
   if (!hasLength && reply.status != 204 && reply.status != 304) {
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
   }
-  if (closeAfterReply_) out += "Connection: close\r\n";
-  out += "\r\n";
-  out += reply.body;
-  socket_->write(out);
-
+  if (closeAfterReply_) head += "Connection: close\r\n";
+  head += "\r\n";
   ++sequence_;
+  state_ = State::writing;
+  socket_->write(head);
+  outgoing_ = reply.body;
+  outgoingSent_ = 0;
+  writeMore();
+}
+
+void HttpConnection::writeMore() {
+  if (state_ != State::writing || !socket_) return;
+  while (outgoingSent_ < outgoing_.size() && socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < mostHeld) {
+    const qsizetype piece = std::min(writePiece, outgoing_.size() - outgoingSent_);
+    socket_->write(outgoing_.constData() + outgoingSent_, piece);
+    outgoingSent_ += piece;
+  }
+  if (outgoingSent_ < outgoing_.size()) return;
+  outgoing_.clear();
+  outgoingSent_ = 0;
   if (closeAfterReply_) {
     state_ = State::closed;
     socket_->disconnectFromHost();

@@ -3,11 +3,44 @@
 #include "devservice/http_connection.h"
 
 namespace corvel::devservice {
+namespace {
 
-Reply Reply::json(const nlohmann::json& body, int status) {
+// Past this many bytes of text (about), a JSON body is written out on a worker.
+constexpr std::size_t inlineJsonBytes = 64 * 1024;
+
+// Whether the text of the value would run past budget bytes (about: numbers count as eight). Reads
+// no further than the budget, so a large document costs no more than a small one.
+bool writesPast(const nlohmann::json& value, std::size_t& budget) {
+  std::size_t size = 8;
+  if (value.is_string()) size = value.get_ref<const std::string&>().size() + 2;
+  if (size >= budget) return true;
+  budget -= size;
+  if (value.is_object()) {
+    for (auto member = value.begin(); member != value.end(); ++member) {
+      const std::size_t keySize = member.key().size() + 3;
+      if (keySize >= budget) return true;
+      budget -= keySize;
+      if (writesPast(member.value(), budget)) return true;
+    }
+  } else if (value.is_array()) {
+    for (const nlohmann::json& member : value) {
+      if (writesPast(member, budget)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Reply Reply::json(nlohmann::json body, int status) {
   Reply reply;
   reply.status = status;
-  reply.body = QByteArray::fromStdString(body.dump());
+  std::size_t budget = inlineJsonBytes;
+  if (writesPast(body, budget)) {
+    reply.jsonBody = std::make_shared<const nlohmann::json>(std::move(body));
+  } else {
+    reply.body = QByteArray::fromStdString(body.dump());
+  }
   reply.withHeader("Content-Type", "application/json");
   return reply;
 }

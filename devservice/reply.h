@@ -20,11 +20,16 @@ struct Reply {
   int status = 200;
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
+  // A large JSON body (from json()), written out as text when the reply is sent, on a worker
+  // thread; the reply holds its own copy, so the state it came from may change meanwhile. A body
+  // set by hand goes out in its place.
+  std::shared_ptr<const nlohmann::json> jsonBody;
   std::chrono::milliseconds delay{0};  // wait this long before answering (or dropping)
   bool dropConnection = false;         // close the connection without any reply
 
-  // A JSON body with "Content-Type: application/json".
-  static Reply json(const nlohmann::json& body, int status = 200);
+  // A JSON body with "Content-Type: application/json". A small one is written at once; a large
+  // one is kept in jsonBody and written when sent.
+  static Reply json(nlohmann::json body, int status = 200);
   // The service's error shape: {"error": {"code": code, "message": message}}.
   static Reply error(int status, const QString& code, const QString& message);
   // A reply without a body.

@@ -69,6 +69,12 @@ std::string_view textIn(const nlohmann::json& entry, const char* key, std::strin
   return it->get_ref<const std::string&>();
 }
 
+const nlohmann::json& listIn(const nlohmann::json& entry, const char* key) {
+  static const nlohmann::json none = nlohmann::json::array();
+  const auto found = entry.find(key);
+  return found != entry.end() && found->is_array() ? *found : none;
+}
+
 bool holdsText(const nlohmann::json& entry, const char* key, std::string_view value) {
   if (!entry.is_object()) return false;
   const auto it = entry.find(key);

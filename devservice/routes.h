@@ -56,6 +56,9 @@ DevService::Handler storeRoute(const DevService& service, StoreHandler handler);
 std::string_view textIn(const nlohmann::json& entry, const char* key, std::string_view fallback = {});
 // The same text as a copy, for when the entry may change; empty when it is missing or no text.
 inline std::string textOf(const nlohmann::json& entry, const char* key) { return std::string(textIn(entry, key)); }
+// The list under `key` of a seed entry (or of the whole seed), read in place; an empty list when it
+// is missing or no list. The reference lives as long as the entry is not changed.
+const nlohmann::json& listIn(const nlohmann::json& entry, const char* key);
 // Whether `key` of a seed entry holds exactly the text `value`.
 bool holdsText(const nlohmann::json& entry, const char* key, std::string_view value);
 // The entries of a seed section (a list) whose `key` holds the text `value`, in order.

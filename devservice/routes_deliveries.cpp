@@ -114,10 +114,12 @@ void addDeliveriesRoutes(DevService& service) {
       storeRoute(service, [&service](const Request& request, const nlohmann::json& staff, const QString& storeId) {
         const std::string view = request.query.queryItemValue(QStringLiteral("view")).toStdString();
         const std::string staffId = staff.value("id", "");
+        const std::string store = storeId.toStdString();
         nlohmann::json list = nlohmann::json::array();
-        for (const nlohmann::json& order :
-             entriesWhere(service.state().data().value("orders", nlohmann::json()), "store_id", storeId)) {
-          if (order.value("is_remote", false) && inView(order, view, staffId)) list.push_back(deliveryJson(order));
+        for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+          if (holdsText(order, "store_id", store) && order.value("is_remote", false) && inView(order, view, staffId)) {
+            list.push_back(deliveryJson(order));
+          }
         }
         return Reply::json({{"deliveries", list}});
       }));

@@ -130,14 +130,15 @@ void changeOrderStatus(DevService& service, nlohmann::json& order, const std::st
 
 // The seed's "orders": order objects as the service sends them, each with its "store_id".
 void addOrdersRoutes(DevService& service) {
+  // The copies of the orders answered are all this thread makes: the reply is written out aside.
   service.route("GET", QStringLiteral("/stores/:storeId/orders/pending"),
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
+                  const std::string store = storeId.toStdString();
                   nlohmann::json active = nlohmann::json::array();
-                  for (const nlohmann::json& order :
-                       entriesWhere(service.state().data().value("orders", nlohmann::json()), "store_id", storeId)) {
-                    if (isActiveOrder(order)) active.push_back(order);
+                  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+                    if (holdsText(order, "store_id", store) && isActiveOrder(order)) active.push_back(order);
                   }
-                  return Reply::json(active);
+                  return Reply::json(std::move(active));
                 }));
 
   // The orders created from the day "from" to the day "to" (each optional).
@@ -145,12 +146,16 @@ void addOrdersRoutes(DevService& service) {
                 storeRoute(service, [&service](const Request& request, const nlohmann::json&, const QString& storeId) {
                   const QString from = request.query.queryItemValue(QStringLiteral("from"));
                   const QString to = request.query.queryItemValue(QStringLiteral("to"));
+                  const std::string store = storeId.toStdString();
                   nlohmann::json orders = nlohmann::json::array();
-                  for (const nlohmann::json& order :
-                       entriesWhere(service.state().data().value("orders", nlohmann::json()), "store_id", storeId)) {
-                    if (dayInRange(order.value("created_at", nlohmann::json()), from, to)) orders.push_back(order);
+                  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+                    const auto created = order.find("created_at");
+                    if (holdsText(order, "store_id", store) && created != order.end() &&
+                        dayInRange(*created, from, to)) {
+                      orders.push_back(order);
+                    }
                   }
-                  return Reply::json({{"orders", orders}});
+                  return Reply::json({{"orders", std::move(orders)}});
                 }));
 
   service.route("GET", QStringLiteral("/orders/:orderId"),

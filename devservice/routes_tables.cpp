@@ -58,10 +58,10 @@ std::string optionsText(const nlohmann::json& item) {
 // The orders of a session as the session orders reply lists them, with the session's money.
 nlohmann::json sessionOrdersReply(const DevService& service, const std::string& sessionId) {
   nlohmann::json orders = nlohmann::json::array();
-  for (const nlohmann::json& order : service.state().data().value("orders", nlohmann::json::array())) {
+  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
     if (order.value("session_id", "") != sessionId) continue;
     nlohmann::json lines = nlohmann::json::array();
-    for (const nlohmann::json& item : order.value("items", nlohmann::json::array())) {
+    for (const nlohmann::json& item : listIn(order, "items")) {
       const qint64 quantity = item.value("quantity", qint64(0));
       lines.push_back({{"name", item.value("item_name", "")},
                        {"quantity", quantity},
@@ -116,7 +116,7 @@ nlohmann::json tableStatusJson(const DevService& service, nlohmann::json table) 
 // The next order number of a store: one above the highest it has.
 qint64 nextOrderNumber(const DevService& service, const std::string& storeId) {
   qint64 highest = 2000;
-  for (const nlohmann::json& order : service.state().data().value("orders", nlohmann::json::array())) {
+  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
     const nlohmann::json number = order.value("order_number", nlohmann::json());
     if (holdsText(order, "store_id", storeId) && number.is_number_integer()) {
       highest = std::max(highest, number.get<qint64>());
@@ -336,7 +336,7 @@ void addTablesRoutes(DevService& service) {
         if (charge["pricing_mode"] == "HOURLY" && charge["charge"].get<qint64>() > 0 && !charge["paid"].get<bool>()) {
           return unpaidRefusal("TABLE_CHARGE_UNPAID", "The time charge is not paid", charge["charge"].get<qint64>());
         }
-        for (const nlohmann::json& order : service.state().data().value("orders", nlohmann::json::array())) {
+        for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
           if (order.value("session_id", "") == session->value("id", "") && isUnpaidOrder(order)) {
             return unpaidRefusal("SESSION_UNPAID_ORDERS", "The session has unpaid orders",
                                  sessionMoney(service, textIn(*session, "id")).unpaid);

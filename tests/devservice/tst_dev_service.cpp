@@ -1,4 +1,5 @@
 #include "devservice/dev_service.h"
+#include "tests/support/event_loop_probe.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -8,6 +9,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+using corvel::devservice::DevService;
 using corvel::devservice::Handshake;
 using corvel::devservice::Reply;
 using corvel::devservice::Request;
@@ -57,6 +60,42 @@ Exchange send(QNetworkAccessManager& network, const QNetworkRequest& request, co
 
 nlohmann::json parse(const QByteArray& body) {
   return nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+}
+
+// One TLS connection to the stand-in that sends raw bytes and gathers what comes back.
+struct RawClient {
+  QSslSocket socket;
+  QByteArray received;
+
+  // False when the TLS handshake does not complete.
+  bool open(quint16 port) {
+    QObject::connect(&socket, &QIODevice::readyRead, &socket, [this] { received += socket.readAll(); });
+    QSignalSpy encrypted(&socket, &QSslSocket::encrypted);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    return encrypted.wait(10000);
+  }
+  // Whether the stand-in closed the connection (all it sent is in received then).
+  bool waitClosed() {
+    QSignalSpy disconnected(&socket, &QSslSocket::disconnected);
+    return socket.state() == QAbstractSocket::UnconnectedState || disconnected.wait(60000);
+  }
+};
+
+// A route "/lines" that answers a copy of the state's "lines", a list of this many order lines,
+// large enough that its text would take this thread a good while to write; the text it answers.
+constexpr int largeListLines = 60000;
+QByteArray routeLargeList(DevService& service) {
+  nlohmann::json& lines = service.state().data()["lines"];
+  lines = nlohmann::json::array();
+  for (int i = 0; i < largeListLines; ++i) {
+    lines.push_back({{"id", "line-" + std::to_string(i)},
+                     {"item_name", "Cơm tấm sườn bì chả"},
+                     {"item_price", 45000},
+                     {"options", {"Thêm trứng"}}});
+  }
+  service.route("GET", QStringLiteral("/lines"),
+                [&service](const Request&) { return Reply::json(service.state().data()["lines"]); });
+  return QByteArray::fromStdString(lines.dump());
 }
 
 }  // namespace
@@ -280,6 +319,63 @@ class DevServiceTest : public QObject {
     QVERIFY(disconnected.wait());
     QCOMPARE(static_cast<int>(client.closeCode()), 4001);
     QTRY_VERIFY(standIn_->service().sockets().isEmpty());
+  }
+
+  // A large JSON reply is written out as text beside this thread and sent a piece at a time, while
+  // the thread goes on answering; the client reads exactly its text, and a request sent behind it
+  // on the same connection is answered after it.
+  void aLargeJsonReplyIsWrittenAsideInPieces() {
+    DevService& service = standIn_->service();
+    const QByteArray text = routeLargeList(service);
+    // Handed over whole: what is weighed is the writing, not a route's copy.
+    auto lines = std::make_shared<nlohmann::json>(service.state().data()["lines"]);
+    service.route("GET", QStringLiteral("/lines"), [lines](const Request&) { return Reply::json(std::move(*lines)); });
+    service.route("GET", QStringLiteral("/after"), [](const Request&) { return Reply::json({{"after", true}}); });
+    RawClient client;
+    QVERIFY(client.open(service.port()));
+    corvel::test::EventLoopProbe probe;
+    client.socket.write(
+        "GET /lines HTTP/1.1\r\nHost: a\r\n\r\nGET /after HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QVERIFY(client.waitClosed());
+    const QByteArray& received = client.received;
+    QVERIFY2(probe.longestGap() < std::chrono::seconds(1),
+             qPrintable(QString::number(probe.longestGap().count())));
+
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    QVERIFY(headEnd > 0);
+    const QByteArray head = received.first(headEnd);
+    QVERIFY(head.startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(head.contains(QByteArray("\r\nContent-Length: " + QByteArray::number(text.size()))));
+    QVERIFY(received.mid(headEnd + 4, text.size()) == text);
+    const QByteArray next = received.mid(headEnd + 4 + text.size());
+    QVERIFY(next.startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(next.endsWith("\r\n\r\n{\"after\":true}"));
+  }
+
+  // A client that goes while its reply is written aside leaves nothing behind: the next client is
+  // served, and the stand-in can stop while a reply of a third is still being written.
+  void aReplyWrittenAsideOutlivesNeitherItsClientNorTheStandIn() {
+    const QByteArray text = routeLargeList(standIn_->service());
+    constexpr char request[] = "GET /lines HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+    {
+      RawClient gone;
+      QVERIFY(gone.open(standIn_->service().port()));
+      gone.socket.write(request);
+      QCOMPARE(standIn_->waitForRequests("GET", QStringLiteral("/lines")).size(), 1);
+      gone.socket.abort();
+    }
+    RawClient served;
+    QVERIFY(served.open(standIn_->service().port()));
+    served.socket.write(request);
+    QVERIFY(served.waitClosed());
+    QVERIFY(served.received.endsWith(QByteArray(QByteArray("\r\n\r\n") + text)));
+
+    RawClient left;
+    QVERIFY(left.open(standIn_->service().port()));
+    left.socket.write(request);
+    QCOMPARE(standIn_->waitForRequests("GET", QStringLiteral("/lines"), 3).size(), 3);
+    standIn_.reset();
+    QVERIFY(left.waitClosed());
   }
 
   // Stopping the stand-in with a socket open and a reply still delayed is clean on both ends.

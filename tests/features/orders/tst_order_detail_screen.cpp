@@ -1,5 +1,6 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_repository.h"
+#include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order.h"
 #include "app/features/orders/order_action_button.h"
 #include "app/features/orders/order_detail_provider.h"
@@ -382,13 +383,21 @@ class OrderDetailScreenTest : public QObject {
   }
 
   // An order of 20 000 lines is fetched, read and shown, and its lines keep coming as the list is
-  // scrolled down. The longest stretch the window did not answer is printed: the stand-in still
-  // writes its reply on this thread.
+  // scrolled down, while the window keeps answering. A finished order is fetched by the detail
+  // alone; an active one also comes with the live list. The stand-in writes its replies out aside,
+  // but it shares this thread and copies there what a reply holds (about half a second for this
+  // order under the sanitizers, and several copies may fall in one turn): hence three seconds.
+  void aLongOrderShowsItsLinesAsTheListIsScrolled_data() {
+    QTest::addColumn<bool>("active");
+    QTest::newRow("finished") << false;
+    QTest::newRow("active, in the live list") << true;
+  }
   void aLongOrderShowsItsLinesAsTheListIsScrolled() {
-    // Finished, so the live list leaves it out: what is weighed is the detail's own fetch.
-    json order = detailOrder("COMPLETED", "PAID");
+    QFETCH(bool, active);
+    json order = active ? detailOrder("PREPARING", "PENDING") : detailOrder("COMPLETED", "PAID");
+    constexpr int lines = 20000;
     order["items"] = json::array();
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < lines; ++i) {
       order["items"].push_back({{"id", "i" + std::to_string(i)},
                                 {"item_name", "Cơm tấm sườn bì chả " + std::to_string(i)},
                                 {"status", "PENDING"},
@@ -403,6 +412,14 @@ class OrderDetailScreenTest : public QObject {
     f->settle();
     test::EventLoopProbe probe;
     f->go(QStringLiteral("/orders/d1"));
+    if (active) {
+      // Read beside the detail's own fetch of the same order, under the sanitizers: give it time.
+      test::runTask(f->container->notifier(liveOrdersProvider).reloadLiveOrders(), std::chrono::seconds(60));
+      const OrderList live = test::runTask(f->container->future(liveOrdersProvider));
+      const auto held = std::find_if(live.begin(), live.end(), [](const Order& o) { return o.id == u"d1"_qs; });
+      QVERIFY(held != live.end());
+      QCOMPARE(held->items.size(), lines);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(shownIn(*f, "order-item:i0"), 60000);
     QTRY_VERIFY(shownIn(*f, "order-total"));
     auto* scroll = f->find<QScrollArea>(u"order-detail-scroll"_qs);
@@ -415,7 +432,8 @@ class OrderDetailScreenTest : public QObject {
       QTRY_VERIFY(bar->maximum() > end);
     }
     QVERIFY(f->find(u"order-item:i600"_qs));
-    qInfo("longest stretch without an answer: %lld ms", static_cast<long long>(probe.longestGap().count()));
+    QVERIFY2(probe.longestGap() < std::chrono::seconds(3),
+             qPrintable(QString::number(probe.longestGap().count())));
   }
 
   void pictures() {

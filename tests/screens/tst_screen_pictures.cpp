@@ -1,9 +1,14 @@
+#include "app/core/startup/device_clock.h"
+#include "app/ui/motion_duration.h"
 #include "app/ui/progress_ring.h"
+#include "devservice/service_clock.h"
+#include "platform/async/clock.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 
@@ -20,11 +25,19 @@ bool loading(const ScreenFixture& app, bool wholeWindow = false) {
   return std::any_of(rings.begin(), rings.end(), [](const corvel::ProgressRing* ring) { return ring->isVisible(); });
 }
 
+// The options of a window of the pictures: every clock of the app on the one instant.
+ScreenOptions picturedAt(const corvel::platform::Clock& clock, int width, const QLocale& locale) {
+  return ScreenOptions{.size = {width, 900},
+                       .locale = locale,
+                       .overrides = {corvel::deviceClockProvider.overrideWithValue(&clock)}};
+}
+
 }  // namespace
 
 // Saves a picture of the app's screens over the demo data at the three form factors in both
 // languages (when CORVEL_PNG_DIR is set), so that a change to the kit can be looked at screen by
-// screen, before and after.
+// screen, before and after. Two runs give the same pictures: the app and the demo data stand at one
+// instant, and motion is reduced, so that no fade or collapse is caught midway.
 class ScreenPicturesTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -34,6 +47,15 @@ class ScreenPicturesTest : public QObject {
     const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
     if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");
     QDir().mkpath(folder);
+    const corvel::platform::ManualClock clock(QDateTime(QDate(2026, 3, 12), QTime(10, 30)));
+    const corvel::platform::ScopedAppClock appClock(clock);
+    corvel::devservice::setServiceNow(clock.now());
+    const bool reducedBefore = corvel::systemReducedMotion();
+    corvel::setSystemReducedMotion(true);
+    const auto restore = qScopeGuard([reducedBefore] {
+      corvel::devservice::setServiceNow({});
+      corvel::setSystemReducedMotion(reducedBefore);
+    });
     const QStringList locations{
         "/home",
         "/orders",
@@ -59,7 +81,7 @@ class ScreenPicturesTest : public QObject {
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
       for (const int width : {390, 800, 1280}) {
-        ScreenFixture app(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
+        ScreenFixture app(picturedAt(clock, width, locale));
         for (const QString& location : locations) {
           app.go(location);
           (void)QTest::qWaitFor([&app] { return !loading(app); }, 5000);
@@ -72,7 +94,7 @@ class ScreenPicturesTest : public QObject {
         // The table board's dialog and sheet: a free table asks for its guests, a busy one opens
         // its session.
         for (const QString tile : {"table-tile-table-1", "table-tile-table-5"}) {
-          ScreenFixture tables(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
+          ScreenFixture tables(picturedAt(clock, width, locale));
           tables.go(QStringLiteral("/tables"));
           if (!QTest::qWaitFor([&tables, &tile] { return tables.find(tile) != nullptr; }, 5000)) continue;
           if (!tables.click(tile)) continue;

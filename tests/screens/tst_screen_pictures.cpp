@@ -1,14 +1,19 @@
+#include "app/core/net/api_client_provider.h"
 #include "app/core/startup/device_clock.h"
 #include "app/ui/motion_duration.h"
-#include "app/ui/progress_ring.h"
 #include "devservice/service_clock.h"
 #include "platform/async/clock.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <algorithm>
 
@@ -17,12 +22,34 @@ using corvel::test::ScreenOptions;
 
 namespace {
 
-// True while a ring turns on the page on top, or anywhere in the window (a dialog's load).
-bool loading(const ScreenFixture& app, bool wholeWindow = false) {
-  QWidget* page = wholeWindow ? app.window.get() : app.topPage();
-  if (!page) return false;
-  const QList<corvel::ProgressRing*> rings = page->findChildren<corvel::ProgressRing*>();
-  return std::any_of(rings.begin(), rings.end(), [](const corvel::ProgressRing* ring) { return ring->isVisible(); });
+// What keeps the window from being still: a request to the stand-in in flight, or a running
+// animation of a shown widget (a ring or the dots of a load, a dialog's fade); empty when nothing.
+QString busyWith(const ScreenFixture& app) {
+  const std::shared_ptr<QNetworkAccessManager> network = app.container->read(corvel::networkAccessManagerProvider);
+  if (network && !network->findChildren<QNetworkReply*>().isEmpty()) return QStringLiteral("a request");
+  for (const QAbstractAnimation* animation : app.window->findChildren<QAbstractAnimation*>()) {
+    const auto* view = qobject_cast<const QWidget*>(animation->parent());
+    if (animation->state() == QAbstractAnimation::Running && (!view || view->isVisible())) {
+      return QString::fromLatin1(animation->parent() ? animation->parent()->metaObject()->className() : "an animation");
+    }
+  }
+  return {};
+}
+
+// Waits until the window has been still for a while, so that a load that starts late (a ring shown
+// after a delay, a second request after the first) is waited for too.
+void waitUntilStill(const ScreenFixture& app) {
+  constexpr int stillPolls = 20;
+  int still = 0;
+  QString cause;
+  const auto isStill = [&] {
+    cause = busyWith(app);
+    still = cause.isEmpty() ? still + 1 : 0;
+    return still >= stillPolls;
+  };
+  if (!QTest::qWaitFor(isStill, 10000)) {
+    qWarning("ScreenPicturesTest: %s does not keep still: %s", qPrintable(app.location()), qPrintable(cause));
+  }
 }
 
 // The options of a window of the pictures: every clock of the app on the one instant.
@@ -37,7 +64,7 @@ ScreenOptions picturedAt(const corvel::platform::Clock& clock, int width, const 
 // Saves a picture of the app's screens over the demo data at the three form factors in both
 // languages (when CORVEL_PNG_DIR is set), so that a change to the kit can be looked at screen by
 // screen, before and after. Two runs give the same pictures: the app and the demo data stand at one
-// instant, and motion is reduced, so that no fade or collapse is caught midway.
+// instant, motion is reduced (no fade or collapse is caught midway) and no cursor blinks.
 class ScreenPicturesTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -52,9 +79,14 @@ class ScreenPicturesTest : public QObject {
     corvel::devservice::setServiceNow(clock.now());
     const bool reducedBefore = corvel::systemReducedMotion();
     corvel::setSystemReducedMotion(true);
-    const auto restore = qScopeGuard([reducedBefore] {
+    // A focused field's cursor shows without blinking.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashBefore = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
+    const auto restore = qScopeGuard([reducedBefore, hints, flashBefore] {
       corvel::devservice::setServiceNow({});
       corvel::setSystemReducedMotion(reducedBefore);
+      hints->setCursorFlashTime(flashBefore);
     });
     const QStringList locations{
         "/home",
@@ -84,8 +116,7 @@ class ScreenPicturesTest : public QObject {
         ScreenFixture app(picturedAt(clock, width, locale));
         for (const QString& location : locations) {
           app.go(location);
-          (void)QTest::qWaitFor([&app] { return !loading(app); }, 5000);
-          app.settle();
+          waitUntilStill(app);
           QString name = location.mid(1);
           name.replace(QLatin1Char('/'), QLatin1Char('_'));
           app.window->grab().save(
@@ -98,8 +129,7 @@ class ScreenPicturesTest : public QObject {
           tables.go(QStringLiteral("/tables"));
           if (!QTest::qWaitFor([&tables, &tile] { return tables.find(tile) != nullptr; }, 5000)) continue;
           if (!tables.click(tile)) continue;
-          (void)QTest::qWaitFor([&tables] { return !loading(tables, true); }, 5000);
-          for (int turn = 0; turn < 20; ++turn) tables.settle();
+          waitUntilStill(tables);
           tables.window->grab().save(
               QStringLiteral("%1/%2-%3-%4.png").arg(folder, tile, locale.bcp47Name()).arg(width));
         }

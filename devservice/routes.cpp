@@ -1,13 +1,14 @@
 #include "devservice/routes.h"
 
 #include "devservice/seed_dates.h"
+#include "devservice/service_clock.h"
 
 #include <QDateTime>
 
 namespace corvel::devservice {
 
 void installRoutes(DevService& service) {
-  resolveSeedDates(service.state().data(), QDateTime::currentDateTime());
+  resolveSeedDates(service.state().data(), serviceNow());
   addAuthRoutes(service);
   addGoogleAuthRoutes(service);
   addAuthRegisterRoutes(service);

@@ -1,6 +1,7 @@
 #include "devservice/routes.h"
 
 #include "devservice/routes_auth_google.h"
+#include "devservice/service_clock.h"
 
 #include <QDateTime>
 #include <set>
@@ -133,7 +134,7 @@ void addDeletionRoutes(DevService& service) {
                       {"staff_id", staff.value("id", "")},
                       {"status", "PENDING"},
                       {"reason", body["reason"]},
-                      {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
+                      {"created_at", serviceNow().toUTC().toString(Qt::ISODate).toStdString()},
                       {"decided_at", nullptr},
                       {"note", nullptr}};
                   deletionRequestsSection(service).push_back(created);
@@ -147,7 +148,7 @@ void addDeletionRoutes(DevService& service) {
                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("no pending request"));
                   }
                   (*latest)["status"] = "WITHDRAWN";
-                  (*latest)["decided_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+                  (*latest)["decided_at"] = serviceNow().toUTC().toString(Qt::ISODate).toStdString();
                   return Reply::json({{"success", true}});
                 }));
 
@@ -313,7 +314,7 @@ InviteLookup findInvite(DevService& service, const Request& request) {
   }
   const QDateTime expires =
       QDateTime::fromString(QString::fromStdString(std::string(textIn(*invite, "expires_at"))), Qt::ISODate);
-  if (expires.isValid() && expires < QDateTime::currentDateTimeUtc()) {
+  if (expires.isValid() && expires < serviceNow().toUTC()) {
     return {nullptr, Reply::error(410, QStringLiteral("INVITE_EXPIRED"), QStringLiteral("The invite has expired"))};
   }
   const nlohmann::json* store =

@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include "devservice/service_clock.h"
+
 #include <QDateTime>
 
 namespace corvel::devservice {
@@ -47,7 +49,7 @@ QString claimRefusal(const nlohmann::json& record, const QDateTime& claimed) {
   }
   const QDateTime in = QDateTime::fromString(QString::fromStdString(record.value("clock_in_at", "")), Qt::ISODate);
   if (!claimed.isValid() || (in.isValid() && claimed <= in)) return QStringLiteral("ATTENDANCE_CLAIM_BEFORE_START");
-  if (claimed > QDateTime::currentDateTimeUtc()) return QStringLiteral("ATTENDANCE_CLAIM_IN_FUTURE");
+  if (claimed > serviceNow().toUTC()) return QStringLiteral("ATTENDANCE_CLAIM_IN_FUTURE");
   if (in.isValid() && in.secsTo(claimed) > 24 * 3600) return QStringLiteral("ATTENDANCE_CLAIM_TOO_LONG");
   return {};
 }
@@ -84,7 +86,7 @@ void addAttendanceRoutes(DevService& service) {
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
                   if (nlohmann::json* open = openRecordOf(service, staff)) {
                     nlohmann::json& record = *open;
-                    const QDateTime now = QDateTime::currentDateTimeUtc();
+                    const QDateTime now = serviceNow().toUTC();
                     const QDateTime in =
                         QDateTime::fromString(QString::fromStdString(record.value("clock_in_at", "")), Qt::ISODate);
                     record["clock_out_at"] = now.toString(Qt::ISODate).toStdString();
@@ -105,10 +107,10 @@ void addAttendanceRoutes(DevService& service) {
         const nlohmann::json body = request.json();
         const bool located = body.is_object() && body.contains("lat") && body.contains("lng");
         nlohmann::json& records = service.state().data()["attendance_records"];
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = serviceNow().toUTC();
         const nlohmann::json record{{"id", QStringLiteral("attendance-%1").arg(records.size() + 1).toStdString()},
                                     {"staff_id", staff.value("id", "")},
-                                    {"work_date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
+                                    {"work_date", serviceNow().date().toString(Qt::ISODate).toStdString()},
                                     {"clock_in_at", now.toString(Qt::ISODate).toStdString()},
                                     {"minutes_worked", 0},
                                     {"flagged", !located}};

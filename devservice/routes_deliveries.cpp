@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include "devservice/service_clock.h"
+
 #include <QDateTime>
 #include <string>
 
@@ -22,7 +24,7 @@ std::string_view takerOf(const nlohmann::json& order) { return textIn(order, "de
 
 // Whether a time text lies on today's local day.
 bool isToday(const nlohmann::json& time) {
-  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  const QString today = serviceNow().date().toString(Qt::ISODate);
   return dayInRange(time, today, today);
 }
 
@@ -85,7 +87,7 @@ Reply alreadyClaimed(const nlohmann::json& order) {
   return Reply::json(body, 409);
 }
 
-std::string nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
+std::string nowText() { return serviceNow().toUTC().toString(Qt::ISODate).toStdString(); }
 
 // The courier of a taken order is who handles it; the store hears that the order changed, so every
 // list holding it reads it again.

@@ -1,5 +1,6 @@
 #include "devservice/routes.h"
 #include "devservice/server_socket.h"
+#include "devservice/service_clock.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -40,7 +41,7 @@ nlohmann::json& paymentsSection(DevService& service) {
   return payments;
 }
 
-std::string nowUtcText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
+std::string nowUtcText() { return serviceNow().toUTC().toString(Qt::ISODate).toStdString(); }
 
 // The payment `paymentId` of an order of the staff member's store; nullptr when there is none.
 nlohmann::json* storePayment(DevService& service, const nlohmann::json& staff, const QString& paymentId) {

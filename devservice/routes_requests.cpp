@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include "devservice/service_clock.h"
+
 #include <QDateTime>
 
 namespace corvel::devservice {
@@ -152,7 +154,7 @@ void addRequestsRoutes(DevService& service) {
                                {"title", title},
                                {"body", text},
                                {"status", "PENDING"},
-                               {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
+                               {"created_at", serviceNow().toUTC().toString(Qt::ISODate).toStdString()}};
         if (key.is_string()) created["client_request_id"] = key;
         tickets.push_back(created);
         return Reply::json(created, 201);

@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include "devservice/service_clock.h"
+
 #include <QDateTime>
 #include <algorithm>
 
@@ -54,7 +56,7 @@ void addShiftsRoutes(DevService& service) {
                     if (assignment.value("id", "") != id || assignment.value("staff_id", "") != staff.value("id", "")) {
                       continue;
                     }
-                    assignment["rejected_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+                    assignment["rejected_at"] = serviceNow().toUTC().toString(Qt::ISODate).toStdString();
                     assignment["reject_reason"] = request.jsonText("reason").value_or(QString()).toStdString();
                     return Reply::json(assignment);
                   }
@@ -64,7 +66,7 @@ void addShiftsRoutes(DevService& service) {
   // The staff member's shifts that have not ended, by start: those of the current workplace.
   service.route("GET", QStringLiteral("/me/next-shifts"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
-                  const QDateTime now = QDateTime::currentDateTime();
+                  const QDateTime now = serviceNow();
                   const QString storeId = QString::fromStdString(staff.value("store_id", ""));
                   std::vector<std::pair<QDateTime, nlohmann::json>> upcoming;
                   for (const nlohmann::json& assignment :

@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include "devservice/service_clock.h"
+
 #include <QDateTime>
 #include <QUrl>
 #include <algorithm>
@@ -20,7 +22,7 @@ nlohmann::json& supportSection(DevService& service) {
   return support;
 }
 
-std::string supportNowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString(); }
+std::string supportNowText() { return serviceNow().toUTC().toString(Qt::ISODateWithMs).toStdString(); }
 
 QString supportQueryValue(const Request& request, const char* key) {
   return request.query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);

@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include "devservice/service_clock.h"
+
 #include <QDateTime>
 
 namespace corvel::devservice {
@@ -21,7 +23,7 @@ Reply systemReply(const DevService& service, bool signedIn) {
   return Reply::json({
       {"notices", std::move(notices)},
       {"ordering_pause", system.value("ordering_pause", nlohmann::json{{"paused", false}})},
-      {"bay_gio", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
+      {"bay_gio", serviceNow().toUTC().toString(Qt::ISODateWithMs).toStdString()},
   });
 }
 

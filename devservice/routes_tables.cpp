@@ -1,5 +1,7 @@
 #include "devservice/routes.h"
 
+#include "devservice/service_clock.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <algorithm>
@@ -85,7 +87,7 @@ nlohmann::json sessionOrdersReply(const DevService& service, const std::string& 
 // The whole minutes since the session opened; 0 without an opening time.
 qint64 minutesOpenOf(const nlohmann::json& session) {
   const QDateTime opened = QDateTime::fromString(QString::fromStdString(session.value("opened_at", "")), Qt::ISODate);
-  return opened.isValid() ? std::max<qint64>(0, opened.secsTo(QDateTime::currentDateTimeUtc()) / 60) : 0;
+  return opened.isValid() ? std::max<qint64>(0, opened.secsTo(serviceNow().toUTC()) / 60) : 0;
 }
 
 // The time charge of a session: an hourly session with an "hourly_rate" runs with the minutes it
@@ -249,7 +251,7 @@ void addTablesRoutes(DevService& service) {
             {"status", "PENDING"},
             {"payment_status", "PENDING"},
             {"total_amount", total},
-            {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
+            {"created_at", serviceNow().toUTC().toString(Qt::ISODate).toStdString()},
             {"items", items}};
         if (!clientOrderId.empty()) {
           order["client_order_id"] = clientOrderId;
@@ -277,7 +279,7 @@ void addTablesRoutes(DevService& service) {
                   }
                   nlohmann::json& sessions = service.state().data()["table_sessions"];
                   const std::string id = "session-new-" + std::to_string(sessions.is_array() ? sessions.size() + 1 : 1);
-                  const std::string openedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+                  const std::string openedAt = serviceNow().toUTC().toString(Qt::ISODate).toStdString();
                   const qint64 guests = body.value("guest_count", qint64(0));
                   nlohmann::json session = {{"id", id},
                                             {"store_id", storeId},

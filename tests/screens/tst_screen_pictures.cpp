@@ -1,9 +1,19 @@
-#include "app/ui/progress_ring.h"
+#include "app/core/net/api_client_provider.h"
+#include "app/core/startup/device_clock.h"
+#include "app/ui/motion_duration.h"
+#include "devservice/service_clock.h"
+#include "platform/async/clock.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <algorithm>
 
@@ -12,19 +22,49 @@ using corvel::test::ScreenOptions;
 
 namespace {
 
-// True while a ring turns on the page on top, or anywhere in the window (a dialog's load).
-bool loading(const ScreenFixture& app, bool wholeWindow = false) {
-  QWidget* page = wholeWindow ? app.window.get() : app.topPage();
-  if (!page) return false;
-  const QList<corvel::ProgressRing*> rings = page->findChildren<corvel::ProgressRing*>();
-  return std::any_of(rings.begin(), rings.end(), [](const corvel::ProgressRing* ring) { return ring->isVisible(); });
+// What keeps the window from being still: a request to the stand-in in flight, or a running
+// animation of a shown widget (a ring or the dots of a load, a dialog's fade); empty when nothing.
+QString busyWith(const ScreenFixture& app) {
+  const std::shared_ptr<QNetworkAccessManager> network = app.container->read(corvel::networkAccessManagerProvider);
+  if (network && !network->findChildren<QNetworkReply*>().isEmpty()) return QStringLiteral("a request");
+  for (const QAbstractAnimation* animation : app.window->findChildren<QAbstractAnimation*>()) {
+    const auto* view = qobject_cast<const QWidget*>(animation->parent());
+    if (animation->state() == QAbstractAnimation::Running && (!view || view->isVisible())) {
+      return QString::fromLatin1(animation->parent() ? animation->parent()->metaObject()->className() : "an animation");
+    }
+  }
+  return {};
+}
+
+// Waits until the window has been still for a while, so that a load that starts late (a ring shown
+// after a delay, a second request after the first) is waited for too.
+void waitUntilStill(const ScreenFixture& app) {
+  constexpr int stillPolls = 20;
+  int still = 0;
+  QString cause;
+  const auto isStill = [&] {
+    cause = busyWith(app);
+    still = cause.isEmpty() ? still + 1 : 0;
+    return still >= stillPolls;
+  };
+  if (!QTest::qWaitFor(isStill, 10000)) {
+    qWarning("ScreenPicturesTest: %s does not keep still: %s", qPrintable(app.location()), qPrintable(cause));
+  }
+}
+
+// The options of a window of the pictures: every clock of the app on the one instant.
+ScreenOptions picturedAt(const corvel::platform::Clock& clock, int width, const QLocale& locale) {
+  return ScreenOptions{.size = {width, 900},
+                       .locale = locale,
+                       .overrides = {corvel::deviceClockProvider.overrideWithValue(&clock)}};
 }
 
 }  // namespace
 
 // Saves a picture of the app's screens over the demo data at the three form factors in both
 // languages (when CORVEL_PNG_DIR is set), so that a change to the kit can be looked at screen by
-// screen, before and after.
+// screen, before and after. Two runs give the same pictures: the app and the demo data stand at one
+// instant, motion is reduced (no fade or collapse is caught midway) and no cursor blinks.
 class ScreenPicturesTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -34,6 +74,20 @@ class ScreenPicturesTest : public QObject {
     const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
     if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");
     QDir().mkpath(folder);
+    const corvel::platform::ManualClock clock(QDateTime(QDate(2026, 3, 12), QTime(10, 30)));
+    const corvel::platform::ScopedAppClock appClock(clock);
+    corvel::devservice::setServiceNow(clock.now());
+    const bool reducedBefore = corvel::systemReducedMotion();
+    corvel::setSystemReducedMotion(true);
+    // A focused field's cursor shows without blinking.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashBefore = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
+    const auto restore = qScopeGuard([reducedBefore, hints, flashBefore] {
+      corvel::devservice::setServiceNow({});
+      corvel::setSystemReducedMotion(reducedBefore);
+      hints->setCursorFlashTime(flashBefore);
+    });
     const QStringList locations{
         "/home",
         "/orders",
@@ -59,11 +113,10 @@ class ScreenPicturesTest : public QObject {
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
       for (const int width : {390, 800, 1280}) {
-        ScreenFixture app(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
+        ScreenFixture app(picturedAt(clock, width, locale));
         for (const QString& location : locations) {
           app.go(location);
-          (void)QTest::qWaitFor([&app] { return !loading(app); }, 5000);
-          app.settle();
+          waitUntilStill(app);
           QString name = location.mid(1);
           name.replace(QLatin1Char('/'), QLatin1Char('_'));
           app.window->grab().save(
@@ -72,12 +125,11 @@ class ScreenPicturesTest : public QObject {
         // The table board's dialog and sheet: a free table asks for its guests, a busy one opens
         // its session.
         for (const QString tile : {"table-tile-table-1", "table-tile-table-5"}) {
-          ScreenFixture tables(ScreenOptions{.size = {width, 900}, .locale = locale, .overrides = {}});
+          ScreenFixture tables(picturedAt(clock, width, locale));
           tables.go(QStringLiteral("/tables"));
           if (!QTest::qWaitFor([&tables, &tile] { return tables.find(tile) != nullptr; }, 5000)) continue;
           if (!tables.click(tile)) continue;
-          (void)QTest::qWaitFor([&tables] { return !loading(tables, true); }, 5000);
-          for (int turn = 0; turn < 20; ++turn) tables.settle();
+          waitUntilStill(tables);
           tables.window->grab().save(
               QStringLiteral("%1/%2-%3-%4.png").arg(folder, tile, locale.bcp47Name()).arg(width));
         }

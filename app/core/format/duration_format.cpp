@@ -1,6 +1,7 @@
 #include "app/core/format/duration_format.h"
 
 #include "app/core/format/date_format.h"
+#include "app/core/startup/app_clock.h"
 
 namespace corvel {
 namespace {
@@ -17,7 +18,7 @@ constexpr TextPair hoursMinutesShort{"%1g%2", "%1h%2"};
 }  // namespace
 
 QString orderAgeText(const AppLocalizations& l10n, const QDateTime& since) {
-  return orderAgeText(l10n, since, QDateTime::currentDateTimeUtc());
+  return orderAgeText(l10n, since, appClock());
 }
 
 QString orderAgeText(const AppLocalizations& l10n, const QDateTime& since, const QDateTime& now) {

@@ -8,7 +8,7 @@
 
 namespace corvel {
 
-// The time from `since` to the system clock's now, in whole units (truncated): from one hour
+// The time from `since` to the app clock's now (app_clock.h), in whole units (truncated): from one hour
 // "3 giờ 5 phút" / "3h 5m", from one minute "5 phút" / "5 min", else "59 giây" / "59s". A time in
 // the future counts as 0 seconds.
 QString orderAgeText(const AppLocalizations& l10n, const QDateTime& since);

@@ -1,9 +1,9 @@
+#include "app/auth/session_time.h"
 #include "app/features/orders/new_order_alert_overlay.h"
 
 #include "app/auth/session_state.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/duration_format.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_route.h"
@@ -109,8 +109,7 @@ NewOrderAlertCard::NewOrderAlertCard(Order order, bool accepting, Actions action
   summary->setMaxLines(2);
   summary->setFont(appFont(13.5, 500));
   summary->setColor(QColor::fromRgb(palette::text));
-  platform::ProviderContainer* container = platform::providerContainerOf(this);
-  const QDateTime now = (container ? container->read(deviceClockProvider) : &platform::systemClock())->now();
+  const QDateTime now = sessionTimeOf(this).clock.now();
   const bool fresh = !order_.createdAt.isValid() || order_.createdAt.secsTo(now) < justNowBelowSeconds;
   auto* age = new ElidedLabel(fresh ? l10n.text(justNow) : orderAgeText(l10n, order_.createdAt, now), body);
   age->setObjectName(QStringLiteral("new-order-alert-age"));

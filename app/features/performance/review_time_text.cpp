@@ -1,6 +1,6 @@
+#include "app/auth/session_time.h"
 #include "app/features/performance/review_time_text.h"
 
-#include "app/core/startup/device_clock.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 
@@ -22,8 +22,7 @@ QString reviewTimeText(const AppLocalizations& l10n, const QDateTime& instant, c
 }
 
 const platform::Clock& deviceClockOf(const QWidget* view) {
-  platform::ProviderContainer* container = platform::providerContainerOf(view);
-  return container ? *container->read(deviceClockProvider) : platform::systemClock();
+  return sessionTimeOf(view).clock;
 }
 
 }  // namespace corvel

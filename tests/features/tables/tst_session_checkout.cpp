@@ -5,6 +5,7 @@
 #include "app/features/payments/cashier_service.h"
 #include "app/features/tables/checkout_amounts.h"
 #include "app/features/tables/table_session_repository.h"
+#include "app/root/root_init.h"
 #include "platform/router/router.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
@@ -107,6 +108,7 @@ class TableSessionRepositoryTest : public corvel::test::SignedInStandInTest {
 
  private Q_SLOTS:
   void theChargeIsPaidThenTheSessionChecksOut() {
+    initRoot();  // the cashier checks sessions out through what the tables bind
     const std::shared_ptr<TableSessionRepository> repository = fx->container->read(tableSessionRepositoryProvider);
     const QString store = QStringLiteral("store-demo");
     const QString session = QStringLiteral("session-5");

@@ -1,8 +1,8 @@
 #include "app/features/attendance/attendance_screen.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/auth/session_time.h"
 #include "app/features/attendance/attendance_day_row.h"
 #include "app/features/attendance/attendance_month.h"
 #include "app/features/attendance/attendance_repository.h"

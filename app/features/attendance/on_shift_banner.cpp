@@ -1,6 +1,6 @@
-#include "app/auth/session_time.h"
 #include "app/features/attendance/on_shift_banner.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/format/date_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/app_clock.h"

@@ -42,7 +42,8 @@ CollectMethodDialog::CollectMethodDialog(ModalRoute* route, const Delivery& deli
   cancel->setOnPressed([guarded] {
     if (guarded) guarded->dismiss();
   });
-  for (QWidget* button : {static_cast<QWidget*>(cash), static_cast<QWidget*>(transfer), static_cast<QWidget*>(cancel)}) {
+  for (QWidget* button :
+       {static_cast<QWidget*>(cash), static_cast<QWidget*>(transfer), static_cast<QWidget*>(cancel)}) {
     column->addWidget(button);
   }
   setContent(content);

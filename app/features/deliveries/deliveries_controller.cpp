@@ -18,15 +18,9 @@ std::shared_ptr<DeliveriesController> buildDeliveriesController(platform::Ref re
 QCoro::Task<> sendDeliveryAction(std::shared_ptr<DeliveriesRepository> repository, QString storeId, QString orderId,
                                  DeliveryAction action, QString argument) {
   switch (action) {
-    case DeliveryAction::claim:
-      (void)co_await repository->claimDelivery(storeId, orderId);
-      co_return;
-    case DeliveryAction::giveBack:
-      co_await repository->returnDelivery(storeId, orderId, argument);
-      co_return;
-    case DeliveryAction::deliver:
-      (void)co_await repository->markDelivered(storeId, orderId, argument);
-      co_return;
+    case DeliveryAction::claim: (void)co_await repository->claimDelivery(storeId, orderId); co_return;
+    case DeliveryAction::giveBack: co_await repository->returnDelivery(storeId, orderId, argument); co_return;
+    case DeliveryAction::deliver: (void)co_await repository->markDelivered(storeId, orderId, argument); co_return;
   }
 }
 

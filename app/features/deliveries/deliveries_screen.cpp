@@ -41,7 +41,6 @@
 namespace corvel {
 namespace {
 
-
 struct DeliveryViewChoice {
   const char* word;
   TextPair label;
@@ -93,8 +92,7 @@ QString deliveryActionDoneText(const Delivery& delivery, DeliveryAction action, 
     case DeliveryAction::claim:
       return texts.text(deliveries_texts::claimedPrefix) + deliveryNumberText(delivery) +
              texts.text(deliveries_texts::claimedSuffix);
-    case DeliveryAction::giveBack:
-      return texts.text(deliveries_texts::returnedText);
+    case DeliveryAction::giveBack: return texts.text(deliveries_texts::returnedText);
     case DeliveryAction::deliver:
       return texts.text(deliveries_texts::deliveredPrefix) + deliveryNumberText(delivery) +
              texts.text(deliveries_texts::deliveredSuffix);

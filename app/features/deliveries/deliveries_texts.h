@@ -6,9 +6,10 @@
 namespace corvel::deliveries_texts {
 
 inline constexpr TextPair titleText{"Giao hàng", "Deliveries"};
-inline constexpr TextPair introText{"Nhận đơn đặt từ xa để đi giao, báo đã giao khi khách nhận hàng.",
-                                    "Take remote orders out for delivery and mark them delivered when the customer receives "
-                                    "them."};
+inline constexpr TextPair introText{
+    "Nhận đơn đặt từ xa để đi giao, báo đã giao khi khách nhận hàng.",
+    "Take remote orders out for delivery and mark them delivered when the customer receives "
+    "them."};
 inline constexpr TextPair waitingLabel{"Chờ giao", "Waiting"};
 inline constexpr TextPair mineLabel{"Đang giao", "My deliveries"};
 inline constexpr TextPair doneLabel{"Đã giao hôm nay", "Delivered today"};

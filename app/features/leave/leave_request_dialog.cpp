@@ -1,7 +1,7 @@
 #include "app/features/leave/leave_request_dialog.h"
 
-#include "app/core/errors/error_message.h"
 #include "app/auth/session_time.h"
+#include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/tinted_panel.h"
 #include "app/features/leave/leave_controller.h"

@@ -1,6 +1,6 @@
-#include "app/auth/session_time.h"
 #include "app/features/orders/order_age_chip.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/palette.h"

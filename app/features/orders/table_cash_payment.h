@@ -20,7 +20,6 @@ using TableCashPayment =
 void bindTableCashPayment(TableCashPayment pay);
 
 // Through the bound payment; none at once while nothing is bound.
-[[nodiscard]] QCoro::Task<std::optional<bool>> payTableOrdersInCash(QWidget* context, OrderList unpaid,
-                                                                     qint64 total);
+[[nodiscard]] QCoro::Task<std::optional<bool>> payTableOrdersInCash(QWidget* context, OrderList unpaid, qint64 total);
 
 }  // namespace corvel

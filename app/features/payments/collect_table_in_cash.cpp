@@ -34,7 +34,8 @@ QCoro::Task<std::optional<bool>> noDialog() { co_return std::nullopt; }
 QCoro::Task<std::optional<bool>> collectTableInCash(QWidget* context, OrderList unpaid, qint64 total) {
   platform::ProviderContainer* container = context ? platform::providerContainerOf(context) : nullptr;
   if (!container) return noDialog();
-  auto run = std::make_shared<TableCashRun>(TableCashRun{std::move(unpaid), {}, container->read(cashierServiceProvider)});
+  auto run =
+      std::make_shared<TableCashRun>(TableCashRun{std::move(unpaid), {}, container->read(cashierServiceProvider)});
   CashConfirm confirm = [run] { return collectTableRun(run); };
   return showCashPaymentDialog(context, total, std::move(confirm));
 }

@@ -21,8 +21,6 @@ QString reviewTimeText(const AppLocalizations& l10n, const QDateTime& instant, c
   return local.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-const platform::Clock& deviceClockOf(const QWidget* view) {
-  return sessionTimeOf(view).clock;
-}
+const platform::Clock& deviceClockOf(const QWidget* view) { return sessionTimeOf(view).clock; }
 
 }  // namespace corvel

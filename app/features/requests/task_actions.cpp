@@ -38,14 +38,16 @@ QCoro::Task<> TaskActions::claimTask(QString taskId) {
 QCoro::Task<> TaskActions::finishTask(QString taskId, QString note) {
   const QPointer<platform::ProviderContainer> container = container_;
   const std::shared_ptr<TaskRepository> repository = repository_;
-  const platform::Attempted<void> sent = co_await platform::attempt(repository->finishTask(std::move(taskId), std::move(note)));
+  const platform::Attempted<void> sent =
+      co_await platform::attempt(repository->finishTask(std::move(taskId), std::move(note)));
   refreshBoardAfterWrite(container, sent.failure());
 }
 
 QCoro::Task<> TaskActions::reportTaskCantDo(QString taskId, QString reason) {
   const QPointer<platform::ProviderContainer> container = container_;
   const std::shared_ptr<TaskRepository> repository = repository_;
-  const platform::Attempted<void> sent = co_await platform::attempt(repository->reportTaskCantDo(std::move(taskId), std::move(reason)));
+  const platform::Attempted<void> sent =
+      co_await platform::attempt(repository->reportTaskCantDo(std::move(taskId), std::move(reason)));
   refreshBoardAfterWrite(container, sent.failure());
 }
 

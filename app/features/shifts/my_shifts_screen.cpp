@@ -1,9 +1,9 @@
 #include "app/features/shifts/my_shifts_screen.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/date_format.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/auth/session_time.h"
 #include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/tinted_panel.h"
 #include "app/features/shifts/my_shifts_week.h"

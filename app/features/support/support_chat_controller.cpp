@@ -5,6 +5,7 @@
 #include "app/features/support/support_providers.h"
 #include "app/features/support/support_repository.h"
 #include "app/ui/too_long_error.h"
+#include "platform/async/attempt.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
@@ -167,12 +168,8 @@ QCoro::Task<> SupportChatController::reloadSupportSessions() {
 QCoro::Task<> SupportChatController::markSupportRead() {
   const auto self = platform::guardOf(this);
   const std::shared_ptr<SupportRepository> repository = repository_;
-  std::exception_ptr failure;
-  try {
-    co_await repository->markRead();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(repository->markRead());
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   if (failure) {
     logSupportFailure(QStringLiteral("markRead hỏng: "), failure);

@@ -1,11 +1,11 @@
 #include "app/features/tables/session_checkout_screen.h"
 
 #include "app/auth/session_state.h"
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/date_format.h"
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/auth/session_time.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/payments/cash_payment_dialog.h"
 #include "app/features/tables/page_still_shown.h"
@@ -319,8 +319,7 @@ void SessionCheckoutScreen::updateView() {
   const CheckoutAmounts amounts = checkoutAmounts(summary, charge_);
 
   title_->setText(table ? texts.text(checkoutCloseTable) + table->tableNumber : texts.text(checkoutTitle));
-  const std::optional<qint64> minutes =
-      table ? minutesOpen(*table, sessionTimeOf(this).clock) : std::nullopt;
+  const std::optional<qint64> minutes = table ? minutesOpen(*table, sessionTimeOf(this).clock) : std::nullopt;
   if (minutes) {
     const QString label = texts.text(checkoutSession) + QString::number(*minutes) + texts.text(checkoutMinutes);
     if (!duration_ || duration_->label() != label) {

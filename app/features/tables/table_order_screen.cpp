@@ -1,8 +1,8 @@
 #include "app/features/tables/table_order_screen.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/auth/session_time.h"
 #include "app/features/menu/menu_providers.h"
 #include "app/features/tables/cart_model.h"
 #include "app/features/tables/dish_options_sheet.h"

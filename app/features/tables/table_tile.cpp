@@ -1,5 +1,5 @@
-#include "app/auth/session_time.h"
 #include "app/features/tables/table_tile.h"
+#include "app/auth/session_time.h"
 #include "app/core/math/saturating.h"
 
 #include "app/core/format/money_format.h"
@@ -36,9 +36,7 @@ constexpr TextPair tileTapToOpen{"Chạm để mở bàn", "Tap to open"};
 constexpr int tileRadius = 16;
 constexpr int tilePadding = 14;
 
-const platform::Clock& tileClock(const QWidget* view) {
-  return sessionTimeOf(view).clock;
-}
+const platform::Clock& tileClock(const QWidget* view) { return sessionTimeOf(view).clock; }
 
 }  // namespace
 

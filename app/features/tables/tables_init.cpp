@@ -21,7 +21,9 @@ bool anyTableUnpaid(platform::Ref& ref) {
                                         [](const TableStatus& table) { return table.unpaidAmount > 0; });
 }
 
-std::shared_ptr<SessionCheckout> tableSessionCheckout(platform::Ref ref) { return ref.watch(tableSessionRepositoryProvider); }
+std::shared_ptr<SessionCheckout> tableSessionCheckout(platform::Ref ref) {
+  return ref.watch(tableSessionRepositoryProvider);
+}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 
-#include "app/auth/auth_providers.h"
 #include "app/auth/session_time.h"
+#include "app/auth/auth_providers.h"
 #include "app/core/startup/device_clock.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"

@@ -58,6 +58,7 @@ class Attempted<void> {
 // Takes the task by value: it runs inside the attempt's frame, which the caller awaits.
 template <typename T>
 [[nodiscard]] QCoro::Task<Attempted<T>> attempt(QCoro::Task<T> task) {
+  std::exception_ptr failure;
   try {
     if constexpr (std::is_void_v<T>) {
       co_await std::move(task);
@@ -66,8 +67,9 @@ template <typename T>
       co_return Attempted<T>::succeeded(co_await std::move(task));
     }
   } catch (...) {
-    co_return Attempted<T>::failed(std::current_exception());
+    failure = std::current_exception();
   }
+  co_return Attempted<T>::failed(std::move(failure));
 }
 
 }  // namespace corvel::platform

@@ -98,6 +98,7 @@ class AttendanceScreenTest : public QObject {
     QVERIFY(app.click(QStringLiteral("clockout-claim-open")));
     QTRY_VERIFY(isShown(app, QStringLiteral("clockout-claim-time")));
     QVERIFY(app.type(QStringLiteral("clockout-claim-time"), QStringLiteral("18:30")));
+    app.standIn->queueReplies("POST", QStringLiteral("/attendance/a1/clockout-claim"), {Reply::json({{"ok", true}})});
     test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/attendance/me"));
     QVERIFY(app.click(QStringLiteral("clockout-claim-submit")));
     QVERIFY(reload.waitForRequest());

@@ -325,7 +325,7 @@ class SessionCheckoutScreenTest : public QObject {
     ScreenFixture app(checkoutOptions(true));
     (*seededOrder(app, "order-1042"))["status"] = "SERVED";
     open(app, "session-3");
-    corvel::test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/table-sessions/:id/orders"));
+    corvel::test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/table-sessions/:sessionId/orders"));
     QVERIFY(app.click(QStringLiteral("checkout-main")));
     QTRY_VERIFY(app.find(QStringLiteral("cash-payment-confirm")) && checkoutSurface(app));
     QVERIFY(app.click(QStringLiteral("cash-payment-confirm")));

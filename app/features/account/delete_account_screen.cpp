@@ -24,6 +24,7 @@
 #include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/page_state_stack.h"
 #include "app/ui/states/state_texts.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 #include "platform/router/router.h"
@@ -194,12 +195,9 @@ QCoro::Task<> DeleteAccountScreen::deleteAccountConfirmed(QString method, QStrin
   errorText_.clear();
   updateForm();
 
-  std::exception_ptr failure;
-  try {
-    co_await deletePlatformAccount(container, std::move(method), std::move(secret));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted =
+      co_await platform::attempt(deletePlatformAccount(container, std::move(method), std::move(secret)));
+  const std::exception_ptr failure = attempted.failure();
   if (self) {
     if (failure) errorText_ = deleteAccountErrorText(failure, l10nOf(this), ownerAppName);
     busy_ = false;

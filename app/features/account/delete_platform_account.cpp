@@ -5,6 +5,7 @@
 #include "app/features/account/local_sign_out.h"
 #include "app/features/account/platform_account_provider.h"
 #include "app/features/account/platform_account_repository.h"
+#include "platform/async/attempt.h"
 #include "platform/reactive/provider_container.h"
 
 #include <exception>
@@ -26,12 +27,8 @@ QString whatOf(const std::exception_ptr& failure) {
 
 // Awaits the step; what it throws is logged and goes no further.
 QCoro::Task<> runLoggingFailure(QCoro::Task<> step, const char* what) {
-  std::exception_ptr failure;
-  try {
-    co_await std::move(step);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(std::move(step));
+  const std::exception_ptr failure = attempted.failure();
   if (failure) debugLog(accountDeletionTag, QString::fromLatin1(what) + whatOf(failure));
 }
 
@@ -52,12 +49,8 @@ QCoro::Task<> deletePlatformAccount(QPointer<platform::ProviderContainer> contai
   if (!container) co_return;
   const std::shared_ptr<PlatformAccountRepository> repository = container->read(platformAccountRepositoryProvider);
   const std::shared_ptr<LocalSignOut> signOut = container->read(localSignOutProvider);
-  std::exception_ptr failure;
-  try {
-    co_await repository->deleteAccount(std::move(method), std::move(secret));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(repository->deleteAccount(std::move(method), std::move(secret)));
+  const std::exception_ptr failure = attempted.failure();
   if (failure) {
     if (container && isNoPlatformIdentity(failure)) container->refresh(platformAccountProvider);
     std::rethrow_exception(failure);

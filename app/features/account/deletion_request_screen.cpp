@@ -21,6 +21,7 @@
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/states/page_state_stack.h"
 #include "app/ui/states/screen_header.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -173,12 +174,8 @@ QCoro::Task<> DeletionRequestScreen::sendDeletionRequest() {
   setBusy(true);
   const QString reason = form_->reason().trimmed();
   const QString supportEmail = readAppSettings().supportEmail;
-  std::exception_ptr failure;
-  try {
-    co_await postDeletionRequest(container, reason);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(postDeletionRequest(container, reason));
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   const std::pair<QString, bool> outcome = sendOutcomeOf(failure, l10nOf(this), supportEmail);
   if (!failure) form_->clearReason();
@@ -197,12 +194,8 @@ QCoro::Task<> DeletionRequestScreen::withdrawDeletionRequest() {
   const bool yes = co_await std::move(ask);
   if (!self || !yes) co_return;
   setBusy(true);
-  std::exception_ptr failure;
-  try {
-    co_await deleteDeletionRequest(container);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(deleteDeletionRequest(container));
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   const AppLocalizations& texts = l10nOf(this);
   showToast(this, failure ? errorMessage(failure, texts) : texts.text(deletion_texts::requestWithdrawn), !failure);

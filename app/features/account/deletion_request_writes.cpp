@@ -2,6 +2,7 @@
 
 #include "app/features/account/deletion_request_provider.h"
 #include "app/features/account/deletion_request_repository.h"
+#include "platform/async/attempt.h"
 #include "platform/reactive/provider_container.h"
 
 #include <exception>
@@ -18,12 +19,8 @@ void reloadDeletionRequest(const QPointer<platform::ProviderContainer>& containe
 QCoro::Task<> postDeletionRequest(QPointer<platform::ProviderContainer> container, QString reason) {
   if (!container) co_return;
   const std::shared_ptr<DeletionRequestRepository> repository = container->read(deletionRequestRepositoryProvider);
-  std::exception_ptr failure;
-  try {
-    (void)co_await repository->send(std::move(reason));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(repository->send(std::move(reason)));
+  const std::exception_ptr failure = attempted.failure();
   reloadDeletionRequest(container);
   if (failure) std::rethrow_exception(failure);
 }
@@ -31,12 +28,8 @@ QCoro::Task<> postDeletionRequest(QPointer<platform::ProviderContainer> containe
 QCoro::Task<> deleteDeletionRequest(QPointer<platform::ProviderContainer> container) {
   if (!container) co_return;
   const std::shared_ptr<DeletionRequestRepository> repository = container->read(deletionRequestRepositoryProvider);
-  std::exception_ptr failure;
-  try {
-    co_await repository->withdraw();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(repository->withdraw());
+  const std::exception_ptr failure = attempted.failure();
   reloadDeletionRequest(container);
   if (failure) std::rethrow_exception(failure);
 }

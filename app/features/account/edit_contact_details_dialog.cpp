@@ -10,6 +10,7 @@
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/too_long_error.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
@@ -94,14 +95,10 @@ QCoro::Task<> EditContactDetailsDialog::saveContactDetails() {
   saving_ = true;
   refresh();
   const ContactSave send = save_;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<void> pending = send(phone, nationalIdChanged ? std::optional<QString>(nationalId) : std::nullopt,
-                                     addressChanged ? std::optional<QString>(address) : std::nullopt);
-    co_await std::move(pending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<void> pending = send(phone, nationalIdChanged ? std::optional<QString>(nationalId) : std::nullopt,
+                                   addressChanged ? std::optional<QString>(address) : std::nullopt);
+  const auto attempted = co_await platform::attempt(std::move(pending));
+  const std::exception_ptr failure = attempted.failure();
   if (!self || (route_ && route_->isClosing())) co_return;
   if (!failure) {
     // The saving flag stays set while the dialog closes.

@@ -156,7 +156,7 @@ QCoro::Task<> MyWorkplacesScreen::runSwitch(QPointer<MyWorkplacesScreen> screen,
   }
   if (!screen) co_return;
   if (!refused && !failure) {
-    if (container) container->invalidate(workplacesProvider);
+    if (container) container->refresh(workplacesProvider);
     const AppLocalizations& l10n = l10nOf(screen);
     co_await showResultDialog(screen, true, l10n.text(join_texts::switchedTo) + workplace.storeName);
     if (!screen) co_return;
@@ -185,7 +185,7 @@ QCoro::Task<> MyWorkplacesScreen::runJoin(QPointer<MyWorkplacesScreen> screen, Q
   if (!screen) co_return;
   if (joined) {
     if (QPointer<platform::ProviderContainer> container = &screen->consumer_.container()) {
-      container->invalidate(workplacesProvider);
+      container->refresh(workplacesProvider);
     }
     const AppLocalizations& l10n = l10nOf(screen);
     co_await showResultDialog(screen, true, l10n.text(join_texts::switchedTo) + joined->storeName);

@@ -4,6 +4,7 @@
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_location.h"
 #include "app/services/location_service.h"
+#include "platform/async/attempt.h"
 #include "platform/async/guard.h"
 #include "platform/reactive/provider_container.h"
 
@@ -38,13 +39,9 @@ QCoro::Task<std::optional<ClockRecord>> AttendanceController::runAction(Action a
   // The container outlives this notifier: the reloads happen even when a reset replaced it.
   platform::ProviderContainer& container = ref().container();
   setState(State::loading());
-  std::optional<ClockRecord> record;
-  std::exception_ptr failure;
-  try {
-    record = co_await action();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<ClockRecord> running = action();
+  const platform::Attempted<ClockRecord> attempted = co_await platform::attempt(std::move(running));
+  const std::exception_ptr failure = attempted.failure();
   container.refresh(attendanceStatusProvider);
   if (failure) {
     debugLog("[attendance] ", QStringLiteral("clock action failed"));
@@ -52,6 +49,7 @@ QCoro::Task<std::optional<ClockRecord>> AttendanceController::runAction(Action a
     co_return std::nullopt;
   }
   container.refresh(attendanceHistoryProvider);
+  const std::optional<ClockRecord> record = attempted.value();
   if (self) setState(State::data(record));
   co_return record;
 }

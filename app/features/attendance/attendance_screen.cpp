@@ -1,8 +1,8 @@
 #include "app/features/attendance/attendance_screen.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/attendance_day_row.h"
 #include "app/features/attendance/attendance_month.h"
 #include "app/features/attendance/attendance_repository.h"
@@ -102,7 +102,7 @@ AttendanceScreen::AttendanceScreen(QWidget* parent) : QWidget(parent), consumer_
   updateView();
 }
 
-QDate AttendanceScreen::today() { return consumer_.read(deviceClockProvider)->now().toLocalTime().date(); }
+QDate AttendanceScreen::today() { return sessionTimeOf(this).clock.now().toLocalTime().date(); }
 
 QDate AttendanceScreen::shownMonth() {
   if (selectedMonth_) return *selectedMonth_;

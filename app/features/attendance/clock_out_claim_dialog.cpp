@@ -2,7 +2,7 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/server_error.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/clock_out_claim_controller.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/column.h"
@@ -12,6 +12,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -107,8 +108,8 @@ QString formatWorkedMinutes(qint64 minutes, const AppLocalizations& l10n) {
 }
 
 ClockOutClaimDialog::ClockOutClaimDialog(ModalRoute* route, AutoClosedShift item,
-                                         platform::ProviderContainer& container, QWidget* parent)
-    : AppDialog(parent), route_(route), item_(std::move(item)), container_(container) {
+                                         std::shared_ptr<ClockOutClaimController> controller, QWidget* parent)
+    : AppDialog(parent), route_(route), item_(std::move(item)), controller_(std::move(controller)) {
   setObjectName(QStringLiteral("clockout-claim-dialog"));
   const AppLocalizations& l10n = l10nOf(parent ? parent : this);
   setTitle(l10n.text(claimTitle));
@@ -176,17 +177,10 @@ QCoro::Task<> ClockOutClaimDialog::sendClockOutClaim() {
   busy_ = true;
   errorText_.reset();
   refresh();
-  platform::ProviderContainer& container = container_;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<AttendanceRepository> repository = container.read(attendanceRepositoryProvider);
-    co_await repository->submitClockOutClaim(item_.id, *claimed, reason_->text());
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    container.refresh(attendanceStatusProvider);
-    container.refresh(attendanceHistoryProvider);
+  const std::shared_ptr<ClockOutClaimController> controller = controller_;
+  const platform::Attempted<void> sent =
+      co_await platform::attempt(controller->submitClockOutClaim(item_.id, *claimed, reason_->text()));
+  if (sent) {
     if (!self || (route_ && route_->isClosing())) co_return;
     const QPointer<QWidget> window(this->window());
     const QString sent = l10n.text(claimSent);
@@ -196,22 +190,24 @@ QCoro::Task<> ClockOutClaimDialog::sendClockOutClaim() {
   }
   if (!self) co_return;
   busy_ = false;
-  errorText_ = claimErrorMessage(failure, l10n);
+  errorText_ = claimErrorMessage(sent.failure(), l10n);
   refresh();
 }
 
 namespace {
 
 QWidget* buildClockOutClaimDialog(ModalRoute* route, const AutoClosedShift& item,
-                                  platform::ProviderContainer* container) {
-  return new ClockOutClaimDialog(route, item, *container, route);
+                                  const std::shared_ptr<ClockOutClaimController>& controller) {
+  return new ClockOutClaimDialog(route, item, controller, route);
 }
 
 }  // namespace
 
 QCoro::Task<> openClockOutClaimDialog(QWidget* context, platform::ProviderContainer& container, AutoClosedShift item) {
-  platform::ProviderContainer* owner = &container;
-  ModalBuilder builder = [item, owner](ModalRoute* route) { return buildClockOutClaimDialog(route, item, owner); };
+  const std::shared_ptr<ClockOutClaimController> controller = container.read(clockOutClaimControllerProvider);
+  ModalBuilder builder = [item, controller](ModalRoute* route) {
+    return buildClockOutClaimDialog(route, item, controller);
+  };
   QCoro::Task<std::optional<bool>> pending = showAppDialog<bool>(context, std::move(builder), false);
   (void)co_await std::move(pending);
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -17,6 +18,7 @@ class QLabel;
 namespace corvel {
 
 class AppTextField;
+class ClockOutClaimController;
 class ModalRoute;
 class PrimaryButton;
 class SecondaryButton;
@@ -38,7 +40,7 @@ QString formatWorkedMinutes(qint64 minutes, const AppLocalizations& l10n);
 class ClockOutClaimDialog : public AppDialog {
   Q_OBJECT
  public:
-  ClockOutClaimDialog(ModalRoute* route, AutoClosedShift item, platform::ProviderContainer& container,
+  ClockOutClaimDialog(ModalRoute* route, AutoClosedShift item, std::shared_ptr<ClockOutClaimController> controller,
                       QWidget* parent = nullptr);
 
   bool busy() const { return busy_; }
@@ -51,7 +53,7 @@ class ClockOutClaimDialog : public AppDialog {
 
   ModalRoute* route_;
   AutoClosedShift item_;
-  platform::ProviderContainer& container_;
+  std::shared_ptr<ClockOutClaimController> controller_;
   bool busy_ = false;
   std::optional<QString> errorText_;
   AppTextField* time_;

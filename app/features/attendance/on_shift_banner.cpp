@@ -1,6 +1,6 @@
 #include "app/features/attendance/on_shift_banner.h"
 
-#include "app/auth/auth_providers.h"
+#include "app/auth/session_time.h"
 #include "app/core/format/date_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/app_clock.h"
@@ -69,9 +69,7 @@ OnShiftBanner::OnShiftBanner(QDateTime clockInAt, bool busy, std::function<void(
   }
   column->addWidget(button_);
 
-  platform::ProviderContainer* container = platform::providerContainerOf(this);
-  platform::Scheduler& scheduler = container ? *container->read(sessionSchedulerProvider) : platform::systemScheduler();
-  ticker_ = scheduler.periodic(bannerTickPeriod, [this] { tick(); });
+  ticker_ = sessionTimeOf(this).scheduler.periodic(bannerTickPeriod, [this] { tick(); });
   retranslate();
 }
 

@@ -1,6 +1,6 @@
 #include "app/features/attendance/shift_status_card.h"
 
-#include "app/auth/auth_providers.h"
+#include "app/auth/session_time.h"
 #include "app/core/format/date_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/app_clock.h"
@@ -87,9 +87,7 @@ ShiftStatusCard::ShiftStatusCard(QWidget* parent) : QWidget(parent), consumer_(t
   bottom->addWidget(action_, 0, Qt::AlignVCenter);
   column->addLayout(bottom);
 
-  platform::ProviderContainer* container = platform::providerContainerOf(this);
-  platform::Scheduler& scheduler = container ? *container->read(sessionSchedulerProvider) : platform::systemScheduler();
-  ticker_ = scheduler.periodic(cardTickPeriod, [this] { updateView(); });
+  ticker_ = sessionTimeOf(this).scheduler.periodic(cardTickPeriod, [this] { updateView(); });
   updateView();
 }
 

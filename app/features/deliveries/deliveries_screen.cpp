@@ -1,15 +1,17 @@
 #include "app/features/deliveries/deliveries_screen.h"
 
-#include "app/auth/current_store.h"
-#include "app/auth/session_state.h"
 #include "app/core/format/date_format.h"
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/deliveries/collect_method_dialog.h"
+#include "app/features/deliveries/confirm_delivered_dialog.h"
+#include "app/features/deliveries/deliveries_controller.h"
 #include "app/features/deliveries/deliveries_repository.h"
+#include "app/features/deliveries/deliveries_texts.h"
 #include "app/features/deliveries/delivery_messages.h"
+#include "app/features/deliveries/return_reason_dialog.h"
 #include "app/features/deliveries/external_url_opener.h"
 #include "app/ui/app_fonts.h"
-#include "app/ui/app_text_field.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/dialogs/app_dialog.h"
@@ -25,7 +27,7 @@
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/skeleton_list.h"
 #include "app/ui/states/state_texts.h"
-#include "app/ui/text_input_formatter.h"
+#include "platform/async/attempt.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
@@ -38,57 +40,6 @@
 
 namespace corvel {
 namespace {
-
-namespace deliveries_texts {
-
-constexpr TextPair titleText{"Giao hàng", "Deliveries"};
-constexpr TextPair introText{"Nhận đơn đặt từ xa để đi giao, báo đã giao khi khách nhận hàng.",
-                             "Take remote orders out for delivery and mark them delivered when the customer receives "
-                             "them."};
-constexpr TextPair waitingLabel{"Chờ giao", "Waiting"};
-constexpr TextPair mineLabel{"Đang giao", "My deliveries"};
-constexpr TextPair doneLabel{"Đã giao hôm nay", "Delivered today"};
-constexpr TextPair emptyMine{"Bạn chưa nhận đơn nào.", "You have not taken any order."};
-constexpr TextPair emptyDone{"Hôm nay bạn chưa giao đơn nào.", "You have not delivered any order today."};
-constexpr TextPair emptyWaiting{"Chưa có đơn nào chờ giao.", "No orders waiting for delivery."};
-constexpr TextPair orderPrefix{"Đơn #", "Order #"};
-constexpr TextPair deliveredChip{"Đã giao", "Delivered"};
-constexpr TextPair completedChip{"Đã hoàn tất", "Completed"};
-constexpr TextPair readyChip{"Sẵn sàng", "Ready"};
-constexpr TextPair preparingChip{"Đang làm", "Preparing"};
-constexpr TextPair paidChip{"Đã trả tiền", "Paid"};
-constexpr TextPair unpaidChip{"Chưa trả tiền", "Unpaid"};
-constexpr TextPair contactHint{"Thông tin liên hệ khách hiện sau khi bạn nhận đơn.",
-                               "The customer's contact details appear after you take the order."};
-constexpr TextPair deliveredAtPrefix{"Đã giao lúc ", "Delivered at "};
-constexpr TextPair callLabel{"Gọi khách", "Call customer"};
-constexpr TextPair callFailed{"Không mở được ứng dụng gọi điện trên máy này.", "Could not open the phone app."};
-constexpr TextPair mapLabel{"Mở bản đồ", "Open map"};
-constexpr TextPair mapFailed{"Không mở được bản đồ trên máy này.", "Could not open the map."};
-constexpr TextPair claimLabel{"Nhận giao", "Take delivery"};
-constexpr TextPair deliveredLabel{"Đã giao", "Delivered"};
-constexpr TextPair returnLabel{"Trả đơn", "Return order"};
-constexpr TextPair claimedPrefix{"Đã nhận giao đơn #", "You took order #"};
-constexpr TextPair claimedSuffix{".", " for delivery."};
-constexpr TextPair returnedText{"Đã trả đơn — đơn về danh sách chờ giao.",
-                                "Order returned — it is back in the waiting list."};
-constexpr TextPair deliveredPrefix{"Đã giao đơn #", "Order #"};
-constexpr TextPair deliveredSuffix{".", " delivered."};
-constexpr TextPair returnTitle{"Trả đơn #", "Return order #"};
-constexpr TextPair reasonLabel{"Lý do", "Reason"};
-constexpr TextPair reasonHint{"Ví dụ: không liên lạc được khách", "e.g. could not reach the customer"};
-constexpr TextPair reasonRequired{"Cần ghi lý do trả đơn.", "A reason is required."};
-constexpr TextPair cancelLabel{"Huỷ", "Cancel"};
-constexpr TextPair collectTitle{"Khách trả tiền thế nào?", "How did the customer pay?"};
-constexpr TextPair collectPrefix{"Đơn chưa trả. Thu ", "The order is unpaid. Collect "};
-constexpr TextPair collectSuffix{" của khách:", ":"};
-constexpr TextPair cashLabel{"Tiền mặt", "Cash"};
-constexpr TextPair transferLabel{"Chuyển khoản", "Bank transfer"};
-constexpr TextPair confirmTitle{"Xác nhận đã giao", "Confirm delivery"};
-constexpr TextPair confirmText{"Khách đã trả trước. Xác nhận đã giao đơn này?",
-                               "The customer already paid. Confirm this order was delivered?"};
-
-}  // namespace deliveries_texts
 
 struct DeliveryViewChoice {
   const char* word;
@@ -135,135 +86,19 @@ QCoro::Task<> waitForDeliveriesView(QPointer<platform::ProviderContainer> contai
   (void)co_await container->future(deliveriesProvider(view));
 }
 
-void refreshDeliveryViews(platform::ProviderContainer* container) {
-  if (!container) return;
-  for (const DeliveryViewChoice& choice : deliveryViewChoices)
-    container->refresh(deliveriesProvider(QString::fromLatin1(choice.word)));
-}
-
-QCoro::Task<QString> runDeliveryRequest(platform::ProviderContainer* container, Delivery delivery,
-                                        DeliveryAction action, QString argument, const AppLocalizations* texts) {
-  const CurrentStaff current = container->read(currentStaffProvider);
-  const QString storeId = storeIdOf(current).value_or(QString());
-  const std::shared_ptr<DeliveriesRepository> repository = container->read(deliveriesRepositoryProvider);
+// What the result dialog says when the action went through.
+QString deliveryActionDoneText(const Delivery& delivery, DeliveryAction action, const AppLocalizations& texts) {
   switch (action) {
     case DeliveryAction::claim:
-      (void)co_await repository->claimDelivery(storeId, delivery.orderId);
-      co_return texts->text(deliveries_texts::claimedPrefix) + deliveryNumberText(delivery) +
-          texts->text(deliveries_texts::claimedSuffix);
-    case DeliveryAction::giveBack:
-      co_await repository->returnDelivery(storeId, delivery.orderId, argument);
-      co_return texts->text(deliveries_texts::returnedText);
+      return texts.text(deliveries_texts::claimedPrefix) + deliveryNumberText(delivery) +
+             texts.text(deliveries_texts::claimedSuffix);
+    case DeliveryAction::giveBack: return texts.text(deliveries_texts::returnedText);
     case DeliveryAction::deliver:
-      (void)co_await repository->markDelivered(storeId, delivery.orderId, argument);
-      co_return texts->text(deliveries_texts::deliveredPrefix) + deliveryNumberText(delivery) +
-          texts->text(deliveries_texts::deliveredSuffix);
+      return texts.text(deliveries_texts::deliveredPrefix) + deliveryNumberText(delivery) +
+             texts.text(deliveries_texts::deliveredSuffix);
   }
-  co_return QString();
+  return QString();
 }
-
-// The reason dialog: the trimmed reason, or none for Cancel.
-class ReturnReasonDialog final : public AppDialog {
- public:
-  ReturnReasonDialog(ModalRoute* route, const Delivery& delivery, QWidget* parent) : AppDialog(parent), route_(route) {
-    const AppLocalizations& l10n = l10nOf(parent ? parent : route);
-    setObjectName(QStringLiteral("return-delivery-dialog"));
-    setConstraints(confirmMaxWidth);
-    setTitle(l10n.text(deliveries_texts::returnTitle) + deliveryNumberText(delivery));
-    field_ = new AppTextField(this, AppTextFieldOptions{.maxLines = 4, .minLines = 2});
-    field_->setObjectName(QStringLiteral("return-delivery-reason"));
-    field_->setLabel(l10n.text(deliveries_texts::reasonLabel));
-    field_->setHint(l10n.text(deliveries_texts::reasonHint));
-    field_->setKeyboardType(KeyboardType::multiline);
-    field_->setInputFormatters({std::make_shared<MaxCharsFormatter>(DeliveriesScreen::maxReasonLength)});
-    field_->setAutofocus(true);
-    QObject::connect(field_, &AppTextField::changed, this, [this] { field_->setErrorText(std::nullopt); });
-    setContent(field_);
-    auto* cancel = new SecondaryButton(l10n.text(deliveries_texts::cancelLabel));
-    cancel->setObjectName(QStringLiteral("return-delivery-cancel"));
-    cancel->setOnPressed([this] {
-      if (route_) route_->dismiss();
-    });
-    auto* submit = new PrimaryButton(l10n.text(deliveries_texts::returnLabel));
-    submit->setObjectName(QStringLiteral("return-delivery-submit"));
-    submit->setOnPressed([this, message = l10n.text(deliveries_texts::reasonRequired)] {
-      const QString reason = field_->text().trimmed();
-      if (reason.isEmpty()) {
-        field_->setErrorText(message);
-        return;
-      }
-      if (route_) route_->pop(reason);
-    });
-    setActions({cancel, submit});
-  }
-
- private:
-  QPointer<ModalRoute> route_;
-  AppTextField* field_;
-};
-
-// The choice of how an unpaid order was paid: "CASH", "TRANSFER", or none.
-class CollectMethodDialog final : public AppDialog {
- public:
-  CollectMethodDialog(ModalRoute* route, const Delivery& delivery, QWidget* parent) : AppDialog(parent) {
-    const AppLocalizations& l10n = l10nOf(parent ? parent : route);
-    setObjectName(QStringLiteral("collect-method-dialog"));
-    setConstraints(confirmMaxWidth);
-    setTitle(l10n.text(deliveries_texts::collectTitle));
-    auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(deliveryLabel(l10n.text(deliveries_texts::collectPrefix) + formatMoney(delivery.totalAmount) +
-                                        l10n.text(deliveries_texts::collectSuffix),
-                                    content));
-    QPointer<ModalRoute> guarded(route);
-    auto* cash = new PrimaryButton(l10n.text(deliveries_texts::cashLabel), content);
-    cash->setObjectName(QStringLiteral("collect-method-cash"));
-    cash->setOnPressed([guarded] {
-      if (guarded) guarded->pop(QStringLiteral("CASH"));
-    });
-    auto* transfer = new SecondaryButton(l10n.text(deliveries_texts::transferLabel), content);
-    transfer->setObjectName(QStringLiteral("collect-method-transfer"));
-    transfer->setOnPressed([guarded] {
-      if (guarded) guarded->pop(QStringLiteral("TRANSFER"));
-    });
-    auto* cancel = new SecondaryButton(l10n.text(deliveries_texts::cancelLabel), content);
-    cancel->setObjectName(QStringLiteral("collect-method-cancel"));
-    cancel->setOnPressed([guarded] {
-      if (guarded) guarded->dismiss();
-    });
-    for (QWidget* button :
-         {static_cast<QWidget*>(cash), static_cast<QWidget*>(transfer), static_cast<QWidget*>(cancel)}) {
-      column->addWidget(button);
-    }
-    setContent(content);
-  }
-};
-
-// "Delivered" for a paid order: true, anything else none.
-class ConfirmDeliveredDialog final : public AppDialog {
- public:
-  ConfirmDeliveredDialog(ModalRoute* route, QWidget* parent) : AppDialog(parent) {
-    const AppLocalizations& l10n = l10nOf(parent ? parent : route);
-    setObjectName(QStringLiteral("confirm-delivered-dialog"));
-    setConstraints(confirmMaxWidth);
-    setTitle(l10n.text(deliveries_texts::confirmTitle));
-    setContent(deliveryLabel(l10n.text(deliveries_texts::confirmText), this));
-    QPointer<ModalRoute> guarded(route);
-    auto* cancel = new SecondaryButton(l10n.text(deliveries_texts::cancelLabel));
-    cancel->setObjectName(QStringLiteral("confirm-delivered-cancel"));
-    cancel->setOnPressed([guarded] {
-      if (guarded) guarded->dismiss();
-    });
-    auto* yes = new PrimaryButton(l10n.text(deliveries_texts::deliveredLabel));
-    yes->setObjectName(QStringLiteral("confirm-delivered-yes"));
-    yes->setOnPressed([guarded] {
-      if (guarded) guarded->pop(true);
-    });
-    setActions({cancel, yes});
-  }
-};
 
 }  // namespace
 
@@ -558,25 +393,18 @@ QCoro::Task<> DeliveriesScreen::openLink(QUrl link, QString failure) {
 QCoro::Task<> DeliveriesScreen::runDeliveryAction(Delivery delivery, DeliveryAction action, QString argument) {
   if (busyOrderIds_.contains(delivery.orderId)) co_return;
   const QPointer<DeliveriesScreen> self(this);
-  const QPointer<platform::ProviderContainer> container(&consumer_.container());
-  const AppLocalizations* texts = &l10nOf(this);
+  const std::shared_ptr<DeliveriesController> controller = consumer_.read(deliveriesControllerProvider);
   busyOrderIds_.insert(delivery.orderId);
   updateView();
-  // Every failure is caught here: the server may have done the work before a reply failed to
-  // read, so the lists reload and the dialog says what went wrong either way.
-  std::optional<QString> success;
-  std::exception_ptr failure;
-  try {
-    success = co_await runDeliveryRequest(container.data(), delivery, action, argument, texts);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  refreshDeliveryViews(container.data());
+  // Every failure ends in the dialog; the controller has reloaded the lists either way.
+  const platform::Attempted<void> done =
+      co_await platform::attempt(controller->runDeliveryAction(delivery.orderId, action, argument));
   if (!self) co_return;
-  if (success) {
-    co_await showResultDialog(this, true, *success);
+  const AppLocalizations& texts = l10nOf(this);
+  if (done) {
+    co_await showResultDialog(this, true, deliveryActionDoneText(delivery, action, texts));
   } else {
-    co_await showResultDialog(this, false, deliveryErrorMessage(failure, *texts));
+    co_await showResultDialog(this, false, deliveryErrorMessage(done.failure(), texts));
   }
   if (!self) co_return;
   busyOrderIds_.remove(delivery.orderId);

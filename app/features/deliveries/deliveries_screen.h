@@ -3,6 +3,7 @@
 // mine, delivered today) with the actions of that view on each card, and the customer's phone and
 // location opened in the system's apps.
 
+#include "app/features/deliveries/deliveries_controller.h"
 #include "app/features/deliveries/delivery.h"
 #include "platform/reactive/consumer.h"
 
@@ -20,22 +21,19 @@ namespace corvel {
 
 class KeyedList;
 
-enum class DeliveryAction { claim, giveBack, deliver };
-
 class DeliveriesScreen final : public QWidget {
   Q_OBJECT
  public:
   static constexpr int twoColumnWidth = 900;
   static constexpr int cardGap = 12;
-  static constexpr int maxReasonLength = 300;
 
   explicit DeliveriesScreen(QWidget* parent);
 
   QString view() const { return view_; }
   const QSet<QString>& busyOrderIds() const { return busyOrderIds_; }
 
-  // Runs one action on one delivery: once per order at a time; every outcome reloads the three
-  // views and ends in a result dialog.
+  // Runs one action on one delivery through the controller: once per order at a time; every
+  // outcome reloads the three views and ends in a result dialog.
   [[nodiscard]] QCoro::Task<> runDeliveryAction(Delivery delivery, DeliveryAction action, QString argument = {});
   // Asks for the reason, then gives the order back.
   [[nodiscard]] QCoro::Task<> returnDeliveryWithReason(Delivery delivery);

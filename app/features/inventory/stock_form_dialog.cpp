@@ -6,6 +6,7 @@
 #include "app/ui/overlay/toast.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "platform/async/attempt.h"
 
 #include <QPointer>
 
@@ -43,12 +44,8 @@ QString StockFormDialog::failureText(std::exception_ptr failure) const { return 
 QCoro::Task<StockFormDialog::WriteOutcome> StockFormDialog::runWrite(QCoro::Task<> write) {
   const QPointer<StockFormDialog> self(this);
   setFormBusy(true);
-  std::exception_ptr failure;
-  try {
-    co_await std::move(write);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(std::move(write));
+  const std::exception_ptr failure = attempted.failure();
   if (!self || (route_ && route_->isClosing())) co_return WriteOutcome::gone;
   if (!failure) co_return WriteOutcome::done;
   setFormBusy(false);

@@ -1,13 +1,12 @@
 #include "app/features/kitchen/dish_feedback_screen.h"
 
-#include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/number_format.h"
 #include "app/features/kitchen/dish_feedback.h"
+#include "app/features/kitchen/dish_feedback_controller.h"
 #include "app/features/kitchen/dish_feedback_provider.h"
 #include "app/features/performance/dish_rating_card.h"
-#include "app/features/performance/dish_rating_repository.h"
 #include "app/features/performance/dish_tags.h"
 #include "app/shell/work_screen_scaffold.h"
 #include "app/ui/app_fonts.h"
@@ -329,11 +328,9 @@ QCoro::Task<> DishFeedbackScreen::loadMoreRatings(QString cursor, KitchenDishRat
   updateView();
   std::optional<QString> failure;
   std::exception_ptr other;
+  const std::shared_ptr<DishFeedbackController> controller = container->read(dishFeedbackControllerProvider);
   try {
-    const std::optional<QString> storeId = storeIdOf(current);
-    const std::shared_ptr<DishRatingRepository> repository = container->read(dishRatingRepositoryProvider);
-    QCoro::Task<KitchenDishRatings> fetching = repository->fetchKitchenDishRatings(
-        *storeId, dish.isEmpty() ? std::nullopt : std::optional<QString>(dish), page.from, page.to, cursor);
+    QCoro::Task<KitchenDishRatings> fetching = controller->fetchOlderRatings(dish, page.from, page.to, cursor);
     const KitchenDishRatings older = co_await std::move(fetching);
     if (self && isSamePage(generation, dish, page)) {
       QList<DishRating> extra = basePage_ && *basePage_ == page ? extraFeed_ : QList<DishRating>{};

@@ -1,9 +1,10 @@
 #include "app/features/leave/leave_request_dialog.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/startup/device_clock.h"
 #include "app/ui/tinted_panel.h"
+#include "app/features/leave/leave_controller.h"
 #include "app/features/leave/leave_format.h"
 #include "app/features/leave/leave_repository.h"
 #include "app/ui/disabled_while_running.h"
@@ -18,7 +19,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
-#include "platform/async/clock.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
@@ -63,11 +64,7 @@ class DateBox final : public PressableInkTile {
   void onStatesChanged(InteractionStates) override { update(); }
 };
 
-QDate deviceToday(QWidget* view) {
-  platform::ProviderContainer* container = platform::providerContainerOf(view);
-  const platform::Clock* clock = container ? container->read(deviceClockProvider) : nullptr;
-  return (clock ? clock->now() : QDateTime::currentDateTime()).toLocalTime().date();
-}
+QDate deviceToday(QWidget* view) { return sessionTimeOf(view).clock.now().toLocalTime().date(); }
 
 QWidget* buildDatePicker(ModalRoute* route, const LeaveDateRange& range) {
   auto* dialog = new AppDialog(route);
@@ -169,7 +166,7 @@ LeaveRequestDialog::LeaveRequestDialog(ModalRoute* route, std::shared_ptr<LeaveR
     : AppDialog(parent),
       route_(route),
       draft_(std::move(draft)),
-      container_(container),
+      controller_(container.read(leaveControllerProvider)),
       consumer_(container, this, [this] {
         followBalances();
         refresh();
@@ -272,28 +269,23 @@ QCoro::Task<> LeaveRequestDialog::submitLeaveRequest() {
   draft->submitting = true;
   draft->attempted = true;
   refresh();
-  const std::shared_ptr<LeaveRepository> repository = container_.read(leaveRepositoryProvider);
+  const std::shared_ptr<LeaveController> controller = controller_;
   const QString typeId = draft->selectedType().id;
   const QString from = draft->from.date().toString(Qt::ISODate);
   const QString to = draft->to.date().toString(Qt::ISODate);
   const QString reason = draft->reason.trimmed();
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> write = draft->key.runWithKey([repository, typeId, from, to, reason](QString key) {
-      return repository->createLeaveRequest(key, typeId, from, to, reason);
-    });
-    co_await std::move(write);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> write = draft->key.runWithKey([controller, typeId, from, to, reason](QString key) {
+    return controller->createLeaveRequest(key, typeId, from, to, reason);
+  });
+  const platform::Attempted<void> sent = co_await platform::attempt(std::move(write));
   if (!self) co_return;
-  if (!failure) {
+  if (sent) {
     if (route_) route_->pop(true);
     co_return;
   }
   draft->submitting = false;
   refresh();
-  QCoro::Task<> shown1 = showResultDialog(this, false, errorMessage(failure, l10nOf(this)));
+  QCoro::Task<> shown1 = showResultDialog(this, false, errorMessage(sent.failure(), l10nOf(this)));
   co_await std::move(shown1);
 }
 
@@ -302,21 +294,16 @@ QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer&
   const DisabledWhileRunning running(control);
   const QPointer<QWidget> guard(screen);
   QPointer<platform::ProviderContainer> owner(&container);
-  QList<LeaveType> types;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<LeaveRepository> repository = container.read(leaveRepositoryProvider);
-    types = co_await repository->fetchLeaveTypes();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::shared_ptr<LeaveController> controller = container.read(leaveControllerProvider);
+  const platform::Attempted<QList<LeaveType>> fetched = co_await platform::attempt(controller->fetchLeaveTypes());
   if (!guard || !owner) co_return;
   const AppLocalizations& l10n = l10nOf(guard);
-  if (failure) {
-    QCoro::Task<> shown2 = showResultDialog(guard, false, errorMessage(failure, l10n));
+  if (!fetched) {
+    QCoro::Task<> shown2 = showResultDialog(guard, false, errorMessage(fetched.failure(), l10n));
     co_await std::move(shown2);
     co_return;
   }
+  const QList<LeaveType>& types = fetched.value();
   if (types.isEmpty()) {
     QCoro::Task<> shown3 = showResultDialog(guard, false, l10n.text(noTypes));
     co_await std::move(shown3);
@@ -325,17 +312,14 @@ QCoro::Task<> openLeaveRequestForm(QWidget* screen, platform::ProviderContainer&
   auto draft = std::make_shared<LeaveRequestDraft>();
   draft->types = types;
   draft->selectedTypeId = types.first().id;
-  const QDateTime now = owner->read(deviceClockProvider)->now().toLocalTime();
+  const QDateTime now = sessionTimeOf(guard).clock.now().toLocalTime();
   draft->from = now;
   draft->to = now;
   platform::ProviderContainer* target = owner.data();
   ModalBuilder builder = [draft, target](ModalRoute* route) { return buildLeaveRequestDialog(route, draft, target); };
   QCoro::Task<std::optional<bool>> pending = showAppDialog<bool>(guard, std::move(builder), false);
   const std::optional<bool> answer = co_await std::move(pending);
-  if (draft->attempted && owner) {
-    owner->refresh(leaveRequestsProvider);
-    owner->refresh(leaveBalancesProvider);
-  }
+  if (draft->attempted) controller->refreshLeave();
   if (answer.value_or(false) && guard) co_await showResultDialog(guard, true, l10n.text(submitted));
 }
 

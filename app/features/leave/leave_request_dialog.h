@@ -22,6 +22,7 @@ class QLabel;
 namespace corvel {
 
 class AppTextField;
+class LeaveController;
 class ModalRoute;
 class PlainLabel;
 class PrimaryButton;
@@ -113,7 +114,7 @@ class LeaveRequestDialog final : public AppDialog {
 
   ModalRoute* route_;
   std::shared_ptr<LeaveRequestDraft> draft_;
-  platform::ProviderContainer& container_;
+  std::shared_ptr<LeaveController> controller_;
   AppDropdown<QString>* type_;
   LeaveDateField* from_;
   LeaveDateField* to_;

@@ -4,6 +4,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/tinted_panel.h"
+#include "app/features/leave/leave_controller.h"
 #include "app/features/leave/leave_format.h"
 #include "app/features/leave/leave_repository.h"
 #include "app/features/leave/leave_request_dialog.h"
@@ -25,6 +26,7 @@
 #include "app/ui/shrink_to_fit_label.h"
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/error_retry_view.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 
 #include <QFrame>
@@ -266,21 +268,10 @@ QCoro::Task<> cancelPendingLeaveRequest(LeaveRequest request, QWidget* tile, pla
   QCoro::Task<std::optional<bool>> asking = showAppDialog<bool>(tile, buildCancelDialog, false);
   const std::optional<bool> yes = co_await std::move(asking);
   if (!yes.value_or(false) || !guard || !owner) co_return;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<LeaveRepository> repository = owner->read(leaveRepositoryProvider);
-    co_await repository->cancelLeaveRequest(request.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    if (owner) {
-      owner->refresh(leaveRequestsProvider);
-      owner->refresh(leaveBalancesProvider);
-    }
-    co_return;
-  }
-  if (guard) co_await showResultDialog(guard, false, errorMessage(failure, l10nOf(guard)));
+  const std::shared_ptr<LeaveController> controller = owner->read(leaveControllerProvider);
+  const platform::Attempted<void> cancelled = co_await platform::attempt(controller->cancelLeaveRequest(request.id));
+  if (cancelled || !guard) co_return;
+  co_await showResultDialog(guard, false, errorMessage(cancelled.failure(), l10nOf(guard)));
 }
 
 // ---- LeaveScreen ----

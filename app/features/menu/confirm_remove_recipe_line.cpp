@@ -17,6 +17,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "platform/async/attempt.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 
@@ -97,12 +98,8 @@ QCoro::Task<bool> askToRemove(QWidget* context, RecipeRemovalQuestion question) 
 
 // Runs the removal; a failure is shown on the asking view while it is there.
 QCoro::Task<> removeShowingFailure(QPointer<QWidget> asking, QCoro::Task<> removal) {
-  std::exception_ptr failure;
-  try {
-    co_await std::move(removal);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(std::move(removal));
+  const std::exception_ptr failure = attempted.failure();
   if (failure && menuPageShown(asking)) showToast(asking, errorMessage(failure, l10nOf(asking)), false);
 }
 

@@ -19,6 +19,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/states/centered_loader.h"
 #include "app/ui/states/page_state_stack.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -144,12 +145,8 @@ QCoro::Task<> DishOptionGroupsPanel::pickAndAttachOptionGroup(QList<OptionGroup>
   const QPointer<platform::ProviderContainer> container = platform::providerContainerOf(this);
   if (!container) co_return;
   const std::shared_ptr<DishOptionGroupsController> controller = container->read(dishOptionGroupsControllerProvider);
-  std::exception_ptr failure;
-  try {
-    co_await controller->attach(dishId, picked->id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(controller->attach(dishId, picked->id));
+  const std::exception_ptr failure = attempted.failure();
   if (self) self->showFailure(failure);
 }
 
@@ -159,12 +156,8 @@ QCoro::Task<> DishOptionGroupsPanel::removeDishOptionGroup(OptionGroup group) {
   if (!container) co_return;
   const std::shared_ptr<DishOptionGroupsController> controller = container->read(dishOptionGroupsControllerProvider);
   const QString dishId = dishId_;
-  std::exception_ptr failure;
-  try {
-    co_await controller->detach(dishId, group.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(controller->detach(dishId, group.id));
+  const std::exception_ptr failure = attempted.failure();
   if (self) self->showFailure(failure);
 }
 

@@ -16,6 +16,7 @@
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/states/page_state_stack.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -42,13 +43,9 @@ QCoro::Task<> editDishFromTab(QPointer<QWidget> tab, std::optional<Dish> dish) {
 QCoro::Task<> toggleDishFromCard(QPointer<QWidget> tab, QPointer<DishCard> card,
                                  QPointer<platform::ProviderContainer> container, Dish dish) {
   if (!container) co_return;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> toggling = container->notifier(dishesProvider).toggleDishStatus(dish);
-    co_await std::move(toggling);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> toggling = container->notifier(dishesProvider).toggleDishStatus(dish);
+  const auto attempted = co_await platform::attempt(std::move(toggling));
+  const std::exception_ptr failure = attempted.failure();
   if (!failure) co_return;
   if (card) card->showLoadedStatus();
   if (menuPageShown(tab)) showToast(tab, errorMessage(failure, l10nOf(tab)), false);

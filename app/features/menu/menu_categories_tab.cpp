@@ -20,6 +20,7 @@
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -49,13 +50,9 @@ QHash<QString, int> dishCountsOf(const platform::AsyncValue<QList<Dish>>& dishes
 QCoro::Task<> toggleCategoryFromRow(QPointer<CategoryRow> row, QPointer<platform::ProviderContainer> container,
                                     MenuCategory category) {
   if (!container) co_return;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> toggling = container->notifier(menuCategoriesProvider).toggleMenuCategoryStatus(category);
-    co_await std::move(toggling);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> toggling = container->notifier(menuCategoriesProvider).toggleMenuCategoryStatus(category);
+  const auto attempted = co_await platform::attempt(std::move(toggling));
+  const std::exception_ptr failure = attempted.failure();
   if (!failure || !row) co_return;
   row->showLoadedStatus();
   if (menuPageShown(row)) showToast(row, errorMessage(failure, l10nOf(row)), false);
@@ -64,14 +61,10 @@ QCoro::Task<> toggleCategoryFromRow(QPointer<CategoryRow> row, QPointer<platform
 QCoro::Task<> reorderCategoriesFromTab(QPointer<QWidget> tab, QPointer<platform::ProviderContainer> container,
                                        QList<MenuCategory> shown, int from, int to) {
   if (!container) co_return;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> reordering =
-        container->notifier(menuCategoriesProvider).reorderMenuCategories(std::move(shown), from, to);
-    co_await std::move(reordering);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> reordering =
+      container->notifier(menuCategoriesProvider).reorderMenuCategories(std::move(shown), from, to);
+  const auto attempted = co_await platform::attempt(std::move(reordering));
+  const std::exception_ptr failure = attempted.failure();
   if (failure && menuPageShown(tab)) showToast(tab, errorMessage(failure, l10nOf(tab)), false);
 }
 

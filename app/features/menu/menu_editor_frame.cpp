@@ -6,7 +6,7 @@
 #include "app/ui/overlay/toast.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
-
+#include "platform/async/attempt.h"
 
 namespace corvel {
 
@@ -61,12 +61,8 @@ void MenuEditorFrame::paintEvent(QPaintEvent* event) {
 QCoro::Task<bool> MenuEditorFrame::runSave(QCoro::Task<> write) {
   const QPointer<MenuEditorFrame> self(this);
   setSaving(true);
-  std::exception_ptr failure;
-  try {
-    co_await std::move(write);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(std::move(write));
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return false;
   if (route_ && route_->isClosing()) co_return false;
   if (!failure) co_return true;

@@ -15,6 +15,7 @@
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -31,13 +32,9 @@ constexpr qreal rowRadius = 12;
 QCoro::Task<> toggleOptionFromRow(QPointer<OptionRow> row, QPointer<platform::ProviderContainer> container,
                                   MenuOption option) {
   if (!container) co_return;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> toggling = container->notifier(optionGroupsProvider).toggleMenuOptionStatus(option);
-    co_await std::move(toggling);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> toggling = container->notifier(optionGroupsProvider).toggleMenuOptionStatus(option);
+  const auto attempted = co_await platform::attempt(std::move(toggling));
+  const std::exception_ptr failure = attempted.failure();
   if (!failure || !row) co_return;
   row->showLoadedStatus();
   if (menuPageShown(row)) showToast(row, errorMessage(failure, l10nOf(row)), false);

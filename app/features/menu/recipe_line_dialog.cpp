@@ -18,6 +18,7 @@
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/centered_loader.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -184,13 +185,9 @@ QCoro::Task<> RecipeLineDialog::saveLine() {
   const RecipeLineSave write = write_;
   saving_ = true;
   updateView();
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> saving = write(mode, itemId, amount);
-    co_await std::move(saving);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> saving = write(mode, itemId, amount);
+  const auto attempted = co_await platform::attempt(std::move(saving));
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   if (route_ && route_->isClosing()) co_return;
   if (!failure) {

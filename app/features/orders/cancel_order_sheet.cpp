@@ -10,6 +10,7 @@
 #include "app/ui/pill_button.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "platform/async/attempt.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 
@@ -174,12 +175,8 @@ QCoro::Task<> CancelOrderSheet::submitCancelOrder() {
   const QPointer<CancelOrderSheet> self(this);
   setSubmitting(true);
   setError(std::nullopt);
-  std::exception_ptr failure;
-  try {
-    co_await onSubmit_(*choice);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(onSubmit_(*choice));
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   if (!failure) {
     if (route_) route_->pop(true);

@@ -1,9 +1,9 @@
 #include "app/features/orders/new_order_alert_overlay.h"
 
 #include "app/auth/session_state.h"
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/duration_format.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_route.h"
@@ -19,6 +19,7 @@
 #include "app/ui/primary_button.h"
 #include "app/ui/progress_ring.h"
 #include "app/ui/secondary_button.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 
 #include <QEvent>
@@ -109,8 +110,7 @@ NewOrderAlertCard::NewOrderAlertCard(Order order, bool accepting, Actions action
   summary->setMaxLines(2);
   summary->setFont(appFont(13.5, 500));
   summary->setColor(QColor::fromRgb(palette::text));
-  platform::ProviderContainer* container = platform::providerContainerOf(this);
-  const QDateTime now = (container ? container->read(deviceClockProvider) : &platform::systemClock())->now();
+  const QDateTime now = sessionTimeOf(this).clock.now();
   const bool fresh = !order_.createdAt.isValid() || order_.createdAt.secsTo(now) < justNowBelowSeconds;
   auto* age = new ElidedLabel(fresh ? l10n.text(justNow) : orderAgeText(l10n, order_.createdAt, now), body);
   age->setObjectName(QStringLiteral("new-order-alert-age"));
@@ -296,12 +296,9 @@ QCoro::Task<> NewOrderAlertOverlay::accept() {
   if (!mayGo || !self || !container) co_return;
   accepting_ = true;
   consumer_.update();
-  std::exception_ptr failure;
-  try {
-    co_await container->notifier(liveOrdersProvider).setOrderStatus(orderId, QStringLiteral("PREPARING"));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(
+      container->notifier(liveOrdersProvider).setOrderStatus(orderId, QStringLiteral("PREPARING")));
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   accepting_ = false;
   // A newer alert that came in meanwhile stays.

@@ -1,9 +1,8 @@
 #include "app/features/orders/order_age_chip.h"
 
-#include "app/auth/auth_providers.h"
+#include "app/auth/session_time.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/startup/device_clock.h"
 #include "app/ui/palette.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
@@ -97,9 +96,9 @@ OrderAgeChip::OrderAgeChip(QDateTime createdAt, const QFont& font, QString prefi
     : ElidedLabel({}, parent), createdAt_(std::move(createdAt)), font_(font), prefix_(std::move(prefix)) {
   setObjectName(QStringLiteral("order-age-chip"));
   setMaxLines(1);
-  platform::ProviderContainer* container = platform::providerContainerOf(this);
-  clock_ = container ? container->read(deviceClockProvider) : &platform::systemClock();
-  scheduler_ = container ? container->read(sessionSchedulerProvider) : &platform::systemScheduler();
+  const SessionTime time = sessionTimeOf(this);
+  clock_ = &time.clock;
+  scheduler_ = &time.scheduler;
   OrderAgeTicker::add(*scheduler_, this);
   rebuild();
   OrderAgeTicker::wakeBy(*scheduler_, nextChangeMs_);

@@ -1,7 +1,7 @@
 #include "app/features/orders/order_history_screen.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/orders/order_history.h"
 #include "app/features/orders/order_history_parts.h"
 #include "app/features/orders/orders_in_range_provider.h"
@@ -34,11 +34,7 @@ constexpr TextPair historyNoOrders{"Không có đơn hàng", "No orders found"};
 QCoro::Task<void> historyDoneAtOnce() { co_return; }
 
 // Today's local date on the device clock.
-QDate historyTodayOf(const QWidget* view) {
-  platform::ProviderContainer* container = platform::providerContainerOf(view);
-  const platform::Clock& clock = container ? *container->read(deviceClockProvider) : platform::systemClock();
-  return clock.now().toLocalTime().date();
-}
+QDate historyTodayOf(const QWidget* view) { return sessionTimeOf(view).clock.now().toLocalTime().date(); }
 
 // One day: its header, then its cards in rows of the screen's columns.
 class HistoryDayGroupView final : public QWidget {

@@ -6,10 +6,9 @@
 #include "app/features/orders/cancel_order_sheet.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_texts.h"
+#include "app/features/orders/table_cash_payment.h"
 #include "app/features/orders/table_order_row.h"
 #include "app/features/orders/table_orders_totals.h"
-#include "app/features/payments/cash_payment_dialog.h"
-#include "app/features/payments/cashier_service.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/column.h"
@@ -53,8 +52,8 @@ inline constexpr TextPair cancelMessageEnd{" đơn chưa thanh toán của bàn 
 inline constexpr TextPair tableCancelled{"Đã hủy đơn của bàn", "Table orders cancelled"};
 }  // namespace table_card_texts
 
-// The orders a dialog works through and those it has done, so that its retry goes on from the
-// failed one.
+// The orders the cancel sheet works through and those it has done, so that its retry goes on from
+// the failed one.
 struct TableCardRun {
   OrderList orders;
   QSet<QString> done;
@@ -76,16 +75,6 @@ constexpr qreal subtitleShare = 0.6;
 constexpr int paidCheckSize = 18;
 constexpr int actionPadding = 10;
 const QString cardTag = QStringLiteral("[orders] ");
-
-QCoro::Task<> collectTableRun(std::shared_ptr<TableCardRun> run) {
-  for (const Order& order : run->orders) {
-    if (run->done.contains(order.id)) continue;
-    if (!run->container) co_return;
-    const std::shared_ptr<CashierService> cashier = run->container->read(cashierServiceProvider);
-    co_await cashier->collectOrder(order.id, order.totalAmount);
-    run->done.insert(order.id);
-  }
-}
 
 QCoro::Task<> cancelTableRun(std::shared_ptr<TableCardRun> run, CancelOrderChoice choice) {
   for (const Order& order : run->orders) {
@@ -371,15 +360,13 @@ QCoro::Task<> TableOrdersCard::payTableInCash() {
   const OrderList unpaid = unpaidOrdersOfCard(orders_);
   if (unpaid.isEmpty() || busy_) co_return;
   QPointer<TableOrdersCard> self(this);
-  auto run = std::make_shared<TableCardRun>(TableCardRun{unpaid, {}, platform::providerContainerOf(this)});
-  const qint64 total = unpaidTotalOfCard(orders_);
-  CashConfirm confirm = [run] { return collectTableRun(run); };
-  QCoro::Task<std::optional<bool>> dialog = showCashPaymentDialog(this, total, std::move(confirm));
+  const QPointer<platform::ProviderContainer> container = platform::providerContainerOf(this);
+  QCoro::Task<std::optional<bool>> dialog = payTableOrdersInCash(this, unpaid, unpaidTotalOfCard(orders_));
   const std::optional<bool> recorded = co_await std::move(dialog);
   if (!self || recorded != true) co_return;
   justPaid_ = true;
   updateView();
-  co_await reloadOrdersOf(run->container);
+  co_await reloadOrdersOf(container);
   if (!self) co_return;
   toastIfMounted(l10nOf(this).text(texts::cashRecorded), true);
 }

@@ -10,6 +10,7 @@
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/text_input_formatter.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 
 #include <QHBoxLayout>
@@ -178,12 +179,8 @@ QCoro::Task<> CashPaymentDialog::confirm() {
   error_.reset();
   setBusy(true);
   refresh();
-  std::exception_ptr failure;
-  try {
-    co_await onConfirm_();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(onConfirm_());
+  const std::exception_ptr failure = attempted.failure();
   if (!self || (route_ && route_->isClosing())) co_return;
   if (!failure) {
     // Busy until the dialog has gone.

@@ -1,6 +1,7 @@
 #pragma once
-// The one way the shop records money: collect an order, confirm a payment, refund. It keeps no
-// state and reads the repository at each call.
+// The one way the shop records money: collect an order, confirm a payment, refund, check a table
+// session out. It keeps no state; it works on the repository and the session checkout it was
+// built with.
 
 #include "platform/reactive/provider.h"
 
@@ -10,9 +11,13 @@
 
 namespace corvel {
 
+class PaymentsRepository;
+class SessionCheckout;
+
 class CashierService {
  public:
-  explicit CashierService(platform::Ref ref) : ref_(std::move(ref)) {}
+  // Without a session checkout, checkoutSession fails with a StateError.
+  CashierService(std::shared_ptr<PaymentsRepository> payments, std::shared_ptr<SessionCheckout> sessions);
 
   // Confirms the order's first PENDING payment of the method (upper-cased), fetched afresh, or a
   // new one of `amount` when there is none; the method word goes as the transaction id. A failure
@@ -26,7 +31,8 @@ class CashierService {
   [[nodiscard]] QCoro::Task<> checkoutSession(QString sessionId);
 
  private:
-  platform::Ref ref_;
+  std::shared_ptr<PaymentsRepository> payments_;
+  std::shared_ptr<SessionCheckout> sessions_;
 };
 
 extern const platform::Provider<std::shared_ptr<CashierService>> cashierServiceProvider;

@@ -23,6 +23,7 @@
 #include "app/ui/progress_ring.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/kept_views_stack.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 
 #include <QEvent>
@@ -366,14 +367,10 @@ QCoro::Task<> CollectPaymentScreen::confirmCollected() {
 
   busy_ = true;
   updateView();
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<CashierService> cashier = container->read(cashierServiceProvider);
-    QCoro::Task<> collect = cashier->collectOrder(id, total, payMethodWord(method_));
-    co_await std::move(collect);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::shared_ptr<CashierService> cashier = container->read(cashierServiceProvider);
+  QCoro::Task<> collect = cashier->collectOrder(id, total, payMethodWord(method_));
+  const auto attempted = co_await platform::attempt(std::move(collect));
+  const std::exception_ptr failure = attempted.failure();
   if (!self || !container) co_return;
   busy_ = false;
   // The order detail shows the server's payment status again, the value kept meanwhile.

@@ -25,6 +25,7 @@
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/surface_card.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 
 #include <QEvent>
@@ -308,14 +309,10 @@ QCoro::Task<> PaymentConfirmScreen::confirmWith(QString paymentId, QString trans
   const QString orderId = orderId_;
   busy_ = true;
   updateView();
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<CashierService> cashier = container->read(cashierServiceProvider);
-    QCoro::Task<> confirm = cashier->confirmPayment(std::move(paymentId), std::move(transactionId));
-    co_await std::move(confirm);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::shared_ptr<CashierService> cashier = container->read(cashierServiceProvider);
+  QCoro::Task<> confirm = cashier->confirmPayment(std::move(paymentId), std::move(transactionId));
+  const auto attempted = co_await platform::attempt(std::move(confirm));
+  const std::exception_ptr failure = attempted.failure();
   if (!failure) {
     // Busy until the screen has gone.
     if (!self) co_return;

@@ -2,7 +2,8 @@
 
 namespace corvel {
 
-// Binds the payments' providers to the session resets and the data groups.
+// Binds the payments' providers to the session resets and the data groups, and the table card's
+// cash payment.
 void initPayments();
 
 }  // namespace corvel

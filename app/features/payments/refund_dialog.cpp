@@ -12,6 +12,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 
 #include <QPointer>
@@ -73,15 +74,11 @@ QCoro::Task<> RefundDialog::submit() {
   submitting_ = true;
   refresh();
   const RefundSubmit send = submit_;
-  std::optional<bool> replayed;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<bool> pending = key_.runWithKey(
-        [send, amount, reason](QString clientRequestId) { return send(amount, reason, clientRequestId); });
-    replayed = co_await std::move(pending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<bool> pending = key_.runWithKey(
+      [send, amount, reason](QString clientRequestId) { return send(amount, reason, clientRequestId); });
+  const platform::Attempted<bool> attempted = co_await platform::attempt(std::move(pending));
+  const std::exception_ptr failure = attempted.failure();
+  const std::optional<bool> replayed = attempted ? std::optional<bool>(attempted.value()) : std::nullopt;
   if (!self || (route_ && route_->isClosing())) co_return;
   if (replayed) {
     // Held until the dialog has gone.

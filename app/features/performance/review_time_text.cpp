@@ -1,6 +1,6 @@
+#include "app/auth/session_time.h"
 #include "app/features/performance/review_time_text.h"
 
-#include "app/core/startup/device_clock.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 
@@ -21,9 +21,6 @@ QString reviewTimeText(const AppLocalizations& l10n, const QDateTime& instant, c
   return local.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-const platform::Clock& deviceClockOf(const QWidget* view) {
-  platform::ProviderContainer* container = platform::providerContainerOf(view);
-  return container ? *container->read(deviceClockProvider) : platform::systemClock();
-}
+const platform::Clock& deviceClockOf(const QWidget* view) { return sessionTimeOf(view).clock; }
 
 }  // namespace corvel

@@ -21,6 +21,7 @@
 #include "app/ui/states/error_retry_view.h"
 #include "app/ui/states/screen_header.h"
 #include "app/ui/states/skeleton_list.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
 
@@ -240,13 +241,9 @@ QCoro::Task<> AssignedTasksScreen::runTaskAction(AssignedTask task, TaskCardActi
   updateView();
   // Any 2xx is a success; every failure reloads the board (the actions do) and is told in the
   // dialog, since the server may have applied the write before its reply failed.
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<TaskActions> actions = consumer_.read(taskActionsProvider);
-    co_await sendTaskWrite(actions, task.id, action, text);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::shared_ptr<TaskActions> actions = consumer_.read(taskActionsProvider);
+  const auto attempted = co_await platform::attempt(sendTaskWrite(actions, task.id, action, text));
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   if (!failure) {
     const TextPair& message = action == TaskCardAction::take   ? requests_texts::taskTaken

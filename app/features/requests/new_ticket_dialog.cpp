@@ -11,6 +11,7 @@
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/text_input_formatter.h"
+#include "platform/async/attempt.h"
 #include "platform/async/spawn.h"
 
 #include <QVBoxLayout>
@@ -84,14 +85,10 @@ QCoro::Task<> NewTicketDialog::submitNewTicket() {
   const TicketSubmit send = submit_;
   const QString category = category_;
   const QString body = detailsField_->text().trimmed();
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> pending = key_.runWithKey(
-        [send, category, title, body](QString requestId) { return send(category, title, body, requestId); });
-    co_await std::move(pending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> pending = key_.runWithKey(
+      [send, category, title, body](QString requestId) { return send(category, title, body, requestId); });
+  const auto attempted = co_await platform::attempt(std::move(pending));
+  const std::exception_ptr failure = attempted.failure();
   if (!self || (route_ && route_->isClosing())) co_return;
   if (!failure) {
     if (route_) route_->pop(true);

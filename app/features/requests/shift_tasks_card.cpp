@@ -1,7 +1,7 @@
 #include "app/features/requests/shift_tasks_card.h"
 
+#include "app/auth/session_time.h"
 #include "app/features/performance/dish_rating_card.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/requests/requests_texts.h"
 #include "app/features/requests/task_board_provider.h"
@@ -51,7 +51,7 @@ void ShiftTasksCard::updateView() {
   QList<AssignedTask> tasks;
   if (status.hasValue() && status.value().onShift) {
     const platform::AsyncValue<TaskBoard> board = consumer_.watch(taskBoardProvider);
-    if (board.hasValue()) tasks = todayShiftTasks(board.value(), shiftDateToday(*consumer_.read(deviceClockProvider)));
+    if (board.hasValue()) tasks = todayShiftTasks(board.value(), shiftDateToday(sessionTimeOf(this).clock));
   }
   setVisible(!tasks.isEmpty());
   const AppLocalizations& texts = l10nOf(this);

@@ -2,6 +2,7 @@
 
 #include "app/features/requests/task_board_provider.h"
 #include "app/features/requests/task_repository.h"
+#include "platform/async/attempt.h"
 #include "platform/reactive/provider_container.h"
 
 #include <QPointer>
@@ -10,7 +11,9 @@
 namespace corvel {
 namespace {
 
-std::shared_ptr<TaskActions> buildTaskActions(platform::Ref ref) { return std::make_shared<TaskActions>(ref); }
+std::shared_ptr<TaskActions> buildTaskActions(platform::Ref ref) {
+  return std::make_shared<TaskActions>(ref.watch(taskRepositoryProvider), &ref.container());
+}
 
 // Reloads the board whatever came of the write; a failure goes on.
 void refreshBoardAfterWrite(const QPointer<platform::ProviderContainer>& container, const std::exception_ptr& failure) {
@@ -20,42 +23,32 @@ void refreshBoardAfterWrite(const QPointer<platform::ProviderContainer>& contain
 
 }  // namespace
 
+TaskActions::TaskActions(std::shared_ptr<TaskRepository> repository, QPointer<platform::ProviderContainer> container)
+    : repository_(std::move(repository)), container_(std::move(container)) {}
+
 // Each holds the repository and the container in its own frame: nothing of this object is touched
 // after the first suspension.
 QCoro::Task<> TaskActions::claimTask(QString taskId) {
-  const QPointer<platform::ProviderContainer> container(&ref_.container());
-  const std::shared_ptr<TaskRepository> repository = ref_.read(taskRepositoryProvider);
-  std::exception_ptr failure;
-  try {
-    co_await repository->claimTask(std::move(taskId));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  refreshBoardAfterWrite(container, failure);
+  const QPointer<platform::ProviderContainer> container = container_;
+  const std::shared_ptr<TaskRepository> repository = repository_;
+  const platform::Attempted<void> sent = co_await platform::attempt(repository->claimTask(std::move(taskId)));
+  refreshBoardAfterWrite(container, sent.failure());
 }
 
 QCoro::Task<> TaskActions::finishTask(QString taskId, QString note) {
-  const QPointer<platform::ProviderContainer> container(&ref_.container());
-  const std::shared_ptr<TaskRepository> repository = ref_.read(taskRepositoryProvider);
-  std::exception_ptr failure;
-  try {
-    co_await repository->finishTask(std::move(taskId), std::move(note));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  refreshBoardAfterWrite(container, failure);
+  const QPointer<platform::ProviderContainer> container = container_;
+  const std::shared_ptr<TaskRepository> repository = repository_;
+  const platform::Attempted<void> sent =
+      co_await platform::attempt(repository->finishTask(std::move(taskId), std::move(note)));
+  refreshBoardAfterWrite(container, sent.failure());
 }
 
 QCoro::Task<> TaskActions::reportTaskCantDo(QString taskId, QString reason) {
-  const QPointer<platform::ProviderContainer> container(&ref_.container());
-  const std::shared_ptr<TaskRepository> repository = ref_.read(taskRepositoryProvider);
-  std::exception_ptr failure;
-  try {
-    co_await repository->reportTaskCantDo(std::move(taskId), std::move(reason));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  refreshBoardAfterWrite(container, failure);
+  const QPointer<platform::ProviderContainer> container = container_;
+  const std::shared_ptr<TaskRepository> repository = repository_;
+  const platform::Attempted<void> sent =
+      co_await platform::attempt(repository->reportTaskCantDo(std::move(taskId), std::move(reason)));
+  refreshBoardAfterWrite(container, sent.failure());
 }
 
 const platform::Provider<std::shared_ptr<TaskActions>> taskActionsProvider{

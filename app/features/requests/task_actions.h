@@ -7,21 +7,30 @@
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 namespace corvel {
 
+namespace platform {
+class ProviderContainer;
+}
+
+class TaskRepository;
+
 class TaskActions {
  public:
-  explicit TaskActions(platform::Ref ref) : ref_(std::move(ref)) {}
+  // The board reloads in `container` (nothing once it is gone).
+  TaskActions(std::shared_ptr<TaskRepository> repository, QPointer<platform::ProviderContainer> container);
 
   [[nodiscard]] QCoro::Task<> claimTask(QString taskId);
   [[nodiscard]] QCoro::Task<> finishTask(QString taskId, QString note);
   [[nodiscard]] QCoro::Task<> reportTaskCantDo(QString taskId, QString reason);
 
  private:
-  platform::Ref ref_;
+  std::shared_ptr<TaskRepository> repository_;
+  QPointer<platform::ProviderContainer> container_;
 };
 
 extern const platform::Provider<std::shared_ptr<TaskActions>> taskActionsProvider;

@@ -6,20 +6,29 @@
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 namespace corvel {
 
+namespace platform {
+class ProviderContainer;
+}
+
+class TicketRepository;
+
 class TicketActions {
  public:
-  explicit TicketActions(platform::Ref ref) : ref_(std::move(ref)) {}
+  // The list reloads in `container` (nothing once it is gone).
+  TicketActions(std::shared_ptr<TicketRepository> repository, QPointer<platform::ProviderContainer> container);
 
   [[nodiscard]] QCoro::Task<> createTicket(QString category, QString title, QString body, QString clientRequestId);
   [[nodiscard]] QCoro::Task<> cancelTicket(QString ticketId);
 
  private:
-  platform::Ref ref_;
+  std::shared_ptr<TicketRepository> repository_;
+  QPointer<platform::ProviderContainer> container_;
 };
 
 extern const platform::Provider<std::shared_ptr<TicketActions>> ticketActionsProvider;

@@ -15,6 +15,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
+#include "platform/async/attempt.h"
 #include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 
@@ -119,13 +120,9 @@ QCoro::Task<> confirmCancelTicket(QWidget* page, Ticket ticket) {
   if (!yes.value_or(false) || !guard) co_return;
   platform::ProviderContainer* container = platform::providerContainerOf(guard);
   if (!container) co_return;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<TicketActions> actions = container->read(ticketActionsProvider);
-    co_await actions->cancelTicket(ticket.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::shared_ptr<TicketActions> actions = container->read(ticketActionsProvider);
+  const auto attempted = co_await platform::attempt(actions->cancelTicket(ticket.id));
+  const std::exception_ptr failure = attempted.failure();
   if (!guard) co_return;
   if (!failure) {
     co_await showResultDialog(guard, true);

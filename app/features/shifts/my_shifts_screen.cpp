@@ -1,13 +1,13 @@
 #include "app/features/shifts/my_shifts_screen.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/date_format.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/startup/device_clock.h"
 #include "app/ui/scroll/scrolling_page.h"
 #include "app/ui/tinted_panel.h"
 #include "app/features/shifts/my_shifts_week.h"
-#include "app/features/shifts/shift_repository.h"
+#include "app/features/shifts/my_shifts_controller.h"
 #include "app/features/shifts/week_assignments_provider.h"
 #include "app/ui/disabled_while_running.h"
 #include "app/ui/app_fonts.h"
@@ -28,6 +28,7 @@
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/screen_header.h"
 #include "app/ui/states/surface_card.h"
+#include "platform/async/attempt.h"
 #include "platform/async/clock.h"
 #include "platform/async/spawn.h"
 #include "platform/router/router.h"
@@ -279,19 +280,15 @@ QCoro::Task<> declineAssignment(QWidget* card, platform::ProviderContainer& cont
   if (!yes.value_or(false) || !guard || !owner) co_return;
   const QPointer<QWidget> root(guard->window());
   const AppLocalizations& l10n = l10nOf(guard);
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<ShiftRepository> repository = owner->read(shiftRepositoryProvider);
-    (void)co_await repository->rejectAssignment(assignment.id, text);
-  } catch (...) {
-    failure = std::current_exception();
+  const std::shared_ptr<MyShiftsController> controller = owner->read(myShiftsControllerProvider);
+  const platform::Attempted<void> declined =
+      co_await platform::attempt(controller->declineAssignment(assignment.id, text, weekStart));
+  if (!root) co_return;
+  if (declined) {
+    co_await showResultDialog(root, true, l10n.text(declineSent));
+  } else {
+    co_await showResultDialog(root, false, errorMessage(declined.failure(), l10n));
   }
-  if (!failure) {
-    if (owner) owner->refresh(weekAssignmentsProvider(weekStart));
-    if (root) co_await showResultDialog(root, true, l10n.text(declineSent));
-    co_return;
-  }
-  if (root) co_await showResultDialog(root, false, errorMessage(failure, l10n));
 }
 
 // ---- MyShiftsScreen ----
@@ -309,7 +306,7 @@ MyShiftsScreen::MyShiftsScreen(QWidget* parent) : QWidget(parent), consumer_(thi
 }
 
 QDate MyShiftsScreen::weekStartDate() {
-  const QDate today = consumer_.read(deviceClockProvider)->now().toLocalTime().date();
+  const QDate today = sessionTimeOf(this).clock.now().toLocalTime().date();
   return mondayOf(today).addDays(7 * weekOffset_);
 }
 
@@ -329,7 +326,7 @@ void MyShiftsScreen::selectDay(const QDate& day) {
 }
 
 void MyShiftsScreen::updateView() {
-  const QDateTime now = consumer_.read(deviceClockProvider)->now().toLocalTime();
+  const QDateTime now = sessionTimeOf(this).clock.now().toLocalTime();
   const QDate weekStart = weekStartDate();
   const platform::AsyncValue<QList<ShiftAssignment>> week =
       consumer_.watch(weekAssignmentsProvider(mondayKey(weekStart)));
@@ -363,7 +360,7 @@ void MyShiftsScreen::updateView() {
 
 QWidget* MyShiftsScreen::buildWeek() {
   const AppLocalizations& l10n = l10nOf(this);
-  const QDateTime now = consumer_.read(deviceClockProvider)->now().toLocalTime();
+  const QDateTime now = sessionTimeOf(this).clock.now().toLocalTime();
   const QDate today = now.date();
   const QDate weekStart = weekStartDate();
   const QDate weekEnd = weekStart.addDays(6);

@@ -2,11 +2,14 @@
 
 #include "app/core/log/debug_log.h"
 #include "app/features/support/support_message_merge.h"
+#include "app/features/support/support_providers.h"
 #include "app/features/support/support_repository.h"
 #include "app/ui/too_long_error.h"
+#include "platform/async/attempt.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/async/uncaught_error.h"
+#include "platform/reactive/provider_container.h"
 
 #include <algorithm>
 
@@ -165,12 +168,8 @@ QCoro::Task<> SupportChatController::reloadSupportSessions() {
 QCoro::Task<> SupportChatController::markSupportRead() {
   const auto self = platform::guardOf(this);
   const std::shared_ptr<SupportRepository> repository = repository_;
-  std::exception_ptr failure;
-  try {
-    co_await repository->markRead();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const auto attempted = co_await platform::attempt(repository->markRead());
+  const std::exception_ptr failure = attempted.failure();
   if (!self) co_return;
   if (failure) {
     logSupportFailure(QStringLiteral("markRead hỏng: "), failure);
@@ -258,5 +257,25 @@ QCoro::Task<SupportSendResult> SupportChatController::sendSupportMessage(QString
 void SupportChatController::spawnMarkRead() { platform::spawn(markSupportRead(), supportTag); }
 
 void SupportChatController::spawnReloadSessions() { platform::spawn(reloadSupportSessions(), supportTag); }
+
+namespace {
+
+SupportChatControllerFactory buildSupportChatControllerFactory(platform::Ref ref) {
+  const std::shared_ptr<SupportRepository> repository = ref.watch(supportRepositoryProvider);
+  const QPointer<platform::ProviderContainer> container = &ref.container();
+  return [repository, container](QObject* parent) {
+    return new SupportChatController(
+        repository,
+        [container] {
+          if (container) container->refresh(supportInboxProvider);
+        },
+        parent);
+  };
+}
+
+}  // namespace
+
+const platform::Provider<SupportChatControllerFactory> supportChatControllerFactoryProvider{
+    buildSupportChatControllerFactory, {.name = QStringLiteral("supportChatControllerFactoryProvider")}};
 
 }  // namespace corvel

@@ -14,9 +14,11 @@
 
 #include "app/core/net/idempotency_key.h"
 #include "app/features/support/support_chat_state.h"
+#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -81,5 +83,10 @@ class SupportChatController final : public QObject {
   // Goes up on each session pick.
   quint64 selection_ = 0;
 };
+
+// Makes the controller of one open chat on the session's repository, its inbox reloads going to
+// the container it was read from.
+using SupportChatControllerFactory = std::function<SupportChatController*(QObject* parent)>;
+extern const platform::Provider<SupportChatControllerFactory> supportChatControllerFactoryProvider;
 
 }  // namespace corvel

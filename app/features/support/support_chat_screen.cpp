@@ -1,11 +1,10 @@
 #include "app/features/support/support_chat_screen.h"
 
-#include "app/auth/auth_providers.h"
 #include "app/auth/session_state.h"
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/lifecycle/app_resumed_source.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/support/support_chat_header.h"
 #include "app/features/support/support_chat_times.h"
 #include "app/features/support/support_closed_session_bar.h"
@@ -14,7 +13,6 @@
 #include "app/features/support/support_message_list.h"
 #include "app/features/support/support_past_session_bar.h"
 #include "app/features/support/support_providers.h"
-#include "app/features/support/support_repository.h"
 #include "app/features/support/support_resolved_banner.h"
 #include "app/features/support/support_session_bar.h"
 #include "app/features/support/support_socket.h"
@@ -58,14 +56,9 @@ SupportChatScreen::SupportChatScreen(QWidget* parent) : QWidget(parent) {
   setPalette(ground);
 
   platform::ProviderContainer& container = consumer_.container();
-  const QPointer<platform::ProviderContainer> containerGuard(&container);
-  controller_ = new SupportChatController(
-      container.read(supportRepositoryProvider),
-      [containerGuard] {
-        if (containerGuard) containerGuard->refresh(supportInboxProvider);
-      },
-      this);
-  clock_ = container.read(deviceClockProvider);
+  controller_ = container.read(supportChatControllerFactoryProvider)(this);
+  const SessionTime time = sessionTimeOf(this);
+  clock_ = &time.clock;
 
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -134,7 +127,7 @@ SupportChatScreen::SupportChatScreen(QWidget* parent) : QWidget(parent) {
   socket_ = container.read(supportSocketFactoryProvider)();
   connect(controller_, &SupportChatController::changed, this, [this] { updateView(); });
   platform::spawn(controller_->loadSupportMessages(), supportScreenTag);
-  reloadTimer_ = container.read(sessionSchedulerProvider)->periodic(supportReloadPeriod, [self] {
+  reloadTimer_ = time.scheduler.periodic(supportReloadPeriod, [self] {
     if (self) self->spawnSilentReload();
   });
   connect(socket_.get(), &SupportSocket::supportEvents, this, [this](SupportEvent event) { onSupportEvent(event); });

@@ -1,17 +1,14 @@
 #include "app/features/tables/session_checkout_screen.h"
 
-#include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/date_format.h"
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/payments/cash_payment_dialog.h"
-#include "app/features/payments/cashier_service.h"
 #include "app/features/tables/page_still_shown.h"
-#include "app/features/tables/table_session_repository.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/features/tables/tables_text_style.h"
@@ -32,6 +29,7 @@
 #include "app/ui/secondary_button.h"
 #include "app/ui/status_kind.h"
 #include "app/ui/text_link_button.h"
+#include "platform/async/attempt.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
@@ -288,20 +286,15 @@ SessionCheckoutScreen::SessionCheckoutScreen(QString sessionId, QWidget* parent)
 
 QCoro::Task<> SessionCheckoutScreen::loadCharge() {
   const auto self = platform::guardOf(this);
-  platform::ProviderContainer& container = consumer_.container();
-  const CurrentStaff current = container.read(currentStaffProvider);
-  if (!current.signedIn()) co_return;
+  if (!consumer_.read(currentStaffProvider).signedIn()) co_return;
+  const std::shared_ptr<SessionCheckoutController> controller = consumer_.read(sessionCheckoutControllerProvider);
   chargeLoading_ = true;
   chargeFailed_ = false;
   updateView();
-  std::optional<TimeCharge> loaded;
-  try {
-    const std::optional<QString> storeId = storeIdOf(current);
-    if (storeId)
-      loaded = co_await container.read(tableSessionRepositoryProvider)->fetchTimeCharge(*storeId, sessionId_);
-  } catch (...) {
-  }
+  const platform::Attempted<std::optional<TimeCharge>> fetched =
+      co_await platform::attempt(controller->fetchTimeCharge(sessionId_));
   if (!self) co_return;
+  const std::optional<TimeCharge> loaded = fetched.valueOr(std::nullopt);
   chargeLoading_ = false;
   chargeFailed_ = !loaded;
   if (loaded) charge_ = loaded;
@@ -326,8 +319,7 @@ void SessionCheckoutScreen::updateView() {
   const CheckoutAmounts amounts = checkoutAmounts(summary, charge_);
 
   title_->setText(table ? texts.text(checkoutCloseTable) + table->tableNumber : texts.text(checkoutTitle));
-  const std::optional<qint64> minutes =
-      table ? minutesOpen(*table, *consumer_.container().read(deviceClockProvider)) : std::nullopt;
+  const std::optional<qint64> minutes = table ? minutesOpen(*table, sessionTimeOf(this).clock) : std::nullopt;
   if (minutes) {
     const QString label = texts.text(checkoutSession) + QString::number(*minutes) + texts.text(checkoutMinutes);
     if (!duration_ || duration_->label() != label) {
@@ -415,21 +407,12 @@ QCoro::Task<> SessionCheckoutScreen::runMainAction() {
   busy_ = true;
   error_.reset();
   updateView();
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> checkingOut = container->read(cashierServiceProvider)->checkoutSession(sessionId);
-    co_await std::move(checkingOut);
-    if (container) {
-      container->refresh(tablesStatusProvider);
-      container->refresh(sessionOrdersProvider(sessionId));
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::shared_ptr<SessionCheckoutController> controller = consumer_.read(sessionCheckoutControllerProvider);
+  const platform::Attempted<void> closed = co_await platform::attempt(controller->checkoutSession(sessionId));
   if (!self) co_return;
   busy_ = false;
-  if (failure) {
-    error_ = errorMessage(failure, l10nOf(this));
+  if (!closed) {
+    error_ = errorMessage(closed.failure(), l10nOf(this));
     updateView();
     co_return;
   }
@@ -443,39 +426,28 @@ QCoro::Task<> SessionCheckoutScreen::runMainAction() {
 QCoro::Task<> SessionCheckoutScreen::collectUnpaidInCash(QList<SessionOrder> unpaidOrders,
                                                          std::shared_ptr<CashCollection> collection) {
   const auto self = platform::guardOf(this);
-  const QPointer<platform::ProviderContainer> container = &consumer_.container();
+  const std::shared_ptr<SessionCheckoutController> controller = consumer_.read(sessionCheckoutControllerProvider);
   const QString sessionId = sessionId_;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<CashierService> cashier = container->read(cashierServiceProvider);
-    for (const SessionOrder& order : unpaidOrders) {
-      // A retry from the same dialog never collects an order twice.
-      if (collection->collectedOrders.contains(order.id)) continue;
-      QCoro::Task<> collecting = cashier->collectOrder(order.id, order.totalAmount, QStringLiteral("CASH"));
-      co_await std::move(collecting);
-      collection->collectedOrders.insert(order.id);
-    }
-    const bool chargeDue = self && checkoutAmounts(std::nullopt, charge_).chargeDue;
-    if (container && chargeDue && !collection->chargeCollected) {
-      const CurrentStaff current = container->read(currentStaffProvider);
-      if (current.signedIn()) {
-        const std::optional<QString> storeId = storeIdOf(current);
-        QCoro::Task<TimeCharge> marking =
-            container->read(tableSessionRepositoryProvider)->markTimeChargePaid(*storeId, sessionId);
-        const TimeCharge updated = co_await std::move(marking);
-        collection->chargeCollected = true;
-        if (self) {
-          charge_ = updated;
-          updateView();
-        }
+  // A retry from the same dialog never collects an order, or the charge, twice.
+  platform::Attempted<void> collected =
+      co_await platform::attempt(controller->collectOrdersInCash(unpaidOrders, collection));
+  const bool chargeDue = self && checkoutAmounts(std::nullopt, charge_).chargeDue;
+  if (collected && chargeDue && !collection->chargeCollected) {
+    const platform::Attempted<std::optional<TimeCharge>> marked =
+        co_await platform::attempt(controller->markTimeChargePaid(sessionId));
+    if (!marked) {
+      collected = platform::Attempted<void>::failed(marked.failure());
+    } else if (marked.value()) {
+      collection->chargeCollected = true;
+      if (self) {
+        charge_ = *marked.value();
+        updateView();
       }
     }
-  } catch (...) {
-    failure = std::current_exception();
   }
   // The session's orders reload either way; a failure goes on to the cash dialog.
-  if (container) container->refresh(sessionOrdersProvider(sessionId));
-  if (failure) std::rethrow_exception(failure);
+  controller->refreshSessionOrders(sessionId);
+  if (!collected) std::rethrow_exception(collected.failure());
 }
 
 }  // namespace corvel

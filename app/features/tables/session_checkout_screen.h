@@ -4,6 +4,7 @@
 // order, then the charge), checks the session out and returns to the tables.
 
 #include "app/features/tables/checkout_amounts.h"
+#include "app/features/tables/session_checkout_controller.h"
 #include "app/features/tables/session_orders.h"
 #include "app/features/tables/time_charge.h"
 #include "app/ui/dialogs/app_dialog.h"
@@ -50,12 +51,6 @@ class OrdersStillCookingDialog final : public AppDialog {
   Q_OBJECT
  public:
   OrdersStillCookingDialog(ModalRoute* route, qsizetype cooking, QWidget* parent = nullptr);
-};
-
-// The orders already collected by one cash dialog, so that a retry from it never collects one twice.
-struct CashCollection {
-  QSet<QString> collectedOrders;
-  bool chargeCollected = false;
 };
 
 class SessionCheckoutScreen final : public QWidget {

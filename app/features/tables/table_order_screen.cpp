@@ -1,8 +1,8 @@
 #include "app/features/tables/table_order_screen.h"
 
+#include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/menu/menu_providers.h"
 #include "app/features/tables/cart_model.h"
 #include "app/features/tables/dish_options_sheet.h"
@@ -103,7 +103,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   setObjectName(QStringLiteral("table-order-screen"));
   const AppLocalizations& texts = l10nOf(this);
   cart_ = new CartModel(this);
-  sender_ = new CartSender(sessionId_, cart_, *consumer_.container().read(deviceClockProvider), this);
+  sender_ = new CartSender(sessionId_, cart_, sessionTimeOf(this).clock, this);
   connect(cart_, &CartModel::changed, this, [this] { consumer_.update(); });
   connect(sender_, &CartSender::sendingChanged, this, [this] { consumer_.update(); });
 

@@ -4,6 +4,7 @@
 // HTTP client's error.
 
 #include "app/core/net/api_client.h"
+#include "app/features/payments/session_checkout.h"
 #include "app/features/tables/time_charge.h"
 #include "platform/reactive/provider.h"
 
@@ -13,7 +14,7 @@
 
 namespace corvel {
 
-class TableSessionRepository {
+class TableSessionRepository final : public SessionCheckout {
  public:
   explicit TableSessionRepository(ApiClient client) : client_(std::move(client)) {}
 
@@ -22,7 +23,7 @@ class TableSessionRepository {
   // POST "/stores/{storeId}/table-sessions/{sessionId}/charge/paid", no body; the updated charge.
   [[nodiscard]] QCoro::Task<TimeCharge> markTimeChargePaid(QString storeId, QString sessionId) const;
   // POST "/table-sessions/{sessionId}/checkout", no body; the reply is not read.
-  [[nodiscard]] QCoro::Task<> checkoutSession(QString sessionId) const;
+  [[nodiscard]] QCoro::Task<> checkoutSession(QString sessionId) const override;
 
  private:
   ApiClient client_;

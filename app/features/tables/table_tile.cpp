@@ -1,9 +1,9 @@
 #include "app/features/tables/table_tile.h"
+#include "app/auth/session_time.h"
 #include "app/core/math/saturating.h"
 
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/core/startup/device_clock.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/announced_role.h"
 #include "app/ui/chip_tone.h"
@@ -36,10 +36,7 @@ constexpr TextPair tileTapToOpen{"Chạm để mở bàn", "Tap to open"};
 constexpr int tableTileRadius = 16;
 constexpr int tilePadding = 14;
 
-const platform::Clock& tileClock(const QWidget* view) {
-  platform::ProviderContainer* container = platform::providerContainerOf(view);
-  return container ? *container->read(deviceClockProvider) : platform::systemClock();
-}
+const platform::Clock& tileClock(const QWidget* view) { return sessionTimeOf(view).clock; }
 
 }  // namespace
 

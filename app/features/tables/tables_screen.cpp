@@ -33,6 +33,7 @@
 #include "app/ui/states/refreshable_scroll.h"
 #include "app/ui/states/stale_data_banner.h"
 #include "app/ui/states/state_texts.h"
+#include "platform/async/attempt.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"
 #include "platform/reactive/provider_container.h"
@@ -391,13 +392,9 @@ QCoro::Task<> TablesScreen::confirmAndCloseSession(TableStatus table, QString se
   QCoro::Task<std::optional<bool>> dialog = showAppDialog<bool>(this, builder);
   const std::optional<bool> confirmed = co_await std::move(dialog);
   if (!pageStillShown(self) || !container || !confirmed.value_or(false)) co_return;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<> closing = container->notifier(tablesStatusProvider).closeSession(sessionId);
-    co_await std::move(closing);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<> closing = container->notifier(tablesStatusProvider).closeSession(sessionId);
+  const auto attempted = co_await platform::attempt(std::move(closing));
+  const std::exception_ptr failure = attempted.failure();
   if (self && failure) showToast(this, errorMessage(failure, l10nOf(this)), false);
 }
 

@@ -86,6 +86,28 @@ class AttendanceScreenTest : public QObject {
     QTRY_VERIFY(int(app.standIn->requestsTo("GET", QStringLiteral("/attendance/me")).size()) > statusLoads);
   }
 
+  // A claim that went through reloads the status with the prompt kept on screen until the new
+  // status lands.
+  void aClaimKeepsTheStatusShownWhileItReloads() {
+    ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
+    app.standIn->queueReplies(
+        "GET", QStringLiteral("/attendance/me"),
+        {Reply::json({{"on_shift", false}, {"needs_claim", json::array({claimItem("a1", "2024-05-01")})}})});
+    app.go(QStringLiteral("/me/attendance"));
+    QTRY_VERIFY(!shownLabel(app, "clockout-claim-text").isEmpty());
+    QVERIFY(app.click(QStringLiteral("clockout-claim-open")));
+    QTRY_VERIFY(isShown(app, QStringLiteral("clockout-claim-time")));
+    QVERIFY(app.type(QStringLiteral("clockout-claim-time"), QStringLiteral("18:30")));
+    app.standIn->queueReplies("POST", QStringLiteral("/attendance/a1/clockout-claim"), {Reply::json({{"ok", true}})});
+    test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/attendance/me"));
+    QVERIFY(app.click(QStringLiteral("clockout-claim-submit")));
+    QVERIFY(reload.waitForRequest());
+    QTRY_VERIFY(!app.find(QStringLiteral("clockout-claim-dialog")));
+    QVERIFY(!shownLabel(app, "clockout-claim-text").isEmpty());
+    reload.release(Reply::json({{"on_shift", false}, {"needs_claim", json::array()}}));
+    QTRY_VERIFY(shownLabel(app, "clockout-claim-text").isEmpty());
+  }
+
   // "End shift" waits while the clock-out runs: a second tap sends nothing.
   void endShiftSendsOneClockOut() {
     ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});

@@ -415,6 +415,44 @@ class DeliveriesScreenTest : public QObject {
     QCOMPARE(requests.first().jsonText("collect"), std::optional<QString>(sent));
   }
 
+  // Each write reloads the views with their lists kept: the cards stay, without the skeleton,
+  // until the new list lands.
+  void aWriteKeepsTheListShownWhileItReloads_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QStringList>("presses");
+    QTest::newRow("claim") << u"waiting"_qs << QStringList{u"delivery-claim"_qs};
+    QTest::newRow("return") << u"mine"_qs << QStringList{u"delivery-return"_qs};
+    QTest::newRow("deliver") << u"mine"_qs << QStringList{u"delivery-deliver"_qs, u"confirm-delivered-yes"_qs};
+  }
+  void aWriteKeepsTheListShownWhileItReloads() {
+    QFETCH(QString, view);
+    QFETCH(QStringList, presses);
+    const bool mine = view == u"mine"_qs;
+    json o1 = remoteOrder("o1", 7, "READY", "PAID");
+    json o2 = remoteOrder("o2", 8, "READY", "PAID");
+    auto f = open(mine ? json::array({takenBy(o1), takenBy(o2)}) : json::array({o1, o2}));
+    if (mine) showView(*f, "mine");
+    QTRY_VERIFY(cardButton(*f, u"o1"_qs, presses.first().toLatin1().constData()));
+    f->settle();
+    test::HeldRoute reload(f->standIn.service(), "GET", u"/stores/:storeId/deliveries"_qs);
+    press(cardButton(*f, u"o1"_qs, presses.first().toLatin1().constData()));
+    if (presses.first() == u"delivery-return"_qs) {
+      QTRY_VERIFY(f->find(u"return-delivery-submit"_qs) && f->find(u"return-delivery-submit"_qs)->isVisible());
+      QVERIFY(typeReason(f->find<AppTextField>(u"return-delivery-reason"_qs), u"no answer"_qs));
+      QVERIFY(f->click(u"return-delivery-submit"_qs));
+    }
+    for (const QString& key : presses.mid(1)) {
+      QTRY_VERIFY(topRoute(*f) && topRoute(*f)->surface()->findChild<PillButton*>(key));
+      press(topRoute(*f)->surface()->findChild<PillButton*>(key));
+    }
+    QVERIFY(reload.waitForRequest());
+    f->settle();
+    QVERIFY(card(*f, u"o2"_qs) && card(*f, u"o2"_qs)->isVisible());
+    QVERIFY(!f->find(u"deliveries-loading"_qs));
+    reload.release(Reply::json({{"deliveries", json::array()}}));
+    QTRY_VERIFY(f->find(u"deliveries-empty"_qs));
+  }
+
   void aBlankReasonIsRefused() {
     auto f = open(json::array({takenBy(remoteOrder("o1", 7, "READY", "PAID"))}));
     showView(*f, "mine");

@@ -4,6 +4,7 @@
 #include "app/ui/app_text_field.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/overlay/overlay_host.h"
+#include "app/ui/states/centered_loader.h"
 #include "devservice/routes.h"
 #include "tests/support/page_gone.h"
 #include "tests/support/screen_fixture.h"
@@ -320,6 +321,34 @@ class LeaveScreenTest : public QObject {
     QVERIFY(app.click(QStringLiteral("leave-cancel-confirm")));
     QTRY_COMPARE(app.standIn->requestsTo("POST", QStringLiteral("/me/leave-requests/leave-demo-1/cancel")).size(), 1);
     QTRY_COMPARE(chipOf(app, "leave-request-leave-demo-1"), QStringLiteral("Đã huỷ"));
+  }
+
+  // A write that went through reloads the requests with the list kept on screen: the tiles stay,
+  // without the loader, until the new list lands.
+  void aWriteKeepsTheRequestsShownWhileTheyReload_data() {
+    QTest::addColumn<QStringList>("presses");
+    QTest::newRow("cancel") << QStringList{QStringLiteral("leave-request-leave-demo-1"),
+                                           QStringLiteral("leave-cancel-confirm")};
+    QTest::newRow("request") << QStringList{QStringLiteral("request-leave-button"),
+                                            QStringLiteral("leave-request-submit")};
+  }
+  void aWriteKeepsTheRequestsShownWhileTheyReload() {
+    QFETCH(QStringList, presses);
+    ScreenFixture app;
+    app.go(QStringLiteral("/me/leave"));
+    QTRY_VERIFY(isShown(app, QStringLiteral("leave-request-leave-demo-1")));
+    app.settle();
+    test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/me/leave-requests"));
+    for (const QString& key : presses) {
+      QTRY_VERIFY(isShown(app, key));
+      QVERIFY(app.click(key));
+    }
+    QVERIFY(reload.waitForRequest());
+    app.settle();
+    QVERIFY(isShown(app, QStringLiteral("leave-request-leave-demo-1")));
+    for (const CenteredLoader* loader : app.topPage()->findChildren<CenteredLoader*>()) QVERIFY(!loader->isVisible());
+    reload.release(Reply::json(json::array()));
+    QTRY_VERIFY(isShown(app, QStringLiteral("leave-empty")));
   }
 };
 

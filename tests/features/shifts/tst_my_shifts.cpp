@@ -2,6 +2,7 @@
 #include "app/features/shifts/my_shifts_week.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "devservice/routes.h"
+#include "tests/support/page_gone.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -163,6 +164,20 @@ int weekLoadsOf(ScreenFixture& app) {
   return loads;
 }
 
+// Opens the page on the week that holds tomorrow's seeded shift (next week on a Sunday); its card,
+// or null when it does not show.
+const AssignmentCard* openTomorrowsCard(ScreenFixture& app) {
+  const QString key = QStringLiteral("assignment-card-assignment-tomorrow");
+  app.go(QStringLiteral("/me/shifts"));
+  if (!QTest::qWaitFor([&app] {
+        return app.find(QStringLiteral("week-assignment-list")) || app.find(QStringLiteral("my-shifts-empty"));
+      }))
+    return nullptr;
+  if (!app.find<AssignmentCard>(key) && !app.click(QStringLiteral("week-next"))) return nullptr;
+  if (!QTest::qWaitFor([&app, &key] { return app.find<AssignmentCard>(key) != nullptr; })) return nullptr;
+  return app.find<AssignmentCard>(key);
+}
+
 // The screen on the stand-in.
 class MyShiftsScreenTest : public QObject {
   Q_OBJECT
@@ -172,14 +187,8 @@ class MyShiftsScreenTest : public QObject {
 
   void overnightCardAndDecline() {
     ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
-    app.go(QStringLiteral("/me/shifts"));
-    // Tomorrow lies in next week on a Sunday.
-    QTRY_VERIFY(app.find(QStringLiteral("week-assignment-list")) || app.find(QStringLiteral("my-shifts-empty")));
-    if (!app.find<AssignmentCard>(QStringLiteral("assignment-card-assignment-tomorrow"))) {
-      QVERIFY(app.click(QStringLiteral("week-next")));
-    }
-    QTRY_VERIFY(app.find<AssignmentCard>(QStringLiteral("assignment-card-assignment-tomorrow")));
-    const AssignmentCard* card = app.find<AssignmentCard>(QStringLiteral("assignment-card-assignment-tomorrow"));
+    const AssignmentCard* card = openTomorrowsCard(app);
+    QVERIFY(card);
     QCOMPARE(card->chipLabel(), QStringLiteral("Scheduled"));
 
     // A failed decline leaves the week as it was.
@@ -198,6 +207,26 @@ class MyShiftsScreenTest : public QObject {
     QCOMPARE(rejects.size(), 1);
     QCOMPARE(rejects.at(0).json().at("reason"), nlohmann::json(""));
     QCOMPARE(weekLoadsOf(app), weekLoads);
+  }
+
+  // A decline that went through reloads the week with its cards kept on screen until the new
+  // week lands.
+  void aDeclineKeepsTheWeekShownWhileItReloads() {
+    ScreenFixture app(ScreenOptions{.locale = QLocale(QLocale::English)});
+    const AssignmentCard* card = openTomorrowsCard(app);
+    QVERIFY(card);
+    QWidget* decline = nullptr;
+    QTRY_VERIFY((decline = card->findChild<QWidget*>(QStringLiteral("assignment-decline"))) && decline->isVisible());
+    app.settle();
+    test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/me/assignments"));
+    QTest::mouseClick(decline, Qt::LeftButton, {}, decline->rect().center());
+    QTRY_VERIFY(isShown(app, QStringLiteral("decline-shift-confirm")));
+    QVERIFY(app.click(QStringLiteral("decline-shift-confirm")));
+    QVERIFY(reload.waitForRequest());
+    app.settle();
+    QVERIFY(isShown(app, QStringLiteral("assignment-card-assignment-tomorrow")));
+    reload.release(Reply::json(nlohmann::json::array()));
+    QTRY_VERIFY(!app.find(QStringLiteral("assignment-card-assignment-tomorrow")));
   }
 
   void requestLeaveReplacesTheLocation() {

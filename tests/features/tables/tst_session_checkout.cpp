@@ -5,9 +5,11 @@
 #include "app/features/payments/cashier_service.h"
 #include "app/features/tables/checkout_amounts.h"
 #include "app/features/tables/table_session_repository.h"
+#include "app/root/root_init.h"
 #include "platform/router/router.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
+#include "tests/support/page_gone.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/signed_in_stand_in.h"
@@ -107,6 +109,7 @@ class TableSessionRepositoryTest : public corvel::test::SignedInStandInTest {
 
  private Q_SLOTS:
   void theChargeIsPaidThenTheSessionChecksOut() {
+    initRoot();  // the cashier checks sessions out through what the tables bind
     const std::shared_ptr<TableSessionRepository> repository = fx->container->read(tableSessionRepositoryProvider);
     const QString store = QStringLiteral("store-demo");
     const QString session = QStringLiteral("session-5");
@@ -314,6 +317,23 @@ class SessionCheckoutScreenTest : public QObject {
     QVERIFY(!app.find<InfoBar>(QStringLiteral("checkout-error"))->message().isEmpty());
     QTRY_VERIFY(mainButton(app)->isEnabled());
     QCOMPARE(app.location(), QStringLiteral("/sessions/session-3/checkout"));
+  }
+
+  // Collecting in cash reloads the session's orders with the list and the totals kept on screen
+  // until the new orders land.
+  void aCashCollectionKeepsTheOrdersShownWhileTheyReload() {
+    ScreenFixture app(checkoutOptions(true));
+    (*seededOrder(app, "order-1042"))["status"] = "SERVED";
+    open(app, "session-3");
+    corvel::test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/table-sessions/:sessionId/orders"));
+    QVERIFY(app.click(QStringLiteral("checkout-main")));
+    QTRY_VERIFY(app.find(QStringLiteral("cash-payment-confirm")) && checkoutSurface(app));
+    QVERIFY(app.click(QStringLiteral("cash-payment-confirm")));
+    QVERIFY(reload.waitForRequest());
+    app.settle();
+    QVERIFY(app.find(QStringLiteral("checkout-orders"))->isVisibleTo(app.window.get()));
+    QVERIFY(app.find(QStringLiteral("checkout-totals"))->isVisibleTo(app.window.get()));
+    reload.release(Reply::json(json::object()));
   }
 
   void aRetryFromTheCashDialogNeverCollectsTwice() {

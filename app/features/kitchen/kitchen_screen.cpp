@@ -5,10 +5,10 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_age_chip.h"
 #include "app/services/connection_banner.h"
+#include "app/shell/work_gate.h"
 #include "app/shell/work_screen_scaffold.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/async_phase.h"
@@ -648,7 +648,7 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
       1);
   states_ = new KeptViewsStack(boardBox_, body);
   states_->setStateViewKey(QStringLiteral("kitchen-state"));
-  bodyColumn->addWidget(new ClockInGate(states_, body), 1);
+  bodyColumn->addWidget(gateWork(states_, body), 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,4 @@
-#include "app/features/shifts/shift_notification_bridge.h"
+#include "app/features/attendance/shift_notification_bridge.h"
 
 #include "app/auth/auth_providers.h"
 #include "app/auth/session_state.h"

@@ -4,7 +4,7 @@
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
 #include "app/features/attendance/attendance_controller.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/attendance/home_summary.h"

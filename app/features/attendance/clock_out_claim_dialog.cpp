@@ -2,6 +2,7 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/server_error.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"

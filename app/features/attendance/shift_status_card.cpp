@@ -5,7 +5,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/app_clock.h"
 #include "app/features/attendance/attendance_controller.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/features/attendance/elapsed_format.h"
 #include "app/features/attendance/home_summary.h"

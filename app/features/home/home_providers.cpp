@@ -3,7 +3,7 @@
 #include "app/core/format/date_format.h"
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/core/startup/app_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/orders/orders_in_range_provider.h"
 #include "app/features/performance/review_repository.h"
 #include "platform/reactive/provider_container.h"

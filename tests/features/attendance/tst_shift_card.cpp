@@ -1,7 +1,7 @@
 #include "app/auth/auth_providers.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_init.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/home_summary.h"
 #include "app/features/attendance/on_shift_banner.h"
 #include "app/features/attendance/shift_card_parts.h"

@@ -1,5 +1,6 @@
 #include "app/auth/session_state.h"
 #include "app/core/format/date_format.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/home/home_date_line.h"
 #include "app/features/home/home_greeting_header.h"

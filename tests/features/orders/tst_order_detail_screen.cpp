@@ -1,5 +1,5 @@
 #include "app/core/l10n/app_localizations.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/orders/order.h"
 #include "app/features/orders/order_action_button.h"
 #include "app/features/orders/order_detail_provider.h"

@@ -1,4 +1,4 @@
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/payments/collect_payment_screen.h"
 #include "app/features/payments/payment_screen_parts.h"
 #include "app/ui/app_text_field.h"

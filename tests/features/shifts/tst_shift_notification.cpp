@@ -1,6 +1,6 @@
 #include "app/auth/auth_providers.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/shift_notification_bridge.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/shifts/shift_notification.h"

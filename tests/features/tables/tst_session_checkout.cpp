@@ -1,7 +1,7 @@
 #include "app/core/errors/server_error.h"
 #include "app/core/format/money_format.h"
 #include "app/core/json/json_reader.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/payments/cashier_service.h"
 #include "app/features/tables/checkout_amounts.h"
 #include "app/features/tables/table_session_repository.h"

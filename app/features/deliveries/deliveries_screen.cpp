@@ -7,6 +7,7 @@
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/platform_services/external_url_opener.h"
+#include "app/features/deliveries/deliveries_providers.h"
 #include "app/features/deliveries/deliveries_repository.h"
 #include "app/features/deliveries/delivery_messages.h"
 #include "app/ui/app_fonts.h"

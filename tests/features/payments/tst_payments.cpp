@@ -2,7 +2,7 @@
 #include "app/core/data_groups/data_groups.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/json/json_reader.h"
-#include "app/features/orders/orders_repository.h"
+#include "app/features/orders/orders_providers.h"
 #include "app/features/payments/cashier_service.h"
 #include "app/features/payments/payment.h"
 #include "app/features/payments/payment_error_message.h"

@@ -1,5 +1,6 @@
 #include "app/features/payments/cashier_service.h"
 
+#include "app/features/payments/payments_providers.h"
 #include "app/features/payments/payments_repository.h"
 #include "app/features/tables/table_session_repository.h"
 #include "platform/reactive/provider_container.h"

@@ -2,7 +2,7 @@
 
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
-#include "app/features/payments/payments_repository.h"
+#include "app/features/payments/payments_providers.h"
 
 namespace corvel {
 

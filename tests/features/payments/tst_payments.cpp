@@ -6,6 +6,7 @@
 #include "app/features/payments/cashier_service.h"
 #include "app/features/payments/payment.h"
 #include "app/features/payments/payment_error_message.h"
+#include "app/features/payments/payments_providers.h"
 #include "app/features/payments/payments_repository.h"
 #include "app/root/root_init.h"
 #include "devservice/routes.h"

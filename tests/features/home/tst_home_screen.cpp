@@ -11,6 +11,7 @@
 #include "app/features/home/kitchen_shortcut_button.h"
 #include "app/features/performance/review_repository.h"
 #include "app/features/shifts/shift_repository.h"
+#include "app/features/shifts/shifts_providers.h"
 #include "app/ui/elided_label.h"
 #include "platform/async/clock.h"
 #include "platform/async/completer.h"

@@ -3,6 +3,7 @@
 #include "app/features/payments/payments_providers.h"
 #include "app/features/payments/payments_repository.h"
 #include "app/features/tables/table_session_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "platform/reactive/provider_container.h"
 
 #include <optional>

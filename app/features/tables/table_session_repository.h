@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/tables/time_charge.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -27,7 +26,5 @@ class TableSessionRepository {
  private:
   ApiClient client_;
 };
-
-extern const platform::Provider<std::shared_ptr<TableSessionRepository>> tableSessionRepositoryProvider;
 
 }  // namespace corvel

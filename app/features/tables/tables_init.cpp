@@ -3,7 +3,7 @@
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
 #include "app/features/tables/staff_calls_provider.h"
-#include "app/features/tables/tables_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/shell/shell_sources.h"
 #include "platform/reactive/provider_container.h"

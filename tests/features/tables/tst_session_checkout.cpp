@@ -5,6 +5,7 @@
 #include "app/features/payments/cashier_service.h"
 #include "app/features/tables/checkout_amounts.h"
 #include "app/features/tables/table_session_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "platform/router/router.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"

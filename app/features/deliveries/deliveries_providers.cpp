@@ -8,7 +8,6 @@
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {
-
 namespace {
 
 QCoro::Task<QList<Delivery>> loadDeliveries(platform::Ref ref, QString view) {

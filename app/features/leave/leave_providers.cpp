@@ -6,7 +6,6 @@
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {
-
 namespace {
 
 std::shared_ptr<LeaveRepository> buildLeaveRepository(platform::Ref ref) {

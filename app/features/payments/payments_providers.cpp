@@ -6,7 +6,6 @@
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {
-
 namespace {
 
 QCoro::Task<QList<Payment>> loadOrderPayments(platform::Ref ref, QString orderId) {

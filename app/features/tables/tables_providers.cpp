@@ -7,7 +7,6 @@
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {
-
 namespace {
 
 std::shared_ptr<TableSessionRepository> buildTableSessionRepository(platform::Ref ref) {

@@ -5,6 +5,7 @@
 #include "app/core/startup/app_clock.h"
 #include "app/features/attendance/attendance_providers.h"
 #include "app/features/orders/orders_in_range_provider.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/features/performance/review_repository.h"
 #include "platform/reactive/provider_container.h"
 

@@ -9,6 +9,7 @@
 #include "app/features/home/home_section_title.h"
 #include "app/features/home/home_today_stats.h"
 #include "app/features/home/kitchen_shortcut_button.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/features/performance/review_repository.h"
 #include "app/features/shifts/shift_repository.h"
 #include "app/features/shifts/shifts_providers.h"

@@ -2,8 +2,12 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/startup/device_clock.h"
+#include "app/features/orders/history_day_header.h"
+#include "app/features/orders/history_order_card.h"
+#include "app/features/orders/history_range_button.h"
+#include "app/features/orders/history_range_picker.h"
+#include "app/features/orders/history_summary_bar.h"
 #include "app/features/orders/order_history.h"
-#include "app/features/orders/order_history_parts.h"
 #include "app/features/orders/orders_in_range_provider.h"
 #include "app/services/connection_banner.h"
 #include "app/shell/work_screen_scaffold.h"

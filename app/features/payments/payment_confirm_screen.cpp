@@ -6,7 +6,7 @@
 #include "app/core/format/money_format.h"
 #include "app/features/payments/cashier_service.h"
 #include "app/features/payments/payment_error_message.h"
-#include "app/features/payments/payment_screen_parts.h"
+#include "app/features/payments/payment_screen_frame.h"
 #include "app/features/payments/payments_providers.h"
 #include "app/features/payments/refund_dialog.h"
 #include "app/ui/app_fonts.h"

@@ -1,7 +1,5 @@
 #include "app/features/payments/max_digits_formatter.h"
 
-#include "app/ui/palette.h"
-
 #include <memory>
 
 namespace corvel {

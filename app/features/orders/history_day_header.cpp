@@ -4,7 +4,6 @@
 #include "app/ui/column.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/palette.h"
-#include "platform/router/router.h"
 
 namespace corvel {
 

@@ -7,7 +7,6 @@
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/column.h"
 #include "app/ui/elided_label.h"
-#include "app/ui/icons.h"
 #include "app/ui/palette.h"
 #include "app/ui/shrink_to_fit_label.h"
 #include "platform/async/spawn.h"

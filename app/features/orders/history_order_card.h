@@ -2,7 +2,6 @@
 // The card of one order of the order history.
 
 #include "app/features/orders/order.h"
-#include "app/ui/dialogs/app_dialog.h"
 #include "app/ui/pressable_ink_tile.h"
 
 #include <QWidget>

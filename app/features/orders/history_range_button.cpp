@@ -2,11 +2,9 @@
 
 #include "app/features/orders/order_history_texts.h"
 #include "app/ui/app_fonts.h"
-#include "app/ui/column.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
 #include "app/ui/shrink_to_fit_label.h"
-#include "platform/router/router.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

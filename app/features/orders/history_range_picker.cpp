@@ -1,6 +1,5 @@
 #include "app/features/orders/history_range_picker.h"
 
-#include "app/core/format/date_format.h"
 #include "app/features/orders/order_history_texts.h"
 #include "app/ui/palette.h"
 #include "app/ui/primary_button.h"

@@ -1,10 +1,7 @@
 #include "app/features/orders/history_summary_bar.h"
 
 #include "app/core/format/money_format.h"
-#include "app/ui/column.h"
-#include "app/ui/icons.h"
 #include "app/ui/palette.h"
-#include "platform/router/router.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -14,6 +14,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/motion/exit_collapse.h"
+#include "app/ui/motion/motion_controller.h"
 #include "app/ui/motion/staggered_fade_in.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"

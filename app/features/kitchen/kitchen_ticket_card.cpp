@@ -1,5 +1,6 @@
 #include "app/features/kitchen/kitchen_ticket_card.h"
 
+#include "app/auth/auth_providers.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/startup/device_clock.h"

@@ -3,6 +3,7 @@
 #include "app/core/format/date_format.h"
 #include "app/core/format/money_format.h"
 #include "app/core/net/path_segment.h"
+#include "app/features/orders/order_history.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/chips/status_badge.h"
 #include "app/ui/column.h"

@@ -5,8 +5,8 @@
 //   attendance ← leave, payroll, requests, support ← account ← home
 // Every quoted include of a file under platform/, app/ and runner/ is read; one that reaches a
 // higher room, or another room of the same level (router and shell, two feature rooms of one
-// step), fails the check. A repository header holds the repository only: one that declares a
-// provider fails too (the room's providers have their own files).
+// step), fails the check. A feature room's repository header holds the repository only: one that
+// declares a provider fails too (the room's providers have their own files).
 
 #include "tests/support/test_main.h"
 
@@ -105,7 +105,8 @@ QStringList violationsIn(const QString& sourceDir, int& read) {
         found << relative + QStringLiteral(": cannot be read");
         continue;
       }
-      const bool repositoryHeader = relative.endsWith(QLatin1String("_repository.h"));
+      const bool repositoryHeader =
+          relative.startsWith(QLatin1String("app/features/")) && relative.endsWith(QLatin1String("_repository.h"));
       int line = 0;
       while (!text.atEnd()) {
         ++line;

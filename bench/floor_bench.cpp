@@ -3,7 +3,7 @@
 #include "app/auth/auth_providers.h"
 #include "app/core/config/base_urls.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/kitchen/kitchen_grouping.h"
 #include "app/features/kitchen/kitchen_screen.h"
 #include "app/features/orders/live_orders_provider.h"

@@ -1,6 +1,6 @@
 #include "app/root/staff_session_services.h"
 
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/services/push_service.h"
 #include "app/services/store_event_socket.h"

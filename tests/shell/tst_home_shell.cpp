@@ -1,6 +1,6 @@
 #include "app/auth/nav_entry.h"
 #include "app/features/account/employee_record_provider.h"
-#include "app/features/home/home_summary.h"
+#include "app/features/attendance/home_summary.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/shell/attention_sections_provider.h"

@@ -1,7 +1,7 @@
 #include "tests/support/page_gone.h"
 
 #include "app/core/net/api_client_provider.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/ui/overlay/toast.h"
 #include "devservice/route_table.h"
 #include "platform/router/router.h"

@@ -1,6 +1,7 @@
 #include "app/features/account/delete_platform_account.h"
 
 #include "app/core/log/debug_log.h"
+#include "app/features/account/account_providers.h"
 #include "app/features/account/delete_account_errors.h"
 #include "app/features/account/local_sign_out.h"
 #include "app/features/account/platform_account_provider.h"

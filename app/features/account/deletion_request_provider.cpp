@@ -1,6 +1,7 @@
 #include "app/features/account/deletion_request_provider.h"
 
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/account/account_providers.h"
 #include "app/features/account/deletion_request_repository.h"
 #include "platform/reactive/provider_container.h"
 

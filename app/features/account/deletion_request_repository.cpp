@@ -2,7 +2,6 @@
 
 #include "app/core/errors/server_error.h"
 #include "app/core/json/lenient_json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "platform/http/http_error.h"
 
 namespace corvel {
@@ -44,12 +43,5 @@ QCoro::Task<AccountDeletionRequest> HttpDeletionRequestRepository::send(QString 
 QCoro::Task<> HttpDeletionRequestRepository::withdraw() {
   (void)co_await client_.del(deletionRequestPath);
 }
-
-std::shared_ptr<DeletionRequestRepository> buildDeletionRequestRepository(platform::Ref ref) {
-  return std::make_shared<HttpDeletionRequestRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<DeletionRequestRepository>> deletionRequestRepositoryProvider{
-    buildDeletionRequestRepository, {.name = QStringLiteral("deletionRequestRepositoryProvider")}};
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/account/account_deletion_request.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <memory>
@@ -49,8 +48,5 @@ class HttpDeletionRequestRepository final : public DeletionRequestRepository {
  private:
   ApiClient client_;
 };
-
-std::shared_ptr<DeletionRequestRepository> buildDeletionRequestRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<DeletionRequestRepository>> deletionRequestRepositoryProvider;
 
 }  // namespace corvel

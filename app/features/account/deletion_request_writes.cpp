@@ -1,5 +1,6 @@
 #include "app/features/account/deletion_request_writes.h"
 
+#include "app/features/account/account_providers.h"
 #include "app/features/account/deletion_request_provider.h"
 #include "app/features/account/deletion_request_repository.h"
 #include "platform/async/attempt.h"

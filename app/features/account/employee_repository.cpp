@@ -1,6 +1,5 @@
 #include "app/features/account/employee_repository.h"
 
-#include "app/core/net/api_client_provider.h"
 #include "platform/http/http_error.h"
 
 namespace corvel {
@@ -37,12 +36,5 @@ QCoro::Task<EmployeeRecord> HttpEmployeeRepository::updateContact(QString phone,
       co_await client_.patch(employeePath, contactChangeBody(phone, nationalId, address));
   co_return EmployeeRecord::fromJson(reply.body);
 }
-
-std::shared_ptr<EmployeeRepository> buildEmployeeRepository(platform::Ref ref) {
-  return std::make_shared<HttpEmployeeRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<EmployeeRepository>> employeeRepositoryProvider{
-    buildEmployeeRepository, {.name = QStringLiteral("employeeRepositoryProvider")}};
 
 }  // namespace corvel

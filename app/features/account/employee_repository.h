@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/account/employee_record.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -41,8 +40,5 @@ class HttpEmployeeRepository final : public EmployeeRepository {
 // The body of the contact change: "phone" always, the other two only when given.
 nlohmann::json contactChangeBody(const QString& phone, const std::optional<QString>& nationalId,
                                  const std::optional<QString>& address);
-
-std::shared_ptr<EmployeeRepository> buildEmployeeRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<EmployeeRepository>> employeeRepositoryProvider;
 
 }  // namespace corvel

@@ -1,7 +1,6 @@
 #include "app/features/account/platform_account_repository.h"
 
 #include "app/core/errors/server_error.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/features/account/delete_account_errors.h"
 #include "app/features/account/no_identity_exception.h"
 #include "platform/http/http_error.h"
@@ -59,12 +58,5 @@ QCoro::Task<> HttpPlatformAccountRepository::updateContactPhone(QString phone) {
     throw;
   }
 }
-
-std::shared_ptr<PlatformAccountRepository> buildPlatformAccountRepository(platform::Ref ref) {
-  return std::make_shared<HttpPlatformAccountRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<PlatformAccountRepository>> platformAccountRepositoryProvider{
-    buildPlatformAccountRepository, {.name = QStringLiteral("platformAccountRepositoryProvider")}};
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/account/platform_account.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -43,8 +42,5 @@ class HttpPlatformAccountRepository final : public PlatformAccountRepository {
 // What a failed deletion of the account throws: the refusal that its status and code stand for,
 // else the failure itself.
 std::exception_ptr deleteAccountFailure(std::exception_ptr failure);
-
-std::shared_ptr<PlatformAccountRepository> buildPlatformAccountRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<PlatformAccountRepository>> platformAccountRepositoryProvider;
 
 }  // namespace corvel

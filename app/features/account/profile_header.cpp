@@ -4,7 +4,7 @@
 #include "app/features/account/account_texts.h"
 #include "app/features/account/employee_record_provider.h"
 #include "app/features/account/my_avatar_hero.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/column.h"

@@ -10,7 +10,7 @@
 #include "app/features/account/account_texts.h"
 #include "app/features/account/open_legal_page.h"
 #include "app/features/account/profile_header.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/features/requests/task_board_provider.h"
 #include "app/features/support/support_providers.h"

@@ -1,5 +1,6 @@
 #include "app/features/account/save_contact_phone.h"
 
+#include "app/features/account/account_providers.h"
 #include "app/features/account/platform_account_provider.h"
 #include "app/features/account/platform_account_repository.h"
 #include "platform/reactive/provider_container.h"

@@ -1,5 +1,6 @@
 #include "app/features/account/save_employee_contact.h"
 
+#include "app/features/account/account_providers.h"
 #include "app/features/account/employee_record_provider.h"
 #include "app/features/account/employee_repository.h"
 #include "platform/reactive/provider_container.h"

@@ -1,6 +1,7 @@
 #include "app/features/attendance/attendance_controller.h"
 
 #include "app/core/log/debug_log.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_in_location.h"
 #include "app/services/location_service.h"

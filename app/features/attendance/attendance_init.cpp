@@ -4,9 +4,12 @@
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
 #include "app/features/attendance/attendance_controller.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_flow.h"
+#include "app/features/attendance/clock_in_gate.h"
+#include "app/features/attendance/home_summary.h"
 #include "app/router/router_provider.h"
+#include "app/shell/work_gate.h"
 #include "platform/router/router.h"
 
 #include <QPointer>
@@ -33,17 +36,22 @@ QCoro::Task<bool> discloseOverRouter(platform::ProviderContainer& container, Loc
   co_return co_await showLocationDisclosure(context, purpose);
 }
 
+QWidget* clockInGateAround(QWidget* content, QWidget* parent) { return new ClockInGate(content, parent); }
+
 }  // namespace
 
 void initAttendance() {
   bindSessionReset(attendanceStatusProvider);
   bindSessionReset(attendanceHistoryProvider);
+  bindSessionReset(homeSummaryProvider);
   bindPreSwitchSettle(attendanceStatusProvider);
   bindDataGroupProvider(attendanceStatusProvider);
   bindDataGroupProvider(attendanceHistoryProvider);
   logoutSources().onShift = onShiftForLogout;
   logoutSources().clockOut = clockOutForLogout;
   bindLocationDisclosure(discloseOverRouter);
+  workGateHook().wrap = clockInGateAround;
+  workGateHook().mayStart = ensureClockedIn;
 }
 
 }  // namespace corvel

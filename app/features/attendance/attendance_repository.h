@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/attendance/attendance_status.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -58,20 +57,5 @@ nlohmann::json clockOutClaimBody(const QDateTime& clockOutAt, const QString& rea
 
 // The records of a history reply: null is the empty list; anything else must be a list of objects.
 QList<AttendanceRecord> parseAttendanceHistoryReply(const nlohmann::json& body);
-
-std::shared_ptr<AttendanceRepository> buildAttendanceRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<AttendanceRepository>> attendanceRepositoryProvider;
-
-// The status of the signed-in staff member, kept for the container's life and reloaded when the
-// staff id changes; notSignedInAttendance while nobody is signed in (no request then).
-[[nodiscard]] QCoro::Task<AttendanceStatus> loadAttendanceStatus(platform::Ref ref);
-extern const platform::FutureProvider<AttendanceStatus> attendanceStatusProvider;
-// Not on shift, no open record, no shifts to claim.
-extern const AttendanceStatus notSignedInAttendance;
-
-// The records of a range keyed by from, "|" and to; a key without "|" fails with
-// std::invalid_argument.
-[[nodiscard]] QCoro::Task<QList<AttendanceRecord>> loadAttendanceHistory(platform::Ref ref, QString key);
-extern const platform::FutureProviderFamily<QList<AttendanceRecord>, QString> attendanceHistoryProvider;
 
 }  // namespace corvel

@@ -3,7 +3,7 @@
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_controller.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/features/attendance/on_shift_banner.h"
 #include "app/features/attendance/today_shift_line.h"

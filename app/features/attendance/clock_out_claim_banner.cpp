@@ -1,15 +1,15 @@
 #include "app/features/attendance/clock_out_claim_banner.h"
 
 #include "app/core/l10n/app_localizations.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_out_claim_dialog.h"
-#include "app/ui/tinted_panel.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/column.h"
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/primary_button.h"
+#include "app/ui/tinted_panel.h"
 #include "platform/async/spawn.h"
 
 #include <QHBoxLayout>

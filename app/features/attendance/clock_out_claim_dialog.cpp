@@ -2,6 +2,8 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/server_error.h"
+#include "app/features/attendance/attendance_providers.h"
+#include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/clock_out_claim_controller.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"

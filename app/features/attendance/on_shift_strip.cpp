@@ -2,7 +2,7 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/attendance/attendance_controller.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_flow.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/painters/card_painter.h"

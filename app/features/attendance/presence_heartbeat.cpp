@@ -6,6 +6,7 @@
 #include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/log/debug_log.h"
 #include "app/core/startup/device_clock.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "platform/async/spawn.h"
 #include "platform/http/http_error.h"

@@ -2,7 +2,7 @@
 
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
-#include "app/features/deliveries/deliveries_repository.h"
+#include "app/features/deliveries/deliveries_providers.h"
 
 namespace corvel {
 

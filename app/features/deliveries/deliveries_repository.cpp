@@ -1,12 +1,8 @@
 #include "app/features/deliveries/deliveries_repository.h"
 
 #include "app/auth/current_store.h"
-#include "app/auth/session_state.h"
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
-#include "app/core/session_scope/keep_for_session.h"
-#include "platform/reactive/provider_container.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,19 +19,6 @@ QString deliveryPath(const QString& storeId, const QString& orderId, const char*
 
 // Built outside the coroutines: GCC 12 cannot initialise a JSON object in a coroutine frame.
 nlohmann::json textBody(const char* key, const QString& text) { return {{key, text.toStdString()}}; }
-
-QCoro::Task<QList<Delivery>> loadDeliveries(platform::Ref ref, QString view) {
-  keepForSession(ref, deliveriesProvider(view));
-  const CurrentStaff current = ref.watch(currentStaffProvider);
-  if (!current.signedIn()) co_return QList<Delivery>{};
-  const std::shared_ptr<DeliveriesRepository> repository = ref.read(deliveriesRepositoryProvider);
-  const std::optional<QString> storeId = storeIdOf(current);
-  co_return co_await repository->fetchDeliveries(*storeId, view);
-}
-
-std::shared_ptr<DeliveriesRepository> buildDeliveriesRepository(platform::Ref ref) {
-  return std::make_shared<DeliveriesRepository>(*ref.watch(apiClientProvider));
-}
 
 }  // namespace
 
@@ -66,11 +49,5 @@ QCoro::Task<DeliveryResult> DeliveriesRepository::markDelivered(QString storeId,
       co_await client_.post(deliveryPath(storeId, orderId, "deliver"), textBody("collect", collect));
   co_return DeliveryResult::fromJson(reply.body);
 }
-
-const platform::Provider<std::shared_ptr<DeliveriesRepository>> deliveriesRepositoryProvider{
-    buildDeliveriesRepository, {.name = QStringLiteral("deliveriesRepositoryProvider")}};
-
-const platform::FutureProviderFamily<QList<Delivery>, QString> deliveriesProvider{
-    loadDeliveries, {.name = QStringLiteral("deliveriesProvider")}};
 
 }  // namespace corvel

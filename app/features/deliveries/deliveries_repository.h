@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/deliveries/delivery.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -39,10 +38,5 @@ class DeliveriesRepository {
 
 // The deliveries of a list reply: an object's "deliveries" (none when missing); any other body none.
 QList<Delivery> parseDeliveriesReply(const nlohmann::json& body);
-
-extern const platform::Provider<std::shared_ptr<DeliveriesRepository>> deliveriesRepositoryProvider;
-// The deliveries of one view word, kept for the session; empty while nobody is signed in,
-// NoStoreJoinedException for a staff member without a store.
-extern const platform::FutureProviderFamily<QList<Delivery>, QString> deliveriesProvider;
 
 }  // namespace corvel

@@ -1,13 +1,10 @@
 #include "app/features/deliveries/delivery_messages.h"
 
-#include "app/core/config/app_settings.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/server_error.h"
 #include "app/core/json/lenient_json_reader.h"
 #include "platform/http/http_error.h"
 
-#include <QLocale>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace corvel {
@@ -26,12 +23,6 @@ constexpr TextPair paymentRequired{"Đơn chưa trả — chọn cách khách tr
 constexpr TextPair reasonRequired{"Cần ghi lý do trả đơn.", "A reason is required."};
 
 }  // namespace delivery_message_texts
-
-QString mapCoordinate(double value) {
-  QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-  if (std::isfinite(value) && std::trunc(value) == value) text += QStringLiteral(".0");
-  return text;
-}
 
 std::optional<QString> deliveryCodeMessage(const platform::http::HttpError& error, const AppLocalizations& texts) {
   const nlohmann::json body = error.response() ? error.response()->body : nlohmann::json();
@@ -52,17 +43,6 @@ std::optional<QString> deliveryCodeMessage(const platform::http::HttpError& erro
 }
 
 }  // namespace
-
-QString mapSearchLink(double latitude, double longitude) {
-  return mapSearchLink(readAppSettings().mapSearchHost, latitude, longitude);
-}
-
-QString mapSearchLink(const QString& host, double latitude, double longitude) {
-  QString base = host;
-  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-  return base + QStringLiteral("/maps/search/?api=1&query=") + mapCoordinate(latitude) + QLatin1Char(',') +
-         mapCoordinate(longitude);
-}
 
 std::optional<QString> claimedByNameFromError(const nlohmann::json& body) {
   return LenientJsonReader(body).at("error").nonEmptyText("claimed_by_name");

@@ -3,8 +3,8 @@
 #include "app/core/format/date_format.h"
 #include "app/core/startup/app_clock.h"
 #include "app/features/home/home_colors.h"
-#include "app/features/home/home_providers.h"
 #include "app/features/home/home_texts.h"
+#include "app/features/shifts/home_today_shift_provider.h"
 #include "app/features/shifts/upcoming_assignments_provider.h"
 #include "app/ui/app_fonts.h"
 

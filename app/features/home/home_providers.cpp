@@ -3,11 +3,10 @@
 #include "app/core/format/date_format.h"
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/core/startup/app_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/orders/orders_in_range_provider.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/features/performance/review_repository.h"
-#include "app/features/shifts/current_shift.h"
-#include "app/features/shifts/shift_repository.h"
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {
@@ -80,20 +79,5 @@ QCoro::Task<std::optional<double>> loadAverageReviewScore(platform::Ref ref) {
 
 const platform::FutureProvider<std::optional<double>> averageReviewScoreProvider{
     loadAverageReviewScore, {.name = QStringLiteral("averageReviewScoreProvider"), .autoDispose = true}};
-
-QCoro::Task<std::optional<ShiftAssignment>> loadHomeTodayShift(platform::Ref ref) {
-  keepForSession(ref, homeTodayShiftProvider);
-  const QDateTime now = appClock();
-  const std::shared_ptr<ShiftRepository> repository = ref.read(shiftRepositoryProvider);
-  QCoro::Task<QList<ShiftAssignment>> fetching =
-      repository->fetchAssignments(formatIsoDate(now.addDays(-1)), formatIsoDate(now));
-  const QList<ShiftAssignment> assignments = co_await std::move(fetching);
-  const std::optional<CurrentShiftWindow> current = pickCurrentShift(assignments, now);
-  if (!current) co_return std::nullopt;
-  co_return current->assignment;
-}
-
-const platform::FutureProvider<std::optional<ShiftAssignment>> homeTodayShiftProvider{
-    loadHomeTodayShift, {.name = QStringLiteral("homeTodayShiftProvider"), .autoDispose = true}};
 
 }  // namespace corvel

@@ -1,13 +1,13 @@
 #pragma once
-// The dashboard's numbers of today: the store's orders, the minutes worked, the average review
-// score, and the shift assignment around now. The three loaded ones live for the session and
-// belong to the data groups of shifts, orders and reviews; a session change resets all of them.
+// The dashboard's numbers of today: the store's orders, the minutes worked and the average review
+// score (the shift assignment around now is the shifts room's homeTodayShiftProvider). The two
+// loaded ones live for the session and belong to the data groups of orders and reviews; a session
+// change resets all of them.
 // "Today" and "now" come from the app's clock when a provider builds; nothing ticks with time.
 
 #include "app/features/attendance/attendance_status.h"
 #include "app/features/orders/order.h"
 #include "app/features/performance/review.h"
-#include "app/features/shifts/shift_assignment.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
@@ -33,9 +33,5 @@ extern const platform::FutureProvider<QList<Order>> homeOrdersTodayProvider;
 
 [[nodiscard]] QCoro::Task<std::optional<double>> loadAverageReviewScore(platform::Ref ref);
 extern const platform::FutureProvider<std::optional<double>> averageReviewScoreProvider;
-
-// The assignment of yesterday or today that is current now (see pickCurrentShift); none without one.
-[[nodiscard]] QCoro::Task<std::optional<ShiftAssignment>> loadHomeTodayShift(platform::Ref ref);
-extern const platform::FutureProvider<std::optional<ShiftAssignment>> homeTodayShiftProvider;
 
 }  // namespace corvel

@@ -1,8 +1,8 @@
 #include "app/features/home/home_role_tiles.h"
 
 #include "app/auth/session_state.h"
+#include "app/features/attendance/home_summary.h"
 #include "app/features/home/home_colors.h"
-#include "app/features/home/home_summary.h"
 #include "app/features/home/home_texts.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"

@@ -2,7 +2,7 @@
 
 #include "app/auth/session_state.h"
 #include "app/features/account/workplace_header.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_out_claim_banner.h"
 #include "app/features/attendance/shift_status_card.h"
 #include "app/features/home/home_colors.h"

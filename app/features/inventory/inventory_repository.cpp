@@ -2,7 +2,6 @@
 
 #include "app/auth/current_store.h"
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 
 namespace corvel {
@@ -65,12 +64,5 @@ QCoro::Task<> HttpInventoryRepository::adjustInventoryItem(QString id, QString t
   (void)co_await client_.post(stockItemPath(id) + QStringLiteral("/adjust"),
                               stockAdjustBody(type, quantity, note, clientRequestId));
 }
-
-std::shared_ptr<InventoryRepository> buildInventoryRepository(platform::Ref ref) {
-  return std::make_shared<HttpInventoryRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<InventoryRepository>> inventoryRepositoryProvider{
-    buildInventoryRepository, {.name = QStringLiteral("inventoryRepositoryProvider")}};
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 #include "app/core/net/api_client.h"
 #include "app/features/inventory/inventory_item.h"
 #include "app/features/inventory/stock_quantity.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -55,8 +54,5 @@ class HttpInventoryRepository final : public InventoryRepository {
 // The items of a stock reply: the body must be an object; a missing or null "items" is the empty
 // list.
 QList<InventoryItem> parseInventoryItemsReply(const nlohmann::json& body);
-
-std::shared_ptr<InventoryRepository> buildInventoryRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<InventoryRepository>> inventoryRepositoryProvider;
 
 }  // namespace corvel

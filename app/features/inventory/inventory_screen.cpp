@@ -3,7 +3,6 @@
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/l10n/app_localizations.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/inventory/inventory_item_add_dialog.h"
 #include "app/features/inventory/inventory_item_edit_dialog.h"
 #include "app/features/inventory/inventory_items_provider.h"
@@ -11,6 +10,7 @@
 #include "app/features/inventory/stock_adjust_dialog.h"
 #include "app/features/inventory/stock_item_card.h"
 #include "app/features/inventory/stock_item_status.h"
+#include "app/shell/work_gate.h"
 #include "app/shell/work_screen_scaffold.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/form_factor.h"
@@ -133,7 +133,7 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  bodyColumn->addWidget(new ClockInGate(states_, body));
+  bodyColumn->addWidget(gateWork(states_, body));
   layout->addWidget(new WorkScreenScaffold(l10n.text(inventory_texts::title), body, {refresh, add}, this));
   updateLayoutForWidth();
   updateView();

@@ -4,6 +4,7 @@
 #include "app/auth/session_state.h"
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/features/performance/dish_rating_repository.h"
+#include "app/features/performance/performance_providers.h"
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {

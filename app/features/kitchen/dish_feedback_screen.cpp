@@ -8,6 +8,7 @@
 #include "app/features/kitchen/dish_feedback_provider.h"
 #include "app/features/performance/dish_rating_card.h"
 #include "app/features/performance/dish_tags.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/shell/work_screen_scaffold.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"

@@ -2,7 +2,7 @@
 
 #include "app/auth/session_resets.h"
 #include "app/core/data_groups/data_groups.h"
-#include "app/features/leave/leave_repository.h"
+#include "app/features/leave/leave_providers.h"
 
 namespace corvel {
 

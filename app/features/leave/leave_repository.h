@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/leave/leave_request.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -44,10 +43,5 @@ nlohmann::json leaveRequestBody(const QString& clientRequestId, const QString& t
 QList<LeaveRequest> parseLeaveRequestsReply(const nlohmann::json& body);
 QList<LeaveBalance> parseLeaveBalancesReply(const nlohmann::json& body);
 QList<LeaveType> parseLeaveTypesReply(const nlohmann::json& body);
-
-extern const platform::Provider<std::shared_ptr<LeaveRepository>> leaveRepositoryProvider;
-// The staff member's requests and balances, kept for the session once read while signed in.
-extern const platform::FutureProvider<QList<LeaveRequest>> leaveRequestsProvider;
-extern const platform::FutureProvider<QList<LeaveBalance>> leaveBalancesProvider;
 
 }  // namespace corvel

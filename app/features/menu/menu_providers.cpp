@@ -3,6 +3,7 @@
 #include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
 #include "app/core/config/state_error.h"
+#include "app/core/net/api_client_provider.h"
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/features/menu/category_order.h"
 #include "app/features/menu/menu_repository.h"
@@ -244,5 +245,12 @@ QList<MenuOption> optionsOfGroupIn(const QList<OptionGroup>& groups, const QStri
   }
   return options;
 }
+
+std::shared_ptr<MenuRepository> buildMenuRepository(platform::Ref ref) {
+  return std::make_shared<MenuRepository>(*ref.watch(apiClientProvider));
+}
+
+const platform::Provider<std::shared_ptr<MenuRepository>> menuRepositoryProvider{
+    buildMenuRepository, {.name = QStringLiteral("menuRepositoryProvider")}};
 
 }  // namespace corvel

@@ -9,6 +9,7 @@
 
 #include "app/features/menu/dish.h"
 #include "app/features/menu/menu_category.h"
+#include "app/features/menu/menu_repository.h"
 #include "app/features/menu/no_current_store_error.h"
 #include "app/features/menu/option_group.h"
 #include "app/features/menu/recipe_line.h"
@@ -137,5 +138,8 @@ QList<MenuOption> optionsOfGroup(platform::ProviderContainer& container, const Q
 QList<MenuOption> optionsOfGroupIn(const QList<OptionGroup>& groups, const QString& groupId);
 // The group with that id in the option groups' current value; none while they have none.
 std::optional<OptionGroup> currentOptionGroup(platform::ProviderContainer& container, const QString& groupId);
+
+std::shared_ptr<MenuRepository> buildMenuRepository(platform::Ref ref);
+extern const platform::Provider<std::shared_ptr<MenuRepository>> menuRepositoryProvider;
 
 }  // namespace corvel

@@ -2,7 +2,6 @@
 
 #include "app/auth/current_store.h"
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 
 namespace corvel {
@@ -207,12 +206,5 @@ QCoro::Task<> MenuRepository::saveOptionRecipeLine(QString optionId, QString con
 QCoro::Task<> MenuRepository::deleteOptionRecipeLine(QString optionId, QString lineId) const {
   (void)co_await client_.del(optionPath(optionId) + QStringLiteral("/recipes/") + pathSegment(lineId));
 }
-
-std::shared_ptr<MenuRepository> buildMenuRepository(platform::Ref ref) {
-  return std::make_shared<MenuRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<MenuRepository>> menuRepositoryProvider{
-    buildMenuRepository, {.name = QStringLiteral("menuRepositoryProvider")}};
 
 }  // namespace corvel

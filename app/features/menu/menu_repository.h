@@ -12,7 +12,6 @@
 #include "app/features/menu/option_group.h"
 #include "app/features/inventory/stock_quantity.h"
 #include "app/features/menu/recipe_line.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -103,8 +102,5 @@ QList<Dish> parseDishesReply(const nlohmann::json& body);
 QList<OptionGroup> parseOptionGroupsReply(const nlohmann::json& body);
 QList<DishRecipeLine> parseDishRecipeReply(const nlohmann::json& body);
 QList<OptionRecipeLine> parseOptionRecipeReply(const nlohmann::json& body);
-
-std::shared_ptr<MenuRepository> buildMenuRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<MenuRepository>> menuRepositoryProvider;
 
 }  // namespace corvel

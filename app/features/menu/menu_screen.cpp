@@ -1,7 +1,6 @@
 #include "app/features/menu/menu_screen.h"
 
 #include "app/core/l10n/app_localizations.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/menu/dishes_tab.h"
 #include "app/features/menu/menu_categories_tab.h"
 #include "app/features/menu/menu_layout.h"
@@ -9,6 +8,7 @@
 #include "app/features/menu/menu_segmented_tabs.h"
 #include "app/features/menu/menu_texts.h"
 #include "app/features/menu/option_groups_tab.h"
+#include "app/shell/work_gate.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/palette.h"
@@ -51,7 +51,7 @@ MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
   stack_ = new QStackedWidget(tabsArea);
   stack_->setObjectName(QStringLiteral("menu-tab-stack"));
   areaColumn->addWidget(stack_);
-  gate_ = new ClockInGate(tabsArea, this);
+  gate_ = gateWork(tabsArea, this);
   column->addSpacing(12);
   column->addWidget(gate_, 1);
   // Built inside the screen, so that each tab finds the scopes from its construction on.

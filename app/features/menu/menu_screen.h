@@ -10,7 +10,6 @@ class QStackedWidget;
 
 namespace corvel {
 
-class ClockInGate;
 class DishesTab;
 class MenuCategoriesTab;
 class MenuSegmentedTabs;
@@ -30,7 +29,8 @@ class MenuScreen final : public QWidget {
 
   MenuSegmentedTabs* tabs() const { return tabs_; }
   QStackedWidget* stack() const { return stack_; }
-  ClockInGate* gate() const { return gate_; }
+  // The work gate around the stack (the stack itself while no gate is bound).
+  QWidget* gate() const { return gate_; }
   MenuCategoriesTab* categoriesTab() const { return categories_; }
   DishesTab* dishesTab() const { return dishes_; }
   OptionGroupsTab* optionGroupsTab() const { return optionGroups_; }
@@ -48,7 +48,7 @@ class MenuScreen final : public QWidget {
   PlainLabel* title_;
   MenuSegmentedTabs* tabs_;
   QStackedWidget* stack_;
-  ClockInGate* gate_;
+  QWidget* gate_;
   MenuCategoriesTab* categories_;
   DishesTab* dishes_;
   OptionGroupsTab* optionGroups_;

@@ -4,10 +4,12 @@
 #include "app/auth/session_time.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/format/duration_format.h"
+#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_route.h"
 #include "app/features/orders/order_texts.h"
+#include "app/shell/work_gate.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
 #include "app/ui/dialogs/result_dialog.h"
@@ -292,7 +294,7 @@ QCoro::Task<> NewOrderAlertOverlay::accept() {
   QPointer<NewOrderAlertOverlay> self(this);
   QPointer<platform::ProviderContainer> container = platform::providerContainerOf(this);
   if (!container) co_return;
-  const bool mayGo = co_await ensureClockedIn(this, *container);
+  const bool mayGo = co_await mayStartWork(this, *container);
   if (!mayGo || !self || !container) co_return;
   accepting_ = true;
   consumer_.update();

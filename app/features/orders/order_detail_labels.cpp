@@ -1,6 +1,6 @@
 #include "app/features/orders/order_detail_labels.h"
 
-#include "app/features/deliveries/delivery_messages.h"
+#include "app/core/config/map_search_link.h"
 #include "app/features/orders/order_detail_style.h"
 #include "app/features/orders/order_detail_texts.h"
 

@@ -1,6 +1,7 @@
 #include "app/features/orders/order_detail_provider.h"
 
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/orders/orders_providers.h"
 #include "app/features/orders/orders_repository.h"
 #include "platform/reactive/provider_container.h"
 

@@ -1,12 +1,11 @@
 #include "app/features/orders/order_detail_view.h"
 
+#include "app/core/config/map_search_link.h"
 #include "app/core/errors/error_message.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/net/path_segment.h"
+#include "app/core/platform_services/external_url_opener.h"
 #include "app/core/platform_services/platform_registry_provider.h"
-#include "app/features/attendance/clock_in_gate.h"
-#include "app/features/deliveries/delivery_messages.h"
-#include "app/features/deliveries/external_url_opener.h"
 #include "app/features/orders/cancel_order_sheet.h"
 #include "app/features/orders/order_action_button.h"
 #include "app/features/orders/order_detail_labels.h"
@@ -16,10 +15,11 @@
 #include "app/features/orders/order_detail_summary.h"
 #include "app/features/orders/order_detail_texts.h"
 #include "app/features/orders/order_detail_totals.h"
-#include "app/ui/lists/keyed_list.h"
-#include "app/ui/icons.h"
-#include "app/ui/overlay/toast.h"
+#include "app/shell/work_gate.h"
 #include "app/ui/divider.h"
+#include "app/ui/icons.h"
+#include "app/ui/lists/keyed_list.h"
+#include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/secondary_button.h"
@@ -299,7 +299,7 @@ QCoro::Task<> OrderDetailView::changeOrderStatus(QString target) {
   const QPointer<OrderDetailView> self(this);
   platform::ProviderContainer& container = consumer_.container();
   const QPointer<platform::ProviderContainer> guarded(&container);
-  const bool clockedIn = co_await ensureClockedIn(this, container);
+  const bool clockedIn = co_await mayStartWork(this, container);
   if (!clockedIn || !self || !guarded) co_return;
   // The page may go while the write runs: what is needed after it is copied first.
   const QString orderId = orderId_;
@@ -320,7 +320,7 @@ QCoro::Task<> OrderDetailView::changeItemStatus(QString itemId, QString target) 
   const QPointer<OrderDetailView> self(this);
   platform::ProviderContainer& container = consumer_.container();
   const QPointer<platform::ProviderContainer> guarded(&container);
-  const bool clockedIn = co_await ensureClockedIn(this, container);
+  const bool clockedIn = co_await mayStartWork(this, container);
   if (!clockedIn || !self || !guarded) co_return;
   try {
     co_await guarded->notifier(orderDetailProvider(orderId_)).setItemStatus(itemId, target);
@@ -332,7 +332,7 @@ QCoro::Task<> OrderDetailView::confirmCancelOrder() {
   const QPointer<OrderDetailView> self(this);
   platform::ProviderContainer& container = consumer_.container();
   const QPointer<platform::ProviderContainer> guarded(&container);
-  const bool clockedIn = co_await ensureClockedIn(this, container);
+  const bool clockedIn = co_await mayStartWork(this, container);
   if (!clockedIn || !self || !guarded) co_return;
   const std::optional<QString> title =
       l10nOf(this).text(order_detail_texts::cancelTitlePrefix) + order_.orderNumber + u'?';
@@ -348,7 +348,7 @@ QCoro::Task<> OrderDetailView::collectCashForOrder() {
   const QPointer<OrderDetailView> self(this);
   platform::ProviderContainer& container = consumer_.container();
   const QPointer<platform::ProviderContainer> guarded(&container);
-  const bool clockedIn = co_await ensureClockedIn(this, container);
+  const bool clockedIn = co_await mayStartWork(this, container);
   if (!clockedIn || !self || !guarded) co_return;
   platform::Router* router = platform::Router::of(this);
   if (!router) co_return;

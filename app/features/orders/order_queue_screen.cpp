@@ -2,12 +2,12 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/errors/error_texts.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_queue_groups.h"
 #include "app/features/orders/order_route.h"
 #include "app/features/orders/table_orders_card.h"
 #include "app/services/connection_banner.h"
+#include "app/shell/work_gate.h"
 #include "app/shell/work_screen_scaffold.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/column.h"
@@ -208,7 +208,7 @@ OrderQueueScreen::OrderQueueScreen(QWidget* parent) : QWidget(parent), consumer_
   states_->setStaleBanner(stale_);
 
   bodyColumn->addWidget(new ConnectionBanner(body));
-  bodyColumn->addWidget(new ClockInGate(states_, body), 1);
+  bodyColumn->addWidget(gateWork(states_, body), 1);
 
   auto* refresh = new RefreshButton(
       this, [self] { return reloadQueue(self); }, RefreshScope::callbackOnly);

@@ -3,6 +3,7 @@
 #include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/orders/orders_providers.h"
 #include "app/features/orders/orders_repository.h"
 #include "platform/reactive/provider_container.h"
 

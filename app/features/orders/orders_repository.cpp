@@ -3,7 +3,6 @@
 #include "app/auth/current_store.h"
 #include "app/core/json/json_reader.h"
 #include "app/core/json/lenient_json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 #include "platform/async/off_thread.h"
 
@@ -91,12 +90,5 @@ QCoro::Task<> HttpOrdersRepository::updateOrderItemStatus(QString itemId, QStrin
   (void)co_await client_.patch(QStringLiteral("/order-items/") + pathSegment(itemId) + QStringLiteral("/status"),
                                statusBody(status));
 }
-
-std::shared_ptr<OrdersRepository> buildOrdersRepository(platform::Ref ref) {
-  return std::make_shared<HttpOrdersRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<OrdersRepository>> ordersRepositoryProvider{
-    buildOrdersRepository, {.name = QStringLiteral("ordersRepositoryProvider")}};
 
 }  // namespace corvel

@@ -8,7 +8,6 @@
 #include "app/core/net/api_client.h"
 #include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/order.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -57,8 +56,5 @@ class HttpOrdersRepository final : public OrdersRepository {
 QList<Order> parseActiveOrdersReply(const nlohmann::json& body);
 // The orders of a range reply: the body must be an object; a missing "orders" is the empty list.
 QList<Order> parseOrdersInRangeReply(const nlohmann::json& body);
-
-std::shared_ptr<OrdersRepository> buildOrdersRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<OrdersRepository>> ordersRepositoryProvider;
 
 }  // namespace corvel

@@ -1,6 +1,7 @@
 #include "app/features/payments/cashier_service.h"
 
 #include "app/core/config/state_error.h"
+#include "app/features/payments/payments_providers.h"
 #include "app/features/payments/payments_repository.h"
 #include "app/features/payments/session_checkout.h"
 #include "platform/reactive/provider_container.h"

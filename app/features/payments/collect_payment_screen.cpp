@@ -2,11 +2,12 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/format/money_format.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/order_detail_provider.h"
 #include "app/features/payments/cashier_service.h"
+#include "app/features/payments/max_digits_formatter.h"
 #include "app/features/payments/payment_error_message.h"
-#include "app/features/payments/payment_screen_parts.h"
+#include "app/features/payments/payment_screen_frame.h"
+#include "app/shell/work_gate.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/back_header.h"
@@ -353,7 +354,7 @@ QCoro::Task<> CollectPaymentScreen::confirmCollected() {
   if (busy_) co_return;
   const QPointer<CollectPaymentScreen> self(this);
   const QPointer<platform::ProviderContainer> container(&consumer_.container());
-  QCoro::Task<bool> gate = ensureClockedIn(this, *container);
+  QCoro::Task<bool> gate = mayStartWork(this, *container);
   const bool mayGo = co_await std::move(gate);
   if (!mayGo || !self || !container || busy_) co_return;
   const platform::AsyncValue<Order> order = container->read(orderDetailProvider(orderId_));

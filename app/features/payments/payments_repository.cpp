@@ -1,10 +1,7 @@
 #include "app/features/payments/payments_repository.h"
 
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
-#include "app/core/session_scope/keep_for_session.h"
-#include "platform/reactive/provider_container.h"
 
 namespace corvel {
 
@@ -25,16 +22,6 @@ nlohmann::json refundBody(qint64 amount, const QString& reason, const QString& c
   nlohmann::json body = {{"amount", amount}, {"reason", reason.toStdString()}};
   if (!clientRequestId.isEmpty()) body["client_request_id"] = clientRequestId.toStdString();
   return body;
-}
-
-QCoro::Task<QList<Payment>> loadOrderPayments(platform::Ref ref, QString orderId) {
-  keepForSession(ref, orderPaymentsProvider(orderId));
-  const std::shared_ptr<PaymentsRepository> repository = ref.read(paymentsRepositoryProvider);
-  co_return co_await repository->listOrderPayments(orderId);
-}
-
-std::shared_ptr<PaymentsRepository> buildPaymentsRepository(platform::Ref ref) {
-  return std::make_shared<PaymentsRepository>(*ref.watch(apiClientProvider));
 }
 
 }  // namespace
@@ -74,11 +61,5 @@ QCoro::Task<bool> PaymentsRepository::refundPayment(QString paymentId, qint64 am
                                                    refundBody(amount, reason, clientRequestId));
   co_return reply.status == 200;
 }
-
-const platform::Provider<std::shared_ptr<PaymentsRepository>> paymentsRepositoryProvider{
-    buildPaymentsRepository, {.name = QStringLiteral("paymentsRepositoryProvider")}};
-
-const platform::FutureProviderFamily<QList<Payment>, QString> orderPaymentsProvider{
-    loadOrderPayments, {.name = QStringLiteral("orderPaymentsProvider")}};
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/payments/payment.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -39,9 +38,5 @@ class PaymentsRepository {
 QList<Payment> parsePaymentsReply(const nlohmann::json& body);
 // The payment of a create reply: its "payment" object when present, else the reply itself.
 Payment parseCreatedPayment(const nlohmann::json& body);
-
-extern const platform::Provider<std::shared_ptr<PaymentsRepository>> paymentsRepositoryProvider;
-// The payments of one order, kept for the session; a member of the data group of orders.
-extern const platform::FutureProviderFamily<QList<Payment>, QString> orderPaymentsProvider;
 
 }  // namespace corvel

@@ -2,7 +2,7 @@
 
 #include "app/core/errors/error_message.h"
 #include "app/core/format/money_format.h"
-#include "app/features/payments/payment_screen_parts.h"
+#include "app/features/payments/max_digits_formatter.h"
 #include "app/ui/app_fonts.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/column.h"

@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/payroll/payslip.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -35,8 +34,5 @@ class HttpPayslipRepository final : public PayslipRepository {
 
 // The payslips of a reply: null is the empty list; anything else must be a list of objects.
 QList<Payslip> parsePayslipsReply(const nlohmann::json& body);
-
-std::shared_ptr<PayslipRepository> buildPayslipRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<PayslipRepository>> payslipRepositoryProvider;
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/performance/customer_rating.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <memory>
@@ -33,8 +32,5 @@ class HttpCustomerRatingRepository final : public CustomerRatingRepository {
 
 // The ratings of a reply: an object is read strictly; any other body is the empty value.
 CustomerRatings parseCustomerRatingsReply(const nlohmann::json& body);
-
-std::shared_ptr<CustomerRatingRepository> buildCustomerRatingRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<CustomerRatingRepository>> customerRatingRepositoryProvider;
 
 }  // namespace corvel

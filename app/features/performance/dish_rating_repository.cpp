@@ -2,7 +2,6 @@
 
 #include "app/auth/current_store.h"
 #include "app/core/json/lenient_json_reader.h"
-#include "app/core/net/api_client_provider.h"
 
 namespace corvel {
 namespace {
@@ -41,12 +40,5 @@ QCoro::Task<KitchenDishRatings> HttpDishRatingRepository::fetchKitchenDishRating
       co_await client_.get(storePath(storeId, QStringLiteral("/kitchen/dish-ratings")), std::move(query));
   co_return parseKitchenDishRatingsReply(reply.body);
 }
-
-std::shared_ptr<DishRatingRepository> buildDishRatingRepository(platform::Ref ref) {
-  return std::make_shared<HttpDishRatingRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<DishRatingRepository>> dishRatingRepositoryProvider{
-    buildDishRatingRepository, {.name = QStringLiteral("dishRatingRepositoryProvider")}};
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/performance/dish_rating.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -51,8 +50,5 @@ class HttpDishRatingRepository final : public DishRatingRepository {
 // The replies: an object is read strictly; any other body is the empty value (the empty page).
 MyDishRatings parseMyDishRatingsReply(const nlohmann::json& body);
 KitchenDishRatings parseKitchenDishRatingsReply(const nlohmann::json& body);
-
-std::shared_ptr<DishRatingRepository> buildDishRatingRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<DishRatingRepository>> dishRatingRepositoryProvider;
 
 }  // namespace corvel

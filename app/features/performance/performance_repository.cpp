@@ -1,7 +1,6 @@
 #include "app/features/performance/performance_repository.h"
 
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 
 namespace corvel {
 
@@ -21,12 +20,5 @@ QCoro::Task<QList<PerformanceResult>> HttpPerformanceRepository::fetchPerformanc
   const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/me/performance"));
   co_return parsePerformanceReply(reply.body);
 }
-
-std::shared_ptr<PerformanceRepository> buildPerformanceRepository(platform::Ref ref) {
-  return std::make_shared<HttpPerformanceRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<PerformanceRepository>> performanceRepositoryProvider{
-    buildPerformanceRepository, {.name = QStringLiteral("performanceRepositoryProvider")}};
 
 }  // namespace corvel

@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/performance/performance_result.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -36,8 +35,5 @@ class HttpPerformanceRepository final : public PerformanceRepository {
 // The scorecards of a reply: an object gives its "results"; then null (or no "results") is the
 // empty list, a list gives its objects (other elements left out), and anything else fails.
 QList<PerformanceResult> parsePerformanceReply(const nlohmann::json& body);
-
-std::shared_ptr<PerformanceRepository> buildPerformanceRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<PerformanceRepository>> performanceRepositoryProvider;
 
 }  // namespace corvel

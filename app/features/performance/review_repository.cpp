@@ -1,7 +1,6 @@
 #include "app/features/performance/review_repository.h"
 
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 
 namespace corvel {
 
@@ -13,12 +12,5 @@ QCoro::Task<QList<Review>> HttpReviewRepository::fetchReviews() {
   const platform::http::HttpResponse reply = co_await client_.get(QStringLiteral("/me/reviews"));
   co_return parseReviewsReply(reply.body);
 }
-
-std::shared_ptr<ReviewRepository> buildReviewRepository(platform::Ref ref) {
-  return std::make_shared<HttpReviewRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<ReviewRepository>> reviewRepositoryProvider{
-    buildReviewRepository, {.name = QStringLiteral("reviewRepositoryProvider")}};
 
 }  // namespace corvel

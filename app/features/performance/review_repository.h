@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/performance/review.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -34,8 +33,5 @@ class HttpReviewRepository final : public ReviewRepository {
 
 // The reviews of a reply: null is the empty list; anything else must be a list of objects.
 QList<Review> parseReviewsReply(const nlohmann::json& body);
-
-std::shared_ptr<ReviewRepository> buildReviewRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<ReviewRepository>> reviewRepositoryProvider;
 
 }  // namespace corvel

@@ -3,6 +3,7 @@
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/features/performance/customer_rating_repository.h"
 #include "app/features/performance/dish_rating_repository.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/features/performance/review_repository.h"
 #include "platform/reactive/provider_container.h"
 

@@ -1,8 +1,10 @@
 #include "app/features/requests/shift_tasks_card.h"
 
 #include "app/auth/session_time.h"
-#include "app/features/performance/dish_rating_card.h"
+#include "app/core/startup/device_clock.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
+#include "app/features/performance/dish_rating_card.h"
 #include "app/features/requests/requests_texts.h"
 #include "app/features/requests/task_board_provider.h"
 #include "app/features/requests/today_shift_tasks.h"

@@ -1,5 +1,6 @@
 #include "app/features/requests/task_actions.h"
 
+#include "app/features/requests/requests_providers.h"
 #include "app/features/requests/task_board_provider.h"
 #include "app/features/requests/task_repository.h"
 #include "platform/async/attempt.h"

@@ -2,6 +2,7 @@
 
 #include "app/auth/session_state.h"
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/requests/requests_providers.h"
 #include "app/features/requests/task_repository.h"
 #include "platform/reactive/provider_container.h"
 

@@ -1,6 +1,5 @@
 #include "app/features/requests/task_repository.h"
 
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 
 namespace corvel {
@@ -36,12 +35,5 @@ QCoro::Task<> HttpTaskRepository::reportTaskCantDo(QString taskId, QString reaso
   body["reason"] = reason.toStdString();
   (void)co_await client_.post(taskActionPath(taskId, "cant-do"), std::move(body));
 }
-
-std::shared_ptr<TaskRepository> buildTaskRepository(platform::Ref ref) {
-  return std::make_shared<HttpTaskRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<TaskRepository>> taskRepositoryProvider{
-    buildTaskRepository, {.name = QStringLiteral("taskRepositoryProvider")}};
 
 }  // namespace corvel

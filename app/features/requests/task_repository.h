@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/requests/assigned_task.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -43,8 +42,5 @@ class HttpTaskRepository final : public TaskRepository {
 
 // The board of a reply: anything but an object fails.
 TaskBoard parseTaskBoardReply(const nlohmann::json& body);
-
-std::shared_ptr<TaskRepository> buildTaskRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<TaskRepository>> taskRepositoryProvider;
 
 }  // namespace corvel

@@ -1,5 +1,6 @@
 #include "app/features/requests/ticket_actions.h"
 
+#include "app/features/requests/requests_providers.h"
 #include "app/features/requests/ticket_repository.h"
 #include "app/features/requests/tickets_provider.h"
 #include "platform/reactive/provider_container.h"

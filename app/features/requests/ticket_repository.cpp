@@ -2,7 +2,6 @@
 
 #include "app/core/json/json_reader.h"
 #include "app/core/json/lenient_json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 
 namespace corvel {
@@ -39,12 +38,5 @@ QCoro::Task<Ticket> HttpTicketRepository::createTicket(QString category, QString
 QCoro::Task<> HttpTicketRepository::cancelTicket(QString ticketId) {
   (void)co_await client_.post(ticketsPath + QLatin1Char('/') + pathSegment(ticketId) + QStringLiteral("/cancel"));
 }
-
-std::shared_ptr<TicketRepository> buildTicketRepository(platform::Ref ref) {
-  return std::make_shared<HttpTicketRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<TicketRepository>> ticketRepositoryProvider{
-    buildTicketRepository, {.name = QStringLiteral("ticketRepositoryProvider")}};
 
 }  // namespace corvel

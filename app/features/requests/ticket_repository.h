@@ -5,7 +5,6 @@
 
 #include "app/core/net/api_client.h"
 #include "app/features/requests/ticket.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -46,8 +45,5 @@ class HttpTicketRepository final : public TicketRepository {
 QList<Ticket> parseTicketsReply(const nlohmann::json& body);
 // The new request of a reply: an object is read as a request; anything else is the empty one.
 Ticket parseCreatedTicketReply(const nlohmann::json& body);
-
-std::shared_ptr<TicketRepository> buildTicketRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<TicketRepository>> ticketRepositoryProvider;
 
 }  // namespace corvel

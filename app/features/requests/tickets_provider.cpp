@@ -1,6 +1,7 @@
 #include "app/features/requests/tickets_provider.h"
 
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/requests/requests_providers.h"
 #include "app/features/requests/ticket_repository.h"
 #include "platform/reactive/provider_container.h"
 

@@ -3,6 +3,7 @@
 #include "app/auth/session_state.h"
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/features/shifts/shift_repository.h"
+#include "app/features/shifts/shifts_providers.h"
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {

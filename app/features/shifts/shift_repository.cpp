@@ -1,7 +1,6 @@
 #include "app/features/shifts/shift_repository.h"
 
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
 
 namespace corvel {
@@ -29,12 +28,5 @@ QCoro::Task<ShiftAssignment> HttpShiftRepository::rejectAssignment(QString id, Q
   // A body that is no object fails the read as a ShiftAssignment.
   co_return ShiftAssignment::fromJson(reply.body);
 }
-
-std::shared_ptr<ShiftRepository> buildShiftRepository(platform::Ref ref) {
-  return std::make_shared<HttpShiftRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<ShiftRepository>> shiftRepositoryProvider{
-    buildShiftRepository, {.name = QStringLiteral("shiftRepositoryProvider")}};
 
 }  // namespace corvel

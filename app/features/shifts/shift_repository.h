@@ -6,7 +6,6 @@
 #include "app/core/net/api_client.h"
 #include "app/features/shifts/next_shift.h"
 #include "app/features/shifts/shift_assignment.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -46,8 +45,5 @@ class HttpShiftRepository final : public ShiftRepository {
 
 // The assignments of a reply: null is the empty list; anything else must be a list of objects.
 QList<ShiftAssignment> parseAssignmentsReply(const nlohmann::json& body);
-
-std::shared_ptr<ShiftRepository> buildShiftRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<ShiftRepository>> shiftRepositoryProvider;
 
 }  // namespace corvel

@@ -2,8 +2,8 @@
 // Today's shift in time: the phase of one assignment at now, and the one slot of today that the
 // shift card and the dashboard's date line show.
 
-#include "app/features/attendance/shift_phase.h"
 #include "app/features/shifts/shift_assignment.h"
+#include "app/features/shifts/shift_phase.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,6 +3,7 @@
 #include "app/core/format/date_format.h"
 #include "app/core/session_scope/keep_for_session.h"
 #include "app/features/shifts/shift_repository.h"
+#include "app/features/shifts/shifts_providers.h"
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {

@@ -1,7 +1,9 @@
 #include "app/features/support/support_providers.h"
 
 #include "app/core/log/debug_log.h"
+#include "app/core/net/api_client_provider.h"
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/core/startup/device_clock.h"
 #include "app/features/support/support_repository.h"
 #include "platform/async/uncaught_error.h"
 #include "platform/reactive/provider_container.h"
@@ -46,5 +48,12 @@ QCoro::Task<SupportContact> loadSupportContact(platform::Ref ref) {
 
 const platform::FutureProvider<SupportContact> supportContactProvider{
     loadSupportContact, {.name = QStringLiteral("supportContactProvider"), .autoDispose = true}};
+
+std::shared_ptr<SupportRepository> buildSupportRepository(platform::Ref ref) {
+  return std::make_shared<SupportRepository>(*ref.watch(apiClientProvider), *ref.read(deviceClockProvider));
+}
+
+const platform::Provider<std::shared_ptr<SupportRepository>> supportRepositoryProvider{
+    buildSupportRepository, {.name = QStringLiteral("supportRepositoryProvider")}};
 
 }  // namespace corvel

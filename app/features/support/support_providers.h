@@ -4,6 +4,7 @@
 
 #include "app/features/support/support_contact.h"
 #include "app/features/support/support_inbox.h"
+#include "app/features/support/support_repository.h"
 #include "platform/reactive/provider.h"
 
 #include <QCoroTask>
@@ -24,5 +25,8 @@ extern const platform::Provider<int> supportUnreadCountProvider;
 // error. Not kept beyond its watchers.
 [[nodiscard]] QCoro::Task<SupportContact> loadSupportContact(platform::Ref ref);
 extern const platform::FutureProvider<SupportContact> supportContactProvider;
+
+std::shared_ptr<SupportRepository> buildSupportRepository(platform::Ref ref);
+extern const platform::Provider<std::shared_ptr<SupportRepository>> supportRepositoryProvider;
 
 }  // namespace corvel

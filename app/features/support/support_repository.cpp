@@ -1,8 +1,6 @@
 #include "app/features/support/support_repository.h"
 
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
-#include "app/core/startup/device_clock.h"
 
 #include <exception>
 
@@ -86,12 +84,5 @@ QCoro::Task<SupportContact> SupportRepository::fetchContact() const {
   const HttpResponse reply = co_await client_.get(QStringLiteral("/support/contact"));
   co_return SupportContact::fromJson(reply.body);
 }
-
-std::shared_ptr<SupportRepository> buildSupportRepository(platform::Ref ref) {
-  return std::make_shared<SupportRepository>(*ref.watch(apiClientProvider), *ref.read(deviceClockProvider));
-}
-
-const platform::Provider<std::shared_ptr<SupportRepository>> supportRepositoryProvider{
-    buildSupportRepository, {.name = QStringLiteral("supportRepositoryProvider")}};
 
 }  // namespace corvel

@@ -10,7 +10,6 @@
 #include "app/features/support/support_message.h"
 #include "app/features/support/support_session.h"
 #include "platform/async/clock.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -54,8 +53,5 @@ class SupportRepository {
 // The messages of a reply, stamped with `now` where they have no time.
 QList<SupportMessage> parseSupportMessages(const nlohmann::json& body, const QDateTime& now);
 QList<SupportSession> parseSupportSessions(const nlohmann::json& body);
-
-std::shared_ptr<SupportRepository> buildSupportRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<SupportRepository>> supportRepositoryProvider;
 
 }  // namespace corvel

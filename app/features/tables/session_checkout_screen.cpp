@@ -6,12 +6,15 @@
 #include "app/core/format/date_format.h"
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/core/startup/device_clock.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/payments/cash_payment_dialog.h"
 #include "app/features/tables/page_still_shown.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/features/tables/tables_text_style.h"
+#include "app/shell/work_gate.h"
 #include "app/ui/back_header.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_badge.h"
@@ -380,7 +383,7 @@ QCoro::Task<> SessionCheckoutScreen::runMainAction() {
   if (!summary) co_return;
   const QString sessionId = sessionId_;
   const CheckoutAmounts amounts = checkoutAmounts(summary, charge_);
-  QCoro::Task<bool> gate = ensureClockedIn(this, *container);
+  QCoro::Task<bool> gate = mayStartWork(this, *container);
   const bool onShift = co_await std::move(gate);
   if (!pageStillShown(self) || !onShift || busy_) co_return;
   const qsizetype cooking = ordersStillCooking(*summary);

@@ -10,7 +10,7 @@
 #include "app/features/tables/send_cart.h"
 #include "app/features/tables/session_cart_sheet.h"
 #include "app/features/tables/table_order_cart_panel.h"
-#include "app/features/tables/tables_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/divider.h"

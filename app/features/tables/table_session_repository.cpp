@@ -1,9 +1,7 @@
 #include "app/features/tables/table_session_repository.h"
 
 #include "app/auth/current_store.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
-#include "platform/reactive/provider_container.h"
 
 namespace corvel {
 namespace {
@@ -11,10 +9,6 @@ namespace {
 QString chargePath(const QString& storeId, const QString& sessionId, const QString& tail) {
   return storePath(storeId,
                    QStringLiteral("/table-sessions/") + pathSegment(sessionId) + QStringLiteral("/charge") + tail);
-}
-
-std::shared_ptr<TableSessionRepository> buildTableSessionRepository(platform::Ref ref) {
-  return std::make_shared<TableSessionRepository>(*ref.watch(apiClientProvider));
 }
 
 }  // namespace
@@ -34,8 +28,5 @@ QCoro::Task<> TableSessionRepository::checkoutSession(QString sessionId) const {
   (void)co_await client_.post(QStringLiteral("/table-sessions/") + pathSegment(sessionId) +
                               QStringLiteral("/checkout"));
 }
-
-const platform::Provider<std::shared_ptr<TableSessionRepository>> tableSessionRepositoryProvider{
-    buildTableSessionRepository, {.name = QStringLiteral("tableSessionRepositoryProvider")}};
 
 }  // namespace corvel

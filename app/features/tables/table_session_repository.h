@@ -6,7 +6,6 @@
 #include "app/core/net/api_client.h"
 #include "app/features/payments/session_checkout.h"
 #include "app/features/tables/time_charge.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -28,7 +27,5 @@ class TableSessionRepository final : public SessionCheckout {
  private:
   ApiClient client_;
 };
-
-extern const platform::Provider<std::shared_ptr<TableSessionRepository>> tableSessionRepositoryProvider;
 
 }  // namespace corvel

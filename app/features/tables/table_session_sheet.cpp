@@ -5,7 +5,7 @@
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/tables/session_sheet_action.h"
-#include "app/features/tables/tables_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_text_style.h"
 #include "app/ui/chip_tone.h"
 #include "app/ui/chips/status_chip.h"

@@ -5,6 +5,7 @@
 #include "app/features/payments/session_checkout.h"
 #include "app/features/tables/staff_calls_provider.h"
 #include "app/features/tables/table_session_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/shell/shell_sources.h"

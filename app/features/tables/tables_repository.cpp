@@ -2,10 +2,7 @@
 
 #include "app/auth/current_store.h"
 #include "app/core/json/json_reader.h"
-#include "app/core/net/api_client_provider.h"
 #include "app/core/net/path_segment.h"
-#include "app/core/session_scope/keep_for_session.h"
-#include "platform/reactive/provider_container.h"
 
 namespace corvel {
 
@@ -67,22 +64,5 @@ QCoro::Task<std::optional<OpenSessionConflict>> HttpTablesRepository::openTableS
 QCoro::Task<> HttpTablesRepository::closeTableSession(QString sessionId) {
   (void)co_await client_.patch(tableSessionPath(sessionId, QStringLiteral("/close")));
 }
-
-std::shared_ptr<TablesRepository> buildTablesRepository(platform::Ref ref) {
-  return std::make_shared<HttpTablesRepository>(*ref.watch(apiClientProvider));
-}
-
-const platform::Provider<std::shared_ptr<TablesRepository>> tablesRepositoryProvider{
-    buildTablesRepository, {.name = QStringLiteral("tablesRepositoryProvider")}};
-
-QCoro::Task<SessionOrdersSummary> loadSessionOrders(platform::Ref ref, QString sessionId) {
-  keepForSession(ref, sessionOrdersProvider(sessionId));
-  if (sessionId.isEmpty()) co_return emptySessionOrdersSummary;
-  const std::shared_ptr<TablesRepository> repository = ref.read(tablesRepositoryProvider);
-  co_return co_await repository->fetchSessionOrders(sessionId);
-}
-
-const platform::FutureProviderFamily<SessionOrdersSummary, QString> sessionOrdersProvider{
-    loadSessionOrders, {.name = QStringLiteral("sessionOrdersProvider"), .autoDispose = true}};
 
 }  // namespace corvel

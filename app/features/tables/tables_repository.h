@@ -8,7 +8,6 @@
 #include "app/features/tables/session_orders.h"
 #include "app/features/tables/table_order_result.h"
 #include "app/features/tables/table_status.h"
-#include "platform/reactive/provider.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -59,13 +58,5 @@ class HttpTablesRepository final : public TablesRepository {
 // The tables of a status reply: an object's "tables" list, else the body when it is a list, else
 // none. Every element must be an object.
 QList<TableStatus> parseTableStatusesReply(const nlohmann::json& body);
-
-std::shared_ptr<TablesRepository> buildTablesRepository(platform::Ref ref);
-extern const platform::Provider<std::shared_ptr<TablesRepository>> tablesRepositoryProvider;
-
-// The orders of one session, kept for the signed-in session; the empty session id gives the empty
-// summary without a request.
-[[nodiscard]] QCoro::Task<SessionOrdersSummary> loadSessionOrders(platform::Ref ref, QString sessionId);
-extern const platform::FutureProviderFamily<SessionOrdersSummary, QString> sessionOrdersProvider;
 
 }  // namespace corvel

@@ -8,7 +8,6 @@
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/net/path_segment.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/tables/open_session_dialog.h"
 #include "app/features/tables/page_still_shown.h"
 #include "app/features/tables/session_sheet_action.h"
@@ -17,6 +16,7 @@
 #include "app/features/tables/table_tile.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/services/connection_banner.h"
+#include "app/shell/work_gate.h"
 #include "app/shell/work_screen_scaffold.h"
 #include "app/ui/dialogs/app_dialog.h"
 #include "app/ui/dialogs/bottom_sheet.h"
@@ -224,7 +224,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QWidget(parent) {
   boardColumn->addWidget(pull_, 1);
   area_ = new KeptViewsStack(board_, nullptr);
   area_->setStateViewKey(QStringLiteral("tables-state"));
-  column->addWidget(new ClockInGate(area_, body), 1);
+  column->addWidget(gateWork(area_, body), 1);
 
   auto* refresh = new RefreshButton(
       this, [this] { return refreshTables(); }, RefreshScope::callbackOnly);
@@ -377,7 +377,7 @@ void TablesScreen::showOpenSessionOutcome(const QString& number, const std::opti
 
 QCoro::Task<> TablesScreen::forceCloseFlow(TableStatus table, QString sessionId) {
   const auto self = platform::guardOf(this);
-  QCoro::Task<bool> gate = ensureClockedIn(this, consumer_.container());
+  QCoro::Task<bool> gate = mayStartWork(this, consumer_.container());
   const bool onShift = co_await std::move(gate);
   if (!pageStillShown(self) || !onShift) co_return;
   QCoro::Task<> closing = confirmAndCloseSession(std::move(table), std::move(sessionId));

@@ -4,6 +4,7 @@
 #include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
 #include "app/core/session_scope/keep_for_session.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_repository.h"
 #include "platform/async/guard.h"
 #include "platform/async/spawn.h"

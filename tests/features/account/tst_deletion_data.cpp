@@ -1,6 +1,7 @@
-#include "app/core/l10n/app_localizations.h"
 #include "app/core/config/state_error.h"
+#include "app/core/l10n/app_localizations.h"
 #include "app/features/account/account_deletion_request.h"
+#include "app/features/account/account_providers.h"
 #include "app/features/account/delete_account_errors.h"
 #include "app/features/account/delete_account_screen.h"
 #include "app/features/account/deletion_request_provider.h"

@@ -1,6 +1,7 @@
 #include "app/auth/invite_preview.h"
 #include "app/auth/join_store_result.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/account/account_providers.h"
 #include "app/features/account/invite_error_message.h"
 #include "app/features/account/invite_preview_dialog.h"
 #include "app/features/account/no_identity_exception.h"

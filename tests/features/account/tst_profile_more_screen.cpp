@@ -5,7 +5,7 @@
 #include "app/features/account/my_avatar_hero.h"
 #include "app/features/account/profile_header.h"
 #include "app/features/account/profile_more_screen.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/requests/task_board_provider.h"
 #include "app/features/support/support_providers.h"
 #include "app/ui/chips/status_chip.h"

@@ -1,6 +1,7 @@
 #include "app/core/errors/server_error.h"
 #include "app/core/json/json_reader.h"
 #include "app/features/attendance/attendance_controller.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/attendance/attendance_status.h"
 #include "platform/http/http_error.h"

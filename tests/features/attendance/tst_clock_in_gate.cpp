@@ -1,6 +1,6 @@
 #include "app/features/attendance/attendance_controller.h"
 #include "app/features/attendance/attendance_init.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/attendance/on_shift_banner.h"
 #include "app/services/location_service.h"

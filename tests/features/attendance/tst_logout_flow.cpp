@@ -3,7 +3,7 @@
 #include "app/auth/session_state.h"
 #include "app/features/attendance/attendance_controller.h"
 #include "app/features/attendance/attendance_init.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"

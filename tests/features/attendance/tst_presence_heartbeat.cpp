@@ -1,7 +1,7 @@
 #include "app/auth/auth_providers.h"
 #include "app/core/lifecycle/app_resumed_source.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/presence_heartbeat.h"
 #include "platform/async/completer.h"
 #include "platform/async/uncaught_error.h"

@@ -2,6 +2,7 @@
 #include "app/features/tables/cart_model.h"
 #include "app/features/tables/send_cart.h"
 #include "app/features/tables/table_order_screen.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_repository.h"
 #include "platform/http/http_error.h"
 #include "tests/features/cart/table_order_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/features/home/home_summary.h"
+#include "app/features/attendance/home_summary.h"
 #include "app/features/kitchen/dish_feedback.h"
 #include "app/features/kitchen/kitchen_grouping.h"
 #include "app/features/orders/order.h"

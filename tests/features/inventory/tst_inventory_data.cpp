@@ -1,6 +1,7 @@
 #include "app/core/json/json_reader.h"
 #include "app/features/inventory/inventory_item.h"
 #include "app/features/inventory/inventory_items_provider.h"
+#include "app/features/inventory/inventory_providers.h"
 #include "app/features/inventory/inventory_repository.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"

@@ -1,5 +1,5 @@
 #include "app/core/l10n/app_localizations.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/inventory/delete_inventory_item_dialog.h"
 #include "app/features/inventory/inventory_item_add_dialog.h"

@@ -1,6 +1,7 @@
 #include "app/auth/no_store_joined_exception.h"
 #include "app/features/inventory/format_quantity.h"
 #include "app/features/inventory/inventory_items_provider.h"
+#include "app/features/inventory/inventory_providers.h"
 #include "app/features/inventory/inventory_repository.h"
 #include "app/features/inventory/stock_quantity.h"
 #include "platform/async/virtual_scheduler.h"

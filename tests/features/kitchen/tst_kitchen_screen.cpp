@@ -1,4 +1,5 @@
 #include "app/features/kitchen/kitchen_screen.h"
+#include "app/features/kitchen/pending_dish_preview.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/services/store_events.h"
 #include "app/ui/chips/animated_chip_swap.h"

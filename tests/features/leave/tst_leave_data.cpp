@@ -1,3 +1,4 @@
+#include "app/features/leave/leave_providers.h"
 #include "app/features/leave/leave_repository.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"

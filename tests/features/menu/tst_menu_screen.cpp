@@ -103,8 +103,10 @@ class MenuScreenTest : public QObject {
     ScreenFixture app(menuOptions(false));
     MenuScreen* screen = openMenu(app);
     QVERIFY(screen);
-    QTRY_VERIFY(screen->gate()->isBlocking());
-    NotClockedInView* blocked = screen->gate()->notClockedInView();
+    auto* gate = qobject_cast<ClockInGate*>(screen->gate());
+    QVERIFY(gate);
+    QTRY_VERIFY(gate->isBlocking());
+    NotClockedInView* blocked = gate->notClockedInView();
     QVERIFY(blocked && blocked->isVisible());
     QVERIFY(!screen->stack()->isVisible());
     QVERIFY(screen->tabs()->isVisible());

@@ -1,5 +1,6 @@
 #include "app/features/orders/cancel_order_sheet.h"
 #include "app/features/orders/cancel_reason_option.h"
+#include "app/features/orders/orders_providers.h"
 #include "app/features/orders/orders_repository.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/overlay/info_bar.h"

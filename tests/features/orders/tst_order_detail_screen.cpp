@@ -1,4 +1,5 @@
 #include "app/core/l10n/app_localizations.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order.h"

@@ -3,7 +3,7 @@
 #include "app/core/data_groups/data_group_refresher.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/cancel_order_sheet.h"
 #include "app/features/orders/live_orders_provider.h"

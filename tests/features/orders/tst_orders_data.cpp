@@ -5,6 +5,7 @@
 #include "app/features/orders/order.h"
 #include "app/features/orders/order_list.h"
 #include "app/features/orders/orders_in_range_provider.h"
+#include "app/features/orders/orders_providers.h"
 #include "app/features/orders/orders_repository.h"
 #include "app/services/store_events.h"
 #include "devservice/routes.h"

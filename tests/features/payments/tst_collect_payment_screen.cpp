@@ -1,6 +1,6 @@
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/payments/collect_payment_screen.h"
-#include "app/features/payments/payment_screen_parts.h"
+#include "app/features/payments/max_digits_formatter.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/back_header.h"
 #include "app/ui/gradient_button.h"

@@ -1,5 +1,4 @@
 #include "app/features/payments/payment_confirm_screen.h"
-#include "app/features/payments/payment_screen_parts.h"
 #include "app/features/payments/refund_dialog.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/chips/status_badge.h"

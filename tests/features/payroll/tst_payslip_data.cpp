@@ -1,4 +1,5 @@
 #include "app/core/json/json_reader.h"
+#include "app/features/payroll/payroll_providers.h"
 #include "app/features/payroll/payslip.h"
 #include "app/features/payroll/payslip_choice.h"
 #include "app/features/payroll/payslip_format.h"

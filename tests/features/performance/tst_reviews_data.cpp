@@ -1,4 +1,5 @@
 #include "app/core/json/json_reader.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/features/performance/review.h"
 #include "app/features/performance/review_repository.h"
 #include "tests/support/json_format_checks.h"

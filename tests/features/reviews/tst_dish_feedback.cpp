@@ -4,6 +4,7 @@
 #include "app/features/kitchen/dish_feedback_screen.h"
 #include "app/features/performance/dish_rating_card.h"
 #include "app/features/performance/dish_rating_repository.h"
+#include "app/features/performance/performance_providers.h"
 #include "app/ui/dialogs/result_dialog.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/refresh_button.h"

@@ -3,6 +3,7 @@
 #include "app/features/shifts/next_shifts_provider.h"
 #include "app/features/shifts/shift_assignment.h"
 #include "app/features/shifts/shift_repository.h"
+#include "app/features/shifts/shifts_providers.h"
 #include "app/features/shifts/today_shift_slot.h"
 #include "app/features/shifts/upcoming_assignments_provider.h"
 #include "app/features/shifts/week_assignments_provider.h"

@@ -2,7 +2,7 @@
 #include "app/features/support/support_chat_controller.h"
 #include "app/features/support/support_chat_times.h"
 #include "app/features/support/support_message_merge.h"
-#include "app/features/support/support_repository.h"
+#include "app/features/support/support_providers.h"
 #include "platform/async/spawn.h"
 #include "tests/features/support/support_chat_test_support.h"
 #include "tests/support/run_task.h"

@@ -1,6 +1,7 @@
 #include "app/core/json/json_reader.h"
 #include "app/features/tables/session_orders.h"
 #include "app/features/tables/table_status.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "tests/support/json_format_checks.h"

@@ -1,6 +1,6 @@
 #include "app/auth/session_state.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/tables/open_session_dialog.h"
 #include "app/features/tables/staff_calls_panel.h"
 #include "app/features/tables/staff_calls_provider.h"

@@ -1,6 +1,6 @@
 #include "app/auth/auth_providers.h"
 #include "app/auth/no_store_joined_exception.h"
-#include "app/features/tables/tables_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "app/services/store_events.h"
 #include "platform/async/virtual_scheduler.h"

@@ -1,4 +1,4 @@
-#include "app/features/home/home_summary.h"
+#include "app/features/attendance/home_summary.h"
 
 #include "app/core/math/saturating.h"
 #include "app/features/inventory/inventory_items_provider.h"

@@ -1,10 +1,10 @@
-#include "app/features/shifts/shift_notification_bridge.h"
+#include "app/features/attendance/shift_notification_bridge.h"
 
 #include "app/auth/auth_providers.h"
 #include "app/auth/session_state.h"
 #include "app/core/format/date_format.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/attendance_repository.h"
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/shifts/upcoming_assignments_provider.h"
 #include "platform/async/clock.h"

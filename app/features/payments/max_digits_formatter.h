@@ -1,12 +1,9 @@
 #pragma once
-// What the payment screens share: their ground, the way they leave and the limit of their money
-// fields.
+// The limit of the payment screens' money fields.
 
 #include "app/ui/text_input_formatter.h"
 
 #include <QList>
-#include <QString>
-#include <QWidget>
 
 namespace corvel {
 
@@ -26,14 +23,5 @@ class MaxDigitsFormatter final : public TextInputFormatter {
 
 // The formatters of a money field: the digit limit, then MoneyDigitsFormatter.
 QList<TextInputFormatterPtr> moneyFieldFormatters();
-
-// Gives a payment screen the app's ground.
-void paintPaymentScreenGround(QWidget* page);
-
-// Closes a payment screen: pops its route when the router can pop, else goes to "/orders".
-void leavePaymentScreen(QWidget* page);
-
-// Where a payment screen opened on its own leaves to.
-inline const QString paymentScreenFallback = QStringLiteral("/orders");
 
 }  // namespace corvel

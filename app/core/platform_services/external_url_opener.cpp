@@ -1,4 +1,4 @@
-#include "app/features/deliveries/external_url_opener.h"
+#include "app/core/platform_services/external_url_opener.h"
 
 #include "app/core/platform_services/platform_registry_provider.h"
 #include "platform/reactive/provider_container.h"

@@ -1,9 +1,5 @@
-#include "app/features/payments/payment_screen_parts.h"
+#include "app/features/payments/max_digits_formatter.h"
 
-#include "app/ui/back_header.h"
-#include "app/ui/palette.h"
-
-#include <QPalette>
 #include <memory>
 
 namespace corvel {
@@ -25,14 +21,5 @@ TextEditingValue MaxDigitsFormatter::formatEditUpdate(const TextEditingValue&, c
 QList<TextInputFormatterPtr> moneyFieldFormatters() {
   return {std::make_shared<MaxDigitsFormatter>(maxMoneyDigits), std::make_shared<MoneyDigitsFormatter>()};
 }
-
-void paintPaymentScreenGround(QWidget* page) {
-  page->setAutoFillBackground(true);
-  QPalette ground = page->palette();
-  ground.setColor(QPalette::Window, QColor::fromRgb(palette::background));
-  page->setPalette(ground);
-}
-
-void leavePaymentScreen(QWidget* page) { leaveScreen(page, paymentScreenFallback); }
 
 }  // namespace corvel

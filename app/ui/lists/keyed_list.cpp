@@ -26,26 +26,6 @@ bool isExplicitlyHidden(const QWidget* widget) {
   return widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
-// Applies what a new row's widgets still have waiting for a layout pass (a child hidden or
-// changed as the row was filled, a list of its own not laid out yet), so that the row is measured
-// as it will show. Left to the event loop, each level of nesting takes one more round and the row
-// comes out shorter each time, moving every row below it and repainting the list with it.
-// Widths go from the row inwards, heights from the innermost out: a pass each way.
-void applyPendingLayouts(QWidget* row, int width) {
-  if (width > 0 && row->width() != width) row->resize(width, row->height());
-  QList<QWidget*> widgets = row->findChildren<QWidget*>();  // each before what it holds
-  widgets.prepend(row);
-  for (QWidget* widget : std::as_const(widgets)) {
-    if (QLayout* layout = widget->layout()) layout->activate();
-  }
-  for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
-    if (QLayout* layout = (*it)->layout()) {
-      layout->invalidate();
-      layout->activate();
-    }
-  }
-}
-
 }  // namespace
 
 KeyedList::KeyedList(QWidget* parent) : QWidget(parent), column_(new ListColumnLayout), grid_(new QGridLayout) {
@@ -438,7 +418,6 @@ QWidget* KeyedList::buildRow(int index) {
     if (child->parentWidget() != this) child->setParent(this);
   }
   child->ensurePolished();
-  applyPendingLayouts(child, std::min(band_->rowWidth(), child->maximumWidth()));
   children_.insert(key, child);
   band_->setWidgetAt(index, child);
   return child;

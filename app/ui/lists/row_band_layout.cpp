@@ -236,9 +236,6 @@ void RowBandLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   topsValid_ = false;
   hfwWidth_ = -1;
-  // The height the list has told its parent, from the heights as last measured.
-  computeTops();
-  const int toldHeight = tops_.back();
   // A layout pass comes when a row changed its size: each row with a widget is measured anew.
   int measured = 0;
   int heights = 0;
@@ -274,10 +271,6 @@ void RowBandLayout::setGeometry(const QRect& rect) {
     // A row whose place is unchanged is left alone.
     if (widget->geometry() != place) widget->setGeometry(place);
   }
-  // Rows that came out taller or shorter than told change the list's height: its parent lays it
-  // out anew now, not at whatever next asks for a layout pass (the next event's repaint would
-  // then cover everything the late pass moves).
-  if (tops_.back() != toldHeight && parentWidget()) parentWidget()->updateGeometry();
 }
 
 }  // namespace corvel

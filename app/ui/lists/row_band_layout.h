@@ -46,8 +46,6 @@ class RowBandLayout final : public QLayout {
   int lineStart(int index) const { return index - index % columns_; }
   int lineEnd(int index) const;
 
-  // The width a row is laid out at now.
-  int rowWidth() const { return columnWidth(innerWidth()); }
   // Where the rows are laid out, once they are: the list's rectangle less its margins.
   QRect rowsRect() const;
 

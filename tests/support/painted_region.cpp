@@ -1,5 +1,8 @@
 #include "tests/support/painted_region.h"
 
+#include "app/ui/motion/motion_controller.h"
+#include "app/ui/motion/staggered_fade_in.h"
+
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QStringList>
@@ -34,6 +37,13 @@ QString PaintedRegion::paintersOutside(const QRegion& allowed) const {
     if (!outside.isEmpty()) lines << painter + QStringLiteral(": ") + describeRegion(outside);
   }
   return lines.join(QStringLiteral("; "));
+}
+
+bool entriesDone(const QWidget* window) {
+  for (const StaggeredFadeIn* item : window->findChildren<StaggeredFadeIn*>()) {
+    if (item->controller() && item->controller()->isRunning()) return false;
+  }
+  return true;
 }
 
 QString describeRegion(const QRegion& region) {

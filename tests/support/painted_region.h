@@ -35,6 +35,9 @@ class PaintedRegion final : public QObject {
   QList<QPair<QString, QRegion>> painters_;
 };
 
+// Whether the window's items have all made their entry (their fades paint as they run).
+bool entriesDone(const QWidget* window);
+
 // A region's rectangles, for a failure's message.
 QString describeRegion(const QRegion& region);
 

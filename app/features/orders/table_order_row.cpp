@@ -46,7 +46,10 @@ TableOrderRow::TableOrderRow(Order order, OnTap onTap, QWidget* parent)
   status_ = new StatusBadge(order_.status, true, StatusKind::order, body);
   status_->setObjectName(QStringLiteral("order-row-status"));
   first->addWidget(number_);
-  first->addWidget(age_, 1);
+  // The space between the age and the status is the layout's own: a status of another width
+  // then moves only itself, and the age is neither resized nor repainted.
+  first->addWidget(age_);
+  first->addStretch(1);
   first->addWidget(status_, 0, Qt::AlignRight | Qt::AlignVCenter);
   column->addLayout(first);
 

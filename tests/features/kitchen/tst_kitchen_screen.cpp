@@ -190,6 +190,7 @@ class KitchenScreenTest : public QObject {
       return nullptr;
     };
     QVERIFY(badgeShowing("PENDING"));
+    QTRY_VERIFY(test::entriesDone(f->window.get()));
     f->settle();
 
     test::PaintedRegion painted(f->window.get());
@@ -208,8 +209,6 @@ class KitchenScreenTest : public QObject {
     // On the board: the chip where it was and where it is now (a longer word takes more room).
     const QRect board = painted.placeOf(f->find<QAbstractScrollArea>(QStringLiteral("kitchen-scroll"))->viewport());
     const QRegion allowed = QRegion(before) + painted.placeOf(badge) + (QRegion(f->window->rect()) - board);
-    // Left: the chip's swap is followed by a paint of the whole lane of cards.
-    QEXPECT_FAIL("", "a new chip still repaints the whole lane of cards", Continue);
     QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
   }
 

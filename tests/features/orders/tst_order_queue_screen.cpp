@@ -425,6 +425,9 @@ class OrderQueueScreenTest : public QObject {
     QTRY_VERIFY((row = f->window->findChild<QWidget*>(QStringLiteral("dong:b"))) && row->isVisible());
     auto* badge = row->findChild<StatusBadge*>(QStringLiteral("order-row-status"));
     QVERIFY(badge);
+    QTRY_VERIFY(test::entriesDone(f->window.get()));
+    // The pages the way here went through go now, not within the event's paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f->settle();
 
     test::PaintedRegion painted(f->window.get());
@@ -446,8 +449,6 @@ class OrderQueueScreenTest : public QObject {
     // left edge); the filter chips count the orders by status.
     const QRect list = painted.placeOf(scrollOf(*screen)->viewport());
     const QRegion allowed = QRegion(before) + painted.placeOf(badge) + (QRegion(f->window->rect()) - list);
-    // Left: the chip's swap is followed by a paint of the whole list of cards.
-    if (chipsMayPaint) QEXPECT_FAIL("", "a new chip still repaints the whole list of cards", Continue);
     QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
     QCOMPARE((painted.region() & list).isEmpty(), !chipsMayPaint);
     if (!chipsMayPaint) {

@@ -1,5 +1,6 @@
 #include "app/features/attendance/clock_out_claim_controller.h"
 
+#include "app/features/attendance/attendance_providers.h"
 #include "app/features/attendance/attendance_repository.h"
 #include "platform/reactive/provider_container.h"
 

@@ -18,7 +18,7 @@ namespace corvel {
 namespace {
 
 constexpr TextPair onShiftText{"Đang trong ca", "On shift"};
-constexpr TextPair endShiftText{"Hết ca", "End shift"};
+constexpr TextPair stripEndShiftText{"Hết ca", "End shift"};
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void OnShiftStrip::updateView() {
   if (onShift) {
     const AppLocalizations& l10n = l10nOf(this);
     label_->setText(l10n.text(onShiftText));
-    end_->setText(l10n.text(endShiftText));
+    end_->setText(l10n.text(stripEndShiftText));
   }
   end_->setEnabled(!consumer_.watch(attendanceControllerProvider).isLoading());
   setVisible(onShift);

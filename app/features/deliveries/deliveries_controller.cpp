@@ -2,6 +2,7 @@
 
 #include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
+#include "app/features/deliveries/deliveries_providers.h"
 #include "app/features/deliveries/deliveries_repository.h"
 #include "platform/async/attempt.h"
 #include "platform/reactive/provider_container.h"

@@ -3,6 +3,7 @@
 #include "app/auth/current_store.h"
 #include "app/auth/session_state.h"
 #include "app/features/performance/dish_rating_repository.h"
+#include "app/features/performance/performance_providers.h"
 #include "platform/reactive/provider_container.h"
 
 namespace corvel {

@@ -1,5 +1,6 @@
 #include "app/features/leave/leave_controller.h"
 
+#include "app/features/leave/leave_providers.h"
 #include "app/features/leave/leave_repository.h"
 #include "platform/reactive/provider_container.h"
 

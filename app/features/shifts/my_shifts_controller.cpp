@@ -1,6 +1,7 @@
 #include "app/features/shifts/my_shifts_controller.h"
 
 #include "app/features/shifts/shift_repository.h"
+#include "app/features/shifts/shifts_providers.h"
 #include "app/features/shifts/week_assignments_provider.h"
 #include "platform/reactive/provider_container.h"
 

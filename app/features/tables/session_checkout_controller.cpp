@@ -4,6 +4,7 @@
 #include "app/auth/session_state.h"
 #include "app/features/payments/cashier_service.h"
 #include "app/features/tables/table_session_repository.h"
+#include "app/features/tables/tables_providers.h"
 #include "app/features/tables/tables_repository.h"
 #include "app/features/tables/tables_status_provider.h"
 #include "platform/reactive/provider_container.h"

@@ -5,7 +5,6 @@
 #include "app/core/errors/error_message.h"
 #include "app/core/format/duration_format.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_route.h"
 #include "app/features/orders/order_texts.h"

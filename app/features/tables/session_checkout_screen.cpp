@@ -7,7 +7,6 @@
 #include "app/core/format/money_format.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/startup/device_clock.h"
-#include "app/features/attendance/clock_in_gate.h"
 #include "app/features/payments/cash_payment_dialog.h"
 #include "app/features/tables/page_still_shown.h"
 #include "app/features/tables/tables_providers.h"

@@ -54,6 +54,12 @@ class TlsServer : public QTcpServer {
   QList<QTcpSocket*> held_;
 };
 
+// Lets the state go of the documents left behind by changes once a handler is done.
+struct LeftBehindRelease {
+  ServiceState& state;
+  ~LeftBehindRelease() { state.releaseLeftBehind(); }
+};
+
 QSslConfiguration serverConfiguration(const QString& certFile, const QString& keyFile) {
   const QList<QSslCertificate> chain = QSslCertificate::fromPath(certFile, QSsl::Pem);
   if (chain.isEmpty() || chain.first().isNull()) {
@@ -178,6 +184,8 @@ void DevService::record(const Request& request) {
 }
 
 void DevService::handleRequest(Request request, Responder responder) {
+  // What the handler read before a change may lie in a document that the change left behind.
+  const LeftBehindRelease release{state_};
   if (!serving_) {
     // Closing down: no handler runs, and the connection closes in place of a reply.
     responder.dropsReply_ = true;
@@ -215,6 +223,7 @@ void DevService::handleRequest(Request request, Responder responder) {
 }
 
 std::optional<Reply> DevService::handleHandshake(Request& request) {
+  const LeftBehindRelease release{state_};
   auto found = request.method == "GET" ? socketRoutes_.find("GET", request.path) : std::nullopt;
   if (found) request.params = found->params;
   record(request);

@@ -100,7 +100,8 @@ class DevService : public QObject {
   void adoptSocket(QSslSocket* socket, const Request& request);
   void takeWebSockets();
   void record(const Request& request);
-  // Where large replies are written out as text; its jobs hold copies, never the state.
+  // Where large replies are written out as text; its jobs hold their own documents or snapshots
+  // of the state, never the state itself.
   QThreadPool* workers() { return &workers_; }
 
   ServiceState state_;

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace corvel::devservice {
 namespace {
@@ -188,7 +190,7 @@ void HttpConnection::answer(quint64 sequence, Reply reply) {
     close();
     return;
   }
-  if (reply.body.isEmpty() && reply.jsonBody) {
+  if (reply.body.isEmpty() && reply.jsonText) {
     writeJsonAside(std::move(reply));
     return;
   }
@@ -198,8 +200,8 @@ void HttpConnection::answer(quint64 sequence, Reply reply) {
 void HttpConnection::writeJsonAside(Reply reply) {
   state_ = State::serializing;
   auto* text = new QFutureWatcher<QByteArray>(this);
-  // The worker holds the document alone, so it is also freed there.
-  std::shared_ptr<const nlohmann::json> document = std::exchange(reply.jsonBody, nullptr);
+  // The worker holds the writer, and what it reads, alone, so that is also let go of there.
+  std::function<std::string()> writer = std::exchange(reply.jsonText, nullptr);
   connect(text, &QFutureWatcherBase::finished, this, [this, text, reply = std::move(reply)]() mutable {
     text->deleteLater();
     if (state_ != State::serializing || !socket_) return;
@@ -207,9 +209,9 @@ void HttpConnection::writeJsonAside(Reply reply) {
     write(reply);
   });
   // A watcher that goes with this connection leaves the worker's text unread.
-  text->setFuture(QtConcurrent::run(service_->workers(), [document = std::move(document)]() mutable {
-    QByteArray out = QByteArray::fromStdString(document->dump());
-    document.reset();
+  text->setFuture(QtConcurrent::run(service_->workers(), [writer = std::move(writer)]() mutable {
+    QByteArray out = QByteArray::fromStdString(writer());
+    writer = nullptr;
     return out;
   }));
 }

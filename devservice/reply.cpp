@@ -30,18 +30,67 @@ bool writesPast(const nlohmann::json& value, std::size_t& budget) {
   return false;
 }
 
+// The text that dump() gives of the entries as a list, or of an object holding that list under key.
+std::string listText(const std::vector<const nlohmann::json*>& entries, const std::optional<std::string>& key) {
+  std::string text;
+  if (key) text += '{' + nlohmann::json(*key).dump() + ':';
+  text += '[';
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) text += ',';
+    text += entries[i]->dump();
+  }
+  text += ']';
+  if (key) text += '}';
+  return text;
+}
+
+// A JSON reply without its body yet.
+Reply jsonReply(int status) {
+  Reply reply;
+  reply.status = status;
+  reply.withHeader("Content-Type", "application/json");
+  return reply;
+}
+
 }  // namespace
 
 Reply Reply::json(nlohmann::json body, int status) {
-  Reply reply;
-  reply.status = status;
+  Reply reply = jsonReply(status);
   std::size_t budget = inlineJsonBytes;
   if (writesPast(body, budget)) {
-    reply.jsonBody = std::make_shared<const nlohmann::json>(std::move(body));
+    reply.jsonText = [document = std::make_shared<const nlohmann::json>(std::move(body))] { return document->dump(); };
   } else {
     reply.body = QByteArray::fromStdString(body.dump());
   }
-  reply.withHeader("Content-Type", "application/json");
+  return reply;
+}
+
+// The writers below hold the snapshot only to keep the entries they read alive and unchanged.
+Reply Reply::jsonOf(std::shared_ptr<const nlohmann::json> snapshot, const nlohmann::json& entry, int status) {
+  Reply reply = jsonReply(status);
+  std::size_t budget = inlineJsonBytes;
+  if (writesPast(entry, budget)) {
+    reply.jsonText = [snapshot = std::move(snapshot), &entry] { return entry.dump(); };
+  } else {
+    reply.body = QByteArray::fromStdString(entry.dump());
+  }
+  return reply;
+}
+
+Reply Reply::jsonOf(std::shared_ptr<const nlohmann::json> snapshot, std::vector<const nlohmann::json*> entries,
+                    const char* key, int status) {
+  Reply reply = jsonReply(status);
+  std::size_t budget = inlineJsonBytes;
+  bool large = false;
+  for (auto entry = entries.begin(); entry != entries.end() && !large; ++entry) large = writesPast(**entry, budget);
+  std::optional<std::string> wrapper = key ? std::optional<std::string>(key) : std::nullopt;
+  if (large) {
+    reply.jsonText = [snapshot = std::move(snapshot), entries = std::move(entries), wrapper = std::move(wrapper)] {
+      return listText(entries, wrapper);
+    };
+  } else {
+    reply.body = QByteArray::fromStdString(listText(entries, wrapper));
+  }
   return reply;
 }
 

@@ -8,9 +8,12 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace corvel::devservice {
 
@@ -20,16 +23,23 @@ struct Reply {
   int status = 200;
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
-  // A large JSON body (from json()), written out as text when the reply is sent, on a worker
-  // thread; the reply holds its own copy, so the state it came from may change meanwhile. A body
-  // set by hand goes out in its place.
-  std::shared_ptr<const nlohmann::json> jsonBody;
+  // The writer of a large JSON body (from json() or jsonOf()), called when the reply is sent, on a
+  // worker thread. It holds what it writes (its own document, or a snapshot of the state), so the
+  // state it came from may change meanwhile, and it lets go of it there. A body set by hand goes
+  // out in its place.
+  std::function<std::string()> jsonText;
   std::chrono::milliseconds delay{0};  // wait this long before answering (or dropping)
   bool dropConnection = false;         // close the connection without any reply
 
   // A JSON body with "Content-Type: application/json". A small one is written at once; a large
-  // one is kept in jsonBody and written when sent.
+  // one is kept for jsonText and written when sent.
   static Reply json(nlohmann::json body, int status = 200);
+  // The same text as json() gives, of entries that a snapshot of the state holds, read there in
+  // place: one entry, or a list of them (under `key` of an object when a key is given). A large
+  // body is written from the snapshot when sent, which the reply holds till then.
+  static Reply jsonOf(std::shared_ptr<const nlohmann::json> snapshot, const nlohmann::json& entry, int status = 200);
+  static Reply jsonOf(std::shared_ptr<const nlohmann::json> snapshot, std::vector<const nlohmann::json*> entries,
+                      const char* key = nullptr, int status = 200);
   // The service's error shape: {"error": {"code": code, "message": message}}.
   static Reply error(int status, const QString& code, const QString& message);
   // A reply without a body.

@@ -38,6 +38,9 @@ void addRequestsRoutes(DevService& service);    // /me/tasks..., /me/tickets...
 void addUploadsRoutes(DevService& service);     // /stores/:storeId/uploads/:kind, /media/...
 
 // Shared by the route groups.
+// The seed, to read. Reached through a service that may change it, data() makes the document the
+// state's own first, a copy while a large reply is written from a snapshot; a read needs none.
+inline const nlohmann::json& seedOf(const DevService& service) { return service.state().data(); }
 // The staff entry behind the request's bearer token; nullptr when the token is missing or unknown.
 const nlohmann::json* signedInStaff(const DevService& service, const Request& request);
 // 401 with code "UNAUTHORIZED".
@@ -77,7 +80,9 @@ bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QS
 // place of its handler, so it changes nothing; the others are served as usual.
 void failNthWrite(DevService& service, const QByteArray& method, const QString& pattern, int n, Reply reply);
 // The order `orderId` of the store `storeId` in the seed's "orders"; nullptr when there is none.
+// The const form only reads, so a snapshot of the seed stays shared.
 nlohmann::json* storeOrderOf(DevService& service, std::string_view storeId, std::string_view orderId);
+const nlohmann::json* storeOrderOf(const DevService& service, std::string_view storeId, std::string_view orderId);
 // A new order status as the service sets it, and ORDER_STATUS_UPDATED to the order's store:
 // PREPARING and READY carry every line that is not cancelled along (the event says so in
 // "item_status"); any other word leaves the lines and sends no "item_status", so the listeners

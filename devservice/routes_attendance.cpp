@@ -8,7 +8,7 @@ namespace corvel::devservice {
 namespace {
 
 nlohmann::json attendanceRecordsOf(const DevService& service, const nlohmann::json& staff) {
-  return entriesWhere(service.state().data().value("attendance_records", nlohmann::json()), "staff_id",
+  return entriesWhere(seedOf(service).value("attendance_records", nlohmann::json()), "staff_id",
                       QString::fromStdString(staff.value("id", "")));
 }
 

@@ -82,7 +82,7 @@ void addAuthPasswordRoutes(DevService& service) {
     }
     const std::optional<QString> next = request.jsonText("new_password");
     if (std::optional<Reply> refusal = newPasswordRefusal(next)) return *refusal;
-    const QString expected = QString::fromStdString(service.state().data().value("password_reset_code", std::string()));
+    const QString expected = QString::fromStdString(seedOf(service).value("password_reset_code", std::string()));
     const nlohmann::json* staff = service.state().staffByEmail(email->trimmed().toLower());
     if (!staff || !code || expected.isEmpty() || *code != expected) {
       return Reply::error(400, QStringLiteral("RESET_CODE_INVALID"), QStringLiteral("The reset code is not valid"));

@@ -118,7 +118,7 @@ void addDeliveriesRoutes(DevService& service) {
         const std::string staffId = staff.value("id", "");
         const std::string store = storeId.toStdString();
         nlohmann::json list = nlohmann::json::array();
-        for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+        for (const nlohmann::json& order : listIn(seedOf(service), "orders")) {
           if (holdsText(order, "store_id", store) && order.value("is_remote", false) && inView(order, view, staffId)) {
             list.push_back(deliveryJson(order));
           }
@@ -139,7 +139,7 @@ void addDeliveriesRoutes(DevService& service) {
           return notAvailable();
         }
         setCourier(service, *order, &staff);
-        if (service.state().data().value("delivery_claim_reply", "") == "list") {
+        if (seedOf(service).value("delivery_claim_reply", "") == "list") {
           return Reply::json(nlohmann::json::array());
         }
         return Reply::json(deliveryJson(*order));

@@ -129,7 +129,7 @@ void addInventoryRoutes(DevService& service) {
   service.route(
       "GET", QStringLiteral("/stores/:storeId/inventory/items"),
       storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
-        return Reply::json({{"items", entriesWhere(service.state().data().value("inventory_items", nlohmann::json()),
+        return Reply::json({{"items", entriesWhere(seedOf(service).value("inventory_items", nlohmann::json()),
                                                    "store_id", storeId)}});
       }));
 

@@ -8,7 +8,7 @@ namespace {
 // The entries of a seed section that belong to the staff member, without their "staff_id".
 nlohmann::json ownLeaveEntries(const DevService& service, const char* section, const nlohmann::json& staff) {
   nlohmann::json items = nlohmann::json::array();
-  for (nlohmann::json item : entriesWhere(service.state().data().value(section, nlohmann::json()), "staff_id",
+  for (nlohmann::json item : entriesWhere(seedOf(service).value(section, nlohmann::json()), "staff_id",
                                           QString::fromStdString(staff.value("id", "")))) {
     item.erase("staff_id");
     items.push_back(item);
@@ -39,7 +39,7 @@ void addLeaveRoutes(DevService& service) {
 
   service.route("GET", QStringLiteral("/me/leave-types"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json&) {
-                  return Reply::json(service.state().data().value("leave_types", nlohmann::json::array()));
+                  return Reply::json(seedOf(service).value("leave_types", nlohmann::json::array()));
                 }));
 
   // Files a pending request of the body's type and days. A repeated "client_request_id" of the
@@ -62,7 +62,7 @@ void addLeaveRoutes(DevService& service) {
           }
         }
         std::string typeName;
-        for (const nlohmann::json& type : entriesWhere(service.state().data().value("leave_types", nlohmann::json()),
+        for (const nlohmann::json& type : entriesWhere(seedOf(service).value("leave_types", nlohmann::json()),
                                                        "id", QString::fromStdString(body.value("type_id", "")))) {
           typeName = type.value("name", "");
         }

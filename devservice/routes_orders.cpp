@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace corvel::devservice {
 namespace {
@@ -103,17 +105,23 @@ bool setOrderPaymentStatus(DevService& service, const QString& orderId, const QS
   return true;
 }
 
-nlohmann::json* storeOrderOf(DevService& service, std::string_view storeId, std::string_view orderId) {
-  nlohmann::json& orders = service.state().data()["orders"];
-  if (!orders.is_array()) return nullptr;
-  if (nlohmann::json* order = service.state().orderById(orderId); order && textIn(*order, "store_id") == storeId) {
+const nlohmann::json* storeOrderOf(const DevService& service, std::string_view storeId, std::string_view orderId) {
+  const nlohmann::json& orders = listIn(seedOf(service), "orders");
+  if (const nlohmann::json* order = service.state().orderById(orderId);
+      order && textIn(*order, "store_id") == storeId) {
     return order;
   }
   // An id that another store's order holds first.
-  for (nlohmann::json& order : orders) {
+  for (const nlohmann::json& order : orders) {
     if (holdsText(order, "id", orderId) && textIn(order, "store_id") == storeId) return &order;
   }
   return nullptr;
+}
+
+nlohmann::json* storeOrderOf(DevService& service, std::string_view storeId, std::string_view orderId) {
+  // The document is this state's own from here, so the order found may be changed.
+  if (!service.state().data()["orders"].is_array()) return nullptr;
+  return const_cast<nlohmann::json*>(storeOrderOf(std::as_const(service), storeId, orderId));
 }
 
 void changeOrderStatus(DevService& service, nlohmann::json& order, const std::string& status) {
@@ -130,38 +138,42 @@ void changeOrderStatus(DevService& service, nlohmann::json& order, const std::st
 
 // The seed's "orders": order objects as the service sends them, each with its "store_id".
 void addOrdersRoutes(DevService& service) {
-  // The copies of the orders answered are all this thread makes: the reply is written out aside.
+  // The orders answered are read in place: a large reply is written from a snapshot of the seed
+  // on a worker, so this thread copies none of them.
   service.route("GET", QStringLiteral("/stores/:storeId/orders/pending"),
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
+                  const ServiceState& state = service.state();
                   const std::string store = storeId.toStdString();
-                  nlohmann::json active = nlohmann::json::array();
-                  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
-                    if (holdsText(order, "store_id", store) && isActiveOrder(order)) active.push_back(order);
+                  std::vector<const nlohmann::json*> active;
+                  for (const nlohmann::json& order : listIn(state.data(), "orders")) {
+                    if (holdsText(order, "store_id", store) && isActiveOrder(order)) active.push_back(&order);
                   }
-                  return Reply::json(std::move(active));
+                  return Reply::jsonOf(state.snapshot(), std::move(active));
                 }));
 
   // The orders created from the day "from" to the day "to" (each optional).
   service.route("GET", QStringLiteral("/stores/:storeId/orders"),
                 storeRoute(service, [&service](const Request& request, const nlohmann::json&, const QString& storeId) {
+                  const ServiceState& state = service.state();
                   const QString from = request.query.queryItemValue(QStringLiteral("from"));
                   const QString to = request.query.queryItemValue(QStringLiteral("to"));
                   const std::string store = storeId.toStdString();
-                  nlohmann::json orders = nlohmann::json::array();
-                  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+                  std::vector<const nlohmann::json*> orders;
+                  for (const nlohmann::json& order : listIn(state.data(), "orders")) {
                     const auto created = order.find("created_at");
                     if (holdsText(order, "store_id", store) && created != order.end() &&
                         dayInRange(*created, from, to)) {
-                      orders.push_back(order);
+                      orders.push_back(&order);
                     }
                   }
-                  return Reply::json({{"orders", std::move(orders)}});
+                  return Reply::jsonOf(state.snapshot(), std::move(orders), "orders");
                 }));
 
   service.route("GET", QStringLiteral("/orders/:orderId"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
-                  const nlohmann::json* order = storeOrder(service, staff, request.param(QStringLiteral("orderId")));
-                  return order ? Reply::json(*order) : orderNotFound();
+                  const nlohmann::json* order = storeOrderOf(std::as_const(service), textIn(staff, "store_id"),
+                                                             request.param(QStringLiteral("orderId")).toStdString());
+                  return order ? Reply::jsonOf(service.state().snapshot(), *order) : orderNotFound();
                 }));
 
   // Cancels with {"reason_code", "reason"?}: the code one of the five reasons, "reason" required

@@ -97,7 +97,7 @@ std::optional<Reply> refundRefusal(const nlohmann::json& payment, const nlohmann
 void recordCollectedPayment(DevService& service, nlohmann::json& order, const std::string& method) {
   nlohmann::json& payments = paymentsSection(service);
   const std::string orderId = order.value("id", "");
-  const qint64 confirmed = confirmedAndRefunded(service.state().data(), orderId).first;
+  const qint64 confirmed = confirmedAndRefunded(seedOf(service), orderId).first;
   payments.push_back({{"id", "pay-" + std::to_string(payments.size() + 1)},
                       {"order_id", orderId},
                       {"method", method},
@@ -135,11 +135,11 @@ void addPaymentsRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/orders/:orderId/payments"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
                   const std::string orderId = request.param(QStringLiteral("orderId")).toStdString();
-                  if (!paymentOrder(service, staff, orderId)) {
+                  if (!storeOrderOf(std::as_const(service), textIn(staff, "store_id"), orderId)) {
                     return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("Order not found"));
                   }
                   nlohmann::json payments = nlohmann::json::array();
-                  for (const nlohmann::json& payment : service.state().data().value("payments", nlohmann::json())) {
+                  for (const nlohmann::json& payment : seedOf(service).value("payments", nlohmann::json())) {
                     if (payment.value("order_id", "") == orderId) payments.push_back(payment);
                   }
                   return Reply::json({{"payments", payments}});
@@ -178,7 +178,7 @@ void addPaymentsRoutes(DevService& service) {
                   (*payment)["transaction_id"] = request.jsonText("transaction_id").value_or(QString()).toStdString();
                   // The order is paid once its confirmed payments cover its total; a part payment
                   // leaves it unpaid, and the store hears of either.
-                  const qint64 confirmed = confirmedAndRefunded(service.state().data(), orderId).first;
+                  const qint64 confirmed = confirmedAndRefunded(seedOf(service), orderId).first;
                   const bool covered = confirmed >= order.value("total_amount", qint64(0));
                   if (covered) order["payment_method"] = payment->value("method", "");
                   setOrderPaymentStatus(service, QString::fromStdString(orderId),

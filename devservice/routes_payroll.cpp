@@ -7,7 +7,7 @@ namespace corvel::devservice {
 void addPayrollRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/me/payslips"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
-                  return Reply::json(entriesWhere(service.state().data().value("payslips", nlohmann::json()),
+                  return Reply::json(entriesWhere(seedOf(service).value("payslips", nlohmann::json()),
                                                   "staff_id", QString::fromStdString(staff.value("id", ""))));
                 }));
 }

@@ -71,7 +71,7 @@ void addRequestsRoutes(DevService& service) {
                   nlohmann::json waiting = nlohmann::json::array();
                   nlohmann::json doing = nlohmann::json::array();
                   nlohmann::json done = nlohmann::json::array();
-                  for (const nlohmann::json& task : entriesWhere(service.state().data().value("tasks", nlohmann::json()),
+                  for (const nlohmann::json& task : entriesWhere(seedOf(service).value("tasks", nlohmann::json()),
                                                                  "staff_id", QString::fromStdString(staff.value("id", "")))) {
                     const std::string status = task.value("status", "CHO_NHAN");
                     if (status == "CHO_NHAN") waiting.push_back(publicTask(task));
@@ -114,7 +114,7 @@ void addRequestsRoutes(DevService& service) {
 
   service.route("GET", QStringLiteral("/me/tickets"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
-                  return Reply::json(entriesWhere(service.state().data().value("tickets", nlohmann::json()),
+                  return Reply::json(entriesWhere(seedOf(service).value("tickets", nlohmann::json()),
                                                   "staff_id", QString::fromStdString(staff.value("id", ""))));
                 }));
 

@@ -148,14 +148,14 @@ nlohmann::json ratingsKitchenPage(const nlohmann::json& section, const Request& 
 void addReviewsRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/me/reviews"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
-                  return Reply::json(entriesWhere(service.state().data().value("reviews", nlohmann::json()), "staff_id",
+                  return Reply::json(entriesWhere(seedOf(service).value("reviews", nlohmann::json()), "staff_id",
                                                   QString::fromStdString(staff.value("id", ""))));
                 }));
 
   service.route("GET", QStringLiteral("/me/customer-ratings"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
                   const nlohmann::json mine =
-                      entriesWhere(service.state().data().value("customer_ratings", nlohmann::json()), "staff_id",
+                      entriesWhere(seedOf(service).value("customer_ratings", nlohmann::json()), "staff_id",
                                    QString::fromStdString(staff.value("id", "")));
                   return Reply::json(ratingsRatingsSummary(mine, ratingsLimitOf(request, 50)));
                 }));
@@ -165,7 +165,7 @@ void addReviewsRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/me/performance"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
                   return Reply::json(
-                      {{"results", entriesWhere(service.state().data().value("performance_results", nlohmann::json()),
+                      {{"results", entriesWhere(seedOf(service).value("performance_results", nlohmann::json()),
                                                 "staff_id", QString::fromStdString(staff.value("id", "")))}});
                 }));
 
@@ -173,7 +173,7 @@ void addReviewsRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/me/dish-ratings"),
                 protectedRoute(service, [&service](const Request& request, const nlohmann::json& staff) {
                   const nlohmann::json mine =
-                      entriesWhere(service.state().data().value("dish_ratings", nlohmann::json()), "cook_staff_id",
+                      entriesWhere(seedOf(service).value("dish_ratings", nlohmann::json()), "cook_staff_id",
                                    QString::fromStdString(staff.value("id", "")));
                   return Reply::json(ratingsRatingsSummary(mine, ratingsLimitOf(request, 20)));
                 }));
@@ -182,7 +182,7 @@ void addReviewsRoutes(DevService& service) {
   // each optional; paged by "next_before".
   service.route("GET", QStringLiteral("/stores/:storeId/kitchen/dish-ratings"),
                 storeRoute(service, [&service](const Request& request, const nlohmann::json&, const QString& storeId) {
-                  return Reply::json(ratingsKitchenPage(service.state().data().value("dish_ratings", nlohmann::json()),
+                  return Reply::json(ratingsKitchenPage(seedOf(service).value("dish_ratings", nlohmann::json()),
                                                         request, storeId));
                 }));
 }

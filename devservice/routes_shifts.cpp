@@ -19,7 +19,7 @@ QDateTime assignmentTime(const nlohmann::json& assignment, const char* key) {
 
 QString storeNameOf(const DevService& service, const QString& storeId) {
   for (const nlohmann::json& store :
-       entriesWhere(service.state().data().value("stores", nlohmann::json()), "id", storeId)) {
+       entriesWhere(seedOf(service).value("stores", nlohmann::json()), "id", storeId)) {
     return QString::fromStdString(store.value("name", ""));
   }
   return {};
@@ -38,7 +38,7 @@ void addShiftsRoutes(DevService& service) {
                     return Reply::error(400, QStringLiteral("INVALID_QUERY"), QStringLiteral("from is required"));
                   nlohmann::json assignments = nlohmann::json::array();
                   for (const nlohmann::json& assignment :
-                       entriesWhere(service.state().data().value("assignments", nlohmann::json()), "staff_id",
+                       entriesWhere(seedOf(service).value("assignments", nlohmann::json()), "staff_id",
                                     QString::fromStdString(staff.value("id", "")))) {
                     if (dayInRange(assignment.value("work_date", nlohmann::json()), from, to)) {
                       assignments.push_back(assignment);
@@ -70,7 +70,7 @@ void addShiftsRoutes(DevService& service) {
                   const QString storeId = QString::fromStdString(staff.value("store_id", ""));
                   std::vector<std::pair<QDateTime, nlohmann::json>> upcoming;
                   for (const nlohmann::json& assignment :
-                       entriesWhere(service.state().data().value("assignments", nlohmann::json()), "staff_id",
+                       entriesWhere(seedOf(service).value("assignments", nlohmann::json()), "staff_id",
                                     QString::fromStdString(staff.value("id", "")))) {
                     if (assignment.value("status", "") == "CANCELLED") continue;
                     const QDateTime start = assignmentTime(assignment, "start_time");

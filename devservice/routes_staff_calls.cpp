@@ -16,7 +16,7 @@ void addStaffCallsRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/stores/:storeId/staff-calls"),
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
                   nlohmann::json items = entriesWhere(
-                      service.state().data().value("staff_calls", nlohmann::json::array()), "store_id", storeId);
+                      seedOf(service).value("staff_calls", nlohmann::json::array()), "store_id", storeId);
                   for (nlohmann::json& item : items) item.erase("store_id");
                   return Reply::json({{"items", items}});
                 }));

@@ -15,7 +15,7 @@ bool isPublicNotice(const nlohmann::json& notice) {
 
 // The seed's system section: every notice for staff, maintenance and incidents for anybody.
 Reply systemReply(const DevService& service, bool signedIn) {
-  const nlohmann::json system = service.state().data().value("system", nlohmann::json::object());
+  const nlohmann::json system = seedOf(service).value("system", nlohmann::json::object());
   nlohmann::json notices = nlohmann::json::array();
   for (const nlohmann::json& notice : system.value("notices", nlohmann::json::array())) {
     if (signedIn || isPublicNotice(notice)) notices.push_back(notice);

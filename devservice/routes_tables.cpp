@@ -60,7 +60,7 @@ std::string optionsText(const nlohmann::json& item) {
 // The orders of a session as the session orders reply lists them, with the session's money.
 nlohmann::json sessionOrdersReply(const DevService& service, const std::string& sessionId) {
   nlohmann::json orders = nlohmann::json::array();
-  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+  for (const nlohmann::json& order : listIn(seedOf(service), "orders")) {
     if (order.value("session_id", "") != sessionId) continue;
     nlohmann::json lines = nlohmann::json::array();
     for (const nlohmann::json& item : listIn(order, "items")) {
@@ -118,7 +118,7 @@ nlohmann::json tableStatusJson(const DevService& service, nlohmann::json table) 
 // The next order number of a store: one above the highest it has.
 qint64 nextOrderNumber(const DevService& service, const std::string& storeId) {
   qint64 highest = 2000;
-  for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+  for (const nlohmann::json& order : listIn(seedOf(service), "orders")) {
     const nlohmann::json number = order.value("order_number", nlohmann::json());
     if (holdsText(order, "store_id", storeId) && number.is_number_integer()) {
       highest = std::max(highest, number.get<qint64>());
@@ -186,7 +186,7 @@ void addTablesRoutes(DevService& service) {
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
                   nlohmann::json tables = nlohmann::json::array();
                   for (const nlohmann::json& table :
-                       entriesWhere(service.state().data().value("tables", nlohmann::json()), "store_id", storeId)) {
+                       entriesWhere(seedOf(service).value("tables", nlohmann::json()), "store_id", storeId)) {
                     tables.push_back(tableStatusJson(service, table));
                   }
                   return Reply::json({{"tables", tables}});
@@ -338,7 +338,7 @@ void addTablesRoutes(DevService& service) {
         if (charge["pricing_mode"] == "HOURLY" && charge["charge"].get<qint64>() > 0 && !charge["paid"].get<bool>()) {
           return unpaidRefusal("TABLE_CHARGE_UNPAID", "The time charge is not paid", charge["charge"].get<qint64>());
         }
-        for (const nlohmann::json& order : listIn(service.state().data(), "orders")) {
+        for (const nlohmann::json& order : listIn(seedOf(service), "orders")) {
           if (order.value("session_id", "") == session->value("id", "") && isUnpaidOrder(order)) {
             return unpaidRefusal("SESSION_UNPAID_ORDERS", "The session has unpaid orders",
                                  sessionMoney(service, textIn(*session, "id")).unpaid);

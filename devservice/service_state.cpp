@@ -5,6 +5,8 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <atomic>
+#include <utility>
 
 namespace corvel::devservice {
 namespace {
@@ -55,13 +57,26 @@ QHash<QString, QString> tokenMapFrom(const nlohmann::json& map) {
 
 ServiceState::ServiceState() : signingKey_(randomBytes(32)) {}
 
-ServiceState::ServiceState(nlohmann::json seed) : seed_(std::move(seed)), signingKey_(randomBytes(32)) {
-  if (!seed_.is_object()) throw SeedError("the seed is not a JSON object");
+ServiceState::ServiceState(nlohmann::json seed)
+    : seed_(std::make_shared<nlohmann::json>(std::move(seed))), signingKey_(randomBytes(32)) {
+  const nlohmann::json& document = *seed_;
+  if (!document.is_object()) throw SeedError("the seed is not a JSON object");
   for (const char* list : {"stores", "staff"}) {
-    if (seed_.contains(list) && !seed_[list].is_array()) {
+    if (document.contains(list) && !document[list].is_array()) {
       throw SeedError(std::string("the seed's \"") + list + "\" is not a list");
     }
   }
+}
+
+nlohmann::json& ServiceState::data() {
+  // Only this thread hands out snapshots, so a count of one cannot rise meanwhile; the fence
+  // orders a reader's last look at the document, before it let go, ahead of the change.
+  if (seed_.use_count() > 1) {
+    auto own = std::make_shared<nlohmann::json>(std::as_const(*seed_));
+    leftBehind_.push_back(std::exchange(seed_, std::move(own)));
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return *seed_;
 }
 
 ServiceState ServiceState::fromFile(const QString& path) {
@@ -82,49 +97,61 @@ ServiceState ServiceState::fromFile(const QString& path) {
 QString ServiceState::demoSeedPath() { return QStringLiteral(CORVEL_DEVSERVICE_SEED_DIR "/seed/demo.json"); }
 
 const nlohmann::json* ServiceState::staffById(const QString& id) const {
-  return seed_.contains("staff") ? findIn(seed_["staff"], "id", id) : nullptr;
+  return data().contains("staff") ? findIn(data()["staff"], "id", id) : nullptr;
 }
 
 const nlohmann::json* ServiceState::staffByEmail(const QString& email) const {
-  return seed_.contains("staff") ? findIn(seed_["staff"], "email", email) : nullptr;
+  return data().contains("staff") ? findIn(data()["staff"], "email", email) : nullptr;
 }
 
-nlohmann::json* ServiceState::orderById(std::string_view id) {
-  const auto orders = seed_.find("orders");
-  if (orders == seed_.end() || !orders->is_array()) return nullptr;
+std::optional<std::size_t> ServiceState::orderPlace(const nlohmann::json& orders, std::string_view id) const {
   const auto idAt = [&](std::size_t place) -> std::string_view {
-    const nlohmann::json& entry = (*orders)[place];
+    const nlohmann::json& entry = orders[place];
     if (!entry.is_object()) return {};
     const auto found = entry.find("id");
     return found != entry.end() && found->is_string() ? std::string_view(found->get_ref<const std::string&>())
                                                       : std::string_view();
   };
   const auto readFrom = [&](std::size_t from) {
-    for (indexedOrders_ = from; indexedOrders_ < orders->size(); ++indexedOrders_) {
+    for (indexedOrders_ = from; indexedOrders_ < orders.size(); ++indexedOrders_) {
       orderIndex_.emplace(std::string(idAt(indexedOrders_)), indexedOrders_);
     }
   };
   const std::string key(id);
-  const auto lookUp = [&]() -> nlohmann::json* {
+  const auto lookUp = [&]() -> std::optional<std::size_t> {
     const auto found = orderIndex_.find(key);
-    if (found == orderIndex_.end() || found->second >= orders->size() || idAt(found->second) != id) return nullptr;
-    return &(*orders)[found->second];
+    if (found == orderIndex_.end() || found->second >= orders.size() || idAt(found->second) != id) return {};
+    return found->second;
   };
   // The orders appended since the last look, then, when the index still does not hold the order
   // where the list does (the list changed otherwise, or the id is not there), the whole list again.
-  if (indexedOrders_ > orders->size()) {
+  // A copy of the document keeps every order in its place, so the index holds across one.
+  if (indexedOrders_ > orders.size()) {
     orderIndex_.clear();
     indexedOrders_ = 0;
   }
   readFrom(indexedOrders_);
-  if (nlohmann::json* order = lookUp()) return order;
+  if (std::optional<std::size_t> place = lookUp()) return place;
   orderIndex_.clear();
   readFrom(0);
   return lookUp();
 }
 
+const nlohmann::json* ServiceState::orderById(std::string_view id) const {
+  const nlohmann::json& seed = data();
+  const auto orders = seed.find("orders");
+  if (orders == seed.end() || !orders->is_array()) return nullptr;
+  const std::optional<std::size_t> place = orderPlace(*orders, id);
+  return place ? &(*orders)[*place] : nullptr;
+}
+
+nlohmann::json* ServiceState::orderById(std::string_view id) {
+  data();  // the document is this state's own from here, so the order found may change
+  return const_cast<nlohmann::json*>(std::as_const(*this).orderById(id));
+}
+
 const nlohmann::json* ServiceState::storeById(const QString& id) const {
-  return seed_.contains("stores") ? findIn(seed_["stores"], "id", id) : nullptr;
+  return data().contains("stores") ? findIn(data()["stores"], "id", id) : nullptr;
 }
 
 void ServiceState::keepSessionsIn(const QString& path) {

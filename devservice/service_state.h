@@ -11,11 +11,14 @@
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace corvel::devservice {
 
@@ -34,9 +37,18 @@ class ServiceState {
   // The demo seed that ships with the stand-in (devservice/seed/demo.json).
   static QString demoSeedPath();
 
-  // The whole document; each route group reads and changes its own top-level section.
-  nlohmann::json& data() { return seed_; }
-  const nlohmann::json& data() const { return seed_; }
+  // The whole document; each route group reads and changes its own top-level section. Reads go
+  // through the const form. The other form is for a change: while a snapshot is held, it first
+  // makes the document this state's own (a copy, made on this thread), and a reference read before
+  // then leads into the document left to the snapshot, no longer into the state.
+  nlohmann::json& data();
+  const nlohmann::json& data() const { return *seed_; }
+  // The document as it stands, for a reader on another thread: it never changes while the reader
+  // holds it, since this state changes its own copy from then on. Taking one costs nothing.
+  std::shared_ptr<const nlohmann::json> snapshot() const { return seed_; }
+  // Lets go of the documents that changes left to the snapshots' readers. References read from
+  // them before the change lead there; the service calls this once a request has been handled.
+  void releaseLeftBehind() { leftBehind_.clear(); }
 
   // A staff entry of "staff" by its "id" or "email"; nullptr when there is none.
   const nlohmann::json* staffById(const QString& id) const;
@@ -47,6 +59,7 @@ class ServiceState {
   // thousands of orders: an index by id, checked at each use and grown as orders are appended,
   // spares reading them all, and any other change of the list makes it read the list again.
   nlohmann::json* orderById(std::string_view id);
+  const nlohmann::json* orderById(std::string_view id) const;
 
   // How long a new access token lasts (15 minutes unless set).
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { accessTokenLifetime_ = lifetime; }
@@ -77,15 +90,20 @@ class ServiceState {
   bool isSignedAndCurrent(const QString& token) const;
   void saveSessions() const;
 
-  nlohmann::json seed_ = nlohmann::json::object();
+  // The place of the order in "orders", read through the index.
+  std::optional<std::size_t> orderPlace(const nlohmann::json& orders, std::string_view id) const;
+
+  // Shared with the snapshots handed out; changed only while this state holds it alone.
+  std::shared_ptr<nlohmann::json> seed_ = std::make_shared<nlohmann::json>(nlohmann::json::object());
+  std::vector<std::shared_ptr<nlohmann::json>> leftBehind_;
   QByteArray signingKey_;
   std::chrono::seconds accessTokenLifetime_{15 * 60};
   QString sessionsFile_;
   QHash<QString, QString> staffIdByToken_;
   QHash<QString, QString> staffIdByRefreshToken_;
   QSet<QString> expiredTokens_;
-  std::unordered_map<std::string, std::size_t> orderIndex_;  // id → place in "orders"
-  std::size_t indexedOrders_ = 0;                            // the places read into it
+  mutable std::unordered_map<std::string, std::size_t> orderIndex_;  // id → place in "orders"
+  mutable std::size_t indexedOrders_ = 0;                            // the places read into it
 };
 
 }  // namespace corvel::devservice

@@ -32,9 +32,11 @@ constexpr qsizetype offThreadDecodeBytes = 256 * 1024;
 
 QCoro::Task<nlohmann::json> decodeBodyOffTheWindow(QByteArray bytes) {
   if (bytes.size() < offThreadDecodeBytes) co_return decodeBody(bytes);
-  // The result, or the decoder's exception thrown again here.
   QFuture<nlohmann::json> decoding = runOffThread([bytes] { return decodeBody(bytes); });
-  co_return co_await decoding;
+  // Awaited as a future without a result, which throws the decoder's exception again here; the
+  // document is then moved out of the future, neither copied nor freed on this thread.
+  co_await QFuture<void>(decoding);
+  co_return decoding.takeResult();
 }
 
 // Deletes the reply once the send is over, unless its manager already did.

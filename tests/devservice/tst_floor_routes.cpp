@@ -331,6 +331,44 @@ class FloorRoutesTest : public QObject {
     QCOMPARE(summary["orders"].back()["lines"][0]["options"], options[0]["name"]);
   }
 
+  // A large read is answered as the seed stood when it was asked, though a change lands while its
+  // text is still being written; the next read holds the change.
+  void aChangeBehindALargeReadIsInTheNextRead_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("list");  // where the orders are in the answer: "" for the order alone
+    QTest::newRow("the order") << u"/orders/order-1042"_qs << QString();
+    QTest::newRow("the pending orders") << u"/stores/store-demo/orders/pending"_qs << u"/"_qs;
+    QTest::newRow("the history") << u"/stores/store-demo/orders"_qs << u"orders"_qs;
+  }
+  void aChangeBehindALargeReadIsInTheNextRead() {
+    QFETCH(QString, path);
+    QFETCH(QString, list);
+    json* order = seeded(*fx, "orders", "id", "order-1042");
+    QVERIFY(order);
+    for (int i = 0; i < 3000; ++i) {
+      (*order)["items"].push_back({{"id", "line-" + std::to_string(i)},
+                                   {"item_name", "Cơm tấm sườn bì chả"},
+                                   {"status", "PENDING"},
+                                   {"item_price", 45000},
+                                   {"quantity", 1}});
+    }
+    const auto statusIn = [&](const json& body) {
+      if (list.isEmpty()) return body.value("status", "");
+      for (const json& entry : list == u"/"_qs ? body : body[list.toStdString()]) {
+        if (entry.value("id", "") == "order-1042") return entry.value("status", "");
+      }
+      return std::string("(not listed)");
+    };
+    const HttpClient http = client();
+    QCoro::Task<HttpResponse> reading = http.get(path);
+    QCOMPARE(fx->standIn.waitForRequests("GET", path).size(), 1);
+    QCOMPARE(send("PATCH", QStringLiteral("/orders/order-1042/status"), {{"status", "PREPARING"}}).status, 200);
+    const HttpResponse before = runTask(std::move(reading));
+    QCOMPARE(statusIn(before.body), "PENDING");
+    const Answer after = send("GET", path);
+    QCOMPARE(statusIn(after.body), "PREPARING");
+  }
+
   // The same client order id in two stores is two orders; a handled call clears its table in its
   // own store only.
   void keysAndCallsHoldPerStore() {

@@ -11,9 +11,11 @@
 #include "app/ui/palette.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/shrink_to_fit_label.h"
+#include "app/ui/tinted_label.h"
 #include "tests/support/test_main.h"
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -33,6 +35,18 @@ class LinkRecorder : public QObject {
  public Q_SLOTS:
   void open(const QUrl& url) { opened << url; }
 };
+
+// The box around the dark pixels of `view` drawn at its size: where its text shows.
+QRect inkOf(QWidget& view) {
+  const QImage image = view.grab().toImage();
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
 
 }  // namespace
 
@@ -364,6 +378,73 @@ class LayoutHelpersTest : public QObject {
     QCOMPARE(label.scaleForWidth(natural * 2), 1.0);
     QVERIFY(std::abs(label.scaleForWidth(natural / 2) - 0.5) < 0.02);
     QCOMPARE(label.scaleForWidth(0), 0.0);
+  }
+
+  // A tinted label with padding takes the room of a label boxed by a style sheet's padding (and
+  // border), and its text sits where that label's text sat, whatever the alignment.
+  void tintedLabelIsPaddedAsAFramedLabel_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<bool>("wrapping");
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::addColumn<QList<int>>("sides");  // left, top, right, bottom
+    QTest::addColumn<bool>("bordered");
+    QTest::addColumn<QSize>("extra");  // beyond the size hint, as a layout may give it
+    QTest::addColumn<bool>("fontLast");
+    const Qt::Alignment leading = Qt::AlignLeft | Qt::AlignVCenter;
+    QTest::newRow("a bold wrapping count") << QStringLiteral("12×") << appFont(13, 700) << true << leading
+                                           << QList<int>{6, 2, 6, 2} << false << QSize(0, 0) << false;
+    QTest::newRow("its font set after the padding") << QStringLiteral("3×") << appFont(13, 700) << true << leading
+                                                    << QList<int>{6, 2, 6, 2} << false << QSize(0, 0) << true;
+    QTest::newRow("a bordered value stretched wide") << QStringLiteral("Bàn 1") << appFont(14, 400) << false << leading
+                                                     << QList<int>{13, 11, 13, 11} << true << QSize(160, 0) << false;
+    QTest::newRow("to the right") << QStringLiteral("Bàn 12") << appFont(14, 400) << false
+                                  << (Qt::AlignRight | Qt::AlignVCenter) << QList<int>{12, 10, 12, 10} << false
+                                  << QSize(40, 0) << false;
+    QTest::newRow("centred") << QStringLiteral("7") << appFont(14, 800) << false << Qt::Alignment(Qt::AlignCenter)
+                             << QList<int>{8, 4, 8, 4} << false << QSize(30, 12) << false;
+    QTest::newRow("at the top") << QStringLiteral("Ghi chú") << appFont(12, 400) << false
+                                << (Qt::AlignLeft | Qt::AlignTop) << QList<int>{6, 2, 6, 2} << false << QSize(0, 20)
+                                << false;
+  }
+  void tintedLabelIsPaddedAsAFramedLabel() {
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QFETCH(bool, wrapping);
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(QList<int>, sides);
+    QFETCH(bool, bordered);
+    QFETCH(QSize, extra);
+    QFETCH(bool, fontLast);
+    const QMargins padding(sides[0], sides[1], sides[2], sides[3]);
+    const int border = bordered ? 1 : 0;
+    QLabel framed(text);
+    framed.setTextFormat(Qt::PlainText);
+    framed.setFont(font);
+    framed.setWordWrap(wrapping);
+    framed.setAlignment(alignment);
+    framed.setStyleSheet(QStringLiteral("QLabel { background: #FFFFFF; color: #000000; border-radius: 6px; "
+                                        "border: %1px solid #E0E0E0; padding: %2px %3px %4px %5px; }")
+                             .arg(border)
+                             .arg(padding.top() - border)
+                             .arg(padding.right() - border)
+                             .arg(padding.bottom() - border)
+                             .arg(padding.left() - border));
+    framed.ensurePolished();
+    const std::optional<QRgb> edge = bordered ? std::optional<QRgb>(0xFFE0E0E0) : std::nullopt;
+    TintedLabel tinted(text, CardStyle{.fill = 0xFFFFFFFF, .border = edge, .radius = 6}, 0xFF000000);
+    if (!fontLast) tinted.setFont(font);
+    tinted.setWordWrap(wrapping);
+    tinted.setAlignment(alignment);
+    tinted.setPadding(padding);
+    if (fontLast) tinted.setFont(font);
+    QCOMPARE(tinted.sizeHint(), framed.sizeHint());
+    const QSize size = framed.sizeHint() + extra;
+    framed.resize(size);
+    tinted.resize(size);
+    const QRect ink = inkOf(framed);
+    QVERIFY(!ink.isEmpty());
+    QCOMPARE(inkOf(tinted), ink);
   }
 };
 

@@ -37,10 +37,11 @@ OrderItemLine::OrderItemLine(const OrderItem& item, PickStatus pick, QWidget* pa
   column->setContentsMargins(0, 4, 0, 4);
   column->setSpacing(2);
   auto* first = new QHBoxLayout;
-  quantity_ = new TintedLabel(QString(), CardStyle{.fill = detailTealTint, .radius = 6}, detailTeal, this);
-  quantity_->setFont(appFont(13, 700));
-  quantity_->setWordWrap(true);
-  quantity_->setContentsMargins(6, 2, 6, 2);
+  auto* quantity = new TintedLabel(QString(), CardStyle{.fill = detailTealTint, .radius = 6}, detailTeal, this);
+  quantity->setFont(appFont(13, 700));
+  quantity->setWordWrap(true);
+  quantity->setPadding(QMargins(6, 2, 6, 2));
+  quantity_ = quantity;
   first->addWidget(quantity_, 0, Qt::AlignTop);
   name_ = detailLabel(QString(), this, 14);
   name_->setMaximumHeight(name_->fontMetrics().lineSpacing() * 2 + 2);

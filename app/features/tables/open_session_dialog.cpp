@@ -72,7 +72,7 @@ OpenSessionDialog::OpenSessionDialog(ModalRoute* route, const QString& tableNumb
       new TintedLabel(tableNumber, CardStyle{.fill = palette::surfaceMuted, .border = palette::outline, .radius = 10},
                       palette::text, content);
   table->setObjectName(QStringLiteral("open-session-table"));
-  table->setContentsMargins(12 + 1, 10 + 1, 12 + 1, 10 + 1);  // the padding inside the border
+  table->setPadding(QMargins(12 + 1, 10 + 1, 12 + 1, 10 + 1));  // inside the border
   column->addWidget(table);
   column->addSpacing(8);
 

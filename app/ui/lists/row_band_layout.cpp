@@ -110,6 +110,20 @@ int RowBandLayout::columnWidth(int innerWidth) const {
   return std::max(0, (innerWidth - (columns_ - 1) * horizontalSpacing_) / columns_);
 }
 
+std::pair<int, int> RowBandLayout::columnPlace(int innerWidth, int column) const {
+  const qint64 room = std::max(0, innerWidth - (columns_ - 1) * horizontalSpacing_);
+  const qint64 share = room * 256 / columns_;  // in 1/256 of a pixel
+  qint64 carried = 0;
+  int left = 0;
+  for (int c = 0;; ++c) {
+    carried += share;
+    const int width = static_cast<int>(carried % 256 < 128 ? carried / 256 : carried / 256 + 1);
+    carried -= qint64(width) * 256;
+    if (c >= column) return {left, width};
+    left += width + horizontalSpacing_;
+  }
+}
+
 int RowBandLayout::heightAt(int index, int columnWidth) const {
   const auto at = static_cast<std::size_t>(index);
   if (const QWidget* widget = widgets_[at]; widget && columnWidth != measuredWidth_) {
@@ -255,19 +269,16 @@ void RowBandLayout::setGeometry(const QRect& rect) {
   }
   computeTops();
   const QRect inner = rect.marginsRemoved(contentsMargins());
-  const int width = columnWidth(inner.width());
   for (std::size_t i = 0; i < widgets_.size(); ++i) {
     QWidget* widget = widgets_[i];
     if (!widget || explicitlyHidden(widget)) continue;
     const int index = static_cast<int>(i);
     const int line = index / columns_;
-    const int column = index % columns_;
-    const int cellWidth = columns_ == 1 ? inner.width() : width;
+    const auto [left, cellWidth] = columnPlace(inner.width(), index % columns_);
     const int cellHeight = columns_ == 1 ? heights_[i] : lines_[static_cast<std::size_t>(line)];
     // Within its maximum size, at the cell's top left, as a layout item without an alignment.
-    const QRect place(inner.left() + column * (width + horizontalSpacing_),
-                      inner.top() + tops_[static_cast<std::size_t>(line)], std::min(cellWidth, widget->maximumWidth()),
-                      std::min(cellHeight, widget->maximumHeight()));
+    const QRect place(inner.left() + left, inner.top() + tops_[static_cast<std::size_t>(line)],
+                      std::min(cellWidth, widget->maximumWidth()), std::min(cellHeight, widget->maximumHeight()));
     // A row whose place is unchanged is left alone.
     if (widget->geometry() != place) widget->setGeometry(place);
   }

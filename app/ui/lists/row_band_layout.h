@@ -65,6 +65,11 @@ class RowBandLayout final : public QLayout {
  private:
   int innerWidth() const;
   int columnWidth(int innerWidth) const;
+  // Where `column` stands in a line of `innerWidth`: its left edge from the line's and its width.
+  // The room between the gaps is shared as a grid layout shares it between columns of one stretch:
+  // each takes its share rounded, the rounding carried to the next, so that the columns fill the
+  // line and differ by a pixel at most. Rows are measured at columnWidth, the narrowest of them.
+  std::pair<int, int> columnPlace(int innerWidth, int column) const;
   // A row's height at the column width: measured for a row with a widget (0 when hidden),
   // remembered or the usual height for the others.
   int heightAt(int index, int columnWidth) const;

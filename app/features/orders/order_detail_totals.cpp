@@ -24,6 +24,7 @@ OrderDetailTotals::OrderDetailTotals(OrderItemLine::PickStatus pick, QWidget* pa
   QVBoxLayout* column = shapeDetailCard(this, QStringLiteral("order-totals-card"));
   lines_ = new KeyedList(this);
   lines_->setObjectName(QStringLiteral("order-item-lines"));
+  lines_->buildOnlyInView();
   lines_->setSpacing(0, 0);
   column->addWidget(lines_);
   QWidget* divider = detailDivider(this);
@@ -52,23 +53,11 @@ OrderDetailTotals::MoneyRow OrderDetailTotals::addMoneyRow(const char* key, cons
   return money;
 }
 
-void OrderDetailTotals::showLines() {
-  const QList<OrderItem> shown = hasLinesLeft() ? items_.first(allowed_) : items_;
+void OrderDetailTotals::setOrder(const Order& order) {
   setKeyedValues(
-      *lines_, shown, [](const OrderItem& item) { return item.id; },
+      *lines_, order.items, [](const OrderItem& item) { return item.id; },
       [this](const OrderItem& item, int) { return new OrderItemLine(item, pick_, lines_); },
       [](QWidget* child, const OrderItem& item, int) { static_cast<OrderItemLine*>(child)->setItem(item); });
-}
-
-void OrderDetailTotals::showMoreLines() {
-  if (!hasLinesLeft()) return;
-  allowed_ += linesPerBatch;
-  showLines();
-}
-
-void OrderDetailTotals::setOrder(const Order& order) {
-  items_ = order.items;
-  showLines();
   const auto show = [](MoneyRow& money, bool shown, const QString& amount) {
     money.row->setVisible(shown);
     money.value->setText(shown ? amount : QString());

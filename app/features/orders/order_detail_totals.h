@@ -1,9 +1,8 @@
 #pragma once
 // The order detail's card of lines and money: each line by its item's id, then the delivery fee,
-// subtotal, discount and total. It takes each new order in place: the lines kept are the same
-// widgets, so a line's open menu stays. A long order shows its first lines, and a batch more each
-// time the view asks (as its list nears the last line shown): lines far below are made only when
-// they are about to be seen, so an order of any length keeps the window answering.
+// subtotal, discount and total (a few fixed rows, not a list). It takes each new order in place:
+// the lines kept are the same widgets, so a line's open menu stays. Only the lines in view (and a
+// screen around them) are made, so an order of any length keeps the window answering.
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/orders/order.h"
@@ -23,19 +22,13 @@ class KeyedList;
 class OrderDetailTotals final : public CardBox {
   Q_OBJECT
  public:
-  static constexpr qsizetype linesPerBatch = 100;
-
   OrderDetailTotals(OrderItemLine::PickStatus pick, QWidget* parent);
 
   void setOrder(const Order& order);
   // The line shown for the item, or null.
   OrderItemLine* lineFor(const QString& itemId) const;
-  // The list of the lines made so far.
+  // The list of the lines.
   KeyedList* lineList() const { return lines_; }
-  // Whether some of the order's lines are not made yet.
-  bool hasLinesLeft() const { return items_.size() > allowed_; }
-  // Makes the next batch of lines, when some are left.
-  void showMoreLines();
 
  private:
   struct MoneyRow {
@@ -43,12 +36,8 @@ class OrderDetailTotals final : public CardBox {
     QLabel* value = nullptr;
   };
   MoneyRow addMoneyRow(const char* key, const TextPair& name, bool strong, QRgb colour);
-  // Shows the first `allowed_` lines of the order.
-  void showLines();
 
   OrderItemLine::PickStatus pick_;
-  QList<OrderItem> items_;
-  qsizetype allowed_ = linesPerBatch;
   KeyedList* lines_ = nullptr;
   MoneyRow shipping_;
   MoneyRow subtotal_;

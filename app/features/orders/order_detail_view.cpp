@@ -18,7 +18,6 @@
 #include "app/shell/work_gate.h"
 #include "app/ui/divider.h"
 #include "app/ui/icons.h"
-#include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/toast.h"
 #include "app/ui/palette.h"
 #include "app/ui/primary_button.h"
@@ -39,8 +38,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -81,8 +78,6 @@ bool OrderDetailView::wide() const { return window()->width() >= OrderDetailScre
 
 bool OrderDetailView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && watched == window() && builtWide_ != wide()) rebuild();
-  // The list of lines grew (or the view's width changed it): more lines may be in reach now.
-  if (event->type() == QEvent::Resize && totals_ && watched == totals_->lineList()) askForLinesInReach();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -127,10 +122,6 @@ void OrderDetailView::rebuild() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(buildContent());
-  scroll_ = scroll;
-  const QScrollBar* scrollBar = scroll->verticalScrollBar();
-  connect(scrollBar, &QScrollBar::valueChanged, this, &OrderDetailView::askForLinesInReach);
-  connect(scrollBar, &QScrollBar::rangeChanged, this, &OrderDetailView::askForLinesInReach);
   if (twoColumns) {
     auto* row = new QHBoxLayout(frame_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +183,6 @@ QWidget* OrderDetailView::buildContent() {
         if (self) platform::spawn(self->changeItemStatus(itemId, status), detailLogTag);
       },
       content);
-  totals_->lineList()->installEventFilter(this);
   column->addWidget(totals_);
   noteTitle_ = detailLabel(l10nOf(this).text(order_detail_texts::customerNote), content, 13, false, palette::mutedText);
   column->addWidget(noteTitle_);
@@ -212,24 +202,6 @@ void OrderDetailView::showOrderInContent() {
   noteTitle_->setVisible(noted);
   noteCard_->setVisible(noted);
   noteText_->setText(noted ? QStringLiteral("\u201C") + order_.note + QStringLiteral("\u201D") : QString());
-}
-
-void OrderDetailView::askForLinesInReach() {
-  if (linesAsked_ || !totals_ || !totals_->hasLinesLeft()) return;
-  linesAsked_ = true;
-  QTimer::singleShot(0, this, [this] {
-    linesAsked_ = false;
-    showLinesInReach();
-  });
-}
-
-void OrderDetailView::showLinesInReach() {
-  if (!scroll_ || !scroll_->widget() || !totals_ || !totals_->hasLinesLeft()) return;
-  const QWidget* lines = totals_->lineList();
-  const int linesEnd = lines->mapTo(scroll_->widget(), QPoint(0, lines->height())).y();
-  const int screen = scroll_->viewport()->height();
-  const int viewEnd = scroll_->verticalScrollBar()->value() + screen;
-  if (linesEnd - viewEnd <= screen) totals_->showMoreLines();
 }
 
 QWidget* OrderDetailView::buildActionBar() {

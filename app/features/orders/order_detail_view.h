@@ -15,7 +15,6 @@
 
 class QFrame;
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace corvel {
@@ -65,10 +64,6 @@ class OrderDetailView final : public QWidget {
   QWidget* buildContent();
   void showOrderInContent();
   QWidget* buildActionBar();
-  // A long order's lines are made as the list nears them: once per turn of the event loop, the
-  // next batch while the last line made is less than a screen below the view.
-  void askForLinesInReach();
-  void showLinesInReach();
 
   QString orderId_;
   Order order_;
@@ -77,10 +72,8 @@ class OrderDetailView final : public QWidget {
   bool busy_ = false;
   std::optional<bool> builtWide_;
   bool builtActionBar_ = false;
-  bool linesAsked_ = false;
   QVBoxLayout* layout_ = nullptr;
   QWidget* frame_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
   QVBoxLayout* actionHost_ = nullptr;
   QWidget* actionBar_ = nullptr;
   OrderDetailSummary* summary_ = nullptr;

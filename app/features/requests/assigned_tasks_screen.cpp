@@ -90,6 +90,7 @@ AssignedTasksScreen::AssignedTasksScreen(QWidget* parent) : QWidget(parent) {
   QVBoxLayout* body = makeColumn(nullptr);
   list_ = new KeyedList(page.content);
   list_->setObjectName(QStringLiteral("tasks-list"));
+  list_->buildOnlyInView();
   list_->setSpacing(cardGap, cardGap);
   body->addWidget(list_);
   column->addLayout(body);
@@ -175,7 +176,7 @@ void AssignedTasksScreen::updateView() {
     }
     return;
   }
-  const QList<AssignedTask>& tasks = tasksOfTab(*board, tab_);
+  const QList<AssignedTask> tasks = tasksOfTab(*board, tab_);
   if (tasks.isEmpty()) {
     hideList();
     const TextPair& text = tab_ == TaskTab::cho    ? requests_texts::noneWaiting
@@ -198,18 +199,21 @@ void AssignedTasksScreen::updateView() {
   const TaskCard::OnAction onAction = [self](const AssignedTask& task, TaskCardAction action) {
     if (self) platform::spawn(self->runCardAction(task, action), tasksScreenTag);
   };
+  // Kept by the list, which makes a card when it comes into view: they hold copies of the tab's
+  // tasks and keys, and read the tasks under way as they are then.
+  const TaskTab tab = tab_;
   list_->setItems(
       keys,
-      [&](int index) -> QWidget* {
+      [this, tasks, keys, tab, onAction](int index) -> QWidget* {
         auto* card = new TaskCard(onAction, this);
-        card->showTask(tasks.at(index), tab_, busyTaskIds_.contains(tasks.at(index).id));
+        card->showTask(tasks.at(index), tab, busyTaskIds_.contains(tasks.at(index).id));
         auto* fade = new StaggeredFadeIn(index, card);
         fade->setKey(keys.at(index));
         return fade;
       },
-      [&](QWidget* child, int index) {
+      [this, tasks, tab](QWidget* child, int index) {
         auto* card = child->findChild<TaskCard*>();
-        if (card) card->showTask(tasks.at(index), tab_, busyTaskIds_.contains(tasks.at(index).id));
+        if (card) card->showTask(tasks.at(index), tab, busyTaskIds_.contains(tasks.at(index).id));
       });
 }
 

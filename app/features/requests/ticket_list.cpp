@@ -20,6 +20,7 @@ TicketList::TicketList(std::function<void(const Ticket&)> open, QWidget* parent)
   auto* main = makeColumn(nullptr);
   list_ = new KeyedList(this);
   list_->setObjectName(QStringLiteral("ticket-tiles"));
+  list_->buildOnlyInView();
   list_->setSpacing(tileGap, tileGap);
   main->addWidget(list_);
   empty_ = new TicketsEmptyView(this);
@@ -41,14 +42,15 @@ void TicketList::showTickets(const QList<Ticket>& tickets) {
   overview_->showTickets(tickets);
   QStringList ids;
   for (const Ticket& ticket : tickets) ids << ticket.id;
+  // Kept by the list, which makes a tile when it comes into view: they hold a copy of the tickets.
   list_->setItems(
       listKeysOf(ids, QStringLiteral("yeucau:")),
-      [&](int index) -> QWidget* {
+      [this, tickets](int index) -> QWidget* {
         auto* tile = new TicketTile(open_, list_);
         tile->showTicket(tickets.at(index));
         return tile;
       },
-      [&](QWidget* child, int index) { static_cast<TicketTile*>(child)->showTicket(tickets.at(index)); });
+      [tickets](QWidget* child, int index) { static_cast<TicketTile*>(child)->showTicket(tickets.at(index)); });
 }
 
 void TicketList::resizeEvent(QResizeEvent* event) {

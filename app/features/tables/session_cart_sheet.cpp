@@ -54,6 +54,7 @@ SessionCartSheet::SessionCartSheet(ModalRoute* route, QString tableLabel, const 
   scroll_->viewport()->setAutoFillBackground(false);
   lines_ = new KeyedList(scroll_);
   lines_->setObjectName(QStringLiteral("cart-sheet-lines"));
+  lines_->buildOnlyInView();
   lines_->setSpacing(0, cartSheetLineGap);
   scroll_->setWidget(lines_);
   lines_->setAutoFillBackground(false);
@@ -115,7 +116,7 @@ void SessionCartSheet::updateView() {
   };
   setKeyedValues(
       *lines_, shown, [](const CartLine& line) { return line.cartLineKey(); },
-      [this, &ask](const CartLine& line, int) -> QWidget* { return new SessionCartLineRow(line, ask, lines_); },
+      [this, ask](const CartLine& line, int) -> QWidget* { return new SessionCartLineRow(line, ask, lines_); },
       [](QWidget* row, const CartLine& line, int) { static_cast<SessionCartLineRow*>(row)->setLine(line); });
   scroll_->setVisible(!shown.isEmpty());
   empty_->setVisible(shown.isEmpty());

@@ -57,6 +57,7 @@ TableOrderCartPanel::TableOrderCartPanel(const QString& tableLabel, CartModel* c
   linesColumn->setContentsMargins(0, 0, 0, 0);
   lines_ = new KeyedList(linesBox);
   lines_->setObjectName(QStringLiteral("order-cart-lines"));
+  lines_->buildOnlyInView();
   lines_->setSpacing(0, panelLineGap);
   linesColumn->addWidget(lines_);
   linesColumn->addStretch(1);
@@ -108,7 +109,7 @@ void TableOrderCartPanel::updateView(const std::optional<SessionOrdersSummary>& 
   };
   setKeyedValues(
       *lines_, cart_->lines(), [](const CartLine& line) { return line.cartLineKey(); },
-      [this, &ask](const CartLine& line, int) -> QWidget* { return new CartLineRow(line, ask, lines_); },
+      [this, ask](const CartLine& line, int) -> QWidget* { return new CartLineRow(line, ask, lines_); },
       [](QWidget* row, const CartLine& line, int) { static_cast<CartLineRow*>(row)->setLine(line); });
   scroll_->setVisible(!cart_->isEmpty());
   empty_->setVisible(cart_->isEmpty());

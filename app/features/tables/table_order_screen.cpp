@@ -201,6 +201,7 @@ TableOrderScreen::TableOrderScreen(QString sessionId, QString tableLabel, QWidge
   cardColumn->setContentsMargins(0, 0, 0, 0);
   dishes_ = new KeyedList(dishCard_);
   dishes_->setObjectName(QStringLiteral("order-dishes"));
+  dishes_->buildOnlyInView();
   cardColumn->addWidget(dishes_);
   dishesColumn->addWidget(dishCard_);
   dishesColumn->addStretch(1);
@@ -330,19 +331,20 @@ void TableOrderScreen::updateView() {
       .openOptions = [this](const Dish& dish) { platform::spawn(openDishOptions(dish), orderTag); },
       .setQuantity = [this](const Dish& dish, int quantity) { cart_->setDishQuantity(dish, quantity); },
   };
-  const bool tiles = wide_;
+  // The list keeps these and makes a row when it comes into view: they hold copies, and read the
+  // layout and the cart as they are then.
   setKeyedValues(
       *dishes_, shown_, [](const Dish& dish) { return dish.id; },
-      [this, &actions, tiles](const Dish& dish, int index) -> QWidget* {
+      [this, actions](const Dish& dish, int index) -> QWidget* {
         auto* row = new DishRow(dish, actions, dishes_);
-        row->setTileStyle(tiles);
+        row->setTileStyle(wide_);
         row->setFirst(index == 0);
         row->setDish(dish, cart_->cartQuantityOf(dish));
         return row;
       },
-      [this, tiles](QWidget* child, const Dish& dish, int index) {
+      [this](QWidget* child, const Dish& dish, int index) {
         auto* row = static_cast<DishRow*>(child);
-        row->setTileStyle(tiles);
+        row->setTileStyle(wide_);
         row->setFirst(index == 0);
         row->setDish(dish, cart_->cartQuantityOf(dish));
       });

@@ -10,16 +10,21 @@
 #include "app/features/tables/tables_providers.h"
 #include "app/ui/app_text_field.h"
 #include "app/ui/elided_label.h"
+#include "app/ui/lists/keyed_list.h"
 #include "app/ui/secondary_button.h"
 #include "app/ui/states/empty_state_view.h"
 #include "app/ui/states/error_retry_view.h"
 #include "tests/features/cart/table_order_fixture.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace corvel;
@@ -60,6 +65,20 @@ T* onTop(ScreenFixture& f) {
   ModalRoute* route = OverlayHost::of(f.window.get())->topRoute();
   if (!route || !route->surface() || route->isOpening() || route->isShowingSnapshot()) return nullptr;
   return route->surface()->findChild<T*>() ? route->surface()->findChild<T*>() : qobject_cast<T*>(route->surface());
+}
+
+// Hundreds of dishes of the demo store on sale, "Món 0" to "Món 299", in place of its menu.
+void seedLongMenu(ScreenFixture& f) {
+  json dishes = json::array();
+  for (int i = 0; i < 300; ++i) {
+    dishes.push_back({{"id", "d-" + std::to_string(i)},
+                      {"store_id", "store-demo"},
+                      {"category_id", "cat-coffee"},
+                      {"name", "Món " + std::to_string(i)},
+                      {"price", 10000 + i},
+                      {"status", "ACTIVE"}});
+  }
+  f.standIn->state().data()["menu_items"] = std::move(dishes);
 }
 
 const QStringList allOnSale{"dish-iced-milk-coffee", "dish-black-coffee", "dish-bac-xiu", "dish-peach-tea",
@@ -299,6 +318,83 @@ class TableOrderScreenTest : public QObject {
     QCOMPARE(lastToast(f), QStringLiteral("Sent 2 items to the kitchen"));
     QCOMPARE(f.standIn->requestsTo("POST", ordersPath).first().json()["items"],
              (json::array({{{"menu_item_id", "dish-bac-xiu"}, {"quantity", 2}}})));
+  }
+
+  // A long menu as the list (narrow) or the grid (wide): the dishes in view are built; the last,
+  // made when it comes into view, shows its dish, and its "+" puts it into the cart with the list
+  // kept where it was.
+  void aLongMenuBuildsTheDishesInView_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("list") << 390;
+    QTest::newRow("grid") << 1280;
+  }
+  void aLongMenuBuildsTheDishesInView() {
+    QFETCH(int, width);
+    ScreenFixture f(englishAt(width));
+    seedLongMenu(f);
+    TableOrderScreen* screen = openOrderScreen(f);
+    QVERIFY(screen);
+    QCOMPARE(screen->shownDishes().size(), 300);
+    auto* list = f.find<KeyedList>(QStringLiteral("order-dishes"));
+    QTRY_VERIFY(list->childFor(QStringLiteral("d-0")));
+    QVERIFY2(test::builtRows(*list) < 100, qPrintable(QString::number(test::builtRows(*list))));
+    const QPointer<DishRow> last = qobject_cast<DishRow*>(test::scrollToRow(*list, QStringLiteral("d-299")));
+    QVERIFY(last);
+    QCOMPARE(last->findChild<ElidedLabel*>(QStringLiteral("dish-name"))->text(), QStringLiteral("Món 299"));
+    QCOMPARE(last->dish().price, 10299);
+    QCOMPARE(last->isTile(), width >= 600);
+    QVERIFY(test::builtRows(*list) < 100);
+    QScrollBar* bar = f.find<QScrollArea>(QStringLiteral("order-dishes-scroll"))->verticalScrollBar();
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+
+    QTest::mouseClick(last->findChild<QWidget*>(QStringLiteral("dish-add")), Qt::LeftButton);
+    QTRY_COMPARE(screen->cart()->cartItemCount(), 1);
+    f.settle();
+    QCOMPARE(screen->cart()->lines().first().item.id, QStringLiteral("d-299"));
+    QCOMPARE(list->childFor(QStringLiteral("d-299")), last.data());
+    QVERIFY(last->findChild<QuantityStepper*>(QStringLiteral("dish-quantity"))->isVisible());
+    QCOMPARE(bar->value(), scrolled);
+  }
+
+  // A cart of hundreds of lines, beside the dishes (wide) or in the cart sheet (narrow): the lines
+  // in view are built; the last, made when it comes into view, shows its dish, and its stepper
+  // changes that line with the list kept.
+  void aLongCartBuildsTheLinesInView_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("listKey");
+    QTest::newRow("panel") << 1280 << QStringLiteral("order-cart-lines");
+    QTest::newRow("sheet") << 390 << QStringLiteral("cart-sheet-lines");
+  }
+  void aLongCartBuildsTheLinesInView() {
+    QFETCH(int, width);
+    QFETCH(QString, listKey);
+    ScreenFixture f(englishAt(width));
+    seedLongMenu(f);
+    TableOrderScreen* screen = openOrderScreen(f);
+    QVERIFY(screen);
+    for (const Dish& dish : screen->shownDishes()) screen->cart()->addCartLine(CartLine{dish, 1, {}, {}});
+    if (width < 600) {
+      QVERIFY(f.click(QStringLiteral("order-view-cart")));
+      QTRY_VERIFY(onTop<SessionCartSheet>(f));
+    }
+    auto* list = f.find<KeyedList>(listKey);
+    QVERIFY(list);
+    QCOMPARE(list->count(), qsizetype(300));
+    const QString firstKey = screen->cart()->lines().first().cartLineKey();
+    const QString lastKey = screen->cart()->lines().last().cartLineKey();
+    QTRY_VERIFY(list->childFor(firstKey));
+    QVERIFY2(test::builtRows(*list) < 100, qPrintable(QString::number(test::builtRows(*list))));
+    const QPointer<CartLineRow> last = qobject_cast<CartLineRow*>(test::scrollToRow(*list, lastKey));
+    QVERIFY(last);
+    QCOMPARE(last->findChild<ElidedLabel*>(QStringLiteral("cart-line-name"))->text(), QStringLiteral("Món 299"));
+    QVERIFY(test::builtRows(*list) < 100);
+
+    QTest::mouseClick(last->stepper()->plusButton(), Qt::LeftButton);
+    QCOMPARE(screen->cart()->lines().last().quantity, 2);
+    QTRY_COMPARE(last ? last->line().quantity : 0, 2);
+    QCOMPARE(list->childFor(lastKey), last.data());
+    QVERIFY(last->isVisible());
   }
 
   // Without a text label the titles end after "Table ".

@@ -6,7 +6,9 @@
 #include "app/features/orders/order_action_button.h"
 #include "app/features/orders/order_detail_provider.h"
 #include "app/features/orders/order_detail_screen.h"
+#include "app/features/orders/order_item_line.h"
 #include "app/services/store_events.h"
+#include "app/ui/lists/keyed_list.h"
 #include "app/ui/overlay/info_bar.h"
 #include "app/ui/overlay/overlay_host.h"
 #include "app/ui/overlay/toast.h"
@@ -15,6 +17,7 @@
 #include "devservice/routes.h"
 #include "tests/support/event_loop_probe.h"
 #include "tests/support/json_metatype.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
@@ -383,8 +386,46 @@ class OrderDetailScreenTest : public QObject {
     }
   }
 
-  // An order of 20 000 lines is fetched, read and shown, and its lines keep coming as the list is
-  // scrolled down, while the window keeps answering. A finished order is fetched by the detail
+  // An order of hundreds of lines makes the lines in view; the last, made when it comes into view,
+  // shows its item, and a status picked from its menu comes back on that line, the list kept.
+  void aLongOrderMakesTheLinesInView() {
+    json order = detailOrder("PREPARING", "PENDING");
+    order["items"] = json::array();
+    for (int i = 0; i < 300; ++i) {
+      order["items"].push_back({{"id", "i" + std::to_string(i)},
+                                {"item_name", "Cơm " + std::to_string(i)},
+                                {"status", "PENDING"},
+                                {"item_price", 10000 + i}});
+    }
+    auto f = openDetail(order);
+    (void)test::runTask(f->container->future(attendanceStatusProvider));
+    QTRY_VERIFY(shownIn(*f, "order-item:i0"));
+    auto* lines = f->find<KeyedList>(u"order-item-lines"_qs);
+    QCOMPARE(lines->count(), qsizetype(300));
+    QVERIFY2(test::builtRows(*lines) < 100, qPrintable(QString::number(test::builtRows(*lines))));
+    const QPointer<OrderItemLine> last = qobject_cast<OrderItemLine*>(test::scrollToRow(*lines, u"i299"_qs));
+    QVERIFY(last);
+    QCOMPARE(last->item().name, u"Cơm 299"_qs);
+    QCOMPARE(last->item().price, 10299);
+    QVERIFY(test::builtRows(*lines) < 100);
+    const int scrolled = f->find<QScrollArea>(u"order-detail-scroll"_qs)->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+
+    auto* more = last->findChild<PillButton*>(u"order-item-menu"_qs);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = more->findChild<QMenu*>()));
+    menu->actions().first()->trigger();
+    QVERIFY(!f->standIn.waitForRequests("PATCH", u"/order-items/i299/status"_qs).isEmpty());
+    QTRY_COMPARE(last ? last->item().status : QString(), u"PREPARING"_qs);
+    f->settle();
+    QCOMPARE(lines->childFor(u"i299"_qs), last.data());
+    QVERIFY(last->isVisibleTo(f->window.get()));
+    QCOMPARE(f->find<QScrollArea>(u"order-detail-scroll"_qs)->verticalScrollBar()->value(), scrolled);
+  }
+
+  // An order of 20 000 lines is fetched, read and shown, and its last line comes when the list is
+  // scrolled down to it, while the window keeps answering. A finished order is fetched by the detail
   // alone; an active one also comes with the live list. The stand-in writes its replies out aside,
   // but it shares this thread and copies there what a reply holds (about half a second for this
   // order under the sanitizers, and several copies may fall in one turn): hence three seconds.
@@ -423,16 +464,13 @@ class OrderDetailScreenTest : public QObject {
     }
     QTRY_VERIFY_WITH_TIMEOUT(shownIn(*f, "order-item:i0"), 60000);
     QTRY_VERIFY(shownIn(*f, "order-total"));
-    auto* scroll = f->find<QScrollArea>(u"order-detail-scroll"_qs);
-    QVERIFY(scroll);
-    // Scrolled to the end of what is shown, the list goes on.
-    QScrollBar* bar = scroll->verticalScrollBar();
-    for (int page = 0; page < 20 && !f->find(u"order-item:i600"_qs); ++page) {
-      const int end = bar->maximum();
-      bar->setValue(end);
-      QTRY_VERIFY(bar->maximum() > end);
-    }
-    QVERIFY(f->find(u"order-item:i600"_qs));
+    auto* lineList = f->find<KeyedList>(u"order-item-lines"_qs);
+    QVERIFY(lineList);
+    QCOMPARE(lineList->count(), qsizetype(lines));
+    auto* last = qobject_cast<OrderItemLine*>(test::scrollToRow(*lineList, u"i19999"_qs));
+    QVERIFY(last);
+    QCOMPARE(last->item().name, u"Cơm tấm sườn bì chả 19999"_qs);
+    QVERIFY2(test::builtRows(*lineList) < 200, qPrintable(QString::number(test::builtRows(*lineList))));
     QVERIFY2(probe.longestGap() < std::chrono::seconds(3),
              qPrintable(QString::number(probe.longestGap().count())));
   }

@@ -9,6 +9,8 @@
 #include "app/ui/lists/keyed_list.h"
 #include "app/ui/pill_button.h"
 #include "devservice/routes.h"
+#include "tests/support/keyed_list_probe.h"
+#include "tests/support/page_gone.h"
 #include "tests/features/requests/requests_test_support.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/screen_fixture.h"
@@ -17,6 +19,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <optional>
 
@@ -230,6 +233,42 @@ class AssignedTasksScreenTest : public QObject {
     QTRY_COMPARE(list->columns(), 2);
     app.resize(QSize(800, 800));
     QTRY_COMPARE(list->columns(), 1);
+  }
+
+  // Hundreds of tasks to take: the cards in view are built; the last, made when it comes into view,
+  // shows its task, and taking it keeps the list on screen while the board reloads.
+  void aLongBoardBuildsTheCardsInView() {
+    ScreenFixture app(englishScreen());
+    json tasks = json::array();
+    for (int i = 0; i < 300; ++i) {
+      tasks.push_back({{"id", "t-" + std::to_string(i)},
+                       {"staff_id", "staff-demo"},
+                       {"title", "Việc " + std::to_string(i)},
+                       {"priority", "THUONG"},
+                       {"target_kind", "STAFF"},
+                       {"status", "CHO_NHAN"}});
+    }
+    app.standIn->state().data()["tasks"] = tasks;
+    openTasks(app, "t-0");
+    auto* list = app.find<KeyedList>(QStringLiteral("tasks-list"));
+    QCOMPARE(list->count(), qsizetype(300));
+    QVERIFY2(test::builtRows(*list) < 100, qPrintable(QString::number(test::builtRows(*list))));
+    QVERIFY(test::scrollToRow(*list, QStringLiteral("viec:t-299")));
+    const QPointer<TaskCard> last = cardOf(app, QStringLiteral("t-299"));
+    QVERIFY(last);
+    QCOMPARE(last->task().title, QStringLiteral("Việc 299"));
+    QVERIFY(buttonOf(app, QStringLiteral("t-299"), "task-take"));
+    QVERIFY(test::builtRows(*list) < 100);
+
+    test::HeldRoute reload(app.standIn.service(), "GET", QStringLiteral("/me/tasks"));
+    QVERIFY(clickIn(app, QStringLiteral("t-299"), "task-take"));
+    QTRY_COMPARE(shownMessage(app), QStringLiteral("Task taken."));
+    QVERIFY(reload.waitForRequest());
+    app.settle();
+    QVERIFY(last && last->isVisibleTo(app.window.get()));
+    QVERIFY(cardOf(app, QStringLiteral("t-298")) && cardOf(app, QStringLiteral("t-298"))->isVisibleTo(app.window.get()));
+    QVERIFY(!app.find(QStringLiteral("tasks-loading")));
+    reload.release(Reply::json(json::object()));
   }
 
   // Today's shift tasks on the home page while on shift: the doing one first, three lines.

@@ -9,10 +9,12 @@
 #include "app/features/requests/ticket_tile.h"
 #include "app/features/requests/tickets_provider.h"
 #include "app/ui/app_text_field.h"
+#include "app/ui/lists/keyed_list.h"
 #include "app/ui/pill_button.h"
 #include "devservice/routes.h"
 #include "tests/features/requests/requests_test_support.h"
 #include "tests/support/json_metatype.h"
+#include "tests/support/keyed_list_probe.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/test_main.h"
@@ -80,6 +82,41 @@ class TicketsScreenTest : public QObject {
     QTRY_VERIFY(overview->isVisible());
     using Row = QPair<QString, QString>;
     QCOMPARE(overview->rows(), (QList<Row>{{"Total", "4"}, {"Pending", "1"}, {"Approved", "1"}, {"Rejected", "1"}}));
+  }
+
+  // Hundreds of requests: the tiles in view are built; the last, made when it comes into view,
+  // shows its request, and cancelling it comes back on that tile with the list kept.
+  void aLongListBuildsTheTilesInView() {
+    ScreenFixture app(englishScreen());
+    json tickets = json::array();
+    for (int i = 0; i < 300; ++i) {
+      tickets.push_back({{"id", "r-" + std::to_string(i)},
+                         {"staff_id", "staff-demo"},
+                         {"category", "SUPPLY"},
+                         {"title", "Yêu cầu " + std::to_string(i)},
+                         {"status", "PENDING"},
+                         {"created_at", "2026-03-01T08:15:00Z"}});
+    }
+    app.standIn->state().data()["tickets"] = tickets;
+    app.go(QStringLiteral("/me/tickets"));
+    QTRY_VERIFY(isShown(app, QStringLiteral("yeucau:r-0")));
+    auto* list = app.find<KeyedList>(QStringLiteral("ticket-tiles"));
+    QCOMPARE(list->count(), qsizetype(300));
+    QVERIFY2(test::builtRows(*list) < 100, qPrintable(QString::number(test::builtRows(*list))));
+    const QPointer<TicketTile> last = qobject_cast<TicketTile*>(test::scrollToRow(*list, QStringLiteral("yeucau:r-299")));
+    QVERIFY(last);
+    QCOMPARE(last->ticket().title, QStringLiteral("Yêu cầu 299"));
+    QCOMPARE(last->statusText(), QStringLiteral("Pending"));
+    QVERIFY(test::builtRows(*list) < 100);
+
+    QVERIFY(app.click(QStringLiteral("yeucau:r-299")));
+    QVERIFY(pressWhenShown(app, QStringLiteral("ticket-detail-cancel")));
+    QVERIFY(pressWhenShown(app, QStringLiteral("ticket-cancel-confirm")));
+    QTRY_COMPARE(shownMessage(app), QStringLiteral("The action was completed successfully."));
+    QCOMPARE(requestsTo(app, "POST", QStringLiteral("/me/tickets/r-299/cancel")), 1);
+    QTRY_COMPARE(last ? last->statusText() : QString(), QStringLiteral("Cancelled"));
+    QCOMPARE(list->childFor(QStringLiteral("yeucau:r-299")), last.data());
+    QVERIFY(last->isVisibleTo(app.window.get()));
   }
 
   void overviewFrom560_data() {

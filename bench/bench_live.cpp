@@ -2,7 +2,10 @@
 // N live orders on the order queue (or N lines to cook on the kitchen board), then a stream of
 // store events from the stand-in, one at a time: for each, the time from the frame's arrival on
 // the socket to the end of the first repaint once the widgets hold the change (animations that it
-// starts are not waited for); and the CPU time per event, stand-in included.
+// starts are not waited for); and the CPU time per event, stand-in included. The time to open the
+// screen leaves out seeding the stand-in; the memory is given whole, with the seed's share beside it.
+// About one event in ten is an order's status without its lines' ("item_status"), as a busy store
+// sends them: the program loads its list again for each (the script's own mix).
 // Fails when a change does not reach the screen or the rows differ from the stand-in's.
 
 #include "bench/bench_support.h"
@@ -25,8 +28,13 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   const std::int64_t opening = nowNs();
   floor.open();
   drainScreenWork(app);
-  printResult(QStringLiteral("open_ms"), static_cast<double>(nowNs() - opening) / 1e6, QStringLiteral("ms"));
+  // Seeding the stand-in is not the screen's opening.
+  printResult(QStringLiteral("open_ms"), static_cast<double>(nowNs() - opening) / 1e6 - floor.seedMs(),
+              QStringLiteral("ms"));
   printResult(QStringLiteral("rss_mib"), residentMiB(), QStringLiteral("MiB"));
+  printResult(QStringLiteral("heap_in_use_mib"), heapInUseMiB(), QStringLiteral("MiB"));
+  printResult(QStringLiteral("standin_seed_ms"), floor.seedMs(), QStringLiteral("ms"));
+  printResult(QStringLiteral("standin_seed_mib"), floor.seedMiB(), QStringLiteral("MiB"));
   printResult(QStringLiteral("rows"), floor.rowsOnScreen(), QStringLiteral("rows"));
 
   devservice::BenchEventScript script(floor.service());

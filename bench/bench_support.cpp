@@ -11,6 +11,10 @@
 #include <ctime>
 #include <exception>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace corvel::bench {
 
 std::int64_t nowNs() {
@@ -26,6 +30,15 @@ double residentMiB() {
     return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
   }
   return 0;
+}
+
+double heapInUseMiB() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+  return 0;
+#endif
 }
 
 double cpuSeconds() {

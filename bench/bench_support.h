@@ -21,6 +21,9 @@ namespace corvel::bench {
 std::int64_t nowNs();
 // The process's resident memory in MiB (VmRSS).
 double residentMiB();
+// The heap's bytes in use, in MiB (0 where the C library does not tell): resident memory less
+// this is what the allocator holds without using it.
+double heapInUseMiB();
 // CPU time of the process (user + system) in seconds.
 double cpuSeconds();
 

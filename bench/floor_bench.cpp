@@ -66,11 +66,15 @@ FloorBench::~FloorBench() = default;
 
 void FloorBench::open() {
   devservice::ServiceState& state = service().state();
+  const double beforeSeed = residentMiB();
+  const std::int64_t seeding = nowNs();
   if (screen_ == FloorScreen::queue) {
     devservice::seedBenchOrders(state, n_);
   } else {
     devservice::seedBenchKitchen(state, n_);
   }
+  seedMiB_ = residentMiB() - beforeSeed;
+  seedMs_ = static_cast<double>(nowNs() - seeding) / 1e6;
   test::StandIn& standIn = fixture_->standIn;
   configureBaseUrls(AppSettings{standIn.apiBaseUrl(), standIn.wsBaseUrl(), {}});
   platform::ProviderContainer& container = *fixture_->container;
@@ -78,11 +82,14 @@ void FloorBench::open() {
       ->startStoreSocket(QString::fromLatin1(devservice::benchStoreId), storeSocketStateWriter(container));
   fixture_->go(screen_ == FloorScreen::queue ? QStringLiteral("/orders") : QStringLiteral("/kitchen"));
   const QString socketPath = QStringLiteral("/ws/") + QLatin1String(devservice::benchStoreId);
+  // Counted once: nothing changes the seed while the screen opens, and counting reads every order
+  // of it, which the loop below would do at each of its many wakes.
+  const int atStandIn = rowsAtStandIn();
   const bool ready = runUntil(
       [&] {
         return !service().sockets(socketPath).isEmpty() &&
                container.read(storeSocketStateProvider) == WsConnectionState::connected &&
-               rowsOnScreen() == rowsAtStandIn() && (rowsAtStandIn() == 0 || rowsBuilt() > 0);
+               rowsOnScreen() == atStandIn && (atStandIn == 0 || rowsBuilt() > 0);
       },
       openLimit);
   if (!ready) {
@@ -181,7 +188,9 @@ bool FloorBench::liveListHolds(const nlohmann::json& order) const {
   const QString id = textOf(order, "id");
   const Order* held = nullptr;
   for (const Order& candidate : live.value()) {
-    if (candidate.id == id) held = &candidate;
+    if (candidate.id != id) continue;
+    held = &candidate;
+    break;
   }
   if (!isActive(order)) return held == nullptr;
   return held && held->status == textOf(order, "status") && held->paymentStatus == textOf(order, "payment_status") &&

@@ -38,6 +38,11 @@ class FloorBench {
   // rows' widgets where they are built, the list it reads where they are not.
   bool shows(const QString& orderId) const;
 
+  // What seeding the stand-in took in open, and what it added to the process's resident memory: the
+  // stand-in runs in the same process, and its data and its setting up are not the program's.
+  double seedMs() const { return seedMs_; }
+  double seedMiB() const { return seedMiB_; }
+
   devservice::DevService& service() { return fixture_->standIn.service(); }
   test::ScreenFixture& fixture() { return *fixture_; }
   platform::VirtualScheduler* virtualScheduler() { return virtual_.get(); }
@@ -51,6 +56,8 @@ class FloorBench {
 
   FloorScreen screen_;
   int n_;
+  double seedMs_ = 0;
+  double seedMiB_ = 0;
   std::unique_ptr<platform::VirtualScheduler> virtual_;
   std::unique_ptr<test::ScreenFixture> fixture_;
 };

@@ -86,6 +86,9 @@ for number in range(RUNS):
                 note("memory signed in, N live orders on the queue", size, live["rss_mib"][0], "MiB")
                 ratio("memory signed in, N live orders on the queue", size, "empty window",
                       live["rss_mib"][0] / window["rss_mib"][0])
+                # The stand-in runs in the benchmark's process: its seeded orders are not the program's.
+                note("of it the stand-in's seeded orders", size, live["standin_seed_mib"][0], "MiB")
+                note("of it the heap in use", size, live["heap_in_use_mib"][0], "MiB")
     if SIZES:
         low, high = SIZES[0], SIZES[-1]
         for screen, name in (("queue", "live events, queue"), ("kitchen", "kitchen board")):

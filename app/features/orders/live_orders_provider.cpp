@@ -133,8 +133,9 @@ QCoro::Task<> LiveOrdersNotifier::reloadOnce() {
   if (!held) setState(OrdersState::loading());
   OrdersState result = OrdersState::loading();
   try {
-    OrderList orders = co_await load_(ref());
-    result = OrdersState::data(std::move(orders));
+    const QList<Order> fetched = co_await load_(ref());
+    if (!self) co_return;
+    result = OrdersState::data(sharingHeld(fetched));
   } catch (...) {
     result = OrdersState::failure(std::current_exception());
   }
@@ -142,6 +143,25 @@ QCoro::Task<> LiveOrdersNotifier::reloadOnce() {
   if (!self) co_return;
   if (result.hasError() && held) co_return;
   setState(std::move(result));
+}
+
+OrderList LiveOrdersNotifier::sharingHeld(const QList<Order>& fetched) {
+  const OrderList held = currentList();
+  OrderList orders;
+  orders.reserve(fetched.size());
+  bool unchanged = fetched.size() == held.size();
+  for (qsizetype i = 0; i < fetched.size(); ++i) {
+    const Order& order = fetched.at(i);
+    const std::optional<qsizetype> place = places_.find(held, order.id);
+    if (place && held.at(*place) == order) {
+      orders.appendFrom(held, *place);
+      unchanged = unchanged && *place == i;
+    } else {
+      orders.append(order);
+      unchanged = false;
+    }
+  }
+  return unchanged ? held : orders;
 }
 
 QCoro::Task<> LiveOrdersNotifier::addNewOrder(QString orderId) {

@@ -56,6 +56,10 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
   template <typename Change>
   void changeOrder(const QString& orderId, Change change);
   void removeOrder(const QString& orderId);
+  // The fetched list, sharing with the held one every order that is as held: a reload that brings
+  // back what the events already told changes the list only where an order did change, and those
+  // who follow the list read only that. The held list itself when nothing changed.
+  OrderList sharingHeld(const QList<Order>& fetched);
   [[nodiscard]] QCoro::Task<> addNewOrder(QString orderId);
   [[nodiscard]] QCoro::Task<> reloadOnce();
   [[nodiscard]] QCoro::Task<> reloadWhileAsked();

@@ -32,6 +32,7 @@ OrderListChange changeBetween(const OrderList& last, const OrderList& next) {
 }
 
 bool operator==(const OrderList& a, const OrderList& b) {
+  if (a.isSharedWith(b)) return true;
   if (a.size() != b.size()) return false;
   for (qsizetype i = 0; i < a.size(); ++i) {
     if (!a.sameOrder(i, b, i)) return false;

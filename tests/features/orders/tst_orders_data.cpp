@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebSocket>
+#include <algorithm>
 #include <chrono>
 
 using namespace corvel;
@@ -776,6 +777,48 @@ class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
         if (now.at(i) == held.at(j)) QVERIFY(now.sharesOrder(i, held, j));
       }
     }
+  }
+
+  // A reload keeps the held orders it brings back as they are: only the orders it changes are new
+  // in the list, and a reload that changes nothing leaves the list as it was.
+  void aReloadKeepsTheOrdersItBringsBackUnchanged_data() {
+    QTest::addColumn<json>("reply");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("heldPlaces");  // per order after the reload, the held one it is; -1 for a new one
+    QTest::addColumn<bool>("unchanged");
+    const json seeded = seededOrders();
+    const QString o1 = QStringLiteral("o1 PENDING/PENDING i1=PENDING i2=CANCELLED");
+    const QString o2 = QStringLiteral("o2 PREPARING/PENDING i3=PREPARING");
+    QTest::newRow("the same orders") << seeded << QStringList{o1, o2} << QList<int>{0, 1} << true;
+    json changed = seeded;
+    changed[0]["items"][0]["status"] = "READY";
+    QTest::newRow("a line changed") << changed << QStringList{"o1 PENDING/PENDING i1=READY i2=CANCELLED", o2}
+                                    << QList<int>{-1, 1} << false;
+    QTest::newRow("one gone, one new, in another order")
+        << json::array({liveOrderJson("r1", "PENDING", json::array()), seeded[0]})
+        << QStringList{"r1 PENDING/PENDING", o1} << QList<int>{-1, 0} << false;
+  }
+  void aReloadKeepsTheOrdersItBringsBackUnchanged() {
+    QFETCH(json, reply);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, heldPlaces);
+    QFETCH(bool, unchanged);
+    seed();
+    const OrderList held = fx->container->read(liveOrdersProvider).value();
+    int changes = 0;
+    auto subscription = fx->container->listen(liveOrdersProvider, [&changes](const auto&, const auto&) { ++changes; });
+    fx->service().queueReplies("GET", pendingPath, {Reply::json(reply)});
+    runTask(live().reloadLiveOrders());
+    QCOMPARE(listed(), expected);
+    const OrderList now = fx->container->read(liveOrdersProvider).value();
+    for (qsizetype i = 0; i < now.size(); ++i) {
+      const Order* order = &now.at(i);
+      const bool wasHeld = std::any_of(held.begin(), held.end(), [order](const Order& h) { return &h == order; });
+      const int place = heldPlaces.at(i);
+      QVERIFY2(place < 0 ? !wasHeld : now.sharesOrder(i, held, place), qPrintable(order->id));
+    }
+    QCOMPARE(now.isSharedWith(held), unchanged);
+    QCOMPARE(changes, unchanged ? 0 : 1);
   }
 
   void storeEventsReachTheListOfTheCurrentBuildOnly() {

@@ -246,7 +246,9 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
     it = orders_.erase(it);
   }
   if (!touched.isEmpty()) {
-    if (repeats_.empty()) {
+    // A reload that changed a few orders reads only their lines; a first list, or one that
+    // changed much of the board, is read in one walk.
+    if (repeats_.empty() && touched.size() <= std::max<qsizetype>(8, lines_.size() / 8)) {
       rebuildIndexedLines(touched);
     } else {
       rebuildLines(touched, sequence);

@@ -148,22 +148,7 @@ bool KitchenBoardBuilder::follow(const OrderList& orders) {
   lastSequence_.insert(lastSequence_.begin() + change.first, middle.begin(), middle.end());
   placesStale_ = placesStale_ || change.added() != change.removed();
   for (std::size_t i = std::size_t(change.first); i < std::size_t(change.nextEnd); ++i) lastSequence_[i]->place = i;
-  if (!touched.isEmpty()) {
-    // Only the orders in the touched lines are read: with no repeats, the order of the list
-    // decides nothing the portions' own order does not.
-    QHash<QString, std::vector<const Piece*>> pieces;
-    for (const QString& key : std::as_const(touched)) {
-      std::vector<const Piece*>& found = pieces[key];
-      const auto holders = linesHeld_.constFind(key);
-      if (holders == linesHeld_.constEnd()) continue;
-      for (const Held* holder : *holders) {
-        for (const Piece& piece : holder->pieces) {
-          if (piece.lineKey == key) found.push_back(&piece);
-        }
-      }
-    }
-    setLines(pieces);
-  }
+  if (!touched.isEmpty()) rebuildIndexedLines(touched);
   last_ = orders;
   board_.waitingOrderCount = waiting;
   return true;
@@ -234,12 +219,15 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
     if (!held) {
       held = &orders_.emplace(order.id, heldFor(order)).first->second;
       touch(*held);
+      index(*held, true);
     } else {
       expected = held->place + 1;
       if (!same && !sameForKitchen(held->order, order)) {
         Held fresh = heldFor(order);
         touchChanged(touched, held->pieces, fresh.pieces);
+        index(*held, false);
         *held = std::move(fresh);
+        index(*held, true);
       }
     }
     held->seenInBuild = build;
@@ -254,12 +242,17 @@ KitchenBoard KitchenBoardBuilder::build(const OrderList& orders) {
       continue;
     }
     touch(it->second);
+    index(it->second, false);
     it = orders_.erase(it);
   }
-  if (!touched.isEmpty()) rebuildLines(touched, sequence);
-  linesHeld_.clear();
-  if (repeats_.empty()) {
-    for (const auto& [id, held] : orders_) index(held, true);
+  if (!touched.isEmpty()) {
+    // A reload that changed a few orders reads only their lines; a first list, or one that
+    // changed much of the board, is read in one walk.
+    if (repeats_.empty() && touched.size() <= std::max<qsizetype>(8, lines_.size() / 8)) {
+      rebuildIndexedLines(touched);
+    } else {
+      rebuildLines(touched, sequence);
+    }
   }
   lastSequence_ = std::move(next);
   last_ = orders;
@@ -278,6 +271,23 @@ void KitchenBoardBuilder::index(const Held& held, bool add) {
     holders->remove(&held);
     if (holders->isEmpty()) linesHeld_.erase(holders);
   }
+}
+
+void KitchenBoardBuilder::rebuildIndexedLines(const QSet<QString>& touched) {
+  // Only the orders in the touched lines are read: with no repeats, the order of the list
+  // decides nothing the portions' own order does not.
+  QHash<QString, std::vector<const Piece*>> pieces;
+  for (const QString& key : touched) {
+    std::vector<const Piece*>& found = pieces[key];
+    const auto holders = linesHeld_.constFind(key);
+    if (holders == linesHeld_.constEnd()) continue;
+    for (const Held* holder : *holders) {
+      for (const Piece& piece : holder->pieces) {
+        if (piece.lineKey == key) found.push_back(&piece);
+      }
+    }
+  }
+  setLines(pieces);
 }
 
 void KitchenBoardBuilder::rebuildLines(const QSet<QString>& touched, const std::vector<const Held*>& sequence) {

@@ -106,7 +106,9 @@ class KitchenBoardBuilder {
   // Takes in a small change from the last list without walking the others; false, having changed
   // nothing, when it cannot (repeats of an id, a change of much of the list).
   bool follow(const OrderList& orders);
+  // The touched lines from the orders in list order (repeats included), or from the index alone.
   void rebuildLines(const QSet<QString>& touched, const std::vector<const Held*>& sequence);
+  void rebuildIndexedLines(const QSet<QString>& touched);
   // The lines of these keys from the pieces found for them (none: the line is gone).
   void setLines(QHash<QString, std::vector<const Piece*>>& pieces);
   // Adds the order to, or takes it from, the lines it has a piece in.
@@ -118,7 +120,9 @@ class KitchenBoardBuilder {
   std::vector<Held*> lastSequence_;                     // the last list's orders as held (repeats: null)
   OrderList last_;                                      // the last list, place for place with lastSequence_
   QHash<QString, KitchenDishLine> lines_;               // by key, as last built
-  QHash<QString, QSet<const Held*>> linesHeld_;         // by line key, the orders in it (none while repeats are)
+  // By line key, the orders of orders_ with a piece in it, kept through every change: a reload
+  // that changes a few orders touches only their lines. The repeats are not in it.
+  QHash<QString, QSet<const Held*>> linesHeld_;
   OrderList previewWaiting_;                            // the waiting orders of the last preview
   OrderList previewAccepted_;                           // and their accepted copies, place for place
   KitchenBoard board_;

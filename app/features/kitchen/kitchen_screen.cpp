@@ -32,11 +32,13 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvel {
 namespace {
 
 const QString kitchenLogTag = QStringLiteral("[kitchen] ");
+constexpr int settleRounds = 3;
 
 QWidget* kitchenLaneHeader(const QString& text, QWidget* parent) {
   QLabel* header = kitchenLabel(text, parent, 15, true, palette::mutedText);
@@ -249,6 +251,17 @@ void KitchenScreen::fillCard(QWidget* exit, const KitchenDishLine& line) {
                                          }};
   card->setActions(std::move(actions));
   card->setLine(line, expanded, busyItemIds_);
+  changedCards_.append(exit);
+}
+
+void KitchenScreen::settleChangedCards() {
+  // Laying out the board may bring more cards into view, and they are filled as they come; what
+  // is left after a few rounds settles on the next turns.
+  for (int round = 0; round < settleRounds && !changedCards_.isEmpty(); ++round) {
+    const QList<QPointer<QWidget>> changed = std::exchange(changedCards_, {});
+    for (const QPointer<QWidget>& card : changed) settleLayoutsWithin(card);
+    settleLayoutsAbove(cards_);
+  }
 }
 
 void KitchenScreen::toggleLine(const QString& key) {
@@ -335,6 +348,9 @@ void KitchenScreen::updateView() {
     pendingHeader_->setVisible(!pendingLines.isEmpty());
     setKeyedValues(*pending_, pendingLines, pendingKey, makePending, updatePending);
     emptyPending_->setItems({}, [](int) -> QWidget* { return nullptr; });
+    settleChangedCards();
+    settleLayoutsWithin(pending_);
+    settleLayoutsAbove(pending_);
     return;
   }
   cards_->setItems({}, [](int) -> QWidget* { return nullptr; });
@@ -350,6 +366,9 @@ void KitchenScreen::updateView() {
   emptyPendingHeader_->setVisible(!pendingLines.isEmpty());
   emptyPending_->setColumns(1);
   setKeyedValues(*emptyPending_, pendingLines, pendingKey, makePending, updatePending);
+  changedCards_.clear();
+  settleLayoutsWithin(emptyPending_);
+  settleLayoutsAbove(emptyPending_);
 }
 
 QCoro::Task<> KitchenScreen::markPortionReady(KitchenDishLine line, KitchenPortion portion) {

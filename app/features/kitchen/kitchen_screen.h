@@ -11,6 +11,8 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <exception>
@@ -57,6 +59,9 @@ class KitchenScreen final : public QWidget {
   void toggleLine(const QString& key);
   // Gives the card its line, its state and the actions for them, unless it shows them already.
   void fillCard(QWidget* exit, const KitchenDishLine& line);
+  // Lays out the cards filled since the last time, and the board around them, before anything
+  // paints: a new or changed card takes its size in one pass.
+  void settleChangedCards();
 
   // Everything an update draws from. An update whose inputs equal the last one's (a payment, a
   // note: a change of the live orders the board does not show) stops before any widget work.
@@ -82,6 +87,7 @@ class KitchenScreen final : public QWidget {
   QSet<QString> busyItemIds_;
   ExitHandles lineExitKeys_;
   ExitHandles portionExitKeys_;
+  QList<QPointer<QWidget>> changedCards_;  // filled since the board was last laid out
   QHash<QString, QString> localItemStatuses_;
 
   QWidget* actions_ = nullptr;

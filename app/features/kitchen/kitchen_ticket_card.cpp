@@ -128,8 +128,6 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   });
   statusRow->addWidget(doneFirst_, 0, Qt::AlignTop);
   column->addLayout(statusRow);
-  ageBox_ = new QWidget(this);  // lives in the tags flow, rebuilt with the tags
-  ageBox_->hide();
 
   divider_ = new Divider(Qt::Horizontal, this, palette::outline, 1);
   column->addWidget(divider_);
@@ -166,7 +164,8 @@ void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, cons
                              line.totalQuantity() != line_.totalQuantity() || expanded != expanded_;
   const AppLocalizations& l10n = l10nOf(this);
   // The tags show the places only: a portion's new status leaves them as they are.
-  const bool tagsChanged = placeTagsOf(line, l10n) != placeTagsOf(line_, l10n);
+  const QStringList tags = placeTagsOf(line, l10n);
+  const bool tagsChanged = tags != shownTags_ || !ageChip_;
   line_ = line;
   expanded_ = expanded;
   if (headerChanged || name_->text().isEmpty()) {
@@ -186,7 +185,11 @@ void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, cons
   }
   const QString firstId = line.portions.isEmpty() ? QString() : line.portions.first().itemId;
   doneFirst_->setEnabled(!busyItemIds.contains(firstId));
-  if (tagsChanged || newAge) updateAge(true);
+  if (tagsChanged) {
+    showTags(tags);
+  } else if (newAge) {
+    updateAge(true);
+  }
   divider_->setVisible(expanded);
   rebuildRows();
 }
@@ -274,20 +277,33 @@ void KitchenTicketCard::updateAge(bool force) {
   ageBucket_ = bucket;
   waitingTooLong_ = tooLong;
   const AppLocalizations& l10n = l10nOf(this);
+  // Only the age chip is made again: the place tags before it stay.
   QLayout* tags = tagsBox_->layout();
-  clearKitchenLayout(tags);
-  for (const QString& tag : placeTagsOf(line_, l10n)) {
-    auto* chip = new StatusChip(tag, ChipTone::primary, {}, false, tagsBox_);
-    chip->setObjectName(QStringLiteral("kitchen-place-tag"));
-    tags->addWidget(chip);
+  if (ageChip_) {
+    tags->removeWidget(ageChip_);
+    ageChip_->hide();
+    ageChip_->deleteLater();
   }
-  auto* age = new StatusChip(orderAgeText(l10n, oldest, now), tooLong ? ChipTone::destructive : ChipTone::neutral, {},
-                             false, tagsBox_);
-  age->setObjectName(QStringLiteral("kitchen-ticket-age"));
-  if (tooLong) age->setToolTip(l10n.text(kitchen_texts::waitingTooLongTip));
-  tags->addWidget(age);
+  ageChip_ = new StatusChip(orderAgeText(l10n, oldest, now), tooLong ? ChipTone::destructive : ChipTone::neutral, {},
+                            false, tagsBox_);
+  ageChip_->setObjectName(QStringLiteral("kitchen-ticket-age"));
+  if (tooLong) ageChip_->setToolTip(l10n.text(kitchen_texts::waitingTooLongTip));
+  tags->addWidget(ageChip_);
   // The chips paint themselves; the card repaints for its warning bar only.
   if (barChanged) update();
+}
+
+void KitchenTicketCard::showTags(const QStringList& tags) {
+  shownTags_ = tags;
+  QLayout* flow = tagsBox_->layout();
+  clearKitchenLayout(flow);
+  ageChip_ = nullptr;
+  for (const QString& tag : tags) {
+    auto* chip = new StatusChip(tag, ChipTone::primary, {}, false, tagsBox_);
+    chip->setObjectName(QStringLiteral("kitchen-place-tag"));
+    flow->addWidget(chip);
+  }
+  updateAge(true);
 }
 
 void KitchenTicketCard::paintEvent(QPaintEvent*) {

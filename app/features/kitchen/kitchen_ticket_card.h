@@ -65,7 +65,10 @@ class KitchenTicketCard final : public QFrame {
   void tick();
   // Wakes the card when its age text next changes (each second in the first minute, each minute after).
   void scheduleTick();
+  // Shows the age chip for now; force: made again even when its text and tone stay.
   void updateAge(bool force);
+  // The place tags, and the age chip after them.
+  void showTags(const QStringList& tags);
   void rebuildRows();
   QWidget* makePortionRow(const KitchenPortion& portion);
   QString portionRowKey(const QString& itemId) const;
@@ -87,7 +90,8 @@ class KitchenTicketCard final : public QFrame {
   QWidget* quantityBox_;
   QWidget* chevron_;
   QWidget* tagsBox_;
-  QWidget* ageBox_;
+  QStringList shownTags_;
+  QPointer<QWidget> ageChip_;  // the last of the tags box
   PrimaryButton* doneFirst_;
   QWidget* divider_;
   KeyedList* rows_;

@@ -59,44 +59,40 @@ void PortionRow::setPortion(const KitchenPortion& portion, bool busy) {
 void PortionRow::fill() {
   clearKitchenLayout(layout_);
   const AppLocalizations& l10n = l10nOf(this);
-  auto* place = new QWidget(this);
-  auto* placeRow = new QHBoxLayout(place);
-  placeRow->setContentsMargins(0, 0, 0, 0);
+  // The three lines are layouts of the row itself, not widgets of their own: a row laid out anew
+  // settles in the row's own pass, and a board of many rows holds three widgets fewer for each.
+  auto* placeRow = new QHBoxLayout;
   placeRow->setSpacing(6);
   if (portion_.isRemote) {
-    placeRow->addWidget(new IconView(QStringLiteral("local_shipping"), 16, QColor::fromRgb(palette::accent), place));
-    placeRow->addWidget(kitchenLabel(l10n.text(kitchen_texts::remoteCustomer), place, 13, true, palette::accent), 1);
+    placeRow->addWidget(new IconView(QStringLiteral("local_shipping"), 16, QColor::fromRgb(palette::accent), this));
+    placeRow->addWidget(kitchenLabel(l10n.text(kitchen_texts::remoteCustomer), this, 13, true, palette::accent), 1);
   } else {
     placeRow->addWidget(
-        new IconView(QStringLiteral("table_restaurant"), 16, QColor::fromRgb(palette::mutedText), place));
+        new IconView(QStringLiteral("table_restaurant"), 16, QColor::fromRgb(palette::mutedText), this));
     const QString where = portion_.tableNumber ? l10n.text(kitchen_texts::tablePrefix) + *portion_.tableNumber
                                                : l10n.text(kitchen_texts::noTable);
-    placeRow->addWidget(kitchenLabel(where, place, 13, true), 1);
+    placeRow->addWidget(kitchenLabel(where, this, 13, true), 1);
   }
-  placeRow->addWidget(kitchenQuantityBadge(portion_.quantity, true, place));
-  layout_->addWidget(place);
+  placeRow->addWidget(kitchenQuantityBadge(portion_.quantity, true, this));
+  layout_->addLayout(placeRow);
 
-  auto* order = new QWidget(this);
-  auto* orderRow = new QHBoxLayout(order);
-  orderRow->setContentsMargins(0, 0, 0, 0);
+  auto* orderRow = new QHBoxLayout;
   orderRow->setSpacing(6);
   QLabel* number =
-      kitchenLabel(l10n.text(kitchen_texts::orderPrefix) + portion_.orderNumber, order, 12, false, palette::mutedText);
+      kitchenLabel(l10n.text(kitchen_texts::orderPrefix) + portion_.orderNumber, this, 12, false, palette::mutedText);
   number->setWordWrap(false);
   orderRow->addWidget(number);
-  orderRow->addWidget(new IconView(QStringLiteral("schedule"), 14, QColor::fromRgb(palette::mutedText), order));
-  auto* age = new OrderAgeChip(portion_.orderCreatedAt, number->font(), QString(), order);
+  orderRow->addWidget(new IconView(QStringLiteral("schedule"), 14, QColor::fromRgb(palette::mutedText), this));
+  auto* age = new OrderAgeChip(portion_.orderCreatedAt, number->font(), QString(), this);
   orderRow->addWidget(age);
   orderRow->addStretch(1);
-  layout_->addWidget(order);
+  layout_->addLayout(orderRow);
 
-  auto* status = new QWidget(this);
-  auto* statusRow = new QHBoxLayout(status);
-  statusRow->setContentsMargins(0, 0, 0, 0);
-  status_ = new StatusBadge(portion_.status, true, StatusKind::order, status);
+  auto* statusRow = new QHBoxLayout;
+  status_ = new StatusBadge(portion_.status, true, StatusKind::order, this);
   statusRow->addWidget(status_);
   statusRow->addStretch(1);
-  auto* doneButton = new PrimaryButton(l10n.text(kitchen_texts::done), status);
+  auto* doneButton = new PrimaryButton(l10n.text(kitchen_texts::done), this);
   done_ = doneButton;
   doneButton->setObjectName(QStringLiteral("portion-done"));
   doneButton->setBackground(QColor::fromRgb(kitchenDoneGreen));
@@ -105,7 +101,7 @@ void PortionRow::fill() {
   doneButton->setEnabled(!busy_);
   doneButton->setOnPressed(onDone_);
   statusRow->addWidget(doneButton);
-  layout_->addWidget(status);
+  layout_->addLayout(statusRow);
 }
 
 }  // namespace corvel

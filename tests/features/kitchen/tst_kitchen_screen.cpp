@@ -1,3 +1,5 @@
+#include "app/auth/auth_providers.h"
+#include "app/core/startup/device_clock.h"
 #include "app/features/kitchen/kitchen_screen.h"
 #include "app/features/kitchen/pending_dish_preview.h"
 #include "app/features/orders/live_orders_provider.h"
@@ -10,6 +12,7 @@
 #include "app/ui/pill_button.h"
 #include "devservice/routes.h"
 #include "platform/async/spawn.h"
+#include "platform/async/virtual_scheduler.h"
 #include "tests/support/painted_region.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_ca.h"
@@ -46,8 +49,9 @@ json kitchenOrder(const char* id, const char* status, json items, const char* ta
           {"items", std::move(items)}};
 }
 
-std::unique_ptr<ScreenFixture> openKitchen(json orders) {
-  auto f = std::make_unique<ScreenFixture>(ScreenOptions{.locale = QLocale(QLocale::English)});
+std::unique_ptr<ScreenFixture> openKitchen(json orders, std::vector<platform::Override> overrides = {}) {
+  auto f = std::make_unique<ScreenFixture>(
+      ScreenOptions{.locale = QLocale(QLocale::English), .overrides = std::move(overrides)});
   f->standIn->state().data()["orders"] = std::move(orders);
   f->go(QStringLiteral("/kitchen"));
   return f;
@@ -62,6 +66,46 @@ QStringList cardKeys(ScreenFixture& f) {
     if (card->isVisibleTo(f.window.get())) keys << card->objectName();
   }
   return keys;
+}
+
+KitchenTicketCard* cardNamed(ScreenFixture& f, const QString& name) {
+  for (KitchenTicketCard* card : f.window->findChildren<KitchenTicketCard*>()) {
+    const auto* title = card->findChild<QLabel*>(QStringLiteral("kitchen-ticket-name"));
+    if (title && title->text() == name && card->isVisibleTo(f.window.get())) return card;
+  }
+  return nullptr;
+}
+
+// The store's word that a line has a new status, as the socket hands it to the live orders.
+void sendItemStatus(ScreenFixture& f, const char* orderId, const char* itemId, const char* status) {
+  const json event = {
+      {"type", "ORDER_ITEM_STATUS_UPDATED"}, {"order_id", orderId}, {"order_item_id", itemId}, {"status", status}};
+  platform::spawn(f.container->notifier(liveOrdersProvider)
+                      .applyOrderEvent(WsEvent{parseWsEventType(QStringLiteral("ORDER_ITEM_STATUS_UPDATED")), event}),
+                  QStringLiteral("[test] "));
+}
+
+// Runs the event loop one turn at a time until the condition holds; false when it does not
+// within many turns.
+bool turnUntil(const std::function<bool()>& done) {
+  constexpr int turns = 500;
+  for (int turn = 0; turn < turns; ++turn) {
+    if (done()) return true;
+    QCoreApplication::processEvents();
+  }
+  return done();
+}
+
+// Where the widget is in its window, and its size.
+QRect placeInWindow(const QWidget* widget) {
+  return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+}
+
+// The card's widget in the board's list (the frame that plays its entry and exit around it).
+QWidget* boardItemOf(KitchenTicketCard* card) {
+  QWidget* item = card;
+  while (item->parentWidget() && !qobject_cast<KeyedList*>(item->parentWidget())) item = item->parentWidget();
+  return item;
 }
 
 KitchenTicketCard* onlyCard(ScreenFixture& f) {
@@ -210,6 +254,133 @@ class KitchenScreenTest : public QObject {
     const QRect board = painted.placeOf(f->find<QAbstractScrollArea>(QStringLiteral("kitchen-scroll"))->viewport());
     const QRegion allowed = QRegion(before) + painted.placeOf(badge) + (QRegion(f->window->rect()) - board);
     QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
+  }
+
+  // The board's builder touches only the lines an event changes: the other cards, and the other
+  // rows of the card it changes, keep their widgets.
+  void anEventLeavesTheOtherCardsAlone_data() {
+    QTest::addColumn<QString>("orderId");
+    QTest::addColumn<QString>("itemId");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("changedDish");
+    const auto row = [](const char* name, const char* order, const char* item, const char* status, const char* dish) {
+      QTest::newRow(name) << QString::fromUtf8(order) << QString::fromUtf8(item) << QString::fromUtf8(status)
+                          << QString::fromUtf8(dish);
+    };
+    row("a portion done", "k1", "i1", "READY", "Phở");
+    row("a portion's new status", "k2", "i3", "PREPARING", "Phở");
+    row("a portion back to cook, a dish of its own", "k2", "i4", "PREPARING", "Trà");
+  }
+  void anEventLeavesTheOtherCardsAlone() {
+    QFETCH(QString, orderId);
+    QFETCH(QString, itemId);
+    QFETCH(QString, status);
+    QFETCH(QString, changedDish);
+    auto f = openKitchen(json::array(
+        {kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở"), kitchenItem("i2", "Bún")}), "5"),
+         kitchenOrder("k2", "PREPARING", json::array({kitchenItem("i3", "Phở"), kitchenItem("i4", "Trà", "READY")}),
+                      "7")}));
+    QTRY_VERIFY(cardNamed(*f, "Phở") && cardNamed(*f, "Bún"));
+    QTRY_VERIFY(cardNamed(*f, "Phở")->portionRow("i3") && cardNamed(*f, "Bún")->portionRow("i2"));
+    f->settle();
+    struct Shown {
+      QPointer<KitchenTicketCard> card;
+      QHash<QString, QPointer<PortionRow>> rows;
+    };
+    QHash<QString, Shown> before;
+    for (const char* dish : {"Phở", "Bún"}) {
+      KitchenTicketCard* card = cardNamed(*f, QString::fromUtf8(dish));
+      Shown& shown = before[QString::fromUtf8(dish)];
+      shown.card = card;
+      for (const char* id : {"i1", "i2", "i3"}) {
+        if (PortionRow* row = card->portionRow(QString::fromLatin1(id))) shown.rows.insert(QString::fromLatin1(id), row);
+      }
+    }
+
+    sendItemStatus(*f, orderId.toLatin1().constData(), itemId.toLatin1().constData(), status.toLatin1().constData());
+    const auto shownStatus = [&]() -> QString {
+      KitchenTicketCard* card = cardNamed(*f, changedDish);
+      PortionRow* row = card ? card->portionRow(itemId) : nullptr;
+      const auto* badge = row ? row->findChild<StatusBadge*>() : nullptr;
+      return badge ? badge->status() : QString();
+    };
+    QTRY_COMPARE(shownStatus(), status == QLatin1String("READY") ? QString() : status);
+    f->settle();
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+      QCOMPARE(cardNamed(*f, it.key()), it.value().card.data());
+      for (auto row = it.value().rows.constBegin(); row != it.value().rows.constEnd(); ++row) {
+        if (row.key() == itemId) continue;
+        QVERIFY2(row.value() && it.value().card->portionRow(row.key()) == row.value(), qPrintable(row.key()));
+      }
+    }
+  }
+
+  // A card that an event changes or brings takes its size, and the board its height, in the turn
+  // of the event loop that shows it: nothing moves on the turns after.
+  void aChangedCardTakesItsSizeAtOnce_data() {
+    QTest::addColumn<QString>("itemId");
+    QTest::addColumn<QString>("dish");
+    QTest::newRow("a portion joins its dish's card") << QStringLiteral("i2") << QStringLiteral("Phở");
+    QTest::newRow("a new dish's card") << QStringLiteral("i3") << QStringLiteral("Bún chả");
+  }
+  void aChangedCardTakesItsSizeAtOnce() {
+    QFETCH(QString, itemId);
+    QFETCH(QString, dish);
+    auto f = openKitchen(json::array(
+        {kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")}), "5"),
+         kitchenOrder("k2", "PREPARING",
+                      json::array({kitchenItem("i2", "Phở", "READY"), kitchenItem("i3", "Bún chả", "READY")}), "7")}));
+    QTRY_VERIFY(cardNamed(*f, "Phở") && cardNamed(*f, "Phở")->portionRow("i1"));
+    QTRY_VERIFY(test::entriesDone(f->window.get()));
+    f->settle();
+
+    sendItemStatus(*f, "k2", itemId.toLatin1().constData(), "PREPARING");
+    const auto rowShows = [&] {
+      KitchenTicketCard* card = cardNamed(*f, dish);
+      PortionRow* row = card ? card->portionRow(itemId) : nullptr;
+      return row && row->isVisible();
+    };
+    QVERIFY(turnUntil(rowShows));
+    KitchenTicketCard* card = cardNamed(*f, dish);
+    QWidget* lanes = f->find(QStringLiteral("kitchen-lanes"));
+    const QRect item = placeInWindow(boardItemOf(card));
+    const QRect row = placeInWindow(card->portionRow(itemId));
+    const QRect board = placeInWindow(lanes);
+    f->settle();
+    QCOMPARE(cardNamed(*f, dish), card);
+    QCOMPARE(placeInWindow(boardItemOf(card)), item);
+    QCOMPARE(placeInWindow(card->portionRow(itemId)), row);
+    QCOMPARE(placeInWindow(lanes), board);
+    QVERIFY(item.contains(row));
+  }
+
+  // The card's age ticks on its own chip: the place tags beside it stay as they were.
+  void anAgeTickChangesOnlyTheAgeChip() {
+    platform::VirtualScheduler time(QDateTime::currentDateTimeUtc());
+    auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")}), "5")}),
+                         {sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&time)),
+                          deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&time))});
+    QTRY_VERIFY(onlyCard(*f) && onlyCard(*f)->isVisible());
+    f->settle();
+    KitchenTicketCard* card = onlyCard(*f);
+    const auto ageText = [card] {
+      for (const StatusChip* chip : card->findChildren<StatusChip*>(QStringLiteral("kitchen-ticket-age"))) {
+        if (chip->isVisibleTo(card)) return chip->label();
+      }
+      return QString();
+    };
+    const QString age = ageText();
+    QVERIFY(!age.isEmpty());
+    const QPointer<StatusChip> tag = card->findChild<StatusChip*>(QStringLiteral("kitchen-place-tag"));
+    QVERIFY(tag);
+
+    time.advance(std::chrono::minutes(1));
+    f->settle();
+    QTRY_VERIFY(ageText() != age);
+    f->settle();
+    QVERIFY(tag);
+    QVERIFY(tag->isVisibleTo(card));
+    QCOMPARE(card->findChildren<StatusChip*>(QStringLiteral("kitchen-place-tag")).size(), 1);
   }
 
   void onePortionTakesTheWholeCard() {

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QApplication>
+#include <QGridLayout>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -505,6 +506,64 @@ class KeyedListTest : public QObject {
     QVERIFY(list.childFor("1")->x() > list.childFor("0")->x());
     QVERIFY(list.childFor("3")->y() > list.childFor("0")->y());
     QCOMPARE(list.childFor("3")->x(), list.childFor("0")->x());
+  }
+
+  // The columns of a grid share the line as a grid layout with columns of one stretch shares it:
+  // the pixels the gaps leave that do not divide go to the columns in turn, none to the right edge.
+  void gridSharesItsLineAsAGridLayout_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<bool>("inView");  // only the rows in view built
+    for (const bool inView : {false, true}) {
+      const char* how = inView ? ", built in view" : "";
+      QTest::addRow("three with two pixels over%s", how) << 3 << 988 << 16 << inView;
+      QTest::addRow("three with one over%s", how) << 3 << 301 << 0 << inView;
+      QTest::addRow("two with one over%s", how) << 2 << 301 << 12 << inView;
+      QTest::addRow("four with three over%s", how) << 4 << 803 << 10 << inView;
+      QTest::addRow("three, even%s", how) << 3 << 300 << 0 << inView;
+    }
+  }
+  void gridSharesItsLineAsAGridLayout() {
+    QFETCH(int, columns);
+    QFETCH(int, width);
+    QFETCH(int, spacing);
+    QFETCH(bool, inView);
+    const auto cell = [] {
+      auto* w = new QWidget;
+      w->setMinimumSize(20, 20);
+      return w;
+    };
+    QStringList keys;
+    for (int i = 0; i < 2 * columns; ++i) keys << QString::number(i);
+    KeyedList list;
+    if (inView) list.buildOnlyInView();
+    list.setColumns(columns);
+    list.setSpacing(spacing, spacing);
+    list.setItems(keys, [&cell](int) { return cell(); });
+    list.resize(width, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QWidget reference;
+    auto* grid = new QGridLayout(&reference);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(spacing);
+    QList<QWidget*> cells;
+    for (int c = 0; c < columns; ++c) {
+      grid->setColumnStretch(c, 1);
+      cells << cell();
+      grid->addWidget(cells.last(), 0, c);
+    }
+    reference.resize(width, 400);
+    grid->activate();
+    for (int c = 0; c < columns; ++c) {
+      for (const int line : {0, 1}) {
+        const QWidget* placed = list.childFor(QString::number(line * columns + c));
+        QCOMPARE(placed->x(), cells[c]->x());
+        QCOMPARE(placed->width(), cells[c]->width());
+      }
+    }
   }
 };
 CORVEL_TEST(KeyedListTest);

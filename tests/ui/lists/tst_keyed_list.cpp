@@ -509,25 +509,30 @@ class KeyedListTest : public QObject {
   }
 
   // The columns of a grid share the line as a grid layout with columns of one stretch shares it:
-  // the pixels the gaps leave that do not divide go to the columns in turn, none to the right edge.
+  // the pixels the gaps leave that do not divide go to the columns in turn, none to the right edge,
+  // and a column that no row reaches takes its share without a gap.
   void gridSharesItsLineAsAGridLayout_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("inView");  // only the rows in view built
     for (const bool inView : {false, true}) {
       const char* how = inView ? ", built in view" : "";
-      QTest::addRow("three with two pixels over%s", how) << 3 << 988 << 16 << inView;
-      QTest::addRow("three with one over%s", how) << 3 << 301 << 0 << inView;
-      QTest::addRow("two with one over%s", how) << 2 << 301 << 12 << inView;
-      QTest::addRow("four with three over%s", how) << 4 << 803 << 10 << inView;
-      QTest::addRow("three, even%s", how) << 3 << 300 << 0 << inView;
+      QTest::addRow("three with two pixels over%s", how) << 3 << 988 << 16 << 6 << inView;
+      QTest::addRow("three with one over%s", how) << 3 << 301 << 0 << 6 << inView;
+      QTest::addRow("two with one over%s", how) << 2 << 301 << 12 << 4 << inView;
+      QTest::addRow("four with three over%s", how) << 4 << 803 << 10 << 8 << inView;
+      QTest::addRow("three, even%s", how) << 3 << 300 << 0 << 6 << inView;
+      QTest::addRow("one row in two columns%s", how) << 2 << 662 << 8 << 1 << inView;
+      QTest::addRow("two rows in four columns%s", how) << 4 << 803 << 10 << 2 << inView;
     }
   }
   void gridSharesItsLineAsAGridLayout() {
     QFETCH(int, columns);
     QFETCH(int, width);
     QFETCH(int, spacing);
+    QFETCH(int, rows);
     QFETCH(bool, inView);
     const auto cell = [] {
       auto* w = new QWidget;
@@ -535,7 +540,7 @@ class KeyedListTest : public QObject {
       return w;
     };
     QStringList keys;
-    for (int i = 0; i < 2 * columns; ++i) keys << QString::number(i);
+    for (int i = 0; i < rows; ++i) keys << QString::number(i);
     KeyedList list;
     if (inView) list.buildOnlyInView();
     list.setColumns(columns);
@@ -550,19 +555,17 @@ class KeyedListTest : public QObject {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(spacing);
     QList<QWidget*> cells;
-    for (int c = 0; c < columns; ++c) {
-      grid->setColumnStretch(c, 1);
+    for (int i = 0; i < rows; ++i) {
       cells << cell();
-      grid->addWidget(cells.last(), 0, c);
+      grid->addWidget(cells.last(), i / columns, i % columns);
     }
+    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
     reference.resize(width, 400);
     grid->activate();
-    for (int c = 0; c < columns; ++c) {
-      for (const int line : {0, 1}) {
-        const QWidget* placed = list.childFor(QString::number(line * columns + c));
-        QCOMPARE(placed->x(), cells[c]->x());
-        QCOMPARE(placed->width(), cells[c]->width());
-      }
+    for (int i = 0; i < rows; ++i) {
+      const QWidget* placed = list.childFor(QString::number(i));
+      QCOMPARE(placed->x(), cells[i]->x());
+      QCOMPARE(placed->width(), cells[i]->width());
     }
   }
 };

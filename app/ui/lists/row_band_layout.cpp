@@ -111,7 +111,9 @@ int RowBandLayout::columnWidth(int innerWidth) const {
 }
 
 std::pair<int, int> RowBandLayout::columnPlace(int innerWidth, int column) const {
-  const qint64 room = std::max(0, innerWidth - (columns_ - 1) * horizontalSpacing_);
+  // Columns that no row reaches take their share and no gap.
+  const int reached = std::clamp(rowCount(), 1, columns_);
+  const qint64 room = std::max(0, innerWidth - (reached - 1) * horizontalSpacing_);
   const qint64 share = room * 256 / columns_;  // in 1/256 of a pixel
   qint64 carried = 0;
   int left = 0;

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QApplication>
+#include <QGridLayout>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -505,6 +506,67 @@ class KeyedListTest : public QObject {
     QVERIFY(list.childFor("1")->x() > list.childFor("0")->x());
     QVERIFY(list.childFor("3")->y() > list.childFor("0")->y());
     QCOMPARE(list.childFor("3")->x(), list.childFor("0")->x());
+  }
+
+  // The columns of a grid share the line as a grid layout with columns of one stretch shares it:
+  // the pixels the gaps leave that do not divide go to the columns in turn, none to the right edge,
+  // and a column that no row reaches takes its share without a gap.
+  void gridSharesItsLineAsAGridLayout_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("inView");  // only the rows in view built
+    for (const bool inView : {false, true}) {
+      const char* how = inView ? ", built in view" : "";
+      QTest::addRow("three with two pixels over%s", how) << 3 << 988 << 16 << 6 << inView;
+      QTest::addRow("three with one over%s", how) << 3 << 301 << 0 << 6 << inView;
+      QTest::addRow("two with one over%s", how) << 2 << 301 << 12 << 4 << inView;
+      QTest::addRow("four with three over%s", how) << 4 << 803 << 10 << 8 << inView;
+      QTest::addRow("three, even%s", how) << 3 << 300 << 0 << 6 << inView;
+      QTest::addRow("one row in two columns%s", how) << 2 << 662 << 8 << 1 << inView;
+      QTest::addRow("two rows in four columns%s", how) << 4 << 803 << 10 << 2 << inView;
+    }
+  }
+  void gridSharesItsLineAsAGridLayout() {
+    QFETCH(int, columns);
+    QFETCH(int, width);
+    QFETCH(int, spacing);
+    QFETCH(int, rows);
+    QFETCH(bool, inView);
+    const auto cell = [] {
+      auto* w = new QWidget;
+      w->setMinimumSize(20, 20);
+      return w;
+    };
+    QStringList keys;
+    for (int i = 0; i < rows; ++i) keys << QString::number(i);
+    KeyedList list;
+    if (inView) list.buildOnlyInView();
+    list.setColumns(columns);
+    list.setSpacing(spacing, spacing);
+    list.setItems(keys, [&cell](int) { return cell(); });
+    list.resize(width, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QWidget reference;
+    auto* grid = new QGridLayout(&reference);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(spacing);
+    QList<QWidget*> cells;
+    for (int i = 0; i < rows; ++i) {
+      cells << cell();
+      grid->addWidget(cells.last(), i / columns, i % columns);
+    }
+    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
+    reference.resize(width, 400);
+    grid->activate();
+    for (int i = 0; i < rows; ++i) {
+      const QWidget* placed = list.childFor(QString::number(i));
+      QCOMPARE(placed->x(), cells[i]->x());
+      QCOMPARE(placed->width(), cells[i]->width());
+    }
   }
 };
 CORVEL_TEST(KeyedListTest);

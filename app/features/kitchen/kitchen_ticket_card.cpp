@@ -16,8 +16,10 @@
 #include "app/ui/pressable_ink_tile.h"
 #include "app/ui/primary_button.h"
 #include "app/ui/states/state_texts.h"
+#include "platform/reactive/consumer.h"
 #include "platform/reactive/provider_container.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <chrono>

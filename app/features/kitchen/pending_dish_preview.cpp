@@ -6,6 +6,7 @@
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/palette.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 

@@ -4,6 +4,7 @@
 #include "app/features/kitchen/kitchen_texts.h"
 #include "app/features/orders/order_age_chip.h"
 #include "app/ui/chips/status_badge.h"
+#include "app/ui/chips/status_chip.h"
 #include "app/ui/icons.h"
 #include "app/ui/palette.h"
 #include "app/ui/primary_button.h"

@@ -266,7 +266,8 @@ class AssignedTasksScreenTest : public QObject {
     QVERIFY(reload.waitForRequest());
     app.settle();
     QVERIFY(last && last->isVisibleTo(app.window.get()));
-    QVERIFY(cardOf(app, QStringLiteral("t-298")) && cardOf(app, QStringLiteral("t-298"))->isVisibleTo(app.window.get()));
+    TaskCard* before = cardOf(app, QStringLiteral("t-298"));
+    QVERIFY(before && before->isVisibleTo(app.window.get()));
     QVERIFY(!app.find(QStringLiteral("tasks-loading")));
     reload.release(Reply::json(json::object()));
   }

@@ -103,7 +103,8 @@ class TicketsScreenTest : public QObject {
     auto* list = app.find<KeyedList>(QStringLiteral("ticket-tiles"));
     QCOMPARE(list->count(), qsizetype(300));
     QVERIFY2(test::builtRows(*list) < 100, qPrintable(QString::number(test::builtRows(*list))));
-    const QPointer<TicketTile> last = qobject_cast<TicketTile*>(test::scrollToRow(*list, QStringLiteral("yeucau:r-299")));
+    const QPointer<TicketTile> last =
+        qobject_cast<TicketTile*>(test::scrollToRow(*list, QStringLiteral("yeucau:r-299")));
     QVERIFY(last);
     QCOMPARE(last->ticket().title, QStringLiteral("Yêu cầu 299"));
     QCOMPARE(last->statusText(), QStringLiteral("Pending"));

@@ -161,6 +161,15 @@ QAbstractScrollArea* scrollOf(const OrderQueueScreen& screen) {
   return nullptr;
 }
 
+// Signed out, in English, with the device clock and the session's timers on `clock`.
+std::unique_ptr<ScreenFixture> onVirtualTime(platform::VirtualScheduler& clock) {
+  std::vector<platform::Override> extra;
+  extra.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&clock)));
+  extra.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&clock)));
+  return std::make_unique<ScreenFixture>(
+      ScreenOptions{.signedIn = false, .locale = QLocale(QLocale::English), .overrides = std::move(extra)});
+}
+
 void reloadLive(ScreenFixture& f) { runTask(f.container->notifier(liveOrdersProvider).reloadLiveOrders()); }
 
 // A pull well past the trigger distance, by mouse.
@@ -381,10 +390,8 @@ class OrderQueueScreenTest : public QObject {
   // its age as soon as it is scrolled back, while the one that left the view stops.
   void anAgeOutOfViewWaitsUntilItIsScrolledBack() {
     platform::VirtualScheduler clock;
-    std::vector<platform::Override> extra;
-    extra.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&clock)));
-    extra.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&clock)));
-    ScreenFixture f(ScreenOptions{.signedIn = false, .locale = QLocale(QLocale::English), .overrides = std::move(extra)});
+    const std::unique_ptr<ScreenFixture> fixture = onVirtualTime(clock);
+    ScreenFixture& f = *fixture;
     auto* area = new QScrollArea(f.window.get());
     area->setGeometry(0, 0, 300, 120);
     auto* content = new QWidget(area);  // in the window's scopes from the start
@@ -435,10 +442,8 @@ class OrderQueueScreenTest : public QObject {
     QFETCH(int, seconds);
     QFETCH(bool, laysOut);
     platform::VirtualScheduler clock;
-    std::vector<platform::Override> extra;
-    extra.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&clock)));
-    extra.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&clock)));
-    ScreenFixture f(ScreenOptions{.signedIn = false, .locale = QLocale(QLocale::English), .overrides = std::move(extra)});
+    const std::unique_ptr<ScreenFixture> fixture = onVirtualTime(clock);
+    ScreenFixture& f = *fixture;
     auto* row = new QWidget(f.window.get());
     auto* layout = new QHBoxLayout(row);
     const QDateTime created = clock.now().addSecs(-ageSeconds);

@@ -20,9 +20,12 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent)
 
 void ElidedLabel::setText(const QString& text) {
   if (text_ == text) return;
+  // A label of one line is one line high at every width: when its width hint stays too, the
+  // layout has nothing to do and a repaint is enough (a ticking text changes every second).
+  const QSize hint = maxLines_ == 1 ? sizeHint() : QSize();
   text_ = text;
   dropLaidOutLines();
-  updateGeometry();
+  if (maxLines_ != 1 || sizeHint() != hint) updateGeometry();
   update();
 }
 

@@ -12,9 +12,11 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/shrink_to_fit_label.h"
 #include "app/ui/tinted_label.h"
+#include "tests/support/event_tally.h"
 #include "tests/support/test_main.h"
 
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
@@ -370,6 +372,56 @@ class LayoutHelpersTest : public QObject {
         QVERIFY(label.heightForWidth(width) > heightBefore);
         break;
     }
+  }
+
+  // A new text of the same width repaints a one-line label and lays nothing out (a ticking text
+  // changes every second, in lists of hundreds); a new width asks for a layout, and so does any
+  // change of a label of more lines, whose height for a width may change with the same hint.
+  void elidedLabelAsksForALayoutOnlyWhenItsHintChanges_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<bool>("sameHint");
+    QTest::addColumn<bool>("laysOut");
+    QTest::newRow("same width") << "12 phút" << "21 phút" << 1 << true << false;
+    QTest::newRow("wider") << "9 phút" << "10 phút" << 1 << false << true;
+    QTest::newRow("same width, two lines") << "12 phút" << "21 phút" << 2 << true << true;
+  }
+  void elidedLabelAsksForALayoutOnlyWhenItsHintChanges() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, maxLines);
+    QFETCH(bool, sameHint);
+    QFETCH(bool, laysOut);
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* label = new ElidedLabel(before, &window);
+    label->setFont(appFont(13, 500));
+    label->setMaxLines(maxLines);
+    row->addWidget(label);
+    row->addStretch(1);
+    ElidedLabel probe(after);
+    probe.setFont(label->font());
+    probe.setMaxLines(maxLines);
+    QCOMPARE(probe.sizeHint() == label->sizeHint(), sameHint);
+
+    test::EventTally paints(QEvent::Paint);
+    test::EventTally layouts(QEvent::LayoutRequest);
+    label->installEventFilter(&paints);
+    window.installEventFilter(&layouts);
+    window.resize(300, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(paints.count > 0);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    layouts.count = 0;
+
+    label->setText(after);
+    QTRY_VERIFY(paints.count > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(layouts.count > 0, laysOut);
+    QCOMPARE(label->linesForWidth(label->width()), QStringList{after});
   }
 
   void shrinkToFitOnlyShrinks() {

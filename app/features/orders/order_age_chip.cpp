@@ -8,11 +8,13 @@
 #include "platform/reactive/provider_container.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QList>
 #include <QRect>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 namespace corvel {
@@ -127,6 +129,26 @@ void OrderAgeChip::rebuild() {
   built_ = true;
   const QString text = prefix_ + orderAgeText(l10nOf(this), createdAt_, now);
   if (text != this->text()) setText(text);
+}
+
+QSize OrderAgeChip::sizeHint() const {
+  QSize hint = ElidedLabel::sizeHint();
+  const QFontMetricsF metrics(font());
+  QChar widest = QLatin1Char('0');
+  qreal widestAdvance = 0;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char(digit));
+    if (advance > widestAdvance) {
+      widestAdvance = advance;
+      widest = QLatin1Char(digit);
+    }
+  }
+  QString steady = text();
+  for (QChar& character : steady) {
+    if (character.isDigit()) character = widest;
+  }
+  hint.setWidth(std::max(hint.width(), static_cast<int>(std::ceil(metrics.horizontalAdvance(steady)))));
+  return hint;
 }
 
 void OrderAgeChip::changeEvent(QEvent* event) {

@@ -32,6 +32,11 @@ class OrderAgeChip final : public ElidedLabel {
 
   bool isOverdue() const { return overdue_; }
 
+  // As wide as its text with every digit as wide as the widest one: a tick that changes a digit
+  // keeps the chip's size and repaints it without laying its row out again; only a new number of
+  // digits, a new unit or the overdue font do.
+  QSize sizeHint() const override;
+
  protected:
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -28,6 +28,7 @@
 #include "app/ui/states/stale_data_banner.h"
 #include "devservice/routes.h"
 #include "platform/async/virtual_scheduler.h"
+#include "tests/support/event_tally.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/painted_region.h"
 #include "tests/support/run_task.h"
@@ -37,6 +38,9 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QApplication>
 #include <QMouseEvent>
@@ -155,6 +159,15 @@ QAbstractScrollArea* scrollOf(const OrderQueueScreen& screen) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) return area;
   }
   return nullptr;
+}
+
+// Signed out, in English, with the device clock and the session's timers on `clock`.
+std::unique_ptr<ScreenFixture> onVirtualTime(platform::VirtualScheduler& clock) {
+  std::vector<platform::Override> extra;
+  extra.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&clock)));
+  extra.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&clock)));
+  return std::make_unique<ScreenFixture>(
+      ScreenOptions{.signedIn = false, .locale = QLocale(QLocale::English), .overrides = std::move(extra)});
 }
 
 void reloadLive(ScreenFixture& f) { runTask(f.container->notifier(liveOrdersProvider).reloadLiveOrders()); }
@@ -371,6 +384,89 @@ class OrderQueueScreenTest : public QObject {
     chip->show();
     QTRY_COMPARE(chip->text(), orderAgeText(l10nOf(chip), clock.now().addSecs(-ageSeconds - 180), clock.now()));
     delete chip;
+  }
+
+  // Only the ages in view of their scroll area tick: one scrolled out keeps its text, and shows
+  // its age as soon as it is scrolled back, while the one that left the view stops.
+  void anAgeOutOfViewWaitsUntilItIsScrolledBack() {
+    platform::VirtualScheduler clock;
+    const std::unique_ptr<ScreenFixture> fixture = onVirtualTime(clock);
+    ScreenFixture& f = *fixture;
+    auto* area = new QScrollArea(f.window.get());
+    area->setGeometry(0, 0, 300, 120);
+    auto* content = new QWidget(area);  // in the window's scopes from the start
+    content->resize(280, 2000);
+    const QDateTime created = clock.now().addSecs(-57);
+    auto* top = new OrderAgeChip(created, appFont(12), QString(), content);
+    top->setGeometry(0, 10, 200, 20);
+    auto* bottom = new OrderAgeChip(created, appFont(12), QString(), content);
+    bottom->setGeometry(0, 1900, 200, 20);
+    area->setWidget(content);
+    area->show();
+    f.settle();
+    const auto ageNow = [&clock, &created](const OrderAgeChip* chip) {
+      return orderAgeText(l10nOf(chip), created, clock.now());
+    };
+    QCOMPARE(bottom->text(), QStringLiteral("57s"));
+
+    for (int second = 0; second < 5; ++second) {
+      clock.advance(std::chrono::seconds(1));
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(top->text(), QStringLiteral("1 min"));
+    QCOMPARE(bottom->text(), QStringLiteral("57s"));
+
+    area->ensureWidgetVisible(bottom);
+    QTRY_COMPARE(bottom->text(), ageNow(bottom));
+    const QString left = top->text();
+    clock.advance(std::chrono::seconds(60));
+    QCoreApplication::processEvents();
+    QCOMPARE(bottom->text(), ageNow(bottom));
+    QCOMPARE(bottom->text(), QStringLiteral("2 min"));
+    QCOMPARE(top->text(), left);
+  }
+
+  // A tick that changes a digit repaints the age where it is: its row is not laid out again. A
+  // new number of digits or a new unit moves what follows, and is laid out.
+  void anAgeTickLaysOutOnlyForANewLength_data() {
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("laysOut");
+    QTest::newRow("11s to 18s") << 11 << 7 << false;
+    QTest::newRow("2 min to 8 min") << 2 * 60 << 6 * 60 << false;
+    QTest::newRow("9s to 10s") << 9 << 1 << true;
+    QTest::newRow("59s to 1 min") << 59 << 1 << true;
+  }
+  void anAgeTickLaysOutOnlyForANewLength() {
+    QFETCH(int, ageSeconds);
+    QFETCH(int, seconds);
+    QFETCH(bool, laysOut);
+    platform::VirtualScheduler clock;
+    const std::unique_ptr<ScreenFixture> fixture = onVirtualTime(clock);
+    ScreenFixture& f = *fixture;
+    auto* row = new QWidget(f.window.get());
+    auto* layout = new QHBoxLayout(row);
+    const QDateTime created = clock.now().addSecs(-ageSeconds);
+    auto* chip = new OrderAgeChip(created, appFont(12.5, 500), QStringLiteral("· "), row);
+    layout->addWidget(chip);
+    layout->addStretch(1);
+    row->setGeometry(0, 0, 300, 40);
+    row->show();
+    f.settle();
+    test::EventTally layouts(QEvent::LayoutRequest);
+    test::EventTally paints(QEvent::Paint);
+    row->installEventFilter(&layouts);
+    chip->installEventFilter(&paints);
+
+    for (int second = 0; second < seconds; ++second) {
+      clock.advance(std::chrono::seconds(1));
+      QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(paints.count > 0);
+    f.settle();
+    QCOMPARE(chip->text(), QStringLiteral("· ") + orderAgeText(l10nOf(chip), created, clock.now()));
+    QCOMPARE(layouts.count > 0, laysOut);
+    QVERIFY(chip->width() >= QFontMetrics(chip->font()).horizontalAdvance(chip->text()));
   }
 
   // A queue of hundreds of tables builds the cards in view; the last one shows right at the end.

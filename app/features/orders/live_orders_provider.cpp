@@ -11,28 +11,12 @@
 
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace corvel {
 namespace {
 
 const QString ordersTag = QStringLiteral("[orders] ");
 
 using OrdersState = platform::AsyncValue<OrderList>;
-
-// A list this long came through a reply document many times its size, read on worker threads:
-// the allocator keeps what the reading freed, spread between the orders' own memory, unless told.
-constexpr qsizetype largeList = 1000;
-
-void releaseReadingMemory(qsizetype orders) {
-#if defined(__GLIBC__)
-  if (orders >= largeList) malloc_trim(0);
-#else
-  (void)orders;
-#endif
-}
 
 bool isClosedOrder(const Order& order) {
   return order.status == QLatin1String("COMPLETED") || order.status == QLatin1String("CANCELLED");
@@ -81,9 +65,7 @@ QCoro::Task<OrderList> LiveOrdersNotifier::build() {
                  platform::spawn(reloadLiveOrders(), ordersTag);
                }
              });
-  OrderList orders = co_await load_(ref);
-  releaseReadingMemory(orders.size());
-  co_return orders;
+  co_return co_await load_(ref);
 }
 
 OrderList LiveOrdersNotifier::currentList() const {
@@ -160,9 +142,7 @@ QCoro::Task<> LiveOrdersNotifier::reloadOnce() {
   // A reload of an earlier build (another workplace, another sign-in) writes nothing.
   if (!self) co_return;
   if (result.hasError() && held) co_return;
-  const qsizetype orders = result.hasValue() ? result.value().size() : 0;
   setState(std::move(result));
-  releaseReadingMemory(orders);
 }
 
 OrderList LiveOrdersNotifier::sharingHeld(const QList<Order>& fetched) {

@@ -39,7 +39,13 @@ const nlohmann::json& ordersOfRange(const nlohmann::json& body) { return Lenient
 // Not a coroutine: the reading work is made outside any coroutine frame.
 template <typename Result>
 QFuture<Result> readOffThread(nlohmann::json body, Result (*read)(const nlohmann::json&)) {
-  return platform::runOffThread([body = std::move(body), read] { return read(body); });
+  return platform::runOffThread([body = std::move(body), read]() mutable {
+    Result result = read(body);
+    // The document goes before the result is handed over, not after, when the worker lets go of
+    // this work: by the time the caller has the orders, the memory it held is free.
+    body = nlohmann::json();
+    return result;
+  });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/ui/palette.h"
 #include "app/ui/refresh_button.h"
 #include "app/ui/secondary_button.h"
+#include "app/ui/settle_layouts.h"
 #include "app/ui/states/async_state_view.h"
 #include "app/ui/states/kept_views_stack.h"
 #include "app/ui/states/refreshable_scroll.h"

@@ -5,31 +5,10 @@
 #include "app/ui/chips/status_chip.h"
 #include "app/ui/plain_label.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLayout>
 #include <QPainter>
-#include <QPointer>
 
 namespace corvel {
-namespace {
-
-void settleTree(QWidget* widget) {
-  // Laying out a list may build or let go of its rows: the children as they were, each visited
-  // only while it lives.
-  QList<QPointer<QWidget>> children;
-  for (QObject* child : widget->children()) {
-    if (child->isWidgetType()) children.append(static_cast<QWidget*>(child));
-  }
-  for (const QPointer<QWidget>& inner : std::as_const(children)) {
-    // A widget not shown lays nothing out: it is laid out when it shows.
-    if (!inner || inner->isHidden() || inner->isWindow()) continue;
-    settleTree(inner);
-  }
-  QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
-}
-
-}  // namespace
 
 QLabel* kitchenLabel(const QString& text, QWidget* parent, int pixelSize, bool bold, QRgb colour) {
   return new PlainLabel(text, appFont(pixelSize, bold ? 700 : 400), colour, parent);
@@ -47,18 +26,6 @@ void clearKitchenLayout(QLayout* layout) {
     }
     if (QLayout* inner = item->layout()) clearKitchenLayout(inner);
     delete item;
-  }
-}
-
-void settleLayoutsWithin(QWidget* widget) {
-  if (widget && widget->isVisible()) settleTree(widget);
-}
-
-void settleLayoutsAbove(QWidget* widget) {
-  if (!widget || !widget->isVisible()) return;
-  for (QWidget* up = widget; up; up = up->parentWidget()) {
-    QCoreApplication::sendPostedEvents(up, QEvent::LayoutRequest);
-    if (up->isWindow()) break;
   }
 }
 

@@ -29,13 +29,6 @@ void capKitchenLines(QLabel* label, int lines);
 // Takes every item out of the layout and its inner layouts, and hides and deletes their widgets.
 void clearKitchenLayout(QLayout* layout);
 
-// Lay out at once what waits to be laid out: inside the widget (the innermost first) and in the
-// widget itself; in the widget and its ancestors. Qt tells each level of nested layouts of its
-// child's new size a turn of the event loop later: a card deep in the board settled over a turn
-// a level, and painted at each.
-void settleLayoutsWithin(QWidget* widget);
-void settleLayoutsAbove(QWidget* widget);
-
 // The "×" quantity of a line or portion.
 StatusChip* kitchenQuantityBadge(qint64 quantity, bool dense, QWidget* parent);
 

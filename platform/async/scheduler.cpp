@@ -28,6 +28,25 @@ struct SleepAwaiter {
   void await_resume() const noexcept {}
 };
 
+// As SleepAwaiter; the watched object's destruction resumes the waiter early (and stops the timer).
+struct SleepWhileAwaiter {
+  Scheduler* scheduler;
+  std::chrono::milliseconds delay;
+  const QObject* watched;
+  TimerHandle* timer;
+  QMetaObject::Connection* gone;
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiter) {
+    *timer = scheduler->singleShot(delay, [waiter] { waiter.resume(); });
+    *gone = QObject::connect(watched, &QObject::destroyed, [waiter, timer = timer] {
+      timer->cancel();
+      waiter.resume();
+    });
+  }
+  void await_resume() const noexcept {}
+};
+
 // Qt timers of the system scheduler, one QObject for all of them.
 class TimerDispatcher final : public QObject {
  public:
@@ -120,6 +139,15 @@ class SystemScheduler final : public Scheduler {
 QCoro::Task<> Scheduler::sleepFor(std::chrono::milliseconds delay) {
   TimerHandle timer;
   co_await SleepAwaiter{this, delay, &timer};
+}
+
+QCoro::Task<> Scheduler::sleepFor(std::chrono::milliseconds delay, const QObject* watched) {
+  if (!watched) co_return;
+  TimerHandle timer;
+  QMetaObject::Connection gone;
+  co_await SleepWhileAwaiter{this, delay, watched, &timer, &gone};
+  // After the timer fired; after the destruction this is a no-op.
+  QObject::disconnect(gone);
 }
 
 Scheduler& systemScheduler() {

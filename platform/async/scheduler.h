@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+class QObject;
+
 namespace corvel::platform {
 namespace detail {
 
@@ -63,6 +65,10 @@ class Scheduler {
 
   // Completes `delay` from now. The scheduler must outlive the wait.
   [[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds delay);
+  // Completes `delay` from now, or as soon as `watched` is destroyed, whichever comes first: a wait
+  // on behalf of an object ends with it (at once when it is already gone), so that what waits can
+  // finish rather than stay suspended for good when the object and its timers are torn down.
+  [[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds delay, const QObject* watched);
 };
 
 // The scheduler on Qt's timers (precise timers, on the UI thread). Needs a QCoreApplication.

@@ -49,8 +49,14 @@ QCoro::Task<ErrorStep> RetryInterceptor::onRetryableError(HttpError error, HttpC
   platform::Scheduler* const scheduler = scheduler_;
   const bool watchesNetwork = watchesNetwork_;
   const QPointer<QNetworkAccessManager> network = network_;
-  co_await scheduler->sleepFor(retryDelays[static_cast<std::size_t>(attempt)]);
-  if (watchesNetwork && !network) co_return platform::http::passOn(std::move(error));
+  const std::chrono::milliseconds delay = retryDelays[static_cast<std::size_t>(attempt)];
+  if (watchesNetwork) {
+    // The manager's end ends the wait: a request it can no longer send fails at once.
+    co_await scheduler->sleepFor(delay, network.data());
+    if (!network) co_return platform::http::passOn(std::move(error));
+  } else {
+    co_await scheduler->sleepFor(delay);
+  }
 
   HttpRequest again = error.request();
   again.extras.insert(request_extras::retryAttempt, attempt + 1);

@@ -32,7 +32,8 @@ bool shouldAutoRetry(const platform::http::HttpError& error);
 class RetryInterceptor final : public platform::http::Interceptor {
  public:
   // The waits run on the scheduler, which must outlive them. With a network manager, a retry whose
-  // manager went during its wait (and the app that made it, with its session) is not sent again.
+  // manager goes during its wait (and the app that made it, with its session) ends that wait at
+  // once and is not sent again: the first error is passed on.
   explicit RetryInterceptor(platform::Scheduler& scheduler = platform::systemScheduler(),
                             QNetworkAccessManager* network = nullptr);
 

@@ -150,6 +150,29 @@ class RetryInterceptorTest : public QObject {
     QCOMPARE(error->request().extras.value(request_extras::retryAttempt).toInt(), 2);
   }
 
+  // The app's teardown takes the manager while a retry waits: the read fails at once with its
+  // first error instead of staying suspended, and is not sent again.
+  void aRetryWhoseManagerGoesDuringItsWaitFailsAtOnce() {
+    const QString path = QStringLiteral("/me/shifts");
+    script("GET", path,
+           {Reply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("busy")), Reply::json("never reached")});
+    auto network = std::make_unique<QNetworkAccessManager>();
+    ApiClientSettings settings;
+    settings.apiBaseUrl = standIn_->apiBaseUrl();
+    settings.scheduler = scheduler_.get();
+    auto call = corvel::test::start(makeApiClient(network.get(), session_, std::move(settings)).get(path));
+    QTRY_COMPARE(scheduler_->pendingTimers(), 1);
+    network.reset();
+    QVERIFY(call->done);
+    const std::optional<HttpError> error = corvel::test::httpErrorOf(call);
+    QVERIFY(error);
+    QCOMPARE(error->status(), 503);
+    QCOMPARE(scheduler_->pendingTimers(), 0);
+    scheduler_->advance(1s);
+    QCoreApplication::processEvents();
+    QCOMPARE(standIn_->service().requestsTo("GET", path).size(), 1);
+  }
+
   void failuresThatAreNotRetried_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<int>("status");

@@ -237,6 +237,49 @@ class AsyncToolkitTest : public QObject {
     QVERIFY(task.isReady());
   }
 
+  // A wait on behalf of an object ends with it, once: when its time comes, when the object goes
+  // first (the timer stops with it), at once when it is already gone.
+  void aWaitOnBehalfOfAnObjectEndsWithIt_data() {
+    QTest::addColumn<bool>("goesFirst");
+    QTest::addColumn<bool>("goneBefore");
+    QTest::newRow("the time comes first") << false << false;
+    QTest::newRow("the object goes first") << true << false;
+    QTest::newRow("the object is gone") << false << true;
+  }
+  void aWaitOnBehalfOfAnObjectEndsWithIt() {
+    QFETCH(bool, goesFirst);
+    QFETCH(bool, goneBefore);
+    VirtualScheduler scheduler;
+    auto watched = std::make_unique<QObject>();
+    auto ends = std::make_shared<int>(0);
+    auto wait = [](VirtualScheduler& scheduler, const QObject* watched, std::shared_ptr<int> ends) -> QCoro::Task<> {
+      co_await scheduler.sleepFor(300ms, watched);
+      ++*ends;
+    };
+    auto task = wait(scheduler, goneBefore ? nullptr : watched.get(), ends);
+    if (goneBefore) {
+      QCOMPARE(*ends, 1);
+      QCOMPARE(scheduler.pendingTimers(), 0);
+      return;
+    }
+    QCOMPARE(*ends, 0);
+    QCOMPARE(scheduler.pendingTimers(), 1);
+    if (goesFirst) {
+      watched.reset();
+      QCOMPARE(*ends, 1);
+      QCOMPARE(scheduler.pendingTimers(), 0);
+      scheduler.advance(1s);
+    } else {
+      scheduler.advance(299ms);
+      QCOMPARE(*ends, 0);
+      scheduler.advance(1ms);
+      QCOMPARE(*ends, 1);
+      watched.reset();  // no second end
+    }
+    QCOMPARE(*ends, 1);
+    QVERIFY(task.isReady());
+  }
+
   void theSystemSchedulerRunsOnQtTimers() {
     Scheduler& scheduler = systemScheduler();
     int ticks = 0;

@@ -367,6 +367,7 @@ class PageGoneTest : public QObject {
     supportRead.method = "POST";
     supportRead.pattern = u"/me/support/read"_qs;
     supportRead.away = Away::signOut;
+    supportRead.heldRequests = 2;  // the chat's and the notices'
     QTest::newRow("support chat: mark read, sign-out") << supportRead;
 
     PageGoneCase itemStatus = detailStatus;

@@ -31,10 +31,10 @@ HeldRoute::HeldRoute(devservice::DevService& service, QByteArray method, QString
 
 Reply HeldRoute::plainSuccess() { return Reply::json({{"success", true}}); }
 
-bool HeldRoute::waitForRequest(std::chrono::milliseconds timeout) const {
+bool HeldRoute::waitForRequest(int count, std::chrono::milliseconds timeout) const {
   QDeadlineTimer deadline(timeout);
-  while (held_->isEmpty() && !deadline.hasExpired()) QTest::qWait(5);
-  return !held_->isEmpty();
+  while (held_->size() < count && !deadline.hasExpired()) QTest::qWait(5);
+  return held_->size() >= count;
 }
 
 void HeldRoute::release(Reply reply) {
@@ -83,7 +83,7 @@ void runPageGoneCase(const PageGoneCase& pageCase) {
     bool pressed = false;
     QTRY_VERIFY2(pressed || (pressed = f.click(key)), qPrintable(key));
   }
-  QVERIFY2(held.waitForRequest(), "the write was not sent");
+  QVERIFY2(held.waitForRequest(pageCase.heldRequests), "the write was not sent");
 
   const std::shared_ptr<QNetworkAccessManager> network = f.container->read(networkAccessManagerProvider);
   QVERIFY(network);

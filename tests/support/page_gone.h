@@ -40,8 +40,8 @@ class HeldRoute {
   HeldRoute& operator=(const HeldRoute&) = delete;
 
   int held() const { return static_cast<int>(held_->size()); }
-  // Runs the event loop until a request is held; false after the time-out.
-  bool waitForRequest(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Runs the event loop until `count` requests are held; false after the time-out.
+  bool waitForRequest(int count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // Answers every held request with the reply; later requests get it at once.
   void release(devservice::Reply reply = plainSuccess());
   static devservice::Reply plainSuccess();
@@ -70,6 +70,9 @@ struct PageGoneCase {
   // The request held.
   QByteArray method;
   QString pattern;
+  // How many requests to it the write sends at once: all of them are held before the page goes,
+  // so that none sent by the page while it was there counts as sent after.
+  int heldRequests = 1;
   Away away = Away::back;
   // The answer released.
   devservice::Reply reply = HeldRoute::plainSuccess();

@@ -230,10 +230,13 @@ class OrderQueueScreenTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<ScreenFixture> onFakes(QList<Order> orders, QSize size = {1280, 800},
-                                         const QLocale& locale = QLocale(QLocale::English)) {
+                                         const QLocale& locale = QLocale(QLocale::English),
+                                         std::vector<platform::Override> more = {}) {
     fakeOrders = std::move(orders);
     fakeFails = false;
-    auto f = std::make_unique<ScreenFixture>(ScreenOptions{.size = size, .locale = locale, .overrides = overrides(true)});
+    std::vector<platform::Override> all = overrides(true);
+    for (platform::Override& extra : more) all.push_back(std::move(extra));
+    auto f = std::make_unique<ScreenFixture>(ScreenOptions{.size = size, .locale = locale, .overrides = std::move(all)});
     f->go(QStringLiteral("/orders"));
     return f;
   }
@@ -514,7 +517,12 @@ class OrderQueueScreenTest : public QObject {
     line.name = QStringLiteral("Phở");
     line.status = QStringLiteral("PREPARING");
     orders[1].items = {line};
-    auto f = onFakes(orders);
+    // The ages stand still: a tick of theirs during a slow run is no paint of the event's.
+    platform::VirtualScheduler still;
+    std::vector<platform::Override> stillTime;
+    stillTime.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&still)));
+    stillTime.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&still)));
+    auto f = onFakes(orders, {1280, 800}, QLocale(QLocale::English), std::move(stillTime));
     auto* screen = qobject_cast<OrderQueueScreen*>(f->topPage());
     QVERIFY(screen);
     QWidget* row = nullptr;

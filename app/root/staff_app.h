@@ -107,12 +107,12 @@ class StaffApp final : public QWidget {
   platform::Consumer consumer_;  // last: goes first
 };
 
-// Run once by the root after its window's first frame of the session's page, in this order: tell the system
-// status whether somebody is signed in (now and on every change of the auth status), start its
-// poll, start the presence heartbeat, give the notification and push services their two tap
-// callbacks, read the live orders once, start the overdue-order bell, start loading the bell sound;
-// then wait for the notification and push services to set up (their failures are logged and
-// swallowed).
+// Run once by the root after its window's first frame of the session's page, in this order: tell
+// the system status whether somebody is signed in (now and on every change of the auth status),
+// start its poll, start the presence heartbeat, give the notification and push services their two
+// tap callbacks, read the live orders once, start the overdue-order bell, start loading the bell
+// sound; then wait for the notification and push services to set up (their failures are logged
+// and swallowed).
 [[nodiscard]] QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root);
 
 }  // namespace corvel

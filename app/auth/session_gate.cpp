@@ -89,15 +89,24 @@ SessionGate::SessionGate(QWidget* child, QWidget* parent, SplashFactory makeSpla
   if (splash_->objectName().isEmpty()) splash_->setObjectName(QStringLiteral("session-splash"));
   stack_->addWidget(child_);
   stack_->addWidget(splash_);
-  restoreFailed_ = new RestoreFailedScreen(this);
-  stack_->addWidget(restoreFailed_);
   updateView();
 }
+
+bool SessionGate::showsSplash() const { return stack_->currentWidget() == splash_; }
+
+bool SessionGate::showsChild() const { return stack_->currentWidget() == child_; }
 
 void SessionGate::updateView() {
   switch (consumer_.watch(authStatusProvider)) {
     case AuthStatus::unknown: stack_->setCurrentWidget(splash_); break;
-    case AuthStatus::khongKhoiPhucDuoc: stack_->setCurrentWidget(restoreFailed_); break;
+    case AuthStatus::khongKhoiPhucDuoc:
+      // Few starts fail to restore: the screen is not built before one does.
+      if (!restoreFailed_) {
+        restoreFailed_ = new RestoreFailedScreen(this);
+        stack_->addWidget(restoreFailed_);
+      }
+      stack_->setCurrentWidget(restoreFailed_);
+      break;
     case AuthStatus::authenticated:
     case AuthStatus::unauthenticated: stack_->setCurrentWidget(child_); break;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What covers the routed app while the session is not settled: the splash screen until the
 // start-up gate has decided, and the restore-failed screen when a stored session could not be
-// restored. Signed in or signed out, the routed app shows.
+// restored (built the first time it is needed). Signed in or signed out, the routed app shows.
 
 #include "platform/reactive/consumer.h"
 
@@ -55,6 +55,9 @@ class SessionGate final : public QWidget {
   // Takes `child` (the routed app) in. makeSplash builds the splash screen; a plain view without it.
   explicit SessionGate(QWidget* child, QWidget* parent = nullptr, SplashFactory makeSplash = {});
   QWidget* child() const { return child_; }
+  // Whether the splash covers the app; whether the routed app shows.
+  bool showsSplash() const;
+  bool showsChild() const;
 
  private:
   void updateView();

@@ -130,6 +130,7 @@ StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(appBuilder(this, pageArea_));
+  gate_ = findChild<SessionGate*>();
 
   updateView();
   keepSubscription(container_.listen(storeEventsProvider, [this](const std::optional<platform::AsyncValue<WsEvent>>&,
@@ -137,7 +138,8 @@ StaffApp::StaffApp(platform::ProviderContainer& container, QWidget* parent)
     if (next.isData()) onStoreEvent(container_, &l10nOf(this), next.value());
   }));
   connect(new AppResumedSource(this), &AppResumedSource::resumed, this, &StaffApp::resumeSession);
-  // The services wait for the first frame, which is painted once the window is shown. The turn
+  // The services wait for the first frame of the session's page, which is painted once the window
+  // is shown and the start-up gate has decided (the splash's frames before it do not count). The turn
   // that decides is posted at low priority, behind what the builder of the window posts at the
   // same time (the runner shows it on its next turn): by then a window to be shown is visible.
   // With "--hidden" nothing is painted, and the services start on that turn all the same.
@@ -218,9 +220,17 @@ bool StaffApp::event(QEvent* event) {
   return true;
 }
 
+bool StaffApp::showsSplash() const {
+  if (!gate_) return false;
+  if (gate_->showsSplash()) return true;
+  if (!gate_->showsChild()) return false;  // the restore-failed screen
+  const std::shared_ptr<platform::Router> router = router_.lock();
+  return router && qobject_cast<SplashScreen*>(router->topPage());
+}
+
 bool StaffApp::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == window()) {
+      static_cast<QWidget*>(watched)->window() == window() && !showsSplash()) {
     framePainted_ = true;
     QCoreApplication::instance()->removeEventFilter(this);
     // Queued: the frame is painted and put on screen before the services start.

@@ -3,11 +3,12 @@
 // language of localeProvider, Vietnamese while none was chosen), so every view below finds both,
 // and so does its window, over which dialogs, sheets and toasts open;
 // it wraps the routed page in appBuilder's layers; for as long as it lives it hears the store's
-// events and turns them into notices (onStoreEvent); once its window's first frame is painted it
-// starts the long-lived services (bootstrapAfterFirstFrame), once, so that the first frame waits
-// for none of them (a root whose window is not shown when its turn comes, as with "--hidden",
-// starts them on that turn); and when the app becomes active again after being inactive or hidden
-// it tells the session controller (onAppResumed).
+// events and turns them into notices (onStoreEvent); once its window has painted the first frame
+// of the session's page (the login, the home or the restore-failed screen: not the splash that
+// covers the start) it starts the long-lived services (bootstrapAfterFirstFrame), once, so that
+// the page the user sees first waits for none of them (a root whose window is not shown when its
+// turn comes, as with "--hidden", starts them on that turn); and when the app becomes active again
+// after being inactive or hidden it tells the session controller (onAppResumed).
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/ui/palette.h"
@@ -26,6 +27,7 @@
 namespace corvel {
 
 class OverdueOrderBell;
+class SessionGate;
 
 inline constexpr TextPair appTitleText{"Corvel Nhân viên", "Corvel Staff"};
 
@@ -76,11 +78,13 @@ class StaffApp final : public QWidget {
  protected:
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
-  // Watches the application's paints until the window's first frame.
+  // Watches the application's paints until the window's first frame past the splash.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void coverWindow();
+  // Whether the window shows a splash: the gate's, or the router's while it has not left it.
+  bool showsSplash() const;
   void updateView();
   void applyLocale();
   // The root's turn after it was built: the services start now unless the window is shown and
@@ -91,6 +95,7 @@ class StaffApp final : public QWidget {
 
   platform::ProviderContainer& container_;
   QWidget* pageArea_ = nullptr;
+  QPointer<SessionGate> gate_;
   QPointer<QWidget> routedPage_;
   std::weak_ptr<platform::Router> router_;
   std::unique_ptr<OverdueOrderBell> overdueBell_;
@@ -102,12 +107,12 @@ class StaffApp final : public QWidget {
   platform::Consumer consumer_;  // last: goes first
 };
 
-// Run once by the root after its window's first frame, in this order: tell the system
-// status whether somebody is signed in (now and on every change of the auth status), start its
-// poll, start the presence heartbeat, give the notification and push services their two tap
-// callbacks, read the live orders once, start the overdue-order bell, start loading the bell sound;
-// then wait for the notification and push services to set up (their failures are logged and
-// swallowed).
+// Run once by the root after its window's first frame of the session's page, in this order: tell
+// the system status whether somebody is signed in (now and on every change of the auth status),
+// start its poll, start the presence heartbeat, give the notification and push services their two
+// tap callbacks, read the live orders once, start the overdue-order bell, start loading the bell
+// sound; then wait for the notification and push services to set up (their failures are logged
+// and swallowed).
 [[nodiscard]] QCoro::Task<> bootstrapAfterFirstFrame(QPointer<StaffApp> root);
 
 }  // namespace corvel

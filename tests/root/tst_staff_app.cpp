@@ -338,18 +338,50 @@ class StaffAppTest : public QObject {
     QCOMPARE(services.record.steps, bootstrapOrder);
   }
 
-  // Shown before its turn comes (as the runner shows it): nothing starts before the window's first
-  // frame, everything right after it.
-  void aShownRootStartsTheServicesAfterItsFirstFrame() {
+  // Shown before its turn comes (as the runner shows it): nothing starts while the window shows a
+  // splash (the gate's, while the session is not settled, or the router's until it leaves it),
+  // however often it is painted; everything right after the first frame of the session's page, so
+  // that the page the user sees first waits for none of it.
+  void aShownRootStartsTheServicesAfterTheFirstFrameOfTheSessionsPage_data() {
+    QTest::addColumn<int>("settled");
+    QTest::addColumn<QString>("location");  // where the router goes once settled; empty: nowhere
+    QTest::newRow("signed out") << int(AuthStatus::unauthenticated) << "/tables";
+    QTest::newRow("restore failed") << int(AuthStatus::khongKhoiPhucDuoc) << QString();
+  }
+  void aShownRootStartsTheServicesAfterTheFirstFrameOfTheSessionsPage() {
+    QFETCH(int, settled);
+    QFETCH(QString, location);
     Services services;
     QWidget window;
     window.resize(320, 240);
-    new StaffApp(services.container, &window);
-    const FirstPaintProbe probe(&window, &services.record);
+    auto* root = new StaffApp(services.container, &window);
+    const FirstPaintProbe splashFrame(&window, &services.record);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(services.record.steps, bootstrapOrder);
-    QCOMPARE(probe.stepsAtFirstPaint, std::optional<QStringList>(QStringList()));
+    QTRY_VERIFY(splashFrame.stepsAtFirstPaint);
+    window.repaint();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QVERIFY(services.record.steps.isEmpty());
+    QVERIFY(!root->bootstrapStarted());
+
+    services.container.notifier(authStatusProvider).set(static_cast<AuthStatus>(settled));
+    if (!location.isEmpty()) {
+      // Settled, with the router still on its splash: that is no page of the session's yet.
+      window.repaint();
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+      QVERIFY(!root->bootstrapStarted());
+      platform::Router& router = *services.container.read(routerProvider);
+      router.setAnimationsEnabled(false);
+      router.go(location);
+    }
+    // (A signed-out page may read the live orders itself: only the root's own steps count here.)
+    const QStringList before = services.record.steps;
+    const FirstPaintProbe pageFrame(&window, &services.record);
+    QTRY_VERIFY(services.record.steps.endsWith(QStringLiteral("push init")));
+    QCOMPARE(pageFrame.stepsAtFirstPaint, std::optional<QStringList>(before));
+    QVERIFY(root->bootstrapStarted());
+    QVERIFY(services.notifications->openOrderCallback() && services.push->openRouteCallback());
+    QVERIFY(root->overdueOrderBell() && root->overdueOrderBell()->isRunning());
   }
 
   void theSystemStatusHearsEveryAuthChange() {

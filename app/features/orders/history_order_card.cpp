@@ -13,6 +13,7 @@
 #include "platform/async/spawn.h"
 #include "platform/router/router.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -56,6 +57,7 @@ HistoryOrderCard::HistoryOrderCard(const Order& order, QWidget* parent) : Pressa
   details_->setColor(QColor::fromRgb(palette::mutedText));
   leftColumn->addWidget(details_);
   row->addWidget(left_, 3);
+  left_->installEventFilter(this);
 
   right_ = new QWidget(content);
   auto* rightColumn = makeColumn(right_, 6);
@@ -96,10 +98,17 @@ void HistoryOrderCard::fill() {
   setSemanticLabel(number_->text());
 }
 
-void HistoryOrderCard::resizeEvent(QResizeEvent* event) {
-  PressableInkTile::resizeEvent(event);
-  // The time takes at most half of its line.
-  time_->setMaximumWidth(qMax(0, left_->width() / 2));
+bool HistoryOrderCard::eventFilter(QObject* watched, QEvent* event) {
+  // The column's own resize, not the card's: a grid may size the card before its layout has given
+  // the column its share, and the column's width is what the time's line really has.
+  if (watched == left_ && event->type() == QEvent::Resize) {
+    const int cap = qMax(0, left_->width() / 2);
+    if (time_->maximumWidth() != cap) {
+      time_->setMaximumWidth(cap);
+      left_->layout()->activate();  // placed in this frame, not in the next
+    }
+  }
+  return PressableInkTile::eventFilter(watched, event);
 }
 
 void HistoryOrderCard::paintEvent(QPaintEvent*) {

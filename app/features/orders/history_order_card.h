@@ -25,7 +25,8 @@ class HistoryOrderCard final : public PressableInkTile {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  // Caps the time at half of its line whenever the left column gets a new width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void fill();

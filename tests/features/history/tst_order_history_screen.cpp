@@ -17,6 +17,7 @@
 
 #include <QCalendarWidget>
 #include <QTest>
+#include <utility>
 
 using namespace corvel;
 using corvel::devservice::Reply;
@@ -148,6 +149,33 @@ class OrderHistoryScreenTest : public QObject {
              QStringLiteral("2 items · At the counter"));
     QVERIFY(w.app.click(QStringLiteral("history-card-a")));
     QTRY_COMPARE(w.app.location(), QStringLiteral("/orders/a"));
+  }
+
+  // The time beside an order's number takes at most half of its line, the half of the width the
+  // card's left column really has once the list has laid the cards out, whatever the form factor.
+  void aCardPlacesItsTimeFromTheWidthItGets_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("mobile") << QSize(390, 800);
+    QTest::newRow("tablet") << QSize(800, 800);
+    QTest::newRow("desktop") << QSize(1280, 800);
+  }
+  void aCardPlacesItsTimeFromTheWidthItGets() {
+    QFETCH(QSize, size);
+    HistoryWorld w(QDate(2025, 3, 2), size);
+    w.open(json::array({screenOrder("a", "COMPLETED", 120000, "2025-03-02T09:00:00+07:00"),
+                        screenOrder("b", "COMPLETED", 80000, "2025-03-02T10:00:00+07:00")}));
+    QTRY_VERIFY(w.app.find(QStringLiteral("history-card-b")));
+    for (const auto& [id, clock] : {std::pair{"history-card-a", "· 09:00"}, std::pair{"history-card-b", "· 10:00"}}) {
+      auto* card = w.app.find<HistoryOrderCard>(QString::fromLatin1(id));
+      auto* number = card->findChild<QWidget*>(QStringLiteral("history-card-number"));
+      auto* time = card->findChild<ElidedLabel*>(QStringLiteral("history-card-time"));
+      const QWidget* column = time->parentWidget();
+      QTRY_COMPARE(time->maximumWidth(), column->width() / 2);
+      QCOMPARE(time->text(), QString::fromUtf8(clock));
+      // Right after the number, and the whole text shown: half of the line holds it.
+      QCOMPARE(time->x(), number->geometry().right() + 1 + 4);
+      QVERIFY2(time->width() >= time->sizeHint().width(), qPrintable(QString::number(time->width())));
+    }
   }
 
   void anEmptyListStillShowsTheSummary() {

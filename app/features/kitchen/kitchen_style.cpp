@@ -7,6 +7,7 @@
 
 #include <QLayout>
 #include <QPainter>
+#include <cmath>
 
 namespace corvel {
 
@@ -29,13 +30,24 @@ void clearKitchenLayout(QLayout* layout) {
   }
 }
 
+QString kitchenQuantityText(qint64 quantity) { return QStringLiteral("×") + QString::number(quantity); }
+
 StatusChip* kitchenQuantityBadge(qint64 quantity, bool dense, QWidget* parent) {
-  auto* badge = new StatusChip(QStringLiteral("×") + QString::number(quantity), ChipTone::primary, {}, dense, parent);
+  auto* badge = new StatusChip(kitchenQuantityText(quantity), ChipTone::primary, {}, dense, parent);
   badge->setObjectName(QStringLiteral("quantity-badge"));
   return badge;
 }
 
-void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line) {
+bool insideRoundedFill(const QRect& area, qreal radius, const QRect& part) {
+  const int corner = static_cast<int>(std::ceil(radius)) + 1;
+  return area.adjusted(corner, 1, -corner, -1).contains(part) || area.adjusted(1, corner, -1, -corner).contains(part);
+}
+
+void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line, const QRect& dirty) {
+  if (insideRoundedFill(area, radius, dirty)) {
+    painter.fillRect(dirty, QColor::fromRgb(palette::surface));
+    return;
+  }
   QPen pen(QColor::fromRgb(palette::outline), 1, line);
   painter.setPen(pen);
   painter.setBrush(QColor::fromRgb(palette::surface));

@@ -31,8 +31,14 @@ void clearKitchenLayout(QLayout* layout);
 
 // The "×" quantity of a line or portion.
 StatusChip* kitchenQuantityBadge(qint64 quantity, bool dense, QWidget* parent);
+// The badge's text: "×" and the count.
+QString kitchenQuantityText(qint64 quantity);
 
-// A white card with a thin border.
-void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line);
+// Whether `part` lies inside the fill of a rounded rectangle over `area`, clear of its one-pixel
+// edge and of its corners: there the fill is one flat colour.
+bool insideRoundedFill(const QRect& area, qreal radius, const QRect& part);
+// A white card with a thin border. Only `dirty` is to be painted (a chip inside the card that
+// repaints): inside the fill it is filled flat, and the border's path is not drawn at all.
+void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line, const QRect& dirty);
 
 }  // namespace corvel

@@ -10,6 +10,7 @@
 #include "app/ui/primary_button.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -33,8 +34,13 @@ PortionRow::PortionRow(const KitchenPortion& portion, bool busy, std::function<v
   fill();
 }
 
-void PortionRow::paintEvent(QPaintEvent*) {
+void PortionRow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // A chip of the row that repaints: its part of the row is flat grey.
+  if (insideRoundedFill(rect(), portionRowRadius, event->rect())) {
+    painter.fillRect(event->rect(), QColor::fromRgb(portionRowGrey));
+    return;
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgb(portionRowGrey));

@@ -34,11 +34,13 @@ StatusChip* kitchenQuantityBadge(qint64 quantity, bool dense, QWidget* parent);
 // The badge's text: "×" and the count.
 QString kitchenQuantityText(qint64 quantity);
 
-// Whether `part` lies inside the fill of a rounded rectangle over `area`, clear of its one-pixel
-// edge and of its corners: there the fill is one flat colour.
-bool insideRoundedFill(const QRect& area, qreal radius, const QRect& part);
-// A white card with a thin border. Only `dirty` is to be painted (a chip inside the card that
-// repaints): inside the fill it is filled flat, and the border's path is not drawn at all.
+// A rounded rectangle over `area` in `fill`, with a solid one-pixel outline unless `outline` is 0,
+// painted in the part `dirty` only: the rows of its corners with the rounded path of a short
+// rectangle of the same width, the straight rows between them flat. A tall card repainted in part
+// (a chip inside it, or the part of it in view) rasterises no path over its whole height.
+void paintRoundedSurface(QPainter& painter, const QRect& area, qreal radius, QRgb fill, QRgb outline,
+                         const QRect& dirty);
+// A white card with a thin border, in the part `dirty` (a dashed border is drawn whole).
 void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line, const QRect& dirty);
 
 }  // namespace corvel

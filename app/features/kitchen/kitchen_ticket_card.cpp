@@ -318,9 +318,7 @@ void KitchenTicketCard::paintEvent(QPaintEvent* event) {
   painter.setRenderHint(QPainter::Antialiasing);
   paintCardSurface(painter, rect(), ticketRadius, Qt::SolidLine, event->rect());
   if (!waitingTooLong_) return;
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor::fromRgb(palette::danger));
-  painter.drawRoundedRect(QRectF(1, 14, waitingTooLongBarWidth, height() - 28), 2, 2);
+  paintRoundedSurface(painter, QRect(1, 14, waitingTooLongBarWidth, height() - 28), 2, palette::danger, 0, event->rect());
 }
 
 }  // namespace corvel

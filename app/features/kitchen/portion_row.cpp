@@ -36,15 +36,7 @@ PortionRow::PortionRow(const KitchenPortion& portion, bool busy, std::function<v
 
 void PortionRow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // A chip of the row that repaints: its part of the row is flat grey.
-  if (insideRoundedFill(rect(), portionRowRadius, event->rect())) {
-    painter.fillRect(event->rect(), QColor::fromRgb(portionRowGrey));
-    return;
-  }
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor::fromRgb(portionRowGrey));
-  painter.drawRoundedRect(QRectF(rect()), portionRowRadius, portionRowRadius);
+  paintRoundedSurface(painter, rect(), portionRowRadius, portionRowGrey, 0, event->rect());
 }
 
 void PortionRow::setPortion(const KitchenPortion& portion, bool busy) {

@@ -79,7 +79,7 @@ for number in range(RUNS):
             note(f"{name}: frame to repaint, median", size, live["latency_median_ms"][0], "ms")
             note(f"{name}: frame to repaint, p99", size, live["latency_p99_ms"][0], "ms")
             note(f"{name}: CPU per event, program's own", size, live["cpu_per_event_program_ms"][0], "ms")
-            note(f"{name}: CPU per event, process (stand-in included)", size, live["cpu_per_event_ms"][0], "ms")
+            note(f"{name}: CPU per event, with the stand-in", size, live["cpu_per_event_ms"][0], "ms")
             note(f"{name}: of it the stand-in", size, live["cpu_per_event_standin_ms"][0], "ms")
             note(f"{name}: painted per event, median, % of window", size, live["painted_share_median"][0] * 100, "%")
             note(f"{name}: screen open with N", size, live["open_ms"][0], "ms")
@@ -117,11 +117,11 @@ print(f"Benchmarks, {RUNS} runs each (Release, offscreen); live streams of {EVEN
 print("The stand-in runs in the benchmarks' process: \"program's own\" leaves out its threads, the events of its")
 print("objects and its seeded data, and the targets' ratios (N over N, against the empty window) are computed on")
 print("the program's own figures; the process's figures are given beside them.")
-header = f"{'figure':<52} {'N':>5} {'median':>10} {'min':>10} {'max':>10} {'unit':>4}  ratio to peer (median)"
+header = f"{'figure':<64} {'N':>5} {'median':>10} {'min':>10} {'max':>10} {'unit':>4}  ratio to peer (median)"
 print(header)
 print("-" * len(header))
 for (figure, size), values in rows.items():
     peer = ratios.get((figure, size))
     peer_text = f"{statistics.median(peer[1]):.2f}x {peer[0]}" if peer else ""
-    print(f"{figure:<52} {size!s:>5} {statistics.median(values):>10.3f} {min(values):>10.3f} {max(values):>10.3f}"
+    print(f"{figure:<64} {size!s:>5} {statistics.median(values):>10.3f} {min(values):>10.3f} {max(values):>10.3f}"
           f" {units[figure]:>4}  {peer_text}")

@@ -2,8 +2,11 @@
 // N live orders on the order queue (or N lines to cook on the kitchen board), then a stream of
 // store events from the stand-in, one at a time: for each, the time from the frame's arrival on
 // the socket to the end of the first repaint once the widgets hold the change (animations that it
-// starts are not waited for); and the CPU time per event, stand-in included. The time to open the
-// screen leaves out seeding the stand-in; the memory is given whole, with the seed's share beside it.
+// starts are not waited for); and the CPU time per event, twice: the process's, stand-in included,
+// and the program's own, without the stand-in (its worker threads, the events of its objects on
+// the main thread, the script that makes each event) and without the benchmark's own checks. The
+// time to open the screen leaves out seeding the stand-in; the memory is given whole and without
+// the seed's share.
 // About one event in ten is an order's status without its lines' ("item_status"), as a busy store
 // sends them: the program loads its list again for each (the script's own mix).
 // Fails when a change does not reach the screen or the rows differ from the stand-in's.
@@ -31,7 +34,9 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   // Seeding the stand-in is not the screen's opening.
   printResult(QStringLiteral("open_ms"), static_cast<double>(nowNs() - opening) / 1e6 - floor.seedMs(),
               QStringLiteral("ms"));
-  printResult(QStringLiteral("rss_mib"), residentMiB(), QStringLiteral("MiB"));
+  const double resident = residentMiB();
+  printResult(QStringLiteral("rss_mib"), resident, QStringLiteral("MiB"));
+  printResult(QStringLiteral("rss_program_mib"), resident - floor.seedMiB(), QStringLiteral("MiB"));
   printResult(QStringLiteral("heap_in_use_mib"), heapInUseMiB(), QStringLiteral("MiB"));
   printResult(QStringLiteral("standin_seed_ms"), floor.seedMs(), QStringLiteral("ms"));
   printResult(QStringLiteral("standin_seed_mib"), floor.seedMiB(), QStringLiteral("MiB"));
@@ -42,6 +47,11 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   latencies.reserve(static_cast<std::size_t>(args.events));
   std::map<QString, std::vector<double>> latenciesOfKind;
   std::vector<double> paintedShares;  // of the window, per event
+  app.timeApart(&floor.service());
+  double scriptCpu = 0;  // the stand-in making the events, on this thread
+  double checksCpu = 0;  // the benchmark looking for each change on the screen
+  const double apartBefore = app.apartCpuSeconds();
+  const double standInThreadsBefore = namedThreadsCpuSeconds(devservice::workerThreadName);
   const double cpuBefore = cpuSeconds();
   for (int i = 0; i < args.events; ++i) {
     drainScreenWork(app);
@@ -49,11 +59,16 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
     app.clearRepaints();
     app.clearPainted();
     const std::int64_t sent = nowNs();
+    const double scriptStart = threadCpuSeconds();
     const devservice::BenchEvent event = script.next();
+    scriptCpu += threadCpuSeconds() - scriptStart;
     std::int64_t shownAt = 0;
     const bool shown = runUntil(
         [&] {
-          if (!floor.shows(event.orderId)) return false;
+          const double checkStart = threadCpuSeconds();
+          const bool holds = floor.shows(event.orderId);
+          checksCpu += threadCpuSeconds() - checkStart;
+          if (!holds) return false;
           shownAt = nowNs();
           return true;
         },
@@ -75,6 +90,10 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
     paintedShares.push_back(static_cast<double>(app.paintedArea()) / std::max(1, window.width() * window.height()));
   }
   const double cpu = cpuSeconds() - cpuBefore;
+  // A worker that ended meanwhile takes its time with it: the stand-in's share is then too small,
+  // never too large.
+  const double standInThreads = std::max(0.0, namedThreadsCpuSeconds(devservice::workerThreadName) - standInThreadsBefore);
+  const double standIn = standInThreads + (app.apartCpuSeconds() - apartBefore) + scriptCpu;
   floor.checkRows();
   const Spread spread = spreadOf(latencies);
   printResult(QStringLiteral("latency_median_ms"), spread.median, QStringLiteral("ms"));
@@ -85,7 +104,11 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   }
   printResult(QStringLiteral("painted_share_median"), spreadOf(paintedShares).median, QStringLiteral("share"));
   printResult(QStringLiteral("painted_share_p99"), spreadOf(paintedShares).p99, QStringLiteral("share"));
-  printResult(QStringLiteral("cpu_per_event_ms"), args.events > 0 ? cpu * 1000.0 / args.events : 0,
+  const auto perEvent = [&args](double seconds) { return args.events > 0 ? seconds * 1000.0 / args.events : 0; };
+  printResult(QStringLiteral("cpu_per_event_ms"), perEvent(cpu), QStringLiteral("ms"));
+  printResult(QStringLiteral("cpu_per_event_standin_ms"), perEvent(standIn), QStringLiteral("ms"));
+  printResult(QStringLiteral("cpu_per_event_checks_ms"), perEvent(checksCpu), QStringLiteral("ms"));
+  printResult(QStringLiteral("cpu_per_event_program_ms"), perEvent(std::max(0.0, cpu - standIn - checksCpu)),
               QStringLiteral("ms"));
   return 0;
 }

@@ -1,15 +1,18 @@
 #include "bench/bench_support.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QPaintEvent>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -45,6 +48,47 @@ double cpuSeconds() {
   timespec spent{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
   return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
+}
+
+double threadCpuSeconds() {
+  timespec spent{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+  return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
+}
+
+namespace {
+
+// The CPU time of one thread of the process from /proc: the scheduler's nanoseconds where the
+// kernel keeps them, else the user and system clock ticks.
+double taskCpuSeconds(const QString& task) {
+  QFile schedstat(task + QStringLiteral("/schedstat"));
+  if (schedstat.open(QIODevice::ReadOnly)) {
+    bool read = false;
+    const double ns = schedstat.readAll().split(' ').value(0).toDouble(&read);
+    if (read) return ns / 1e9;
+  }
+  QFile stat(task + QStringLiteral("/stat"));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray line = stat.readAll();
+  // The name, in parentheses, may hold spaces: the fields are counted after it (state is the
+  // third field, utime the fourteenth).
+  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+double namedThreadsCpuSeconds(const QByteArray& prefix) {
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  double seconds = 0;
+  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString task = tasks.filePath(tid);
+    QFile comm(task + QStringLiteral("/comm"));
+    if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix)) continue;
+    seconds += taskCpuSeconds(task);
+  }
+  return seconds;
 }
 
 BenchArgs BenchArgs::parse(const QStringList& arguments) {
@@ -88,6 +132,19 @@ int fail(const QString& why) {
 BenchApplication::BenchApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool BenchApplication::notify(QObject* receiver, QEvent* event) {
+  if (!apartRoot_ || inApart_ || QThread::currentThread() != thread()) return deliver(receiver, event);
+  bool apart = false;
+  for (const QObject* owner = receiver; owner && !apart; owner = owner->parent()) apart = owner == apartRoot_;
+  if (!apart) return deliver(receiver, event);
+  inApart_ = true;
+  const double start = threadCpuSeconds();
+  const bool handled = deliver(receiver, event);
+  apartCpuSeconds_ += threadCpuSeconds() - start;
+  inApart_ = false;
+  return handled;
+}
+
+bool BenchApplication::deliver(QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::SockAct && firstReadNs_ == 0) {
     const auto* notifier = qobject_cast<QSocketNotifier*>(receiver);

@@ -26,6 +26,11 @@ double residentMiB();
 double heapInUseMiB();
 // CPU time of the process (user + system) in seconds.
 double cpuSeconds();
+// CPU time of the calling thread in seconds.
+double threadCpuSeconds();
+// CPU time of the process's threads whose name starts with `prefix`, in seconds (0 where the
+// system does not list its threads). A thread that ended no longer counts.
+double namedThreadsCpuSeconds(const QByteArray& prefix);
 
 // The options of a benchmark: --n N, --events COUNT, --seconds S, --screen NAME, --virtual,
 // --since-ns T (the launch time on the system clock, in nanoseconds since the epoch).
@@ -74,11 +79,18 @@ class BenchApplication final : public QApplication {
     timerEvents_ = 0;
     timerReceivers_.clear();
   }
+  // From now on the events for `root` and its descendants (an in-process stand-in, which is not
+  // the program) are timed apart: the CPU time of the thread spent delivering them, and whatever
+  // they deliver in turn.
+  void timeApart(const QObject* root) { apartRoot_ = root; }
+  double apartCpuSeconds() const { return apartCpuSeconds_; }
   // Called after each paint event of a widget with its end time (the start-up figures watch for
   // their first frame).
   std::function<void(QWidget*, std::int64_t)> onPainted;
 
  private:
+  bool deliver(QObject* receiver, QEvent* event);
+
   std::int64_t lastRepaintEndNs_ = 0;
   std::int64_t lastLayoutEndNs_ = 0;
   std::uint64_t screenWork_ = 0;
@@ -87,6 +99,9 @@ class BenchApplication final : public QApplication {
   std::int64_t firstReadNs_ = 0;
   std::vector<std::int64_t> repaintEnds_;
   QRegion painted_;
+  const QObject* apartRoot_ = nullptr;
+  bool inApart_ = false;
+  double apartCpuSeconds_ = 0;
 };
 
 // The main of an offscreen benchmark: the application, the options, then run; what run throws

@@ -78,28 +78,32 @@ for number in range(RUNS):
             name = "live events, queue" if screen == "queue" else "kitchen board"
             note(f"{name}: frame to repaint, median", size, live["latency_median_ms"][0], "ms")
             note(f"{name}: frame to repaint, p99", size, live["latency_p99_ms"][0], "ms")
-            note(f"{name}: CPU per event", size, live["cpu_per_event_ms"][0], "ms")
+            note(f"{name}: CPU per event, program's own", size, live["cpu_per_event_program_ms"][0], "ms")
+            note(f"{name}: CPU per event, with the stand-in", size, live["cpu_per_event_ms"][0], "ms")
+            note(f"{name}: of it the stand-in", size, live["cpu_per_event_standin_ms"][0], "ms")
             note(f"{name}: painted per event, median, % of window", size, live["painted_share_median"][0] * 100, "%")
             note(f"{name}: screen open with N", size, live["open_ms"][0], "ms")
             per_event[(screen, size)] = live
             if screen == "queue":
-                note("memory signed in, N live orders on the queue", size, live["rss_mib"][0], "MiB")
-                ratio("memory signed in, N live orders on the queue", size, "empty window",
-                      live["rss_mib"][0] / window["rss_mib"][0])
                 # The stand-in runs in the benchmark's process: its seeded orders are not the program's.
+                note("memory signed in, N live orders on the queue, program's own", size,
+                     live["rss_program_mib"][0], "MiB")
+                ratio("memory signed in, N live orders on the queue, program's own", size, "empty window",
+                      live["rss_program_mib"][0] / window["rss_mib"][0])
+                note("memory signed in, N live orders on the queue, process", size, live["rss_mib"][0], "MiB")
                 note("of it the stand-in's seeded orders", size, live["standin_seed_mib"][0], "MiB")
                 note("of it the heap in use", size, live["heap_in_use_mib"][0], "MiB")
     if SIZES:
         low, high = SIZES[0], SIZES[-1]
         for screen, name in (("queue", "live events, queue"), ("kitchen", "kitchen board")):
-            for figure, key in (("CPU per event", "cpu_per_event_ms"), ("frame to repaint, median", "latency_median_ms"),
+            for figure, key in (("CPU per event, program's own", "cpu_per_event_program_ms"), ("frame to repaint, median", "latency_median_ms"),
                                 ("screen open with N", "open_ms")):
                 base = per_event[(screen, low)][key][0]
                 if base > 0:
                     ratio(f"{name}: {figure}", high, f"N={low}", per_event[(screen, high)][key][0] / base)
-        if per_event[("queue", low)]["rss_mib"][0] > 0:
-            note(f"memory signed in, N={high} over N={low}", "-",
-                 per_event[("queue", high)]["rss_mib"][0] / per_event[("queue", low)]["rss_mib"][0], "x")
+        if per_event[("queue", low)]["rss_program_mib"][0] > 0:
+            note(f"memory signed in, program's own, N={high} over N={low}", "-",
+                 per_event[("queue", high)]["rss_program_mib"][0] / per_event[("queue", low)]["rss_program_mib"][0], "x")
         if readings[low]["parse_us_per_order"][0] > 0:
             ratio("reading: parse, per order", high, f"N={low}",
                   readings[high]["parse_us_per_order"][0] / readings[low]["parse_us_per_order"][0])
@@ -110,11 +114,14 @@ for number in range(RUNS):
 
 print()
 print(f"Benchmarks, {RUNS} runs each (Release, offscreen); live streams of {EVENTS} store events")
-header = f"{'figure':<52} {'N':>5} {'median':>10} {'min':>10} {'max':>10} {'unit':>4}  ratio to peer (median)"
+print("The stand-in runs in the benchmarks' process: \"program's own\" leaves out its threads, the events of its")
+print("objects and its seeded data, and the targets' ratios (N over N, against the empty window) are computed on")
+print("the program's own figures; the process's figures are given beside them.")
+header = f"{'figure':<64} {'N':>5} {'median':>10} {'min':>10} {'max':>10} {'unit':>4}  ratio to peer (median)"
 print(header)
 print("-" * len(header))
 for (figure, size), values in rows.items():
     peer = ratios.get((figure, size))
     peer_text = f"{statistics.median(peer[1]):.2f}x {peer[0]}" if peer else ""
-    print(f"{figure:<52} {size!s:>5} {statistics.median(values):>10.3f} {min(values):>10.3f} {max(values):>10.3f}"
+    print(f"{figure:<64} {size!s:>5} {statistics.median(values):>10.3f} {min(values):>10.3f} {max(values):>10.3f}"
           f" {units[figure]:>4}  {peer_text}")

@@ -98,6 +98,7 @@ DevService::DevService(ServiceState state, QObject* parent)
       state_(std::move(state)),
       webSockets_(new QWebSocketServer(QStringLiteral("corvel-devservice"), QWebSocketServer::NonSecureMode, this)) {
   workers_.setMaxThreadCount(2);
+  workers_.setObjectName(QString::fromLatin1(workerThreadName));  // its threads take the name
   connect(webSockets_, &QWebSocketServer::newConnection, this, &DevService::takeWebSockets);
 }
 

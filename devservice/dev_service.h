@@ -25,6 +25,10 @@ namespace corvel::devservice {
 
 class HttpConnection;
 
+// The name of the threads that write the service's large replies (as the system lists them, at
+// most 15 characters), so that a process that runs the service in-process can tell its share.
+inline constexpr char workerThreadName[] = "standin-worker";
+
 class DevServiceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

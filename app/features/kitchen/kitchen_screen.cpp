@@ -207,13 +207,17 @@ void KitchenScreen::updateActions(qint64 itemsToMake) {
   const FormFactor form = formFactorOf(this);
   const AppLocalizations& l10n = l10nOf(this);
   const QString full = QString::number(itemsToMake) + l10n.text(kitchen_texts::itemsToMakeSuffix);
-  const QString key = itemsToMake > 0 ? QString::number(static_cast<int>(form)) + full : QString();
-  if (key != itemsChipKey_) {
+  // The chip is made again for another form only (its icon); a new count shows in place.
+  const QString key = itemsToMake > 0 ? QString::number(static_cast<int>(form)) : QString();
+  const bool mobile = form == FormFactor::mobile;
+  if (key == itemsChipKey_ && itemsChip_) {
+    itemsChip_->setLabel(mobile ? QString::number(itemsToMake) : full, itemsChip_->tone());
+    if (mobile) itemsChip_->setToolTip(full);
+  } else if (key != itemsChipKey_) {
     itemsChipKey_ = key;
     delete itemsChip_;
     itemsChip_ = nullptr;
     if (itemsToMake > 0) {
-      const bool mobile = form == FormFactor::mobile;
       itemsChip_ = new StatusChip(mobile ? QString::number(itemsToMake) : full, ChipTone::warning,
                                   mobile ? QStringLiteral("soup_kitchen") : QString(), false, actions_);
       itemsChip_->setObjectName(QStringLiteral("kitchen-items-chip"));

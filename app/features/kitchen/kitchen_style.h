@@ -31,8 +31,16 @@ void clearKitchenLayout(QLayout* layout);
 
 // The "×" quantity of a line or portion.
 StatusChip* kitchenQuantityBadge(qint64 quantity, bool dense, QWidget* parent);
+// The badge's text: "×" and the count.
+QString kitchenQuantityText(qint64 quantity);
 
-// A white card with a thin border.
-void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line);
+// A rounded rectangle over `area` in `fill`, with a solid one-pixel outline unless `outline` is 0,
+// painted in the part `dirty` only: the rows of its corners with the rounded path of a short
+// rectangle of the same width, the straight rows between them flat. A tall card repainted in part
+// (a chip inside it, or the part of it in view) rasterises no path over its whole height.
+void paintRoundedSurface(QPainter& painter, const QRect& area, qreal radius, QRgb fill, QRgb outline,
+                         const QRect& dirty);
+// A white card with a thin border, in the part `dirty` (a dashed border is drawn whole).
+void paintCardSurface(QPainter& painter, const QRect& area, qreal radius, Qt::PenStyle line, const QRect& dirty);
 
 }  // namespace corvel

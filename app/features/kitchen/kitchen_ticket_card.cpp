@@ -20,6 +20,7 @@
 #include "platform/reactive/provider_container.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <chrono>
@@ -108,10 +109,8 @@ KitchenTicketCard::KitchenTicketCard(Actions actions, ExitHandles* portionExits,
   note_->setFont(italic);
   texts->addWidget(note_);
   headerRow->addLayout(texts, 1);
-  quantityBox_ = new QWidget(header);
-  auto* quantityRow = new QHBoxLayout(quantityBox_);
-  quantityRow->setContentsMargins(0, 0, 0, 0);
-  headerRow->addWidget(quantityBox_, 0, Qt::AlignTop);
+  quantity_ = kitchenQuantityBadge(0, false, header);
+  headerRow->addWidget(quantity_, 0, Qt::AlignTop);
   chevron_ = new IconView(QStringLiteral("expand_less"), 22, QColor::fromRgb(palette::mutedText), header);
   chevron_->setObjectName(QStringLiteral("kitchen-ticket-chevron"));
   headerRow->addWidget(chevron_, 0, Qt::AlignTop);
@@ -162,15 +161,18 @@ bool KitchenTicketCard::showsLine(const KitchenDishLine& line, bool expanded, co
 void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, const QSet<QString>& busyItemIds) {
   busyShown_ = busyPortionsOf(line, busyItemIds);
   const bool newAge = line.oldestOrderTime() != line_.oldestOrderTime() || ageBucket_ < 0;
-  const bool headerChanged = line.name != line_.name || line.options != line_.options || line.note != line_.note ||
-                             line.totalQuantity() != line_.totalQuantity() || expanded != expanded_;
+  // The name, options and note make the line's key, so a card sets them once; the chevron follows
+  // a toggle; the count changes in place.
+  const bool textsChanged = !filled_ || line.name != line_.name || line.options != line_.options || line.note != line_.note;
+  const bool openingChanged = !filled_ || expanded != expanded_;
   const AppLocalizations& l10n = l10nOf(this);
   // The tags show the places only: a portion's new status leaves them as they are.
   const QStringList tags = placeTagsOf(line, l10n);
   const bool tagsChanged = tags != shownTags_ || !ageChip_;
   line_ = line;
   expanded_ = expanded;
-  if (headerChanged || name_->text().isEmpty()) {
+  filled_ = true;
+  if (textsChanged) {
     name_->setText(line.name);
     capKitchenLines(name_, 2);
     options_->setText(line.options.join(QStringLiteral(", ")));
@@ -179,8 +181,9 @@ void KitchenTicketCard::setLine(const KitchenDishLine& line, bool expanded, cons
     note_->setText(line.note);
     note_->setVisible(!line.note.isEmpty());
     capKitchenLines(note_, 3);
-    clearKitchenLayout(quantityBox_->layout());
-    quantityBox_->layout()->addWidget(kitchenQuantityBadge(line.totalQuantity(), false, quantityBox_));
+  }
+  quantity_->setLabel(kitchenQuantityText(line.totalQuantity()), quantity_->tone());
+  if (openingChanged) {
     static_cast<IconView*>(chevron_)->setName(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
     chevron_->setToolTip(l10n.text(expanded ? kitchen_texts::collapse : kitchen_texts::showPortions));
     header_->setToolTip(chevron_->toolTip());
@@ -279,18 +282,18 @@ void KitchenTicketCard::updateAge(bool force) {
   ageBucket_ = bucket;
   waitingTooLong_ = tooLong;
   const AppLocalizations& l10n = l10nOf(this);
-  // Only the age chip is made again: the place tags before it stay.
-  QLayout* tags = tagsBox_->layout();
+  // The age chip shows its new text in place: the place tags before it stay, and only the chip
+  // repaints (and the tags box lays out again only when its width changed).
+  const QString text = orderAgeText(l10n, oldest, now);
+  const ChipTone tone = tooLong ? ChipTone::destructive : ChipTone::neutral;
   if (ageChip_) {
-    tags->removeWidget(ageChip_);
-    ageChip_->hide();
-    ageChip_->deleteLater();
+    ageChip_->setLabel(text, tone);
+  } else {
+    ageChip_ = new StatusChip(text, tone, {}, false, tagsBox_);
+    ageChip_->setObjectName(QStringLiteral("kitchen-ticket-age"));
+    tagsBox_->layout()->addWidget(ageChip_);
   }
-  ageChip_ = new StatusChip(orderAgeText(l10n, oldest, now), tooLong ? ChipTone::destructive : ChipTone::neutral, {},
-                            false, tagsBox_);
-  ageChip_->setObjectName(QStringLiteral("kitchen-ticket-age"));
-  if (tooLong) ageChip_->setToolTip(l10n.text(kitchen_texts::waitingTooLongTip));
-  tags->addWidget(ageChip_);
+  ageChip_->setToolTip(tooLong ? l10n.text(kitchen_texts::waitingTooLongTip) : QString());
   // The chips paint themselves; the card repaints for its warning bar only.
   if (barChanged) update();
 }
@@ -298,24 +301,24 @@ void KitchenTicketCard::updateAge(bool force) {
 void KitchenTicketCard::showTags(const QStringList& tags) {
   shownTags_ = tags;
   QLayout* flow = tagsBox_->layout();
+  // The age chip stays, after the new tags.
+  if (ageChip_) flow->removeWidget(ageChip_);
   clearKitchenLayout(flow);
-  ageChip_ = nullptr;
   for (const QString& tag : tags) {
     auto* chip = new StatusChip(tag, ChipTone::primary, {}, false, tagsBox_);
     chip->setObjectName(QStringLiteral("kitchen-place-tag"));
     flow->addWidget(chip);
   }
+  if (ageChip_) flow->addWidget(ageChip_);
   updateAge(true);
 }
 
-void KitchenTicketCard::paintEvent(QPaintEvent*) {
+void KitchenTicketCard::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  paintCardSurface(painter, rect(), ticketRadius, Qt::SolidLine);
+  paintCardSurface(painter, rect(), ticketRadius, Qt::SolidLine, event->rect());
   if (!waitingTooLong_) return;
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor::fromRgb(palette::danger));
-  painter.drawRoundedRect(QRectF(1, 14, waitingTooLongBarWidth, height() - 28), 2, 2);
+  paintRoundedSurface(painter, QRect(1, 14, waitingTooLongBarWidth, height() - 28), 2, palette::danger, 0, event->rect());
 }
 
 }  // namespace corvel

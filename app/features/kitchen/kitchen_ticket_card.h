@@ -23,6 +23,7 @@ namespace corvel {
 
 class KeyedList;
 class PrimaryButton;
+class StatusChip;
 
 // The card's repaint bucket for an age: 0 for a negative age, the whole seconds in the first minute
 // (0 to 59), then the whole minutes + 60 (61, 62, …).
@@ -77,6 +78,7 @@ class KitchenTicketCard final : public QFrame {
   ExitHandles* portionExits_;
   KitchenDishLine line_;
   bool expanded_ = true;
+  bool filled_ = false;  // setLine has shown a line
   QSet<QString> busyShown_;  // the busy portions of line_, as last shown
   bool waitingTooLong_ = false;
   int ageBucket_ = -1;
@@ -87,11 +89,11 @@ class KitchenTicketCard final : public QFrame {
   QLabel* name_;
   QLabel* options_;
   QLabel* note_;
-  QWidget* quantityBox_;
+  StatusChip* quantity_;
   QWidget* chevron_;
   QWidget* tagsBox_;
   QStringList shownTags_;
-  QPointer<QWidget> ageChip_;  // the last of the tags box
+  QPointer<StatusChip> ageChip_;  // the last of the tags box, kept through every change
   PrimaryButton* doneFirst_;
   QWidget* divider_;
   KeyedList* rows_;

@@ -7,6 +7,7 @@
 #include "app/ui/palette.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -31,10 +32,10 @@ PendingDishPreview::PendingDishPreview(QWidget* parent) : QFrame(parent) {
   row_->addLayout(texts, 1);
 }
 
-void PendingDishPreview::paintEvent(QPaintEvent*) {
+void PendingDishPreview::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  paintCardSurface(painter, rect(), previewRadius, Qt::DashLine);
+  paintCardSurface(painter, rect(), previewRadius, Qt::DashLine, event->rect());
 }
 
 void PendingDishPreview::setLine(const KitchenDishLine& line) {

@@ -10,6 +10,7 @@
 #include "app/ui/primary_button.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -33,12 +34,9 @@ PortionRow::PortionRow(const KitchenPortion& portion, bool busy, std::function<v
   fill();
 }
 
-void PortionRow::paintEvent(QPaintEvent*) {
+void PortionRow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor::fromRgb(portionRowGrey));
-  painter.drawRoundedRect(QRectF(rect()), portionRowRadius, portionRowRadius);
+  paintRoundedSurface(painter, rect(), portionRowRadius, portionRowGrey, 0, event->rect());
 }
 
 void PortionRow::setPortion(const KitchenPortion& portion, bool busy) {

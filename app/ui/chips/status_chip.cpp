@@ -21,6 +21,16 @@ StatusChip::StatusChip(const QString& label, ChipTone tone, const QString& icon,
   setAccessibleName(label);
 }
 
+void StatusChip::setLabel(const QString& label, ChipTone tone) {
+  if (label == label_ && tone == tone_) return;
+  const QSize before = sizeHint();
+  label_ = label;
+  tone_ = tone;
+  setAccessibleName(label);
+  if (sizeHint() != before) updateGeometry();
+  update();
+}
+
 QSize StatusChip::sizeHint() const {
   const QFontMetricsF metrics(font());
   const int vertical = dense_ ? 2 : 3;

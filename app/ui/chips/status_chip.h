@@ -21,6 +21,9 @@ class StatusChip : public QWidget, public SelfPainting {
   bool isDense() const { return dense_; }
   // The label as drawn now (elided when the chip is narrower than its text).
   QString shownLabel() const;
+  // Shows another label or tone in place: the chip repaints itself, and asks its layout again
+  // only when its size changes.
+  void setLabel(const QString& label, ChipTone tone);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -507,31 +507,48 @@ void KeyedList::updateBand() {
   band_->invalidate();
 }
 
+std::vector<QWidget*> KeyedList::builtRowsInOrder() const {
+  std::vector<std::pair<int, QWidget*>> rows;
+  rows.reserve(static_cast<std::size_t>(children_.size()));
+  for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
+    if (it.value()) rows.emplace_back(places_.value(it.key()), it.value());
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<QWidget*> widgets;
+  widgets.reserve(rows.size());
+  for (const auto& [place, widget] : rows) widgets.push_back(widget);
+  return widgets;
+}
+
+void KeyedList::appendTabStops(QWidget* widget, std::vector<QWidget*>& stops) {
+  if (widget->focusPolicy() & Qt::TabFocus) stops.push_back(widget);
+  // A list inside a row orders its own rows: they are visited in its rows' order, not in the
+  // order they were built in.
+  if (auto* list = qobject_cast<KeyedList*>(widget); list && list->band_) {
+    for (QWidget* row : list->builtRowsInOrder()) appendTabStops(row, stops);
+    return;
+  }
+  for (QObject* child : widget->children()) {
+    if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
+      appendTabStops(static_cast<QWidget*>(child), stops);
+    }
+  }
+}
+
 void KeyedList::orderTabChain() {
   // Rows are built in the order they come into view, and a new widget joins the end of its
   // window's focus chain: put the rows' widgets back in the rows' order, after what comes before
-  // the list.
-  QHash<QWidget*, int> placeOfRow;
-  for (auto it = children_.constBegin(); it != children_.constEnd(); ++it) {
-    if (it.value()) placeOfRow.insert(it.value(), places_.value(it.key()));
-  }
+  // the list. Only the rows built are read, each in its widgets' order, never the window's chain.
+  std::vector<QWidget*> stops;
+  for (QWidget* row : builtRowsInOrder()) appendTabStops(row, stops);
+  if (stops.empty()) return;
   QWidget* top = window();
-  std::vector<std::pair<int, QWidget*>> chain;  // place of the row, widget; in chain order
-  for (QWidget* widget = top->nextInFocusChain(); widget && widget != top; widget = widget->nextInFocusChain()) {
-    if (!(widget->focusPolicy() & Qt::TabFocus) || !isAncestorOf(widget)) continue;
-    QWidget* row = widget;
-    while (row->parentWidget() != this) row = row->parentWidget();
-    const auto place = placeOfRow.constFind(row);
-    if (place != placeOfRow.constEnd()) chain.emplace_back(*place, widget);
-  }
-  if (chain.empty()) return;
-  std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   QWidget* before = previousInFocusChain();
   while (before && before != this && before != top && (isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus))) {
     before = before->previousInFocusChain();
   }
   if (before == this || before == top) before = nullptr;
-  for (const auto& [place, widget] : chain) {
+  for (QWidget* widget : stops) {
     if (before) QWidget::setTabOrder(before, widget);
     before = widget;
   }

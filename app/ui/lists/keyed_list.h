@@ -80,6 +80,10 @@ class KeyedList : public QWidget {
   QWidget* buildRow(int index);
   void releaseRow(const QString& key, QWidget* child);
   void orderTabChain();
+  // The rows that have a widget, in the rows' order (the band's work).
+  std::vector<QWidget*> builtRowsInOrder() const;
+  // The widget and those inside it that take Tab, in the order Tab visits them.
+  static void appendTabStops(QWidget* widget, std::vector<QWidget*>& stops);
 
   // A column lays its children out with column_, a grid with grid_; the other stays empty.
   ListColumnLayout* column_;

@@ -3,6 +3,7 @@
 #include "app/features/kitchen/kitchen_screen.h"
 #include "app/features/kitchen/pending_dish_preview.h"
 #include "app/features/orders/live_orders_provider.h"
+#include "app/features/orders/order_age_chip.h"
 #include "app/services/store_events.h"
 #include "app/ui/chips/animated_chip_swap.h"
 #include "app/ui/chips/status_badge.h"
@@ -373,6 +374,12 @@ class KitchenScreenTest : public QObject {
     QVERIFY(!age.isEmpty());
     const QPointer<StatusChip> tag = card->findChild<StatusChip*>(QStringLiteral("kitchen-place-tag"));
     QVERIFY(tag);
+    const QPointer<StatusChip> chip = card->findChild<StatusChip*>(QStringLiteral("kitchen-ticket-age"));
+    QVERIFY(chip);
+    QTRY_VERIFY(test::entriesDone(f->window.get()));
+    f->settle();
+    test::PaintedRegion painted(f->window.get());
+    const QRect before = painted.placeOf(chip);
 
     time.advance(std::chrono::minutes(1));
     f->settle();
@@ -381,6 +388,36 @@ class KitchenScreenTest : public QObject {
     QVERIFY(tag);
     QVERIFY(tag->isVisibleTo(card));
     QCOMPARE(card->findChildren<StatusChip*>(QStringLiteral("kitchen-place-tag")).size(), 1);
+    // The same chip shows the new age, and on the board only the chip repaints (and the portions'
+    // own age chips, which tick on the same minute).
+    QVERIFY(chip);
+    QCOMPARE(chip->label(), ageText());
+    QCOMPARE(card->findChildren<StatusChip*>(QStringLiteral("kitchen-ticket-age")).size(), 1);
+    const QRect board = painted.placeOf(f->find<QAbstractScrollArea>(QStringLiteral("kitchen-scroll"))->viewport());
+    QRegion allowed = QRegion(before) + painted.placeOf(chip) + (QRegion(f->window->rect()) - board);
+    for (const OrderAgeChip* portionAge : card->findChildren<OrderAgeChip*>()) allowed += painted.placeOf(portionAge);
+    QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
+  }
+
+  // A portion done counts down on the card's badge and on the screen's chip, each the widget it
+  // was.
+  void aPortionDoneCountsDownInPlace() {
+    auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", json::array({kitchenItem("i1", "Phở")}), "5"),
+                                      kitchenOrder("k2", "PREPARING", json::array({kitchenItem("i2", "Phở", "PENDING", 2)}), "7")}));
+    QTRY_VERIFY(onlyCard(*f) && cardTotal(onlyCard(*f)) == QStringLiteral("×3"));
+    KitchenTicketCard* card = onlyCard(*f);
+    const QPointer<StatusChip> badge =
+        card->findChild<QWidget*>(QStringLiteral("kitchen-ticket-header"))->findChild<StatusChip*>(QStringLiteral("quantity-badge"));
+    const QPointer<StatusChip> items = f->find<StatusChip>(QStringLiteral("kitchen-items-chip"));
+    QVERIFY(badge && items);
+    QVERIFY(items->label().startsWith(QLatin1Char('3')));
+
+    sendItemStatus(*f, "k1", "i1", "READY");
+    QTRY_COMPARE(cardTotal(card), QStringLiteral("×2"));
+    QTRY_VERIFY(items && items->label().startsWith(QLatin1Char('2')));
+    QCOMPARE(onlyCard(*f), card);
+    QVERIFY(badge);
+    QCOMPARE(f->find<StatusChip>(QStringLiteral("kitchen-items-chip")), items.data());
   }
 
   void onePortionTakesTheWholeCard() {

@@ -121,6 +121,16 @@ struct LongList {
   bool editable_;
 };
 
+// A list that builds only what is in view, in the scroll area of 300 × 400, for lists in its rows.
+KeyedList* outerListIn(QScrollArea& area) {
+  auto* outer = new KeyedList;
+  outer->buildOnlyInView();
+  area.setWidget(outer);
+  area.setWidgetResizable(true);
+  area.resize(300, 400);
+  return outer;
+}
+
 int shownLabels(const QWidget& window) {
   int count = 0;
   for (const QLabel* label : window.findChildren<QLabel*>()) count += label->isVisibleTo(&window) ? 1 : 0;
@@ -426,6 +436,54 @@ class KeyedListTest : public QObject {
     }
   }
 
+  // Tab goes through the rows of lists inside rows in their rows' order, also where a row was moved
+  // after it was built and the outer list orders its rows' widgets again after that.
+  void tabFollowsTheRowsOfAListInsideARow() {
+    QScrollArea area;
+    KeyedList* outer = outerListIn(area);
+    const auto makeCard = [](int index) -> QWidget* {
+      const QString card = QStringLiteral("c%1").arg(index);
+      auto* inner = new KeyedList;
+      inner->setObjectName(card);
+      inner->buildOnlyInView();
+      const QStringList keys{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+      inner->setItems(keys, [card](int row) -> QWidget* {
+        auto* edit = new QLineEdit;
+        edit->setObjectName(card + QLatin1Char(':') + QString::number(row));
+        edit->setFixedHeight(30);
+        return edit;
+      });
+      return inner;
+    };
+    QStringList cards{QStringLiteral("c0"), QStringLiteral("c1")};
+    outer->setItems(cards, makeCard);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const auto innerOf = [outer](const char* card) { return static_cast<KeyedList*>(outer->childFor(QLatin1String(card))); };
+    QTRY_VERIFY(innerOf("c1") && innerOf("c1")->childFor(QStringLiteral("3")));
+    QTRY_VERIFY(innerOf("c0")->childFor(QStringLiteral("3")));
+    // The last row of the first card goes first; then the outer list builds a new card.
+    innerOf("c0")->moveItem(3, 0);
+    cards.append(QStringLiteral("c2"));
+    outer->setItems(cards, makeCard);
+    QTRY_VERIFY(innerOf("c2") && innerOf("c2")->childFor(QStringLiteral("3")));
+
+    QWidget* first = innerOf("c0")->childFor(QStringLiteral("3"));
+    first->activateWindow();
+    first->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    const QStringList expected{QStringLiteral("c0:3"), QStringLiteral("c0:0"), QStringLiteral("c0:1"),
+                               QStringLiteral("c0:2"), QStringLiteral("c1:0"), QStringLiteral("c1:1"),
+                               QStringLiteral("c1:2"), QStringLiteral("c1:3"), QStringLiteral("c2:0"),
+                               QStringLiteral("c2:1"), QStringLiteral("c2:2"), QStringLiteral("c2:3")};
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(visited, expected);
+  }
+
   // A row that grows moves the rows below it; none of them is built again or resized.
   void aTallerRowMovesTheRowsBelow() {
     LongList rows(5000, 1);
@@ -452,11 +510,7 @@ class KeyedListTest : public QObject {
   // when scrolled to, and only those.
   void aListInsideARowBuildsWhatIsInView() {
     QScrollArea area;
-    auto* outer = new KeyedList;
-    outer->buildOnlyInView();
-    area.setWidget(outer);
-    area.setWidgetResizable(true);
-    area.resize(300, 400);
+    KeyedList* outer = outerListIn(area);
     QStringList cards;
     for (int i = 0; i < 40; ++i) cards.append(QStringLiteral("card%1").arg(i));
     outer->setItems(cards, [cards](int index) -> QWidget* {

@@ -1,8 +1,11 @@
 // bench_reading --n N
 // Reads a reply of N active orders (lines with options and notes, payments, Vietnamese names) as
 // the client does, then groups them for the order queue and for the kitchen board: the time per
-// order of each step, the best of a few rounds. Fails when the reply does not read back as N orders.
+// order of each step, the best of a few rounds; and reads the same reply again beside the list it
+// gave, as a reload that brings nothing new does. Fails when the reply does not read back as N
+// orders, or when the reading again reads an order anew.
 
+#include "app/core/json/json_list_items.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/features/kitchen/kitchen_grouping.h"
 #include "app/features/orders/order_queue_groups.h"
@@ -27,25 +30,31 @@ int runReading(const BenchArgs& args) {
   nlohmann::json reply = nlohmann::json::array();
   static constexpr std::array<const char*, 3> statuses{"PENDING", "PREPARING", "READY"};
   for (int i = 0; i < args.n; ++i) reply.push_back(devservice::benchOrder(i, statuses[i % statuses.size()], now));
-  const std::string body = reply.dump();
+  const QByteArray body = QByteArray::fromStdString(reply.dump());
   const AppLocalizations& texts = lookupAppLocalizations(QLocale(QLocale::Vietnamese));
 
-  double parse = 1e300, document = 1e300, queue = 1e300, kitchen = 1e300;
+  double parse = 1e300, document = 1e300, queue = 1e300, kitchen = 1e300, again = 1e300;
   qsizetype groups = 0, lines = 0;
   for (int round = 0; round < rounds; ++round) {
     const std::int64_t start = nowNs();
-    const nlohmann::json json = nlohmann::json::parse(body);
+    const qsizetype items = jsonListItems(body).value_or(QList<QByteArrayView>{}).size();
     const std::int64_t read = nowNs();
-    const QList<Order> orders = parseActiveOrdersReply(json);
+    const OrderList orders = readActiveOrdersReply(body);
     const std::int64_t parsed = nowNs();
     groups = groupOrdersForQueue(orders, texts).size();
     const std::int64_t grouped = nowNs();
     lines = groupKitchenLines(orders).lines.size();
     const std::int64_t boarded = nowNs();
-    if (orders.size() != args.n) {
+    const OrderList reread = readActiveOrdersReply(body, orders);
+    const std::int64_t rereadAt = nowNs();
+    if (orders.size() != args.n || items != args.n) {
       return fail(QStringLiteral("%1 orders read, %2 sent").arg(orders.size()).arg(args.n));
     }
-    parse = std::min(parse, static_cast<double>(parsed - start));
+    for (qsizetype i = 0; i < reread.size(); ++i) {
+      if (!reread.sharesOrder(i, orders, i)) return fail(QStringLiteral("the reading again read an order anew"));
+    }
+    again = std::min(again, static_cast<double>(rereadAt - boarded));
+    parse = std::min(parse, static_cast<double>(parsed - read));
     document = std::min(document, static_cast<double>(read - start));
     queue = std::min(queue, static_cast<double>(grouped - parsed));
     kitchen = std::min(kitchen, static_cast<double>(boarded - grouped));
@@ -54,8 +63,9 @@ int runReading(const BenchArgs& args) {
   const double perOrder = args.n > 0 ? 1e3 * args.n : 1;  // ns → µs per order
   printResult(QStringLiteral("reply_kib"), static_cast<double>(body.size()) / 1024.0, QStringLiteral("KiB"));
   printResult(QStringLiteral("parse_us_per_order"), parse / perOrder, QStringLiteral("us"));
-  // Of the parse, the JSON document alone (the rest is reading the orders out of it).
+  // Finding the orders' texts in the reply alone (the parse does it too, then reads each order).
   printResult(QStringLiteral("json_document_us_per_order"), document / perOrder, QStringLiteral("us"));
+  printResult(QStringLiteral("reread_us_per_order"), again / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("queue_group_us_per_order"), queue / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("kitchen_group_us_per_order"), kitchen / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("reading_us_per_order"), (parse + queue + kitchen) / perOrder, QStringLiteral("us"));

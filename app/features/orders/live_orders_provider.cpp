@@ -137,24 +137,30 @@ QCoro::Task<> LiveOrdersNotifier::reloadOnce() {
   const bool held = state().hasValue();
   if (!held) setState(OrdersState::loading());
   OrdersState result = OrdersState::loading();
+  bool samePlaces = false;
   try {
     const OrderList fetched = co_await load_(ref(), currentList());
     if (!self) co_return;
-    result = OrdersState::data(sharingHeld(fetched));
+    result = OrdersState::data(sharingHeld(fetched, samePlaces));
   } catch (...) {
     result = OrdersState::failure(std::current_exception());
   }
   // A reload of an earlier build (another workplace, another sign-in) writes nothing.
   if (!self) co_return;
   if (result.hasError() && held) co_return;
+  const OrderList before = currentList();
   setState(std::move(result));
+  // Orders that stayed in their places keep the places' index: an event after the reload finds
+  // its order without indexing the list again.
+  if (samePlaces) places_.carried(before, currentList());
 }
 
-OrderList LiveOrdersNotifier::sharingHeld(const OrderList& fetched) {
+OrderList LiveOrdersNotifier::sharingHeld(const OrderList& fetched, bool& samePlaces) {
   const OrderList held = currentList();
   OrderList orders;
   orders.reserve(fetched.size());
   bool unchanged = fetched.size() == held.size();
+  samePlaces = unchanged;
   for (qsizetype i = 0; i < fetched.size(); ++i) {
     // Most orders come back as the held ones, in their places: those cost a pointer each.
     if (i < held.size() && fetched.sharesOrder(i, held, i)) {
@@ -171,6 +177,7 @@ OrderList LiveOrdersNotifier::sharingHeld(const OrderList& fetched) {
       orders.appendFrom(fetched, i);
       unchanged = false;
     }
+    samePlaces = samePlaces && held.at(i).id == fetched.at(i).id;
   }
   return unchanged ? held : orders;
 }

@@ -62,8 +62,9 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
   void removeOrder(const QString& orderId);
   // The fetched list, sharing with the held one every order that is as held: a reload that brings
   // back what the events already told changes the list only where an order did change, and those
-  // who follow the list read only that. The held list itself when nothing changed.
-  OrderList sharingHeld(const OrderList& fetched);
+  // who follow the list read only that. The held list itself when nothing changed. `samePlaces`
+  // tells whether every order's id is where it was held.
+  OrderList sharingHeld(const OrderList& fetched, bool& samePlaces);
   [[nodiscard]] QCoro::Task<> addNewOrder(QString orderId);
   [[nodiscard]] QCoro::Task<> reloadOnce();
   [[nodiscard]] QCoro::Task<> reloadWhileAsked();

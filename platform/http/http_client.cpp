@@ -261,14 +261,17 @@ QCoro::Task<HttpResponse> transmit(QPointer<QNetworkAccessManager> network, Base
   const bool answered = code == QNetworkReply::ContentReSendError || !isTransportFailure(code);
   if (status > 0 && answered && code != QNetworkReply::ProtocolFailure) {
     HttpResponse response{status, replyHeaders(*reply), nullptr, kept};
+    const bool success = status >= 200 && status < 300;
+    if (success && request.undecodedBody) {
+      response.bytes = bytes;
+      co_return response;
+    }
     try {
       response.body = co_await decodeBodyOffTheWindow(bytes);
     } catch (const UndecodableBody& error) {
-      throw HttpError(HttpErrorType::badReply, kept,
-                      QStringLiteral("the reply to %1 cannot be read: %2").arg(target, QString::fromUtf8(error.what())),
-                      std::move(response), code);
+      throw undecodableReply(std::move(response), error, code);
     }
-    if (status >= 200 && status < 300) co_return response;
+    if (success) co_return response;
     throw HttpError(HttpErrorType::badReply, kept,
                     QStringLiteral("the server answered %1 to %2").arg(status).arg(target), std::move(response), code);
   }

@@ -5,7 +5,8 @@
 //
 // Replies are decoded with decodeBody; a reply whose status is not 2xx fails with an HttpError of
 // type badReply that carries it, and so does one whose body is larger than maxReplyBodyBytes, nests
-// too deep or cannot be decoded. Redirects are never followed: a 3xx is a bad reply. A request
+// too deep or cannot be decoded (a request that asks for its body undecoded gets a 2xx body as it
+// came, and reads and checks it itself). Redirects are never followed: a 3xx is a bad reply. A request
 // other than GET is sent at most once: when its connection drops, it fails with connectionError
 // rather than go out again. The "Authorization" header goes out with the request only: the request
 // kept in replies and errors no longer has it. A request whose network manager is destroyed fails

@@ -26,6 +26,17 @@ HttpError::HttpError(HttpErrorType type, HttpRequest request, QString message, s
       what_(QString(QStringLiteral("HttpError [") + httpErrorTypeName(type) + QStringLiteral("]: ") + message_)
                 .toStdString()) {}
 
+HttpError undecodableReply(HttpResponse response, const UndecodableBody& error,
+                           QNetworkReply::NetworkError networkError) {
+  const QString target = QString::fromLatin1(response.request.method) + QLatin1Char(' ') + response.request.path;
+  HttpRequest request = response.request;
+  response.body = nullptr;
+  response.bytes = QByteArray();
+  return HttpError(HttpErrorType::badReply, std::move(request),
+                   QStringLiteral("the reply to %1 cannot be read: %2").arg(target, QString::fromUtf8(error.what())),
+                   std::move(response), networkError);
+}
+
 std::optional<HttpError> httpErrorOf(const std::exception_ptr& failure) {
   if (!failure) return std::nullopt;
   try {

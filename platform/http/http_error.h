@@ -54,6 +54,11 @@ class HttpError : public std::exception {
   std::string what_;
 };
 
+// The bad reply that a reply whose body cannot be decoded makes ("the reply to GET /path cannot be
+// read: …"); it carries the reply without its body.
+HttpError undecodableReply(HttpResponse response, const UndecodableBody& error,
+                           QNetworkReply::NetworkError networkError = QNetworkReply::NoError);
+
 // The HttpError that `failure` holds, or none (no failure, or a failure of another type).
 std::optional<HttpError> httpErrorOf(const std::exception_ptr& failure);
 

@@ -30,6 +30,9 @@ struct HttpRequest {
   RequestBody body;
   HttpHeaders headers;  // over the client's default headers
   QVariantMap extras;   // for the interceptors only
+  // A 2xx reply's body is handed over as it came, in HttpResponse::bytes, for the caller to read
+  // (and to check as decodeBody would); an error reply's body is decoded as always.
+  bool undecodedBody = false;
 
   bool hasJsonBody() const { return std::holds_alternative<nlohmann::json>(body); }
   bool hasMultipartBody() const { return std::holds_alternative<MultipartForm>(body); }

@@ -23,6 +23,7 @@ struct HttpResponse {
   HttpHeaders headers;
   nlohmann::json body;  // see decodeBody
   HttpRequest request;
+  QByteArray bytes;  // the body as it came, when the request asked for it undecoded (body is null then)
 };
 
 // A reply body that cannot be decoded: nested deeper than maxReplyJsonDepth, or JSON holding a

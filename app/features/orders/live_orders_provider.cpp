@@ -40,16 +40,21 @@ std::optional<Order> withLineStatus(const Order& order, const QString& itemId, c
   return order.copyWith(std::nullopt, std::nullopt, std::move(items));
 }
 
+QCoro::Task<OrderList> loadWhole(WholeLiveOrdersLoad load, platform::Ref ref) { co_return OrderList(co_await load(ref)); }
+
 }  // namespace
 
-QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref) {
+LiveOrdersNotifier::LiveOrdersNotifier(WholeLiveOrdersLoad load)
+    : load_([load = std::move(load)](platform::Ref ref, const OrderList&) { return loadWhole(load, ref); }) {}
+
+QCoro::Task<OrderList> loadLiveOrders(platform::Ref ref, OrderList held) {
   const CurrentStaff current = ref.watch(currentStaffProvider);
-  if (!ref.watch(currentStaffIdProvider)) co_return QList<Order>{};
-  if (!current.signedIn()) co_return QList<Order>{};
+  if (!ref.watch(currentStaffIdProvider)) co_return OrderList{};
+  if (!current.signedIn()) co_return OrderList{};
   const std::shared_ptr<OrdersRepository> repository = ref.read(ordersRepositoryProvider);
   const std::optional<QString> storeId = storeIdOf(current);
-  if (!storeId) co_return QList<Order>{};
-  co_return co_await repository->fetchActiveOrders(*storeId);
+  if (!storeId) co_return OrderList{};
+  co_return co_await repository->fetchActiveOrders(*storeId, std::move(held));
 }
 
 QCoro::Task<OrderList> LiveOrdersNotifier::build() {
@@ -65,7 +70,7 @@ QCoro::Task<OrderList> LiveOrdersNotifier::build() {
                  platform::spawn(reloadLiveOrders(), ordersTag);
                }
              });
-  co_return co_await load_(ref);
+  co_return co_await load_(ref, OrderList{});
 }
 
 OrderList LiveOrdersNotifier::currentList() const {
@@ -132,34 +137,47 @@ QCoro::Task<> LiveOrdersNotifier::reloadOnce() {
   const bool held = state().hasValue();
   if (!held) setState(OrdersState::loading());
   OrdersState result = OrdersState::loading();
+  bool samePlaces = false;
   try {
-    const QList<Order> fetched = co_await load_(ref());
+    const OrderList fetched = co_await load_(ref(), currentList());
     if (!self) co_return;
-    result = OrdersState::data(sharingHeld(fetched));
+    result = OrdersState::data(sharingHeld(fetched, samePlaces));
   } catch (...) {
     result = OrdersState::failure(std::current_exception());
   }
   // A reload of an earlier build (another workplace, another sign-in) writes nothing.
   if (!self) co_return;
   if (result.hasError() && held) co_return;
+  const OrderList before = currentList();
   setState(std::move(result));
+  // Orders that stayed in their places keep the places' index: an event after the reload finds
+  // its order without indexing the list again.
+  if (samePlaces) places_.carried(before, currentList());
 }
 
-OrderList LiveOrdersNotifier::sharingHeld(const QList<Order>& fetched) {
+OrderList LiveOrdersNotifier::sharingHeld(const OrderList& fetched, bool& samePlaces) {
   const OrderList held = currentList();
   OrderList orders;
   orders.reserve(fetched.size());
   bool unchanged = fetched.size() == held.size();
+  samePlaces = unchanged;
   for (qsizetype i = 0; i < fetched.size(); ++i) {
-    const Order& order = fetched.at(i);
-    const std::optional<qsizetype> place = places_.find(held, order.id);
-    if (place && held.at(*place) == order) {
-      orders.appendFrom(held, *place);
+    // Most orders come back as the held ones, in their places: those cost a pointer each.
+    if (i < held.size() && fetched.sharesOrder(i, held, i)) {
+      orders.appendFrom(fetched, i);
+      continue;
+    }
+    const std::optional<qsizetype> place = places_.find(held, fetched.at(i).id);
+    // The reading already gave the held order for a text as before; an order an event changed
+    // since it was read is compared field by field.
+    if (place && held.sameOrder(*place, fetched, i)) {
+      orders.appendFrom(held, *place, fetched.sourceAt(i));
       unchanged = unchanged && *place == i;
     } else {
-      orders.append(order);
+      orders.appendFrom(fetched, i);
       unchanged = false;
     }
+    samePlaces = samePlaces && held.at(i).id == fetched.at(i).id;
   }
   return unchanged ? held : orders;
 }

@@ -20,15 +20,19 @@ namespace corvel {
 
 // The store's active orders of the signed-in staff member: empty while there is no current staff
 // id, NoStoreJoinedException without a store. It watches the staff member and the staff id, so a
-// change of either rebuilds the list.
-[[nodiscard]] QCoro::Task<QList<Order>> loadLiveOrders(platform::Ref ref);
+// change of either rebuilds the list. The orders whose texts are as `held` was read from are the
+// held ones, not read again.
+[[nodiscard]] QCoro::Task<OrderList> loadLiveOrders(platform::Ref ref, OrderList held);
 
-// How the notifier gets its list, on its build and on every reload (tests put their own in).
-using LiveOrdersLoad = std::function<QCoro::Task<QList<Order>>(platform::Ref)>;
+// How the notifier gets its list, on its build and on every reload, given the list it holds.
+using LiveOrdersLoad = std::function<QCoro::Task<OrderList>(platform::Ref, OrderList)>;
+// A load that gives the whole list without the held one (tests put their own in).
+using WholeLiveOrdersLoad = std::function<QCoro::Task<QList<Order>>(platform::Ref)>;
 
 class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
  public:
   explicit LiveOrdersNotifier(LiveOrdersLoad load = loadLiveOrders) : load_(std::move(load)) {}
+  explicit LiveOrdersNotifier(WholeLiveOrdersLoad load);
 
   // Watches the staff member, applies every store event and reloads on a connect, then loads.
   [[nodiscard]] QCoro::Task<OrderList> build() override;
@@ -58,8 +62,9 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
   void removeOrder(const QString& orderId);
   // The fetched list, sharing with the held one every order that is as held: a reload that brings
   // back what the events already told changes the list only where an order did change, and those
-  // who follow the list read only that. The held list itself when nothing changed.
-  OrderList sharingHeld(const QList<Order>& fetched);
+  // who follow the list read only that. The held list itself when nothing changed. `samePlaces`
+  // tells whether every order's id is where it was held.
+  OrderList sharingHeld(const OrderList& fetched, bool& samePlaces);
   [[nodiscard]] QCoro::Task<> addNewOrder(QString orderId);
   [[nodiscard]] QCoro::Task<> reloadOnce();
   [[nodiscard]] QCoro::Task<> reloadWhileAsked();

@@ -5,9 +5,14 @@
 // telling what changed cost a pointer per order instead of every field of every order.
 //
 // Orders are immutable once in a list; a change puts a new order in its place.
+//
+// An order read from a reply keeps a digest of the JSON text it was read from (OrderSource): the
+// next reading of the list takes the held order for a text that is as before instead of reading it
+// again. An order put in by other means, or changed since, has none.
 
 #include "app/features/orders/order.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <algorithm>
 #include <compare>
@@ -17,8 +22,26 @@
 
 namespace corvel {
 
+// The length and two independent 64-bit hashes of an order's JSON text; unknown for an order that
+// was not read from one.
+struct OrderSource {
+  qsizetype size = -1;
+  std::size_t first = 0;
+  std::size_t second = 0;
+
+  static OrderSource of(QByteArrayView text);
+  bool isKnown() const { return size >= 0; }
+  friend bool operator==(const OrderSource&, const OrderSource&) = default;
+};
+inline std::size_t qHash(const OrderSource& source, std::size_t seed = 0) { return source.first ^ seed; }
+
 class OrderList {
   using Shared = std::shared_ptr<const Order>;
+  struct Held {
+    Shared order;
+    OrderSource source;
+    friend bool operator==(const Held& a, const Held& b) { return a.order == b.order; }
+  };
 
  public:
   using value_type = Order;
@@ -36,11 +59,11 @@ class OrderList {
     using reference = const Order&;
 
     const_iterator() = default;
-    explicit const_iterator(QList<Shared>::const_iterator at) : at_(at) {}
+    explicit const_iterator(QList<Held>::const_iterator at) : at_(at) {}
 
-    reference operator*() const { return **at_; }
-    pointer operator->() const { return at_->get(); }
-    reference operator[](difference_type n) const { return *at_[n]; }
+    reference operator*() const { return *at_->order; }
+    pointer operator->() const { return at_->order.get(); }
+    reference operator[](difference_type n) const { return *at_[n].order; }
     const_iterator& operator++() {
       ++at_;
       return *this;
@@ -69,7 +92,7 @@ class OrderList {
     }
 
    private:
-    QList<Shared>::const_iterator at_;
+    QList<Held>::const_iterator at_;
   };
   using iterator = const_iterator;
 
@@ -80,33 +103,39 @@ class OrderList {
 
   qsizetype size() const { return orders_.size(); }
   bool isEmpty() const { return orders_.isEmpty(); }
-  const Order& at(qsizetype i) const { return *orders_.at(i); }
-  const Order& operator[](qsizetype i) const { return *orders_.at(i); }
+  const Order& at(qsizetype i) const { return *orders_.at(i).order; }
+  const Order& operator[](qsizetype i) const { return *orders_.at(i).order; }
+  // The text the order at `i` was read from, when it was and is as read.
+  const OrderSource& sourceAt(qsizetype i) const { return orders_.at(i).source; }
   const_iterator begin() const { return const_iterator(orders_.cbegin()); }
   const_iterator end() const { return const_iterator(orders_.cend()); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
 
   void reserve(qsizetype size) { orders_.reserve(size); }
-  void append(Order order);
-  // Appends the order at `i` of `other`, shared.
+  void append(Order order, OrderSource source = {});
+  // Appends the order at `i` of `other`, shared, with its source.
   void appendFrom(const OrderList& other, qsizetype i) { orders_.append(other.orders_.at(i)); }
+  // Appends the order at `i` of `other`, shared, as read from `source`.
+  void appendFrom(const OrderList& other, qsizetype i, OrderSource source) {
+    orders_.append(Held{other.orders_.at(i).order, source});
+  }
   void prepend(Order order);
   void replace(qsizetype i, Order order);
   void removeAt(qsizetype i) { orders_.removeAt(i); }
   // Removes the orders `matches` holds for; the list is written only when one does.
   template <typename Matches>
   qsizetype removeIf(Matches matches) {
-    const auto found = std::find_if(orders_.cbegin(), orders_.cend(), [&](const Shared& o) { return matches(*o); });
+    const auto found = std::find_if(orders_.cbegin(), orders_.cend(), [&](const Held& o) { return matches(*o.order); });
     if (found == orders_.cend()) return 0;
-    return orders_.removeIf([&](const Shared& o) { return matches(*o); });
+    return orders_.removeIf([&](const Held& o) { return matches(*o.order); });
   }
 
   // Whether the two are one list, not only equal ones.
   bool isSharedWith(const OrderList& other) const { return orders_.isSharedWith(other.orders_); }
   // Whether the order at `i` is the very order at `j` of `other` (not only an equal one).
   bool sharesOrder(qsizetype i, const OrderList& other, qsizetype j) const {
-    return orders_.at(i) == other.orders_.at(j);
+    return orders_.at(i).order == other.orders_.at(j).order;
   }
   // Whether the order at `i` equals the one at `j` of `other`, its fields read only when the two
   // are not the very same order.
@@ -118,7 +147,7 @@ class OrderList {
   friend bool operator==(const OrderList& a, const QList<Order>& b);
 
  private:
-  QList<Shared> orders_;
+  QList<Held> orders_;
 };
 
 // Where `next` differs from `last`: the orders before `first`, and as many orders at the end of

@@ -55,6 +55,15 @@ void OrderPlaces::removed(const OrderList& orders, const QString& id) {
   removedMarks_.insert(std::lower_bound(removedMarks_.begin(), removedMarks_.end(), mark), mark);
 }
 
+void OrderPlaces::carried(const OrderList& from, const OrderList& to) {
+  if (indexed_ && from.isSharedWith(followed_) && from.size() == to.size()) {
+    followed_ = to;
+    return;
+  }
+  indexed_ = false;
+  followed_ = OrderList{};
+}
+
 void OrderPlaces::prepended(const OrderList& orders) {
   if (!follows(orders, orders.size() - 1)) return;
   ++shift_;

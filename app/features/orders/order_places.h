@@ -22,6 +22,9 @@ class OrderPlaces {
   void replaced(const OrderList& orders);
   void removed(const OrderList& orders, const QString& id);
   void prepended(const OrderList& orders);
+  // The places now follow `to`, which lists the ids of `from` at the same places (a reload that
+  // moved no order), when `from` is the list followed; the next find indexes anew otherwise.
+  void carried(const OrderList& from, const OrderList& to);
 
  private:
   void follow(const OrderList& orders);

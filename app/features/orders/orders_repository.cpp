@@ -1,15 +1,18 @@
 #include "app/features/orders/orders_repository.h"
 
 #include "app/auth/current_store.h"
+#include "app/core/json/json_list_items.h"
 #include "app/core/json/json_reader.h"
 #include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/path_segment.h"
 #include "platform/async/off_thread.h"
 
 #include <QCoroFuture>
+#include <QHash>
 
 namespace corvel {
 
+using platform::http::HttpRequest;
 using platform::http::HttpResponse;
 
 namespace {
@@ -21,20 +24,81 @@ nlohmann::json statusBody(const QString& status) { return nlohmann::json{{"statu
 // answering while the lines are read.
 constexpr std::size_t offThreadOrderLines = 500;
 
+// A list reply of this many bytes or more is read on a worker thread.
+constexpr qsizetype offThreadReplyBytes = 256 * 1024;
+
+// A GET whose reply body comes as it came, for the lean readings below.
+HttpRequest undecodedGet(QString path, platform::http::QueryItems query = {}) {
+  HttpRequest request;
+  request.method = QByteArrayLiteral("GET");
+  request.path = std::move(path);
+  request.query = std::move(query);
+  request.undecodedBody = true;
+  return request;
+}
+
+// The JSON of one item that the list's check took; none when the decoder does not take it after
+// all (the full reading then tells why).
+std::optional<nlohmann::json> itemJson(QByteArrayView item) {
+  try {
+    return nlohmann::json::parse(item.begin(), item.end());
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The orders of the items, each read alone or taken from `held`; none as itemJson.
+std::optional<OrderList> readOrderItems(const QList<QByteArrayView>& items, const OrderList& held) {
+  QHash<OrderSource, qsizetype> heldAt;
+  heldAt.reserve(held.size());
+  for (qsizetype i = 0; i < held.size(); ++i) {
+    if (held.sourceAt(i).isKnown()) heldAt.insert(held.sourceAt(i), i);
+  }
+  OrderList orders;
+  orders.reserve(items.size());
+  for (const QByteArrayView item : items) {
+    const OrderSource source = OrderSource::of(item);
+    if (const auto found = heldAt.constFind(source); found != heldAt.cend()) {
+      orders.appendFrom(held, *found);
+      continue;
+    }
+    const std::optional<nlohmann::json> json = itemJson(item);
+    if (!json) return std::nullopt;
+    orders.append(Order::fromJson(*json), source);
+  }
+  return orders;
+}
+
+// The reply's reading, its undecodable body the bad reply that the client makes of one.
+template <typename Result>
+Result readReply(const HttpResponse& reply, Result (*read)(const QByteArray&, const OrderList&),
+                 const OrderList& held) {
+  try {
+    return read(reply.bytes, held);
+  } catch (const platform::http::UndecodableBody& error) {
+    throw platform::http::undecodableReply(reply, error);
+  }
+}
+
+QList<Order> readOrdersInRange(const QByteArray& bytes, const OrderList&) { return readOrdersInRangeReply(bytes); }
+
+// Not a coroutine: the reading work is made outside any coroutine frame. The reply's bytes go
+// with the work and are freed on the worker.
+template <typename Result>
+QFuture<Result> readReplyOffThread(HttpResponse reply, Result (*read)(const QByteArray&, const OrderList&),
+                                   OrderList held) {
+  return platform::runOffThread([reply = std::move(reply), read, held = std::move(held)]() mutable {
+    Result result = readReply(reply, read, held);
+    reply.bytes = QByteArray();
+    held = OrderList();
+    return result;
+  });
+}
+
 std::size_t linesOfOrder(const nlohmann::json& order) {
   const LenientJsonReader items = LenientJsonReader(order).at("items");
   return items.isList() ? items.value().size() : 0;
 }
-
-std::size_t linesOfOrders(const nlohmann::json& orders) {
-  std::size_t lines = 0;
-  if (LenientJsonReader(orders).isList()) {
-    for (const nlohmann::json& order : orders) lines += linesOfOrder(order);
-  }
-  return lines;
-}
-
-const nlohmann::json& ordersOfRange(const nlohmann::json& body) { return LenientJsonReader(body).at("orders").value(); }
 
 // Not a coroutine: the reading work is made outside any coroutine frame.
 template <typename Result>
@@ -58,10 +122,24 @@ QList<Order> parseOrdersInRangeReply(const nlohmann::json& body) {
   return JsonReader(body, QStringLiteral("orders reply")).list("orders", &Order::fromJson);
 }
 
-QCoro::Task<QList<Order>> HttpOrdersRepository::fetchActiveOrders(QString storeId) {
-  HttpResponse reply = co_await client_.get(storePath(storeId, QStringLiteral("/orders/pending")));
-  if (linesOfOrders(reply.body) < offThreadOrderLines) co_return parseActiveOrdersReply(reply.body);
-  QFuture<QList<Order>> reading = readOffThread(std::move(reply.body), &parseActiveOrdersReply);
+OrderList readActiveOrdersReply(const QByteArray& bytes, const OrderList& held) {
+  if (const std::optional<QList<QByteArrayView>> items = jsonListItems(bytes)) {
+    if (std::optional<OrderList> orders = readOrderItems(*items, held)) return std::move(*orders);
+  }
+  return OrderList(parseActiveOrdersReply(platform::http::decodeBody(bytes)));
+}
+
+QList<Order> readOrdersInRangeReply(const QByteArray& bytes) {
+  if (const std::optional<QList<QByteArrayView>> items = jsonListItemsAt(bytes, "orders")) {
+    if (const std::optional<OrderList> orders = readOrderItems(*items, {})) return {orders->begin(), orders->end()};
+  }
+  return parseOrdersInRangeReply(platform::http::decodeBody(bytes));
+}
+
+QCoro::Task<OrderList> HttpOrdersRepository::fetchActiveOrders(QString storeId, OrderList held) {
+  HttpResponse reply = co_await client_.fetch(undecodedGet(storePath(storeId, QStringLiteral("/orders/pending"))));
+  if (reply.bytes.size() < offThreadReplyBytes) co_return readReply(reply, &readActiveOrdersReply, held);
+  QFuture<OrderList> reading = readReplyOffThread(std::move(reply), &readActiveOrdersReply, std::move(held));
   co_return co_await reading;
 }
 
@@ -69,9 +147,10 @@ QCoro::Task<QList<Order>> HttpOrdersRepository::fetchOrdersInRange(QString store
   platform::http::QueryItems query;
   if (!from.isEmpty()) query.push_back({QStringLiteral("from"), from});
   if (!to.isEmpty()) query.push_back({QStringLiteral("to"), to});
-  HttpResponse reply = co_await client_.get(storePath(storeId, QStringLiteral("/orders")), std::move(query));
-  if (linesOfOrders(ordersOfRange(reply.body)) < offThreadOrderLines) co_return parseOrdersInRangeReply(reply.body);
-  QFuture<QList<Order>> reading = readOffThread(std::move(reply.body), &parseOrdersInRangeReply);
+  HttpResponse reply =
+      co_await client_.fetch(undecodedGet(storePath(storeId, QStringLiteral("/orders")), std::move(query)));
+  if (reply.bytes.size() < offThreadReplyBytes) co_return readReply(reply, &readOrdersInRange, {});
+  QFuture<QList<Order>> reading = readReplyOffThread(std::move(reply), &readOrdersInRange, {});
   co_return co_await reading;
 }
 

@@ -8,7 +8,9 @@
 #include "app/core/net/api_client.h"
 #include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/order.h"
+#include "app/features/orders/order_list.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -21,8 +23,9 @@ class OrdersRepository {
  public:
   virtual ~OrdersRepository() = default;
 
-  // GET "/stores/{storeId}/orders/pending", no body; the reply is a list of orders.
-  [[nodiscard]] virtual QCoro::Task<QList<Order>> fetchActiveOrders(QString storeId) = 0;
+  // GET "/stores/{storeId}/orders/pending", no body; the reply is a list of orders. An order whose
+  // text is the one an order of `held` was read from is that held order (see readActiveOrdersReply).
+  [[nodiscard]] virtual QCoro::Task<OrderList> fetchActiveOrders(QString storeId, OrderList held = {}) = 0;
   // GET "/stores/{storeId}/orders" with the query "from" and "to", each only when not empty; the
   // reply is {"orders": [orders]}.
   [[nodiscard]] virtual QCoro::Task<QList<Order>> fetchOrdersInRange(QString storeId, QString from, QString to) = 0;
@@ -41,7 +44,7 @@ class HttpOrdersRepository final : public OrdersRepository {
  public:
   explicit HttpOrdersRepository(ApiClient client) : client_(std::move(client)) {}
 
-  [[nodiscard]] QCoro::Task<QList<Order>> fetchActiveOrders(QString storeId) override;
+  [[nodiscard]] QCoro::Task<OrderList> fetchActiveOrders(QString storeId, OrderList held = {}) override;
   [[nodiscard]] QCoro::Task<QList<Order>> fetchOrdersInRange(QString storeId, QString from, QString to) override;
   [[nodiscard]] QCoro::Task<Order> fetchOrder(QString orderId) override;
   [[nodiscard]] QCoro::Task<> cancelOrder(QString orderId, CancelOrderChoice choice) override;
@@ -56,5 +59,13 @@ class HttpOrdersRepository final : public OrdersRepository {
 QList<Order> parseActiveOrdersReply(const nlohmann::json& body);
 // The orders of a range reply: the body must be an object; a missing "orders" is the empty list.
 QList<Order> parseOrdersInRangeReply(const nlohmann::json& body);
+
+// The same readings of a reply's bytes as they came, with the very result and error of decoding
+// them (decodeBody, which throws UndecodableBody) and reading that, but without a document of the
+// whole reply: each order is read from its own text. An order whose text is the one an order of
+// `held` was read from is that held order, shared and not read again; the others keep their texts'
+// sources for the next reading.
+OrderList readActiveOrdersReply(const QByteArray& bytes, const OrderList& held = {});
+QList<Order> readOrdersInRangeReply(const QByteArray& bytes);
 
 }  // namespace corvel

@@ -16,8 +16,8 @@ Order orderWithId(const QString& id) {
 
 }  // namespace
 
-// The places of a list's orders by id, through orders put first, taken out anywhere and replaced:
-// each answer is the one a walk of the list gives.
+// The places of a list's orders by id, through orders put first, taken out anywhere, replaced and
+// brought back in their places by a reload: each answer is the one a walk of the list gives.
 class OrderPlacesTest : public QObject {
   Q_OBJECT
 
@@ -38,8 +38,20 @@ class OrderPlacesTest : public QObject {
     for (; next < startSize; ++next) orders.append(orderWithId(QStringLiteral("o%1").arg(next)));
     OrderPlaces places;
     for (int step = 0; step < 600; ++step) {
-      const quint32 what = random.bounded(3u);
-      if (what == 0 || orders.isEmpty()) {
+      const quint32 what = random.bounded(4u);
+      if (what == 3) {
+        // A reload that brings every order back in its place, some of them changed.
+        OrderList reloaded;
+        for (qsizetype i = 0; i < orders.size(); ++i) {
+          if (random.bounded(2u) == 0) {
+            reloaded.appendFrom(orders, i);
+          } else {
+            reloaded.append(orderWithId(orders.at(i).id));
+          }
+        }
+        places.carried(orders, reloaded);
+        orders = reloaded;
+      } else if (what == 0 || orders.isEmpty()) {
         orders.prepend(orderWithId(QStringLiteral("o%1").arg(next++)));
         places.prepended(orders);
       } else {
@@ -71,6 +83,10 @@ class OrderPlacesTest : public QObject {
     const OrderList second{orderWithId(QStringLiteral("b")), orderWithId(QStringLiteral("c"))};
     QCOMPARE(places.find(second, QStringLiteral("b")), std::optional<qsizetype>(0));
     QVERIFY(!places.find(second, QStringLiteral("a")));
+    // Carried from a list it does not follow, it indexes the new one.
+    const OrderList third{orderWithId(QStringLiteral("c")), orderWithId(QStringLiteral("d"))};
+    places.carried(first, third);
+    QCOMPARE(places.find(third, QStringLiteral("c")), std::optional<qsizetype>(0));
   }
 };
 

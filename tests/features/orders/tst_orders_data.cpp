@@ -1,5 +1,6 @@
 #include "app/auth/no_store_joined_exception.h"
 #include "app/core/json/json_reader.h"
+#include "app/core/net/api_client_provider.h"
 #include "app/features/orders/cancel_order_choice.h"
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order.h"
@@ -11,6 +12,8 @@
 #include "devservice/routes.h"
 #include "platform/async/spawn.h"
 #include "platform/http/http_error.h"
+#include "platform/http/http_response.h"
+#include "tests/core/net/net_test_support.h"
 #include "tests/support/json_format_checks.h"
 #include "tests/support/json_metatype.h"
 #include "tests/support/page_gone.h"
@@ -26,9 +29,12 @@
 #include <QWebSocket>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <variant>
 
 using namespace corvel;
 using corvel::devservice::Reply;
+using corvel::test::failureOf;
 using corvel::test::runTask;
 using corvel::test::verifyFormatError;
 using corvel::test::verifyListCount;
@@ -276,6 +282,143 @@ class OrderModelTest : public QObject {
   }
 };
 
+namespace {
+
+// What a reading gives: its orders, or the kind and text of its error.
+using ReadingOutcome = std::variant<QList<Order>, QString>;
+
+template <typename Read>
+ReadingOutcome outcomeOf(Read read) {
+  try {
+    const auto orders = read();
+    return QList<Order>(orders.begin(), orders.end());
+  } catch (const JsonFormatError& error) {
+    return QStringLiteral("JsonFormatError: ") + QString::fromUtf8(error.what());
+  } catch (const platform::http::UndecodableBody& error) {
+    return QStringLiteral("UndecodableBody: ") + QString::fromUtf8(error.what());
+  }
+}
+
+QByteArray textOf(const json& value) { return QByteArray::fromStdString(value.dump()); }
+
+// A reply of three orders with lines and options; `change` alters its JSON first.
+QByteArray threeOrders(const std::function<void(json&)>& change = {}) {
+  json orders = json::array();
+  for (const char* id : {"a", "b", "c"}) {
+    json order = liveOrderJson(id, "PREPARING",
+                               json::array({{{"id", std::string(id) + "1"},
+                                             {"item_name", "Phở"},
+                                             {"options", json::array({{{"option_name", "Ít hành"}}})}}}));
+    order["total_amount"] = 55000;
+    orders.push_back(std::move(order));
+  }
+  if (change) change(orders);
+  return textOf(orders);
+}
+
+}  // namespace
+
+// An order list read from a reply's bytes, one order's text at a time, is what decoding the whole
+// reply and reading that gives, error for error; and a reading beside the list it gave before
+// takes the orders whose texts are as before instead of reading them again.
+class OrderListReadingTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void readsAsTheDecodedReply_data() {
+    QTest::addColumn<bool>("range");
+    QTest::addColumn<QByteArray>("body");
+    const std::string at = "\"created_at\":\"2025-03-01T08:15:00Z\"";
+    const auto list = [&at](const std::string& fields) { return QByteArray::fromStdString("[{" + at + fields + "}]"); };
+    QTest::newRow("orders with lines and options") << false << threeOrders();
+    QTest::newRow("escapes, quotes and braces in texts")
+        << false << list(",\"id\":\"a\\\"}{\",\"note\":\"[{\\\"x\\\"}]\\\\\",\"customer_name\":\"\\t\\n\"");
+    QTest::newRow("unicode escapes") << false << list(",\"id\":\"\\u00e9\\ud83d\\ude00\",\"customer_name\":\"Ph\\u1edf\"");
+    QTest::newRow("objects nested in an order") << false << list(",\"id\":\"a\",\"extra\":{\"b\":[{\"c\":{}},[]]}");
+    QTest::newRow("a key twice: the last counts")
+        << false
+        << list(",\"id\":\"a\",\"status\":\"READY\",\"items\":[{\"id\":\"i\",\"status\":\"READY\",\"status\":\"PENDING\"}],"
+                "\"status\":\"PREPARING\"");
+    QTest::newRow("an exponent in an amount fails") << false << list(",\"id\":\"a\",\"total_amount\":1e3");
+    QTest::newRow("an exponent in a latitude") << false << list(",\"id\":\"a\",\"customer_lat\":1.05e1");
+    QTest::newRow("a number beyond a double") << false << list(",\"id\":\"a\",\"subtotal\":1e400");
+    QTest::newRow("nested past the bound")
+        << false << list(",\"id\":\"a\",\"x\":" + std::string(200, '[') + std::string(200, ']'));
+    QTest::newRow("bytes that are not UTF-8 in a name") << false << list(",\"id\":\"a\",\"customer_name\":\"Ph\xff\"");
+    QTest::newRow("a good order, then one without its time")
+        << false << QByteArray::fromStdString("[{" + at + ",\"id\":\"a\"},{\"id\":\"b\"}]");
+    QTest::newRow("a bad order, then no JSON: not a list")
+        << false << QByteArray::fromStdString("[{\"id\":5},{" + at + ",\"id\":\"b\"} x]");
+    QTest::newRow("trailing garbage: not a list") << false << threeOrders() + " x";
+    QTest::newRow("an item not an object") << false << QByteArray("[5]");
+    QTest::newRow("an object") << false << QByteArray("{\"orders\":[]}");
+    QTest::newRow("null") << false << QByteArray("null");
+    QTest::newRow("nothing") << false << QByteArray(" ");
+    QTest::newRow("range: its orders") << true << "{\"orders\":" + threeOrders() + "}";
+    QTest::newRow("range: the last orders key") << true << "{\"orders\":[5],\"orders\":" + threeOrders() + "}";
+    QTest::newRow("range: orders null") << true << QByteArray("{\"orders\":null}");
+    QTest::newRow("range: a bad order") << true << QByteArray("{\"orders\":[{\"id\":\"x\"}]}");
+    QTest::newRow("range: trailing garbage") << true << QByteArray("{\"orders\":[]}]");
+    QTest::newRow("range: a list") << true << threeOrders();
+  }
+  void readsAsTheDecodedReply() {
+    QFETCH(bool, range);
+    QFETCH(QByteArray, body);
+    const ReadingOutcome expected = outcomeOf([&] {
+      const json decoded = platform::http::decodeBody(body);
+      return range ? parseOrdersInRangeReply(decoded) : parseActiveOrdersReply(decoded);
+    });
+    const ReadingOutcome actual = outcomeOf([&] {
+      if (range) return readOrdersInRangeReply(body);
+      const OrderList orders = readActiveOrdersReply(body);
+      return QList<Order>(orders.begin(), orders.end());
+    });
+    if (const auto* error = std::get_if<QString>(&expected)) {
+      QVERIFY(std::holds_alternative<QString>(actual));
+      QCOMPARE(std::get<QString>(actual), *error);
+    } else {
+      if (const auto* error = std::get_if<QString>(&actual)) QFAIL(qPrintable(*error));
+      QVERIFY(std::get<QList<Order>>(actual) == std::get<QList<Order>>(expected));
+      if (!range && !body.trimmed().isEmpty()) QVERIFY(!std::get<QList<Order>>(actual).isEmpty());
+    }
+  }
+
+  // Per order after the reading again: the place of the held order it is, or -1 when read anew.
+  void aReadingAgainTakesTheOrdersWhoseTextsAreAsBefore_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("eventChangedB");  // the held "b" was changed since it was read
+    QTest::addColumn<QList<int>>("heldPlaces");
+    QTest::newRow("the same text") << threeOrders() << false << QList<int>{0, 1, 2};
+    QTest::newRow("an option's name deep in b") << threeOrders([](json& orders) {
+      orders[1]["items"][0]["options"][0]["option_name"] = "Nhiều hành";
+    }) << false << QList<int>{0, -1, 2};
+    QTest::newRow("b changed by an event since") << threeOrders() << true << QList<int>{0, -1, 2};
+    QTest::newRow("in another order, one gone") << threeOrders([](json& orders) {
+      orders.erase(0);
+      std::swap(orders[0], orders[1]);
+    }) << false << QList<int>{2, 1};
+    QTest::newRow("white space alone differs") << threeOrders() + "\n" << false << QList<int>{0, 1, 2};
+  }
+  void aReadingAgainTakesTheOrdersWhoseTextsAreAsBefore() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, eventChangedB);
+    QFETCH(QList<int>, heldPlaces);
+    OrderList held = readActiveOrdersReply(threeOrders());
+    if (eventChangedB) held.replace(1, held.at(1).copyWith(QStringLiteral("READY")));
+    const OrderList again = readActiveOrdersReply(body, held);
+    QVERIFY(again == parseActiveOrdersReply(json::parse(body.begin(), body.end())));
+    QCOMPARE(again.size(), heldPlaces.size());
+    for (qsizetype i = 0; i < again.size(); ++i) {
+      const int place = heldPlaces.at(i);
+      const bool shared = std::any_of(held.begin(), held.end(), [&](const Order& h) { return &h == &again.at(i); });
+      QVERIFY2(place < 0 ? !shared : again.sharesOrder(i, held, place), qPrintable(again.at(i).id));
+    }
+    // What was read anew is taken the time after.
+    const OrderList third = readActiveOrdersReply(body, again);
+    for (qsizetype i = 0; i < third.size(); ++i) QVERIFY(third.sharesOrder(i, again, i));
+  }
+};
+
 // The reason and note of a cancellation, and what is sent for them.
 class CancelOrderChoiceTest : public QObject {
   Q_OBJECT
@@ -330,7 +473,7 @@ class OrdersRepositoryTest : public corvel::test::SignedInStandInTest {
 
  private Q_SLOTS:
   void activeOrdersAreTheStoresOpenOnes() {
-    const QList<Order> orders =
+    const OrderList orders =
         runTask(fx->container->read(ordersRepositoryProvider)->fetchActiveOrders(QStringLiteral("store-demo")));
     QVERIFY(!orders.isEmpty());
     for (const Order& order : orders) {
@@ -393,11 +536,46 @@ class OrdersRepositoryTest : public corvel::test::SignedInStandInTest {
     fx->service().queueReplies("GET", path, {Reply::json(reply)});
     const std::shared_ptr<OrdersRepository> repository = fx->container->read(ordersRepositoryProvider);
     verifyListCount(
-        [&] {
-          return runTask(active ? repository->fetchActiveOrders(QStringLiteral("store-demo"))
-                                : repository->fetchOrdersInRange(QStringLiteral("store-demo"), QString(), QString()));
+        [&]() -> QList<Order> {
+          if (!active) return runTask(repository->fetchOrdersInRange(QStringLiteral("store-demo"), QString(), QString()));
+          const OrderList orders = runTask(repository->fetchActiveOrders(QStringLiteral("store-demo")));
+          return {orders.begin(), orders.end()};
         },
         count);
+  }
+};
+
+// A list reply that cannot be decoded fails the fetch as the client fails any such reply.
+class OrderListBadReplyTest : public corvel::test::SignedInStandInTest {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void anUndecodableListIsTheClientsBadReply_data() {
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("active: nested too deep") << true << QByteArray(300, '[') + QByteArray(300, ']');
+    QTest::newRow("active: a number beyond a double after an order")
+        << true << QByteArray("[{\"id\":\"a\",\"created_at\":\"2025-03-01T08:15:00Z\"},{\"x\":-1e999}]");
+    QTest::newRow("range: a number beyond a double") << false << QByteArray("{\"orders\":[{\"x\":1e400}]}");
+  }
+  void anUndecodableListIsTheClientsBadReply() {
+    QFETCH(bool, active);
+    QFETCH(QByteArray, body);
+    const QString path =
+        active ? QStringLiteral("/stores/store-demo/orders/pending") : QStringLiteral("/stores/store-demo/orders");
+    Reply reply;
+    reply.body = body;
+    reply.withHeader("Content-Type", "application/json");
+    fx->service().queueReplies("GET", path, {reply, reply});
+    const std::optional<platform::http::HttpError> decoded = failureOf(fx->container->read(apiClientProvider)->get(path));
+    const std::shared_ptr<OrdersRepository> repository = fx->container->read(ordersRepositoryProvider);
+    const std::optional<platform::http::HttpError> read =
+        active ? failureOf(repository->fetchActiveOrders(QStringLiteral("store-demo")))
+               : failureOf(repository->fetchOrdersInRange(QStringLiteral("store-demo"), QString(), QString()));
+    QVERIFY(decoded && read);
+    QCOMPARE(read->type(), platform::http::HttpErrorType::badReply);
+    QCOMPARE(read->message(), decoded->message());
+    QCOMPARE(read->status(), 200);
   }
 };
 
@@ -1000,8 +1178,10 @@ class LiveOrderEventsTest : public corvel::test::SignedInStandInTest {
 };
 
 CORVEL_TEST(OrderModelTest);
+CORVEL_TEST(OrderListReadingTest);
 CORVEL_TEST(CancelOrderChoiceTest);
 CORVEL_TEST(OrderWritesTest);
+CORVEL_TEST(OrderListBadReplyTest);
 CORVEL_TEST(OrdersInRangeTest);
 CORVEL_TEST(LiveOrderEventsTest);
 CORVEL_TEST(OrdersRepositoryTest);

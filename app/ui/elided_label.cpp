@@ -72,7 +72,20 @@ int ElidedLabel::heightForLines(int lines) const {
   return static_cast<int>(std::ceil(advance * (lines - 1) + std::max(advance, metrics.height())));
 }
 
-void ElidedLabel::dropLaidOutLines() { laidOut_.clear(); }
+void ElidedLabel::dropLaidOutLines() {
+  laidOut_.clear();
+  firstLineWidth_ = -1;
+}
+
+qreal ElidedLabel::oneLineWidth() const {
+  if (!text_.contains(QLatin1Char('\n'))) {
+    if (firstLineWidth_ < 0) firstLineWidth_ = QFontMetricsF(font()).horizontalAdvance(text_);
+    return firstLineWidth_;
+  }
+  QString flat = text_;
+  flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return QFontMetricsF(font()).horizontalAdvance(flat);
+}
 
 QStringList ElidedLabel::linesForWidth(int width) const {
   QStringList lines;
@@ -81,6 +94,15 @@ QStringList ElidedLabel::linesForWidth(int width) const {
     if (known.width == width) return known.lines;
   }
   const QFontMetricsF metrics(font());
+  if (maxLines_ == 1) {
+    // One line needs no layout: the whole text on it, elided when it is wider than the label.
+    QString flat = text_;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    lines << (oneLineWidth() > width ? metrics.elidedText(flat, Qt::ElideRight, width) : flat);
+    if (laidOut_.size() >= laidOutWidths) laidOut_.removeFirst();
+    laidOut_.append({width, lines});
+    return lines;
+  }
   QString flat = text_;
   flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QTextLayout layout(flat, font());
@@ -114,9 +136,9 @@ bool ElidedLabel::isElidedAt(int width) const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-  const QFontMetricsF metrics(font());
-  const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text_.section(QLatin1Char('\n'), 0, 0))));
-  return {width, heightForLines(1)};
+  if (firstLineWidth_ < 0)
+    firstLineWidth_ = QFontMetricsF(font()).horizontalAdvance(text_.section(QLatin1Char('\n'), 0, 0));
+  return {static_cast<int>(std::ceil(firstLineWidth_)), heightForLines(1)};
 }
 
 QSize ElidedLabel::minimumSizeHint() const { return {0, heightForLines(1)}; }
@@ -141,12 +163,11 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     top = height() - total;
   for (int i = 0; i < lines.size(); ++i) {
     const qreal lineTop = top + i * advance + (advance - metrics.height()) / 2;
-    const qreal textWidth = metrics.horizontalAdvance(lines[i]);
     qreal x = 0;
     if (alignment_ & Qt::AlignHCenter)
-      x = (width() - textWidth) / 2;
+      x = (width() - metrics.horizontalAdvance(lines[i])) / 2;
     else if (alignment_ & Qt::AlignRight)
-      x = width() - textWidth;
+      x = width() - metrics.horizontalAdvance(lines[i]);
     painter.drawText(QPointF(x, lineTop + metrics.ascent()), lines[i]);
   }
 }

@@ -36,6 +36,11 @@ class ElidedLabel : public QWidget {
   int heightForWidth(int width) const override;
 
  protected:
+  // The width of the text on one line, or more than it: a label of one line elides only when
+  // this is wider than the label. The label measures its text once for each text and font; a
+  // subclass that knows a bound that holds for its next texts as well spares the measuring.
+  virtual qreal oneLineWidth() const;
+
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -52,6 +57,8 @@ class ElidedLabel : public QWidget {
     QStringList lines;
   };
   mutable QList<LaidOut> laidOut_;
+  // The width of the text's first line, -1 until measured; dropped with the lines.
+  mutable qreal firstLineWidth_ = -1;
 
   QString text_;
   int maxLines_ = 1;

@@ -16,6 +16,7 @@
 #include "tests/support/test_main.h"
 
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QTest>
@@ -334,6 +335,41 @@ class LayoutHelpersTest : public QObject {
     QVERIFY(column->totalHeightForWidth(60) > column->totalHeightForWidth(2000));
     label->setMaxLines(1);
     QVERIFY(!column->hasHeightForWidth());
+  }
+
+  // One line holds the whole text, its line breaks as spaces, when it fits, and is cut to the
+  // width with an ellipsis when not, also after a shorter text was measured at that width.
+  void elidedLabelOfOneLineFitsItsWidth_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("shown");  // empty: elided
+    QTest::newRow("fits") << "" << "12 phút" << 200 << "12 phút";
+    QTest::newRow("too wide") << "" << "Bàn 12 gọi thêm hai ly cà phê sữa đá" << 90 << "";
+    QTest::newRow("two lines on one") << "" << "Bàn 12\nhai ly" << 300 << "Bàn 12 hai ly";
+    QTest::newRow("too wide after a short text") << "Xong" << "Bàn 12 gọi thêm hai ly cà phê sữa đá" << 90 << "";
+  }
+  void elidedLabelOfOneLineFitsItsWidth() {
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, shown);
+    ElidedLabel label(before);
+    label.setFont(appFont(13, 500));
+    label.setMaxLines(1);
+    label.linesForWidth(width);
+    label.sizeHint();
+    label.setText(text);
+    const QStringList lines = label.linesForWidth(width);
+    QCOMPARE(lines.size(), 1);
+    if (!shown.isEmpty()) {
+      QCOMPARE(lines.first(), shown);
+      QVERIFY(!label.isElidedAt(width));
+      return;
+    }
+    QVERIFY(label.isElidedAt(width));
+    QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(lines.first()) <= width);
+    QVERIFY(text.startsWith(lines.first().chopped(1)));
   }
 
   // A label measured at a width and then changed lays its text out again at that width.

@@ -3,7 +3,8 @@
 // brought up to date by one ticker that all chips of a scheduler share, when the text of a chip on
 // screen changes (each second in an order's first minute, each minute after it; a chip scrolled
 // out of sight is brought up to date when it is painted again), and repainted only when its text
-// or tone changes. From exactly ten minutes on it is bold and red, before that regular and
+// or tone changes. Its texts come from the localization it found when built, looked up again on a
+// language change. From exactly ten minutes on it is bold and red, before that regular and
 // grey; one line, cut with an ellipsis.
 
 #include "app/ui/elided_label.h"
@@ -12,9 +13,11 @@
 #include <QDateTime>
 #include <QFont>
 #include <QString>
+#include <limits>
 
 namespace corvel {
 
+class AppLocalizations;
 namespace platform {
 class Clock;
 }
@@ -38,20 +41,31 @@ class OrderAgeChip final : public ElidedLabel {
   QSize sizeHint() const override;
 
  protected:
+  // That same width: a tick that changes a digit measures nothing.
+  qreal oneLineWidth() const override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class OrderAgeTicker;
-  void rebuild();
+  static constexpr qint64 never = std::numeric_limits<qint64>::max();
 
-  QDateTime createdAt_;
+  void rebuild();
+  // The text with every digit as the widest one.
+  QString steadyText() const;
+
+  QDateTime createdAt_;  // in UTC
   QFont font_;
   QString prefix_;
   const platform::Clock* clock_;
   bool overdue_ = false;
   bool built_ = false;
+  const AppLocalizations* l10n_;
   qint64 nextChangeMs_ = 0;  // when its text changes, on the device clock (ms since the epoch)
+  qint64 queuedAt_ = never;  // its place in the ticker's queue, never when it is not in it
+  mutable QChar widest_;     // the widest digit in the font, null until measured
+  mutable QString steady_;
+  mutable qreal steadyWidth_ = -1;
   platform::Scheduler* scheduler_;
 };
 

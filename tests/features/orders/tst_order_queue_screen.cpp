@@ -44,7 +44,9 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 using namespace corvel;
@@ -470,6 +472,84 @@ class OrderQueueScreenTest : public QObject {
     QCOMPARE(chip->text(), QStringLiteral("· ") + orderAgeText(l10nOf(chip), created, clock.now()));
     QCOMPARE(layouts.count > 0, laysOut);
     QVERIFY(chip->width() >= QFontMetrics(chip->font()).horizontalAdvance(chip->text()));
+  }
+
+  // Chips of every age, changing at different seconds, each show their age and tone right at the
+  // second it changes, while others come and go: one is deleted on the way, one hidden and shown
+  // again, one built late.
+  void agesOfManyChipsAreRightAtEverySecond() {
+    platform::VirtualScheduler clock;
+    const std::unique_ptr<ScreenFixture> fixture = onVirtualTime(clock);
+    ScreenFixture& f = *fixture;
+    auto* box = new QWidget(f.window.get());
+    auto* column = new QVBoxLayout(box);
+    struct Aged {
+      QPointer<OrderAgeChip> chip;
+      QDateTime created;
+    };
+    QList<Aged> chips;
+    const auto addChip = [&](int ageMs) {
+      const QDateTime created = clock.now().addMSecs(-ageMs);
+      auto* chip = new OrderAgeChip(created, appFont(12), QStringLiteral("· "), box);
+      column->addWidget(chip);
+      chip->show();
+      chips.append({chip, created});
+    };
+    for (const int ageMs : {0, 400, 17'000, 58'500, 59'999, 61'000, 150'250, 9 * 60'000 + 57'000, 3'600'000})
+      addChip(ageMs);
+    box->setGeometry(0, 0, 300, 400);
+    box->show();
+    f.settle();
+    OrderAgeChip* hidden = chips.at(2).chip;
+    for (int second = 1; second <= 130; ++second) {
+      clock.advance(std::chrono::milliseconds(1000));
+      if (second == 5) delete chips.at(4).chip;
+      if (second == 10) hidden->hide();
+      if (second == 40) {
+        hidden->show();
+        f.settle();
+      }
+      if (second == 70) addChip(30'500);
+      QCoreApplication::processEvents();
+      for (const Aged& aged : std::as_const(chips)) {
+        if (!aged.chip || !aged.chip->isVisible()) continue;
+        QCOMPARE(aged.chip->text(), QStringLiteral("· ") + orderAgeText(l10nOf(aged.chip), aged.created, clock.now()));
+        QCOMPARE(aged.chip->isOverdue(), aged.created.msecsTo(clock.now()) >= OrderAgeChip::overdueAfterMs);
+      }
+    }
+  }
+
+  // A new language changes the text of every chip, the one hidden meanwhile when it shows again,
+  // and the ticks after it keep the new language.
+  void aLanguageChangeChangesEveryAge() {
+    platform::VirtualScheduler clock;
+    const std::unique_ptr<ScreenFixture> fixture = onVirtualTime(clock);
+    ScreenFixture& f = *fixture;
+    auto* box = new QWidget(f.window.get());
+    auto* column = new QVBoxLayout(box);
+    QList<OrderAgeChip*> chips;
+    QList<QDateTime> created;
+    for (const int ageSeconds : {5, 5 * 60, 75 * 60}) {
+      created.append(clock.now().addSecs(-ageSeconds));
+      chips.append(new OrderAgeChip(created.last(), appFont(12), QString(), box));
+      column->addWidget(chips.last());
+    }
+    box->setGeometry(0, 0, 300, 200);
+    box->show();
+    f.settle();
+    const auto vietnamese = [&](int i) {
+      return orderAgeText(lookupAppLocalizations(QLocale(QLocale::Vietnamese)), created.at(i), clock.now());
+    };
+    chips.last()->hide();
+    const QString english = chips.first()->text();
+    setLocalizationScope(f.window.get(), QLocale(QLocale::Vietnamese));
+    QCoreApplication::processEvents();
+    QVERIFY(chips.first()->text() != english);
+    for (int i = 0; i < chips.size() - 1; ++i) QCOMPARE(chips.at(i)->text(), vietnamese(i));
+    clock.advance(std::chrono::seconds(61));
+    chips.last()->show();
+    f.settle();
+    for (int i = 0; i < chips.size(); ++i) QCOMPARE(chips.at(i)->text(), vietnamese(i));
   }
 
   // A queue of hundreds of tables builds the cards in view; the last one shows right at the end.

@@ -16,8 +16,10 @@ constexpr qsizetype maxHeadSize = 64 * 1024;
 constexpr qint64 maxBodySize = 64 * 1024 * 1024;
 // A reply body goes to the socket in pieces, as long as the socket holds less than the most it
 // may hold: enough for the connection to send on while this thread is away, little for one turn
-// of the event loop to encrypt.
-constexpr qsizetype writePiece = 1024 * 1024;
+// of the event loop to encrypt. The TLS layer encrypts all it holds in one go, into a buffer that
+// grows by copying: a few megabytes held at once keep this thread away for a quarter of a second
+// on the test build.
+constexpr qsizetype writePiece = 64 * 1024;
 constexpr qsizetype mostHeld = 4 * writePiece;
 
 QByteArray reasonPhrase(int status) {

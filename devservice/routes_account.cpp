@@ -7,18 +7,31 @@
 #include <set>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace corvel::devservice {
 namespace {
 
-// The seed's record of the staff member in "employee_records"; nullptr when the store made none.
-nlohmann::json* employeeRecordOf(DevService& service, const nlohmann::json& staff) {
-  nlohmann::json& records = service.state().data()["employee_records"];
-  if (!records.is_array()) records = nlohmann::json::array();
-  for (nlohmann::json& record : records) {
+const nlohmann::json* recordOfStaff(const nlohmann::json& records, const nlohmann::json& staff) {
+  for (const nlohmann::json& record : records) {
     if (record.is_object() && record.value("staff_id", "") == staff.value("id", "")) return &record;
   }
   return nullptr;
+}
+
+// The seed's record of the staff member in "employee_records"; nullptr when the store made none.
+// The reader's form reads the document in place: the writer's copies the whole of it first while a
+// large reply still holds it.
+const nlohmann::json* employeeRecordOf(const DevService& service, const nlohmann::json& staff) {
+  const nlohmann::json& seed = seedOf(service);
+  const auto records = seed.find("employee_records");
+  return records != seed.end() && records->is_array() ? recordOfStaff(*records, staff) : nullptr;
+}
+
+nlohmann::json* employeeRecordOf(DevService& service, const nlohmann::json& staff) {
+  nlohmann::json& records = service.state().data()["employee_records"];
+  if (!records.is_array()) records = nlohmann::json::array();
+  return const_cast<nlohmann::json*>(recordOfStaff(records, staff));
 }
 
 nlohmann::json employeeRecordReply(nlohmann::json record) {
@@ -432,7 +445,7 @@ void addJoinStoreRoutes(DevService& service) {
 void addAccountRoutes(DevService& service) {
   service.route("GET", QStringLiteral("/me/employee"),
                 protectedRoute(service, [&service](const Request&, const nlohmann::json& staff) {
-                  const nlohmann::json* record = employeeRecordOf(service, staff);
+                  const nlohmann::json* record = employeeRecordOf(std::as_const(service), staff);
                   return record ? Reply::json(employeeRecordReply(*record)) : noEmployeeRecord();
                 }));
 

@@ -352,6 +352,25 @@ class DevServiceTest : public QObject {
     QVERIFY(next.endsWith("\r\n\r\n{\"after\":true}"));
   }
 
+  // A read route reads the seed in place, also while a large reply being written still holds it:
+  // the state makes no copy of its whole document on this thread for a read.
+  void aReadCopiesNothingWhileAReplyHoldsTheSeed_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("the staff member's record") << QStringLiteral("/me/employee");
+    QTest::newRow("the attendance status") << QStringLiteral("/attendance/me");
+    QTest::newRow("the live orders") << QStringLiteral("/stores/store-demo/orders/pending");
+  }
+  void aReadCopiesNothingWhileAReplyHoldsTheSeed() {
+    QFETCH(QString, path);
+    const std::shared_ptr<const nlohmann::json> held = standIn_->service().state().snapshot();
+    QNetworkRequest request(standIn_->apiUrl(path));
+    request.setRawHeader("Authorization", "Bearer " + standIn_->issueToken().toLatin1());
+    const Exchange exchange = send(*network_, request, "GET");
+    QVERIFY(exchange.finished);
+    QCOMPARE(exchange.status, 200);
+    QVERIFY(standIn_->service().state().snapshot() == held);
+  }
+
   // A client that goes while its reply is written aside leaves nothing behind: the next client is
   // served, and the stand-in can stop while a reply of a third is still being written.
   void aReplyWrittenAsideOutlivesNeitherItsClientNorTheStandIn() {

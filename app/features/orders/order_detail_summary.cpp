@@ -30,8 +30,9 @@ OrderDetailSummary::OrderDetailSummary(Actions actions, QWidget* parent)
 }
 
 void OrderDetailSummary::setOrder(const Order& order, bool withFacts) {
+  // The order less its lines: clear() would give the copy a buffer as large as the lines'.
   Order head = order;
-  head.items.clear();
+  head.items = {};
   if (content_ && shown_ && shown_->first == head && shown_->second == withFacts) return;
   QWidget* next = build(order, withFacts);
   if (content_) {

@@ -498,11 +498,14 @@ void KeyedList::updateBand() {
   for (const auto& [key, child] : std::as_const(leaving)) releaseRow(key, child);
   if (made.empty() && leaving.isEmpty()) return;
 
-  // The new rows take their places before they show.
+  // The new rows take their places before they show. Each row that shows would lay out the list
+  // and every layout above it there and then: the list is laid out once, after the last.
   band_->setGeometry(band_->rowsRect());
+  band_->setEnabled(false);
   for (QWidget* child : made) {
     if (!isExplicitlyHidden(child)) child->show();
   }
+  band_->setEnabled(true);
   orderTabChain();
   band_->invalidate();
 }

@@ -30,12 +30,14 @@ void RowBandLayout::setColumns(int columns) {
   columns = std::max(1, columns);
   if (columns == columns_) return;
   columns_ = columns;
+  topsChanged();
   invalidate();
 }
 
 void RowBandLayout::setSpacing(int horizontal, int vertical) {
   horizontalSpacing_ = std::max(0, horizontal);
   verticalSpacing_ = std::max(0, vertical);
+  topsChanged();
   invalidate();
 }
 
@@ -55,17 +57,24 @@ void RowBandLayout::setRows(const QStringList& keys, std::vector<QPointer<QWidge
     if (!widgets_[static_cast<std::size_t>(i)]) heights_[static_cast<std::size_t>(i)] = *found;
   }
   remembered_ = std::move(remembered);
+  built_.clear();
   for (std::size_t i = 0; i < widgets_.size(); ++i) {
-    if (widgets_[i]) measure(static_cast<int>(i));
+    if (widgets_[i]) built_.push_back(static_cast<int>(i));
   }
+  topsChanged();
+  for (const int index : built_) measure(index);
   invalidate();
 }
 
 void RowBandLayout::setWidgetAt(int index, QWidget* widget) {
   if (index < 0 || index >= rowCount()) return;
   widgets_[static_cast<std::size_t>(index)] = widget;
+  const auto place = std::lower_bound(built_.begin(), built_.end(), index);
+  const bool listed = place != built_.end() && *place == index;
+  if (widget && !listed) built_.insert(place, index);
+  if (!widget && listed) built_.erase(place);
   if (widget) measure(index);
-  topsValid_ = false;
+  topsChangedFrom(index);
   hfwWidth_ = -1;
 }
 
@@ -80,17 +89,26 @@ void RowBandLayout::measure(int index) {
   if (width != measuredWidth_) {
     // Another width: the heights measured at the last one stand in until each row is measured.
     measuredWidth_ = width;
+    topsChanged();
   }
   const int height = heightOfWidget(widget, width);
-  heights_[static_cast<std::size_t>(index)] = height;
-  remembered_.insert(keys_[index], height);
+  int& held = heights_[static_cast<std::size_t>(index)];
+  if (held != height) topsChangedFrom(index);
+  held = height;
+  remembered_.insert(keys_.at(index), height);
   if (usualHeight_ < 0 && height > 0) {
     usualHeight_ = height;
     usualWidth_ = width;
+    topsChanged();
   }
-  topsValid_ = false;
   hfwWidth_ = -1;
 }
+
+void RowBandLayout::topsChangedFrom(int index) {
+  if (index >= 0) linesDone_ = std::min(linesDone_, index / columns_);
+}
+
+void RowBandLayout::topsChanged() { linesDone_ = 0; }
 
 int RowBandLayout::innerWidth() const {
   const QMargins margins = contentsMargins();
@@ -135,30 +153,34 @@ int RowBandLayout::heightAt(int index, int columnWidth) const {
   return height >= 0 ? height : std::max(0, usualHeight_);
 }
 
-void RowBandLayout::computeTops() const {
-  if (topsValid_) return;
-  topsValid_ = true;
+void RowBandLayout::computeTops(int line) const {
   const int width = columnWidth(innerWidth());
   const int rows = rowCount();
-  const int lines = (rows + columns_ - 1) / columns_;
-  tops_.assign(static_cast<std::size_t>(lines) + 1, 0);
-  lines_.assign(static_cast<std::size_t>(lines), 0);
-  int y = 0;
-  for (int line = 0; line < lines; ++line) {
-    int height = 0;
-    const int end = std::min(rows, (line + 1) * columns_);
-    for (int index = line * columns_; index < end; ++index) height = std::max(height, heightAt(index, width));
-    tops_[static_cast<std::size_t>(line)] = y;
-    lines_[static_cast<std::size_t>(line)] = height;
-    if (height > 0) y += height + verticalSpacing_;
+  const int lines = lineCount();
+  if (width != topsWidth_ || tops_.size() != static_cast<std::size_t>(lines) + 1) {
+    topsWidth_ = width;
+    linesDone_ = 0;
+    tops_.assign(static_cast<std::size_t>(lines) + 1, 0);
+    lines_.assign(static_cast<std::size_t>(lines), 0);
   }
-  tops_[static_cast<std::size_t>(lines)] = std::max(0, y > 0 ? y - verticalSpacing_ : 0);
+  const int last = std::min(line, lines - 1);
+  int y = tops_[static_cast<std::size_t>(linesDone_)];
+  for (; linesDone_ <= last; ++linesDone_) {
+    const int at = linesDone_;
+    int height = 0;
+    const int end = std::min(rows, (at + 1) * columns_);
+    for (int index = at * columns_; index < end; ++index) height = std::max(height, heightAt(index, width));
+    lines_[static_cast<std::size_t>(at)] = height;
+    if (height > 0) y += height + verticalSpacing_;
+    tops_[static_cast<std::size_t>(at) + 1] = y;
+  }
 }
 
 int RowBandLayout::totalHeight(int innerWidth) const {
   if (innerWidth == this->innerWidth()) {
-    computeTops();
-    return tops_.back();
+    computeAllTops();
+    const int end = tops_.back();
+    return std::max(0, end > 0 ? end - verticalSpacing_ : 0);
   }
   if (innerWidth == hfwWidth_) return hfwHeight_;
   const int width = columnWidth(innerWidth);
@@ -175,13 +197,18 @@ int RowBandLayout::totalHeight(int innerWidth) const {
 }
 
 int RowBandLayout::firstReaching(int y) const {
-  computeTops();
-  const auto lines = static_cast<std::ptrdiff_t>(lines_.size());
+  // Most often a line already worked out reaches y: the lines below it are left for later.
+  computeTops(0);
+  const auto reaches = [this, y](int line) {
+    return tops_[static_cast<std::size_t>(line)] + lines_[static_cast<std::size_t>(line)] >= y;
+  };
+  if (linesDone_ == 0 || !reaches(linesDone_ - 1)) computeAllTops();
+  const std::ptrdiff_t lines = linesDone_;
   std::ptrdiff_t low = 0;
   std::ptrdiff_t high = lines;
   while (low < high) {
     const std::ptrdiff_t mid = (low + high) / 2;
-    if (tops_[static_cast<std::size_t>(mid)] + lines_[static_cast<std::size_t>(mid)] >= y) {
+    if (reaches(static_cast<int>(mid))) {
       high = mid;
     } else {
       low = mid + 1;
@@ -191,12 +218,12 @@ int RowBandLayout::firstReaching(int y) const {
 }
 
 int RowBandLayout::topOf(int index) const {
-  computeTops();
+  computeTops(index / columns_);
   return tops_[static_cast<std::size_t>(index / columns_)];
 }
 
 int RowBandLayout::lineHeightOf(int index) const {
-  computeTops();
+  computeTops(index / columns_);
   return lines_[static_cast<std::size_t>(index / columns_)];
 }
 
@@ -205,7 +232,8 @@ int RowBandLayout::lineEnd(int index) const { return std::min(rowCount(), lineSt
 void RowBandLayout::widths(int* hint, int* minimum) const {
   int widest = 0;
   int widestMinimum = 0;
-  for (const QPointer<QWidget>& widget : widgets_) {
+  for (const int index : built_) {
+    const QWidget* widget = widgets_[static_cast<std::size_t>(index)];
     if (!widget || explicitlyHidden(widget)) continue;
     widest = std::max(widest, widget->sizeHint().expandedTo(widget->minimumSizeHint()).width());
     widestMinimum = std::max(widestMinimum, widget->minimumSizeHint().expandedTo(widget->minimumSize()).width());
@@ -243,24 +271,26 @@ void RowBandLayout::addItem(QLayoutItem* item) {
 }
 
 void RowBandLayout::invalidate() {
-  topsValid_ = false;
+  // The tops stay: they change only with the heights measured, which mark the lines they move.
+  // Rows with a widget not yet measured at this width are measured as the tops are worked out,
+  // so then they go.
+  if (topsWidth_ != measuredWidth_) topsChanged();
   hfwWidth_ = -1;
   QLayout::invalidate();
 }
 
 void RowBandLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
-  topsValid_ = false;
   hfwWidth_ = -1;
   // A layout pass comes when a row changed its size: each row with a widget is measured anew.
   int measured = 0;
   int heights = 0;
-  for (std::size_t i = 0; i < widgets_.size(); ++i) {
-    if (!widgets_[i]) continue;
-    measure(static_cast<int>(i));
-    if (heights_[i] > 0) {
+  for (const int index : built_) {
+    measure(index);
+    const int height = heights_[static_cast<std::size_t>(index)];
+    if (height > 0) {
       ++measured;
-      heights += heights_[i];
+      heights += height;
     }
   }
   // At a new width (the first layout, often), the rows without a widget take the usual height
@@ -268,13 +298,14 @@ void RowBandLayout::setGeometry(const QRect& rect) {
   if (measured > 0 && usualWidth_ != measuredWidth_) {
     usualHeight_ = heights / measured;
     usualWidth_ = measuredWidth_;
+    topsChanged();
   }
-  computeTops();
+  computeAllTops();
   const QRect inner = rect.marginsRemoved(contentsMargins());
-  for (std::size_t i = 0; i < widgets_.size(); ++i) {
+  for (const int index : built_) {
+    const auto i = static_cast<std::size_t>(index);
     QWidget* widget = widgets_[i];
     if (!widget || explicitlyHidden(widget)) continue;
-    const int index = static_cast<int>(i);
     const int line = index / columns_;
     const auto [left, cellWidth] = columnPlace(inner.width(), index % columns_);
     const int cellHeight = columns_ == 1 ? heights_[i] : lines_[static_cast<std::size_t>(line)];

@@ -73,13 +73,21 @@ class RowBandLayout final : public QLayout {
   // A row's height at the column width: measured for a row with a widget (0 when hidden),
   // remembered or the usual height for the others.
   int heightAt(int index, int columnWidth) const;
-  // The tops of the lines at the width now, and the list's height (spacing included).
-  void computeTops() const;
+  // The tops of the lines at the width now, worked out from the first line that changed down to
+  // `line` (all of them for the list's height), so that rows built one below the other cost a
+  // line each rather than the whole list each.
+  void computeTops(int line) const;
+  void computeAllTops() const { computeTops(lineCount() - 1); }
+  int lineCount() const { return (rowCount() + columns_ - 1) / columns_; }
+  // From the line of the row at index down, the tops are to be worked out again.
+  void topsChangedFrom(int index);
+  void topsChanged();
   int totalHeight(int innerWidth) const;
   void widths(int* hint, int* minimum) const;
 
   QStringList keys_;
   std::vector<QPointer<QWidget>> widgets_;
+  std::vector<int> built_;  // the places that have a widget, in order
   std::vector<int> heights_;  // per place, at measuredWidth_; -1 when not measured
   QHash<QString, int> remembered_;
   int measuredWidth_ = -1;
@@ -89,7 +97,10 @@ class RowBandLayout final : public QLayout {
   int horizontalSpacing_ = 0;
   int verticalSpacing_ = 0;
 
-  mutable bool topsValid_ = false;
+  // tops_[line] for line <= linesDone_ and lines_[line] for line < linesDone_ hold at topsWidth_;
+  // tops_[lineCount()] is the end, spacing after the last line included.
+  mutable int linesDone_ = 0;
+  mutable int topsWidth_ = -1;
   mutable std::vector<int> tops_;   // per line, and one more: the end
   mutable std::vector<int> lines_;  // per line, its height (0 for a line of hidden rows)
   mutable int hfwWidth_ = -1;

@@ -426,9 +426,8 @@ class OrderDetailScreenTest : public QObject {
 
   // An order of 20 000 lines is fetched, read and shown, and its last line comes when the list is
   // scrolled down to it, while the window keeps answering. A finished order is fetched by the detail
-  // alone; an active one also comes with the live list. The stand-in writes its replies out aside,
-  // but it shares this thread and copies there what a reply holds (about half a second for this
-  // order under the sanitizers, and several copies may fall in one turn): hence three seconds.
+  // alone; an active one also comes with the live list. The stand-in shares this thread: it writes
+  // its replies out aside and sends them a piece at a time, so what it does there stays short.
   void aLongOrderShowsItsLinesAsTheListIsScrolled_data() {
     QTest::addColumn<bool>("active");
     QTest::newRow("finished") << false;
@@ -471,7 +470,7 @@ class OrderDetailScreenTest : public QObject {
     QVERIFY(last);
     QCOMPARE(last->item().name, u"Cơm tấm sườn bì chả 19999"_qs);
     QVERIFY2(test::builtRows(*lineList) < 200, qPrintable(QString::number(test::builtRows(*lineList))));
-    QVERIFY2(probe.longestGap() < std::chrono::seconds(3),
+    QVERIFY2(probe.longestGap() < std::chrono::seconds(1),
              qPrintable(QString::number(probe.longestGap().count())));
   }
 

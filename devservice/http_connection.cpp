@@ -203,7 +203,7 @@ void HttpConnection::writeJsonAside(Reply reply) {
   state_ = State::serializing;
   auto* text = new QFutureWatcher<QByteArray>(this);
   // The worker holds the writer, and what it reads, alone, so that is also let go of there.
-  std::function<std::string()> writer = std::exchange(reply.jsonText, nullptr);
+  std::function<QByteArray()> writer = std::exchange(reply.jsonText, nullptr);
   connect(text, &QFutureWatcherBase::finished, this, [this, text, reply = std::move(reply)]() mutable {
     text->deleteLater();
     if (state_ != State::serializing || !socket_) return;
@@ -212,7 +212,7 @@ void HttpConnection::writeJsonAside(Reply reply) {
   });
   // A watcher that goes with this connection leaves the worker's text unread.
   text->setFuture(QtConcurrent::run(service_->workers(), [writer = std::move(writer)]() mutable {
-    QByteArray out = QByteArray::fromStdString(writer());
+    QByteArray out = writer();
     writer = nullptr;
     return out;
   }));

@@ -30,14 +30,45 @@ bool writesPast(const nlohmann::json& value, std::size_t& budget) {
   return false;
 }
 
+// Writes JSON text straight into a byte array: a large body is made once, in the array that goes
+// to the socket, with neither a text per entry nor a copy of the whole.
+class ByteArrayOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  explicit ByteArrayOutput(QByteArray& out) : out_(out) {}
+  void write_character(char c) override { out_.append(c); }
+  void write_characters(const char* s, std::size_t length) override {
+    out_.append(s, static_cast<qsizetype>(length));
+  }
+
+ private:
+  QByteArray& out_;
+};
+
+// Appends the text that dump() gives of the value.
+void appendJson(QByteArray& out, const nlohmann::json& value) {
+  nlohmann::detail::serializer<nlohmann::json> serializer(std::make_shared<ByteArrayOutput>(out), ' ',
+                                                          nlohmann::json::error_handler_t::strict);
+  serializer.dump(value, false, false, 0);
+}
+
+QByteArray jsonBytes(const nlohmann::json& value) {
+  QByteArray text;
+  appendJson(text, value);
+  return text;
+}
+
 // The text that dump() gives of the entries as a list, or of an object holding that list under key.
-std::string listText(const std::vector<const nlohmann::json*>& entries, const std::optional<std::string>& key) {
-  std::string text;
-  if (key) text += '{' + nlohmann::json(*key).dump() + ':';
+QByteArray listText(const std::vector<const nlohmann::json*>& entries, const std::optional<std::string>& key) {
+  QByteArray text;
+  if (key) {
+    text += '{';
+    appendJson(text, nlohmann::json(*key));
+    text += ':';
+  }
   text += '[';
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) text += ',';
-    text += entries[i]->dump();
+    appendJson(text, *entries[i]);
   }
   text += ']';
   if (key) text += '}';
@@ -58,9 +89,9 @@ Reply Reply::json(nlohmann::json body, int status) {
   Reply reply = jsonReply(status);
   std::size_t budget = inlineJsonBytes;
   if (writesPast(body, budget)) {
-    reply.jsonText = [document = std::make_shared<const nlohmann::json>(std::move(body))] { return document->dump(); };
+    reply.jsonText = [document = std::make_shared<const nlohmann::json>(std::move(body))] { return jsonBytes(*document); };
   } else {
-    reply.body = QByteArray::fromStdString(body.dump());
+    reply.body = jsonBytes(body);
   }
   return reply;
 }
@@ -70,9 +101,9 @@ Reply Reply::jsonOf(std::shared_ptr<const nlohmann::json> snapshot, const nlohma
   Reply reply = jsonReply(status);
   std::size_t budget = inlineJsonBytes;
   if (writesPast(entry, budget)) {
-    reply.jsonText = [snapshot = std::move(snapshot), &entry] { return entry.dump(); };
+    reply.jsonText = [snapshot = std::move(snapshot), &entry] { return jsonBytes(entry); };
   } else {
-    reply.body = QByteArray::fromStdString(entry.dump());
+    reply.body = jsonBytes(entry);
   }
   return reply;
 }
@@ -89,7 +120,7 @@ Reply Reply::jsonOf(std::shared_ptr<const nlohmann::json> snapshot, std::vector<
       return listText(entries, wrapper);
     };
   } else {
-    reply.body = QByteArray::fromStdString(listText(entries, wrapper));
+    reply.body = listText(entries, wrapper);
   }
   return reply;
 }

@@ -27,7 +27,7 @@ struct Reply {
   // worker thread. It holds what it writes (its own document, or a snapshot of the state), so the
   // state it came from may change meanwhile, and it lets go of it there. A body set by hand goes
   // out in its place.
-  std::function<std::string()> jsonText;
+  std::function<QByteArray()> jsonText;
   std::chrono::milliseconds delay{0};  // wait this long before answering (or dropping)
   bool dropConnection = false;         // close the connection without any reply
 

@@ -4,6 +4,18 @@ namespace corvel::devservice {
 namespace {
 
 // The flag of one store, kept in the state's "store_settings" section by store id; open unless set.
+// Read in place: a store that never set it is answered the default without a write.
+nlohmann::json acceptingOrdersOf(const DevService& service, const QString& storeId) {
+  const nlohmann::json& seed = seedOf(service);
+  const auto section = seed.find("store_settings");
+  if (section != seed.end() && section->is_object()) {
+    const auto settings = section->find(storeId.toStdString());
+    if (settings != section->end() && settings->is_object()) return *settings;
+  }
+  return {{"accepting_orders", true}};
+}
+
+// The same flag, made for a change.
 nlohmann::json& acceptingOrdersSettings(DevService& service, const QString& storeId) {
   nlohmann::json& section = service.state().data()["store_settings"];
   if (!section.is_object()) section = nlohmann::json::object();
@@ -18,7 +30,7 @@ void addStoreSettingsRoutes(DevService& service) {
   const QString path = QStringLiteral("/stores/:storeId/settings/accepting-orders");
   service.route("GET", path,
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
-                  return Reply::json(acceptingOrdersSettings(service, storeId));
+                  return Reply::json(acceptingOrdersOf(service, storeId));
                 }));
   // Body {"accepting_orders": bool}; anything else is a 422.
   service.route(

@@ -359,6 +359,8 @@ class DevServiceTest : public QObject {
     QTest::newRow("the staff member's record") << QStringLiteral("/me/employee");
     QTest::newRow("the attendance status") << QStringLiteral("/attendance/me");
     QTest::newRow("the live orders") << QStringLiteral("/stores/store-demo/orders/pending");
+    QTest::newRow("a store that never set its flag")
+        << QStringLiteral("/stores/store-demo/settings/accepting-orders");
   }
   void aReadCopiesNothingWhileAReplyHoldsTheSeed() {
     QFETCH(QString, path);

@@ -14,7 +14,8 @@ namespace snapshot_reply_test {
 
 // An order of the store with this many lines.
 json orderWithLines(const std::string& id, int lines) {
-  json order = {{"id", id}, {"store_id", "store-1"}, {"status", "PENDING"}, {"items", json::array()}};
+  json order = {{"id", id},         {"store_id", "store-1"}, {"status", "PENDING"}, {"items", json::array()},
+                {"total", 90000.5}, {"note", nullptr},       {"is_remote", false}};
   for (int i = 0; i < lines; ++i) {
     order["items"].push_back({{"id", id + "-" + std::to_string(i)},
                               {"item_name", "Cơm tấm sườn bì chả \"đặc biệt\""},
@@ -31,7 +32,7 @@ ServiceState stateWithOrders(int lines) {
 
 // The body as the client receives it: written at once, or by its writer when it is sent.
 QByteArray textOf(const Reply& reply) {
-  return reply.jsonText ? QByteArray::fromStdString(reply.jsonText()) : reply.body;
+  return reply.jsonText ? reply.jsonText() : reply.body;
 }
 
 enum class Shape { one, list, listUnderKey };

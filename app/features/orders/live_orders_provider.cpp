@@ -10,6 +10,7 @@
 #include "platform/reactive/provider_container.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace corvel {
 namespace {
@@ -42,6 +43,15 @@ std::optional<Order> withLineStatus(const Order& order, const QString& itemId, c
 
 QCoro::Task<OrderList> loadWhole(WholeLiveOrdersLoad load, platform::Ref ref) { co_return OrderList(co_await load(ref)); }
 
+// The list of a load, or none when it failed.
+QCoro::Task<std::optional<OrderList>> listOf(platform::SharedTask<OrderList> load) {
+  try {
+    co_return co_await load.wait();
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
 }  // namespace
 
 LiveOrdersNotifier::LiveOrdersNotifier(WholeLiveOrdersLoad load)
@@ -70,7 +80,8 @@ QCoro::Task<OrderList> LiveOrdersNotifier::build() {
                  platform::spawn(reloadLiveOrders(), ordersTag);
                }
              });
-  co_return co_await load_(ref, OrderList{});
+  firstLoad_ = platform::SharedTask<OrderList>(load_(ref, OrderList{}));
+  co_return co_await firstLoad_.wait();
 }
 
 OrderList LiveOrdersNotifier::currentList() const {
@@ -134,12 +145,22 @@ QCoro::Task<> LiveOrdersNotifier::reloadWhileAsked() {
 
 QCoro::Task<> LiveOrdersNotifier::reloadOnce() {
   const auto self = platform::guardOf(this);
-  const bool held = state().hasValue();
+  bool held = state().hasValue();
   if (!held) setState(OrdersState::loading());
   OrdersState result = OrdersState::loading();
   bool samePlaces = false;
   try {
-    const OrderList fetched = co_await load_(ref(), currentList());
+    OrderList from = currentList();
+    // Asked for while the first load runs (the socket connected meanwhile): it starts once that
+    // one has its list, from that list, so that the orders it brings back as they were are not
+    // read a second time, and the first load's older list never lands after it.
+    if (!held && firstLoad_.isValid() && !firstLoad_.isFinished()) {
+      std::optional<OrderList> first = co_await listOf(firstLoad_);
+      if (!self) co_return;
+      held = first.has_value();
+      if (first) from = std::move(*first);
+    }
+    const OrderList fetched = co_await load_(ref(), from);
     if (!self) co_return;
     result = OrdersState::data(sharingHeld(fetched, samePlaces));
   } catch (...) {

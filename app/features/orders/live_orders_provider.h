@@ -71,6 +71,7 @@ class LiveOrdersNotifier final : public platform::AsyncNotifier<OrderList> {
 
   LiveOrdersLoad load_;
   OrderPlaces places_;
+  platform::SharedTask<OrderList> firstLoad_;  // the load of the last build
   platform::SharedTask<> reloading_;
   bool reloadAsked_ = false;
 };

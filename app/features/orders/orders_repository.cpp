@@ -5,6 +5,7 @@
 #include "app/core/json/json_reader.h"
 #include "app/core/json/lenient_json_reader.h"
 #include "app/core/net/path_segment.h"
+#include "platform/async/freed_memory.h"
 #include "platform/async/off_thread.h"
 
 #include <QCoroFuture>
@@ -83,7 +84,9 @@ Result readReply(const HttpResponse& reply, Result (*read)(const QByteArray&, co
 QList<Order> readOrdersInRange(const QByteArray& bytes, const OrderList&) { return readOrdersInRangeReply(bytes); }
 
 // Not a coroutine: the reading work is made outside any coroutine frame. The reply's bytes go
-// with the work and are freed on the worker.
+// with the work and are freed on the worker. A reply this large leaves megabytes freed behind it
+// (its copies on the way here, the documents of its orders), which the heap would keep: they are
+// handed back to the system once the orders are read.
 template <typename Result>
 QFuture<Result> readReplyOffThread(HttpResponse reply, Result (*read)(const QByteArray&, const OrderList&),
                                    OrderList held) {
@@ -91,6 +94,7 @@ QFuture<Result> readReplyOffThread(HttpResponse reply, Result (*read)(const QByt
     Result result = readReply(reply, read, held);
     reply.bytes = QByteArray();
     held = OrderList();
+    platform::returnFreedMemory();
     return result;
   });
 }

@@ -10,6 +10,7 @@
 #include "app/features/orders/orders_repository.h"
 #include "app/services/store_events.h"
 #include "devservice/routes.h"
+#include "platform/async/completer.h"
 #include "platform/async/spawn.h"
 #include "platform/http/http_error.h"
 #include "platform/http/http_response.h"
@@ -772,6 +773,23 @@ class OrdersInRangeTest : public corvel::test::SignedInStandInTest {
   }
 };
 
+namespace {
+
+// Loads of the live list that a test answers by hand; each keeps the list it was given.
+struct HandLoads {
+  QList<OrderList> given;
+  QList<platform::Completer<OrderList>> answers;
+};
+
+QCoro::Task<OrderList> handLoad(std::shared_ptr<HandLoads> loads, OrderList held) {
+  loads->given.append(held);
+  const platform::Completer<OrderList> answer;
+  loads->answers.append(answer);
+  co_return co_await answer.wait();
+}
+
+}  // namespace
+
 // The live order list: empty without a staff member, loaded again when the socket connects, and
 // kept through a reload that fails.
 class LiveOrdersTest : public corvel::test::SignedInStandInTest {
@@ -811,6 +829,31 @@ class LiveOrdersTest : public corvel::test::SignedInStandInTest {
     setSocket(WsConnectionState::connected);
     QCoreApplication::processEvents();
     QCOMPARE(pendingRequests(), 2);
+  }
+
+  // The socket connecting while the first load runs: the reload waits for that load and starts
+  // from its list, so the orders it brings back as they were are not read again, and the first
+  // load's older list never lands after the reload's.
+  void aConnectDuringTheFirstLoadReloadsFromItsList() {
+    auto loads = std::make_shared<HandLoads>();
+    platform::ProviderContainer container({liveOrdersProvider.overrideWith([loads] {
+      return std::make_unique<LiveOrdersNotifier>(
+          [loads](platform::Ref, OrderList held) { return handLoad(loads, std::move(held)); });
+    })});
+    auto subscription = container.listen(liveOrdersProvider, [](const auto&, const auto&) {});
+    QTRY_COMPARE(loads->answers.size(), 1);
+    container.notifier(storeSocketStateProvider).set(WsConnectionState::connecting);
+    container.notifier(storeSocketStateProvider).set(WsConnectionState::connected);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCOMPARE(loads->answers.size(), 1);
+
+    const OrderList first{Order::fromJson(orderJson("a"))};
+    loads->answers[0].setValue(first);
+    QTRY_COMPARE(loads->answers.size(), 2);
+    QVERIFY(loads->given[1].isSharedWith(first));
+    loads->answers[1].setValue(OrderList{Order::fromJson(orderJson("b"))});
+    QTRY_VERIFY(container.read(liveOrdersProvider).isData() &&
+                idsOf(container.read(liveOrdersProvider).value()) == QStringList{QStringLiteral("b")});
   }
 
   void aFailedReloadKeepsTheList() {

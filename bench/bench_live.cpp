@@ -5,15 +5,19 @@
 // starts are not waited for); and the CPU time per event, twice: the process's, stand-in included,
 // and the program's own, without the stand-in (its worker threads, the events of its objects on
 // the main thread, the script that makes each event) and without the benchmark's own checks. The
-// time to open the screen leaves out seeding the stand-in; the memory is given whole and without
-// the seed's share.
+// time to open the screen leaves out seeding the stand-in, and so does its CPU time, given whole
+// and as the program's own; the memory is given whole and without the seed's share, once the
+// program is at rest after the open (and as the open ended, without the seed's share).
 // About one event in ten is an order's status without its lines' ("item_status"), as a busy store
 // sends them: the program loads its list again for each (the script's own mix).
 // Fails when a change does not reach the screen or the rows differ from the stand-in's.
 
+#include "app/core/net/api_client_provider.h"
 #include "bench/bench_support.h"
 #include "bench/floor_bench.h"
 
+#include <QNetworkReply>
+#include <QThreadPool>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -28,12 +32,40 @@ constexpr auto eventLimit = std::chrono::seconds(30);
 int runLive(BenchApplication& app, const BenchArgs& args) {
   const FloorScreen screen = args.screen == QLatin1String("kitchen") ? FloorScreen::kitchen : FloorScreen::queue;
   FloorBench floor(screen, args.n, false);
+  // The open's CPU time as well, on a loaded machine a steadier figure than its time: the
+  // process's, and the program's own without the stand-in's (its workers, the events of its
+  // objects on this thread, its seeding).
+  // The program's replies to the live list.
+  qsizetype listReplies = 0;
+  QObject::connect(floor.fixture().container->read(networkAccessManagerProvider).get(), &QNetworkAccessManager::finished,
+                   &app, [&listReplies](QNetworkReply* reply) {
+                     if (reply->url().path().endsWith(QLatin1String("/orders/pending"))) ++listReplies;
+                   });
+  app.timeApart(&floor.service());
+  const double openCpuBefore = cpuSeconds();
+  const double openStandInBefore = namedThreadsCpuSeconds(devservice::workerThreadName) + app.apartCpuSeconds();
   const std::int64_t opening = nowNs();
   floor.open();
   drainScreenWork(app);
   // Seeding the stand-in is not the screen's opening.
   printResult(QStringLiteral("open_ms"), static_cast<double>(nowNs() - opening) / 1e6 - floor.seedMs(),
               QStringLiteral("ms"));
+  const double openCpu = (cpuSeconds() - openCpuBefore) * 1000.0 - floor.seedCpuMs();
+  const double openStandIn =
+      (namedThreadsCpuSeconds(devservice::workerThreadName) + app.apartCpuSeconds() - openStandInBefore) * 1000.0;
+  printResult(QStringLiteral("open_cpu_ms"), openCpu, QStringLiteral("ms"));
+  printResult(QStringLiteral("open_cpu_standin_ms"), openStandIn, QStringLiteral("ms"));
+  printResult(QStringLiteral("open_cpu_program_ms"), std::max(0.0, openCpu - openStandIn), QStringLiteral("ms"));
+  printResult(QStringLiteral("rss_program_at_open_mib"), residentMiB() - floor.seedMiB(), QStringLiteral("MiB"));
+  // The memory at rest: the reload that the socket's connecting asked for has landed and been read
+  // (with thousands of orders its reply of megabytes is otherwise still on its way, in buffers of
+  // the stand-in and of the program), the workers are idle and the screen drawn.
+  const QString listPath = QStringLiteral("/stores/%1/orders/pending").arg(QLatin1String(devservice::benchStoreId));
+  if (!runUntil([&] { return listReplies >= floor.service().requestsTo("GET", listPath).size(); }, eventLimit)) {
+    return fail(QStringLiteral("a reload of the live list never landed"));
+  }
+  QThreadPool::globalInstance()->waitForDone();
+  drainScreenWork(app);
   const double resident = residentMiB();
   printResult(QStringLiteral("rss_mib"), resident, QStringLiteral("MiB"));
   printResult(QStringLiteral("rss_program_mib"), resident - floor.seedMiB(), QStringLiteral("MiB"));
@@ -47,7 +79,6 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
   latencies.reserve(static_cast<std::size_t>(args.events));
   std::map<QString, std::vector<double>> latenciesOfKind;
   std::vector<double> paintedShares;  // of the window, per event
-  app.timeApart(&floor.service());
   double scriptCpu = 0;  // the stand-in making the events, on this thread
   double checksCpu = 0;  // the benchmark looking for each change on the screen
   const double apartBefore = app.apartCpuSeconds();

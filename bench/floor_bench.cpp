@@ -68,6 +68,7 @@ void FloorBench::open() {
   devservice::ServiceState& state = service().state();
   const double beforeSeed = residentMiB();
   const std::int64_t seeding = nowNs();
+  const double seedingCpu = threadCpuSeconds();
   if (screen_ == FloorScreen::queue) {
     devservice::seedBenchOrders(state, n_);
   } else {
@@ -75,6 +76,7 @@ void FloorBench::open() {
   }
   seedMiB_ = residentMiB() - beforeSeed;
   seedMs_ = static_cast<double>(nowNs() - seeding) / 1e6;
+  seedCpuMs_ = (threadCpuSeconds() - seedingCpu) * 1000.0;
   test::StandIn& standIn = fixture_->standIn;
   configureBaseUrls(AppSettings{standIn.apiBaseUrl(), standIn.wsBaseUrl(), {}});
   platform::ProviderContainer& container = *fixture_->container;
@@ -117,11 +119,15 @@ int FloorBench::rowsOnScreen() const {
   auto* screen = qobject_cast<KitchenScreen*>(fixture_->topPage());
   auto* cards = screen ? screen->findChild<KeyedList*>(QStringLiteral("kitchen-cards")) : nullptr;
   if (!cards) return 0;
-  const KitchenBoard board = groupKitchenLines(live.value());
-  if (cards->count() != board.lines.size()) return 0;
-  int portions = 0;
-  for (const KitchenDishLine& line : board.lines) portions += static_cast<int>(line.portions.size());
-  return portions;
+  if (countedPortions_ < 0 || !live.value().isSharedWith(countedList_)) {
+    const KitchenBoard board = groupKitchenLines(live.value());
+    int portions = 0;
+    for (const KitchenDishLine& line : board.lines) portions += static_cast<int>(line.portions.size());
+    countedList_ = live.value();
+    countedLines_ = board.lines.size();
+    countedPortions_ = portions;
+  }
+  return cards->count() == countedLines_ ? countedPortions_ : 0;
 }
 
 int FloorBench::rowsBuilt() const {

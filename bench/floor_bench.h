@@ -5,6 +5,7 @@
 // build widgets only for the rows in view).
 
 #include "bench/bench_support.h"
+#include "app/features/orders/order_list.h"
 #include "devservice/bench_seed.h"
 #include "platform/async/virtual_scheduler.h"
 #include "tests/support/screen_fixture.h"
@@ -38,9 +39,10 @@ class FloorBench {
   // rows' widgets where they are built, the list it reads where they are not.
   bool shows(const QString& orderId) const;
 
-  // What seeding the stand-in took in open, and what it added to the process's resident memory: the
+  // What seeding the stand-in took in open (its time, and its CPU time on this thread), and what it added to the process's resident memory: the
   // stand-in runs in the same process, and its data and its setting up are not the program's.
   double seedMs() const { return seedMs_; }
+  double seedCpuMs() const { return seedCpuMs_; }
   double seedMiB() const { return seedMiB_; }
 
   devservice::DevService& service() { return fixture_->standIn.service(); }
@@ -56,7 +58,13 @@ class FloorBench {
 
   FloorScreen screen_;
   int n_;
+  // The board's portions of the live list last counted: the open's wait asks at every wake of
+  // the loop, and grouping thousands of lines each time is the benchmark's work, not the screen's.
+  mutable OrderList countedList_;
+  mutable qsizetype countedLines_ = 0;
+  mutable int countedPortions_ = -1;
   double seedMs_ = 0;
+  double seedCpuMs_ = 0;
   double seedMiB_ = 0;
   std::unique_ptr<platform::VirtualScheduler> virtual_;
   std::unique_ptr<test::ScreenFixture> fixture_;

@@ -83,6 +83,8 @@ for number in range(RUNS):
             note(f"{name}: of it the stand-in", size, live["cpu_per_event_standin_ms"][0], "ms")
             note(f"{name}: painted per event, median, % of window", size, live["painted_share_median"][0] * 100, "%")
             note(f"{name}: screen open with N", size, live["open_ms"][0], "ms")
+            note(f"{name}: screen open, CPU, program's own", size, live["open_cpu_program_ms"][0], "ms")
+            note(f"{name}: screen open, CPU, of the stand-in", size, live["open_cpu_standin_ms"][0], "ms")
             per_event[(screen, size)] = live
             if screen == "queue":
                 # The stand-in runs in the benchmark's process: its seeded orders are not the program's.

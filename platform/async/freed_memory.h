@@ -7,9 +7,11 @@
 
 namespace corvel::platform {
 
-// Hands back the free pages of every pool of the heap. It costs a walk over the heap's free
-// blocks, and the next allocations that need those pages take them from the system again: call it
-// after a large piece of work has let go of its memory, not after every small one. Any thread.
+// Hands back the free pages of every pool of the heap, and from the first call on has blocks of a
+// quarter of a megabyte or more mapped apart from the pools, so that such a block goes back as soon
+// as it is freed. It costs a walk over the heap's free blocks, and the next allocations that need
+// those pages take them from the system again: call it after a large piece of work has let go of
+// its memory, not after every small one. Any thread.
 void returnFreedMemory();
 
 }  // namespace corvel::platform

@@ -3,11 +3,13 @@
 // for S seconds: the CPU time the program uses meanwhile. With --virtual the session's timers run
 // on virtual time, moved on one second at a time, so the S seconds pass at once. Besides the CPU
 // time it gives the timer events that woke the program meanwhile, and writes to stderr how many
-// each class of receiver got, so that whatever still ticks shows by name.
+// each class of receiver got and the animations that still run as the quiet time starts, so that
+// whatever still ticks shows by name.
 
 #include "bench/bench_support.h"
 #include "bench/floor_bench.h"
 
+#include <QAbstractAnimation>
 #include <QTimer>
 #include <cstdio>
 
@@ -16,10 +18,22 @@ using namespace corvel::bench;
 
 namespace {
 
+// The animations of widgets that run now, by their class and their widget's class and name.
+void listRunningAnimations() {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    for (const QAbstractAnimation* animation : widget->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly)) {
+      if (animation->state() != QAbstractAnimation::Running) continue;
+      std::fprintf(stderr, "running as the quiet time starts: %s of %s \"%s\"\n", animation->metaObject()->className(),
+                   widget->metaObject()->className(), qPrintable(widget->objectName()));
+    }
+  }
+}
+
 int runIdle(BenchApplication& app, const BenchArgs& args) {
   FloorBench floor(FloorScreen::queue, args.n, args.virtualTime);
   floor.open();
   drainScreenWork(app);
+  listRunningAnimations();
   app.clearTimerEvents();
   const double cpuBefore = cpuSeconds();
   const std::int64_t start = nowNs();

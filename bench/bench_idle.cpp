@@ -3,8 +3,8 @@
 // for S seconds: the CPU time the program uses meanwhile. With --virtual the session's timers run
 // on virtual time, moved on one second at a time, so the S seconds pass at once. Besides the CPU
 // time it gives the timer events that woke the program meanwhile, and writes to stderr how many
-// each class of receiver got and the animations that still run as the quiet time starts, so that
-// whatever still ticks shows by name.
+// each class of receiver got and the animations that ran as the screen opened (the quiet time starts
+// when they have ended), so that whatever still ticks shows by name.
 
 #include "bench/bench_support.h"
 #include "bench/floor_bench.h"
@@ -19,21 +19,32 @@ using namespace corvel::bench;
 namespace {
 
 // The animations of widgets that run now, by their class and their widget's class and name.
-void listRunningAnimations() {
+QStringList runningAnimations() {
+  QStringList running;
   for (QWidget* widget : QApplication::allWidgets()) {
     for (const QAbstractAnimation* animation : widget->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly)) {
       if (animation->state() != QAbstractAnimation::Running) continue;
-      std::fprintf(stderr, "running as the quiet time starts: %s of %s \"%s\"\n", animation->metaObject()->className(),
-                   widget->metaObject()->className(), qPrintable(widget->objectName()));
+      running.append(QStringLiteral("%1 of %2 \"%3\"")
+                         .arg(QString::fromLatin1(animation->metaObject()->className()),
+                              QString::fromLatin1(widget->metaObject()->className()), widget->objectName()));
     }
   }
+  return running;
 }
 
 int runIdle(BenchApplication& app, const BenchArgs& args) {
   FloorBench floor(FloorScreen::queue, args.n, args.virtualTime);
   floor.open();
   drainScreenWork(app);
-  listRunningAnimations();
+  // The screen's entries (a tab's selection, a switch, the header's fade) end first: the quiet time
+  // is what the program does once the screen stands still.
+  for (const QString& animation : runningAnimations()) {
+    std::fprintf(stderr, "running as the screen opened: %s\n", qPrintable(animation));
+  }
+  if (!runUntil([] { return runningAnimations().isEmpty(); }, std::chrono::seconds(10))) {
+    std::fprintf(stderr, "still running: %s\n", qPrintable(runningAnimations().join(QStringLiteral(", "))));
+  }
+  drainScreenWork(app);
   app.clearTimerEvents();
   const double cpuBefore = cpuSeconds();
   const std::int64_t start = nowNs();

@@ -18,15 +18,17 @@
 
 namespace corvel {
 
-// Paints the halo of a box around the box, outside the widget's own rectangle.
+// Paints the halo of a box around the box, outside the widget's own rectangle. Without a halo it is
+// off, and the box paints straight onto the window instead of through a picture of its own.
 class FieldHaloEffect final : public QGraphicsEffect {
  public:
-  using QGraphicsEffect::QGraphicsEffect;
+  explicit FieldHaloEffect(QObject* parent) : QGraphicsEffect(parent) { setEnabled(false); }
 
   void setHalo(std::optional<QColor> color, qreal radius) {
     if (color_ == color && radius_ == radius) return;
     color_ = color;
     radius_ = radius;
+    setEnabled(color_.has_value());
     update();
   }
   QRectF boundingRectFor(const QRectF& rect) const override {

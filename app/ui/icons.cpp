@@ -11,34 +11,41 @@
 namespace corvel {
 namespace {
 
-// Lines of "name hex" from the bundled list.
-QHash<QString, char32_t> readCodePoints() {
-  QHash<QString, char32_t> table;
-  QFile file(QStringLiteral(":/assets/icons/codepoints"));
-  if (!file.open(QIODevice::ReadOnly)) return table;
-  while (!file.atEnd()) {
-    const QByteArray line = file.readLine().trimmed();
-    const qsizetype space = line.indexOf(' ');
-    if (space <= 0) continue;
-    bool ok = false;
-    const uint code = line.mid(space + 1).toUInt(&ok, 16);
-    if (ok && code > 0) table.insert(QString::fromLatin1(line.left(space)), code);
-  }
-  return table;
+// The bundled list: lines of "name hex".
+const QByteArray& codePointList() {
+  static const QByteArray list = [] {
+    QFile file(QStringLiteral(":/assets/icons/codepoints"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  return list;
 }
 
-const QHash<QString, char32_t>& codePoints() {
-  static const QHash<QString, char32_t> table = readCodePoints();
-  return table;
+// The name's line in the list, read where it lies: a screen asks for a few dozen of the list's
+// two thousand names, and reading them all into a table cost more than the first frame's icon.
+std::optional<char32_t> findCodePoint(QStringView name) {
+  const QByteArray& list = codePointList();
+  const QByteArray key = name.toLatin1();
+  if (key.isEmpty()) return std::nullopt;
+  for (qsizetype at = list.indexOf(key); at >= 0; at = list.indexOf(key, at + 1)) {
+    const qsizetype end = at + key.size();
+    if ((at > 0 && list.at(at - 1) != '\n') || end >= list.size() || list.at(end) != ' ') continue;
+    const qsizetype lineEnd = list.indexOf('\n', end);
+    bool ok = false;
+    const uint code = list.mid(end + 1, lineEnd < 0 ? -1 : lineEnd - end - 1).trimmed().toUInt(&ok, 16);
+    if (ok && code > 0) return code;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<char32_t> iconCodePoint(QStringView name) {
-  const auto& table = codePoints();
-  const auto it = table.constFind(name.toString());
-  if (it == table.constEnd()) return std::nullopt;
-  return *it;
+  // Icons are painted on the GUI thread only; each name is looked up once.
+  static QHash<QString, std::optional<char32_t>> found;
+  const QString key = name.toString();
+  const auto it = found.constFind(key);
+  if (it != found.constEnd()) return *it;
+  return *found.insert(key, findCodePoint(name));
 }
 
 QString glyphName(const QString& icon) {

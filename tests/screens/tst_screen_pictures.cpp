@@ -70,6 +70,28 @@ class ScreenPicturesTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { corvel::test::trustTestCa(); }
 
+  // Signed out: the sign-in screen, as the program's first frame shows it.
+  void signInPictures() {
+    const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
+    if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");
+    QDir().mkpath(folder);
+    const corvel::platform::ManualClock clock(QDateTime(QDate(2026, 3, 12), QTime(10, 30)));
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashBefore = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
+    const auto restore = qScopeGuard([hints, flashBefore] { hints->setCursorFlashTime(flashBefore); });
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Vietnamese)}) {
+      for (const int width : {390, 800, 1280}) {
+        ScreenOptions options = picturedAt(clock, width, locale);
+        options.signedIn = false;
+        ScreenFixture app(std::move(options));
+        QVERIFY(QTest::qWaitFor([&app] { return app.find(QStringLiteral("login-form")) != nullptr; }, 10000));
+        waitUntilStill(app);
+        app.window->grab().save(QStringLiteral("%1/login-%2-%3.png").arg(folder, locale.bcp47Name()).arg(width));
+      }
+    }
+  }
+
   void pictures() {
     const QString folder = qEnvironmentVariable("CORVEL_PNG_DIR");
     if (folder.isEmpty()) QSKIP("CORVEL_PNG_DIR is not set");

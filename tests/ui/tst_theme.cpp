@@ -128,6 +128,28 @@ class ThemeTest : public QObject {
     QVERIFY2(inked > 40, "the glyph is drawn inside its square");
   }
 
+  // A name is found on its own line only: not as a part of a longer name, nor as a code.
+  void iconNamesAreFoundOnTheirOwnLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");  // 0: none
+    QTest::newRow("the first line") << "10k" << 0xe951;
+    QTest::newRow("the last line") << "zoom_out_map" << 0xe56b;
+    QTest::newRow("the start of a longer name") << "visibility" << 0xe8f4;
+    QTest::newRow("the end of longer names") << "more" << 0xe619;
+    QTest::newRow("only inside names") << "off" << 0;
+    QTest::newRow("a code") << "e8f4" << 0;
+    QTest::newRow("empty") << "" << 0;
+  }
+  void iconNamesAreFoundOnTheirOwnLine() {
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    for (int twice = 0; twice < 2; ++twice) {  // the second from what the first found
+      const std::optional<char32_t> found = iconCodePoint(name);
+      QCOMPARE(found.value_or(0), static_cast<char32_t>(code));
+      QCOMPARE(found.has_value(), code != 0);
+    }
+  }
+
   void tonalPaletteFollowsTheSeedRules() {
     // Material's published blue palette; our solver may differ by a step of rounding.
     const material::Cam16 blue = material::Cam16::fromColor(QColor(0, 0, 255));

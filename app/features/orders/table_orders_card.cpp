@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
@@ -395,8 +396,18 @@ void TableOrdersCard::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) updateView();
 }
 
-void TableOrdersCard::paintEvent(QPaintEvent*) {
+void TableOrdersCard::paintEvent(QPaintEvent* event) {
   QPainter p(this);
+  // A repaint inside the card's flat middle, away from its outline and its round corners (an age
+  // chip's tick), fills that part with the card's colour: the rounded outline paints the same pixels
+  // there, at the cost of the whole outline.
+  const QRect card = surface_->geometry().adjusted(1, 1, -1, -1);
+  const int corner = cardRadius + 1;
+  const QRegion flat = QRegion(card.adjusted(corner, 0, -corner, 0)) + QRegion(card.adjusted(0, corner, 0, -corner));
+  if ((event->region() - flat).isEmpty()) {
+    for (const QRect& part : event->region()) p.fillRect(part, QColor::fromRgb(palette::surface));
+    return;
+  }
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor::fromRgb(palette::outline), 1));
   p.setBrush(QColor::fromRgb(palette::surface));

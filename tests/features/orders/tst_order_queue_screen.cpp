@@ -76,6 +76,18 @@ class CountingScheduler final : public platform::Scheduler {
   platform::Scheduler& inner_;
 };
 
+// Whether an age chip shows the age of an order created at `created` as it may at `now`: the age
+// then, or, for a new minute after the first that is not the turn to overdue, the age of up to a
+// minute before (the chips' minutes change on one shared wake a minute).
+bool showsAgeOf(const OrderAgeChip* chip, const QString& prefix, const QDateTime& created, const QDateTime& now) {
+  const auto ageAt = [&](const QDateTime& at) -> QString { return prefix + orderAgeText(l10nOf(chip), created, at); };
+  if (chip->text() == ageAt(now)) return true;
+  const QDateTime before = now.addMSecs(-59'999);
+  const bool turnsOverdue =
+      created.msecsTo(before) < OrderAgeChip::overdueAfterMs && created.msecsTo(now) >= OrderAgeChip::overdueAfterMs;
+  return created.msecsTo(before) >= 60'000 && !turnsOverdue && chip->text() == ageAt(before);
+}
+
 // The store events of the test: what it adds reaches every listener.
 std::optional<platform::EventSink<WsEvent>>& queueEvents() {
   static std::optional<platform::EventSink<WsEvent>> sink;
@@ -352,18 +364,22 @@ class OrderQueueScreenTest : public QObject {
   }
 
   // The age chips wake when a text on screen changes: each second in an order's first minute, each
-  // minute after it, and never for a chip that is not shown.
+  // minute after it, the minutes of every chip on one wake however their orders' seconds differ,
+  // and never for a chip that is not shown.
   void theAgeWakesOnlyWhenItsTextChanges_data() {
     QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<int>("chips");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<int>("mostWakes");
     QTest::addColumn<int>("fewestWakes");
-    QTest::newRow("minutes: once a minute") << 5 * 60 << true << 4 << 2;
-    QTest::newRow("first minute: each second") << 0 << true << 200 << 59;
-    QTest::newRow("not shown: never") << 5 * 60 << false << 1 << 0;
+    QTest::newRow("minutes: once a minute") << 5 * 60 << 1 << true << 4 << 2;
+    QTest::newRow("twenty chips' minutes: once a minute") << 5 * 60 << 20 << true << 4 << 2;
+    QTest::newRow("first minute: each second") << 0 << 1 << true << 200 << 59;
+    QTest::newRow("not shown: never") << 5 * 60 << 1 << false << 1 << 0;
   }
   void theAgeWakesOnlyWhenItsTextChanges() {
     QFETCH(int, ageSeconds);
+    QFETCH(int, chips);
     QFETCH(bool, shown);
     QFETCH(int, mostWakes);
     QFETCH(int, fewestWakes);
@@ -373,10 +389,20 @@ class OrderQueueScreenTest : public QObject {
     extra.push_back(deviceClockProvider.overrideWithValue(static_cast<const platform::Clock*>(&clock)));
     extra.push_back(sessionSchedulerProvider.overrideWithValue(static_cast<platform::Scheduler*>(&scheduler)));
     ScreenFixture f(ScreenOptions{.signedIn = false, .overrides = std::move(extra)});
-    auto* chip = new OrderAgeChip(clock.now().addSecs(-ageSeconds), appFont(12), QString(), f.window.get());
-    chip->setVisible(shown);
-    const QString before = chip->text();
+    auto* box = new QWidget(f.window.get());
+    auto* column = new QVBoxLayout(box);
+    QList<OrderAgeChip*> ages;
+    QList<QDateTime> created;
+    // Orders three seconds apart: each chip's minute ends at another second.
+    for (int i = 0; i < chips; ++i) {
+      created.append(clock.now().addSecs(-ageSeconds - 3 * i));
+      ages.append(new OrderAgeChip(created.last(), appFont(12), QString(), box));
+      column->addWidget(ages.last());
+    }
+    box->setGeometry(0, 0, 200, 24 * chips);
+    box->setVisible(shown);
     QCoreApplication::processEvents();
+    const QString before = ages.first()->text();
     scheduler.timersSet = 0;
     // Three minutes, a second at a time.
     for (int second = 0; second < 180; ++second) {
@@ -385,10 +411,13 @@ class OrderQueueScreenTest : public QObject {
     }
     QVERIFY2(scheduler.timersSet <= mostWakes && scheduler.timersSet >= fewestWakes,
              qPrintable(QString::number(scheduler.timersSet)));
-    if (shown) QVERIFY(chip->text() != before);
-    chip->show();
-    QTRY_COMPARE(chip->text(), orderAgeText(l10nOf(chip), clock.now().addSecs(-ageSeconds - 180), clock.now()));
-    delete chip;
+    if (shown) QVERIFY(ages.first()->text() != before);
+    box->show();
+    f.settle();
+    for (int i = 0; i < chips; ++i) {
+      QVERIFY2(showsAgeOf(ages.at(i), QString(), created.at(i), clock.now()), qPrintable(ages.at(i)->text()));
+    }
+    delete box;
   }
 
   // Only the ages in view of their scroll area tick: one scrolled out keeps its text, and shows
@@ -475,7 +504,7 @@ class OrderQueueScreenTest : public QObject {
   }
 
   // Chips of every age, changing at different seconds, each show their age and tone right at the
-  // second it changes, while others come and go: one is deleted on the way, one hidden and shown
+  // second it changes (a new minute after the first within a minute of it), while others come and go: one is deleted on the way, one hidden and shown
   // again, one built late.
   void agesOfManyChipsAreRightAtEverySecond() {
     platform::VirtualScheduler clock;
@@ -513,7 +542,8 @@ class OrderQueueScreenTest : public QObject {
       QCoreApplication::processEvents();
       for (const Aged& aged : std::as_const(chips)) {
         if (!aged.chip || !aged.chip->isVisible()) continue;
-        QCOMPARE(aged.chip->text(), QStringLiteral("· ") + orderAgeText(l10nOf(aged.chip), aged.created, clock.now()));
+        QVERIFY2(showsAgeOf(aged.chip, QStringLiteral("· "), aged.created, clock.now()),
+                 qPrintable(aged.chip->text() + QStringLiteral(" at ") + QString::number(second)));
         QCOMPARE(aged.chip->isOverdue(), aged.created.msecsTo(clock.now()) >= OrderAgeChip::overdueAfterMs);
       }
     }
@@ -720,6 +750,40 @@ class OrderQueueScreenTest : public QObject {
     QTRY_VERIFY(!card->header()->isNarrow());
     card->resize(260, 300);
     QTRY_VERIFY(card->header()->isNarrow());
+    delete card;
+  }
+
+  // A repaint of part of a card (an age chip's tick, a corner) paints there what the whole card
+  // painted anew does.
+  void aCardPaintedInPartLooksAsPaintedWhole_data() {
+    QTest::addColumn<QString>("part");
+    QTest::newRow("under an age chip") << "age";
+    QTest::newRow("over a round corner") << "corner";
+    QTest::newRow("along the outline") << "edge";
+  }
+  void aCardPaintedInPartLooksAsPaintedWhole() {
+    QFETCH(QString, part);
+    ScreenFixture f(ScreenOptions{.locale = QLocale(QLocale::English)});
+    auto* card = new TableOrdersCard(QStringLiteral("12"), std::nullopt,
+                                     {fakeOrder("a", "12", "PENDING"), fakeOrder("b", "12", "PENDING")}, {},
+                                     f.window.get());
+    card->resize(420, 400);
+    card->show();
+    f.settle();
+    QWidget* age = nullptr;
+    QTRY_VERIFY((age = card->findChild<OrderAgeChip*>()) && age->isVisible());
+    const QRect ageRect(age->mapTo(card, QPoint()), age->size());
+    const QRect place = part == QLatin1String("age")      ? ageRect
+                        : part == QLatin1String("corner") ? QRect(0, 0, 24, 24)
+                                                          : QRect(0, ageRect.top(), 12, ageRect.height());
+    const auto painted = [card](const QRegion& region) {
+      QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      // The region's corner goes to the offset: the same place as in the card.
+      card->render(&image, region.boundingRect().topLeft(), region, QWidget::DrawWindowBackground);
+      return image;
+    };
+    QCOMPARE(painted(QRegion(place)).copy(place), painted(QRegion(card->rect())).copy(place));
     delete card;
   }
 

@@ -22,13 +22,9 @@ namespace corvel {
 
 // One timer per scheduler for every chip on it, set for the next moment a chip on screen changes
 // its text: each second while one is in its first minute, each minute after. The chips wait in
-// the order of the moment they are served, so that a tick visits only the chips whose text changes
-// then. A change to a new whole minute after the first is served on the ticker's minute: the first
-// such change fixes its second, and every later one waits for that second of its minute, so that
-// one wake a minute serves them all, however their orders' seconds differ. The end of the first
-// minute and the turn to overdue are served at once. A chip off screen when its turn comes leaves
-// the queue: it catches up when it is painted, and then takes its place again. The timer stops
-// with the last chip.
+// the order of their next change, so that a tick visits only the chips whose text changes then.
+// A chip off screen when its turn comes leaves the queue: it catches up when it is painted, and
+// then takes its place again. The timer stops with the last chip.
 class OrderAgeTicker {
  public:
   static void add(platform::Scheduler& scheduler, OrderAgeChip* chip) {
@@ -52,7 +48,7 @@ class OrderAgeTicker {
     const auto found = tickers().constFind(&scheduler);
     if (found == tickers().constEnd()) return;
     found.value()->enqueue(chip);
-    found.value()->schedule(chip->queuedAt_);
+    found.value()->schedule(chip->nextChangeMs_);
   }
 
  private:
@@ -63,21 +59,11 @@ class OrderAgeTicker {
     return all;
   }
 
-  // When the chip's next change is served: at once, or on the ticker's minute.
-  qint64 servedAt(const OrderAgeChip* chip) {
-    const qint64 change = chip->nextChangeMs_;
-    if (change == never || chip->changesAtOnce_) return change;
-    constexpr qint64 minute = 60'000;
-    if (minuteSecond_ < 0) minuteSecond_ = change % minute;
-    return change + ((minuteSecond_ - change % minute) % minute + minute) % minute;
-  }
-
   void enqueue(OrderAgeChip* chip) {
-    const qint64 at = servedAt(chip);
-    if (chip->queuedAt_ == at) return;
+    if (chip->queuedAt_ == chip->nextChangeMs_) return;
     dequeue(chip);
-    if (at == never) return;
-    chip->queuedAt_ = at;
+    if (chip->nextChangeMs_ == never) return;
+    chip->queuedAt_ = chip->nextChangeMs_;
     queue_.emplace(chip->queuedAt_, chip);
   }
 
@@ -124,10 +110,7 @@ class OrderAgeTicker {
   platform::Scheduler& scheduler_;
   const platform::Clock* clock_;
   int chips_ = 0;
-  // The ticker's minute: the milliseconds into a minute at which it serves the minutes' changes,
-  // -1 until the first.
-  qint64 minuteSecond_ = -1;
-  // (when served, chip) of the chips shown when they last changed.
+  // (next change, chip) of the chips shown when they last changed.
   std::set<std::pair<qint64, OrderAgeChip*>> queue_;
   platform::TimerHandle timer_;
   qint64 wakeAt_ = never;
@@ -159,9 +142,6 @@ void OrderAgeChip::rebuild() {
   const QDateTime now = clock_->now().toUTC();
   const qint64 wait = msUntilOrderAgeChanges(createdAt_, now);
   nextChangeMs_ = wait < 0 ? never : now.toMSecsSinceEpoch() + wait;
-  // The end of the first minute and the turn to overdue show at once; a later minute may wait.
-  const qint64 ageAtChange = nextChangeMs_ == never ? 0 : nextChangeMs_ - createdAt_.toMSecsSinceEpoch();
-  changesAtOnce_ = ageAtChange <= 60'000 || ageAtChange == overdueAfterMs;
   const bool overdue = createdAt_.isValid() && createdAt_.msecsTo(now) >= overdueAfterMs;
   if (!built_ || overdue != overdue_) {
     overdue_ = overdue;

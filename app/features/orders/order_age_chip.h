@@ -1,10 +1,9 @@
 #pragma once
 // The ticking age of an order: the prefix and the time since its creation on the device clock,
 // brought up to date by one ticker that all chips of a scheduler share, when the text of a chip on
-// screen changes (each second in an order's first minute; each minute after it, all chips' minutes
-// on one wake of the ticker, so a new minute may show up to a minute late; a chip scrolled out of
-// sight is brought up to date when it is painted again), and repainted only when its text or tone
-// changes. Its texts come from the localization it found when built, looked up again on a
+// screen changes (each second in an order's first minute, each minute after it; a chip scrolled
+// out of sight is brought up to date when it is painted again), and repainted only when its text
+// or tone changes. Its texts come from the localization it found when built, looked up again on a
 // language change. From exactly ten minutes on it is bold and red, before that regular and
 // grey; one line, cut with an ellipsis.
 
@@ -63,7 +62,6 @@ class OrderAgeChip final : public ElidedLabel {
   bool built_ = false;
   const AppLocalizations* l10n_;
   qint64 nextChangeMs_ = 0;  // when its text changes, on the device clock (ms since the epoch)
-  bool changesAtOnce_ = true;  // that change is served when due, not on the ticker's minute
   qint64 queuedAt_ = never;  // its place in the ticker's queue, never when it is not in it
   mutable QChar widest_;     // the widest digit in the font, null until measured
   mutable QString steady_;

@@ -76,16 +76,9 @@ class CountingScheduler final : public platform::Scheduler {
   platform::Scheduler& inner_;
 };
 
-// Whether an age chip shows the age of an order created at `created` as it may at `now`: the age
-// then, or, for a new minute after the first that is not the turn to overdue, the age of up to a
-// minute before (the chips' minutes change on one shared wake a minute).
+// Whether an age chip shows the age at `now` of an order created at `created`, after its prefix.
 bool showsAgeOf(const OrderAgeChip* chip, const QString& prefix, const QDateTime& created, const QDateTime& now) {
-  const auto ageAt = [&](const QDateTime& at) -> QString { return prefix + orderAgeText(l10nOf(chip), created, at); };
-  if (chip->text() == ageAt(now)) return true;
-  const QDateTime before = now.addMSecs(-59'999);
-  const bool turnsOverdue =
-      created.msecsTo(before) < OrderAgeChip::overdueAfterMs && created.msecsTo(now) >= OrderAgeChip::overdueAfterMs;
-  return created.msecsTo(before) >= 60'000 && !turnsOverdue && chip->text() == ageAt(before);
+  return chip->text() == prefix + orderAgeText(l10nOf(chip), created, now);
 }
 
 // The store events of the test: what it adds reaches every listener.
@@ -364,8 +357,8 @@ class OrderQueueScreenTest : public QObject {
   }
 
   // The age chips wake when a text on screen changes: each second in an order's first minute, each
-  // minute after it, the minutes of every chip on one wake however their orders' seconds differ,
-  // and never for a chip that is not shown.
+  // minute after it (one wake for the chips whose minutes change at the same second, one for each
+  // second at which one does), and never for a chip that is not shown.
   void theAgeWakesOnlyWhenItsTextChanges_data() {
     QTest::addColumn<int>("ageSeconds");
     QTest::addColumn<int>("chips");
@@ -373,7 +366,7 @@ class OrderQueueScreenTest : public QObject {
     QTest::addColumn<int>("mostWakes");
     QTest::addColumn<int>("fewestWakes");
     QTest::newRow("minutes: once a minute") << 5 * 60 << 1 << true << 4 << 2;
-    QTest::newRow("twenty chips' minutes: once a minute") << 5 * 60 << 20 << true << 4 << 2;
+    QTest::newRow("twenty chips' minutes: once a minute each") << 5 * 60 << 20 << true << 64 << 40;
     QTest::newRow("first minute: each second") << 0 << 1 << true << 200 << 59;
     QTest::newRow("not shown: never") << 5 * 60 << 1 << false << 1 << 0;
   }
@@ -504,7 +497,7 @@ class OrderQueueScreenTest : public QObject {
   }
 
   // Chips of every age, changing at different seconds, each show their age and tone right at the
-  // second it changes (a new minute after the first within a minute of it), while others come and go: one is deleted on the way, one hidden and shown
+  // second it changes, while others come and go: one is deleted on the way, one hidden and shown
   // again, one built late.
   void agesOfManyChipsAreRightAtEverySecond() {
     platform::VirtualScheduler clock;

@@ -17,6 +17,7 @@
 #include <QtGlobal>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -38,6 +39,8 @@ class JsonFormatError : public std::runtime_error, public platform::NotRetried {
 // One JSON object of the model `model` (a name such as "Staff" that the errors carry).
 class JsonReader {
  public:
+  using Value = nlohmann::json;
+
   // Fails unless json is an object. The value must outlive the reader.
   JsonReader(const nlohmann::json& json, QString model);
 
@@ -50,6 +53,9 @@ class JsonReader {
   QString requiredText(const char* key) const;
   std::optional<QString> optionalText(const char* key) const;
   QString text(const char* key, const QString& fallback = {}) const { return optionalText(key).value_or(fallback); }
+  // The text of the key as optionalText reads it; a text equal to one of `known` (each only ASCII)
+  // is that very text, shared rather than made anew.
+  std::optional<QString> optionalKnownText(const char* key, std::span<const QString> known) const;
 
   bool boolean(const char* key, bool fallback = false) const;
 

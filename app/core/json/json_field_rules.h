@@ -21,7 +21,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -65,43 +64,24 @@ auto required(const In& in, const char* key) {
   return value;
 }
 
-// Whether the UTF-8 bytes are those of `text`, which holds only ASCII.
-inline bool isAsciiText(QByteArrayView bytes, const QString& text) {
-  if (bytes.size() != text.size()) return false;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (static_cast<char16_t>(static_cast<unsigned char>(bytes[i])) != text[i].unicode()) return false;
-  }
-  return true;
-}
-
-// The text of `key` as optionalText reads it; a text equal to one of `known` (each only ASCII) is
-// that very text, shared instead of made anew.
-template <typename In, typename Value, typename Known>
-QString textOf(const In& in, const char* key, const Value& value, const Known& known) {
+template <typename In, typename Value>
+QString textOf(const In& in, const char* key, const Value& value, bool shared = false) {
   if (!Ops<In>::isText(value)) in.fail(key, QStringLiteral("is not a text"));
   std::string scratch;
   const QByteArrayView bytes = Ops<In>::utf8(value, scratch);
-  for (const QString& text : known) {
-    if (isAsciiText(bytes, text)) return text;
-  }
-  return boundedJsonText(bytes);
-}
-
-template <typename In, typename Known>
-std::optional<QString> optionalKnownText(const In& in, const char* key, const Known& known) {
-  const auto value = in.find(key);
-  if (!value) return std::nullopt;
-  return textOf(in, key, *value, known);
+  return shared ? sharedJsonText(bytes) : boundedJsonText(bytes);
 }
 
 template <typename In>
-std::optional<QString> optionalText(const In& in, const char* key) {
-  return optionalKnownText(in, key, std::initializer_list<QString>{});
+std::optional<QString> optionalText(const In& in, const char* key, bool shared = false) {
+  const auto value = in.find(key);
+  if (!value) return std::nullopt;
+  return textOf(in, key, *value, shared);
 }
 
 template <typename In>
 QString requiredText(const In& in, const char* key) {
-  return textOf(in, key, *required(in, key), std::initializer_list<QString>{});
+  return textOf(in, key, *required(in, key));
 }
 
 template <typename In>

@@ -4,9 +4,12 @@
 #include "app/core/json/json_text_limit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace corvel {
@@ -28,6 +31,45 @@ QString boundedJsonText(QByteArrayView bytes) {
 
 QString boundedJsonText(const nlohmann::json& text) {
   return boundedJsonText(QByteArrayView(text.get_ref<const std::string&>()));
+}
+
+namespace {
+
+// The short texts made last by sharedJsonText on this thread, each in the place of a hash of its
+// bytes: a list of orders repeats its statuses, dishes and options line after line.
+class SharedTexts {
+ public:
+  QString take(QByteArrayView bytes) {
+    if (bytes.size() > maxBytes) return boundedJsonText(bytes);
+    quint32 hash = 2166136261u;  // FNV-1a
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    Entry& entry = entries_[hash % entryCount];
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (entry.size != bytes.size() || std::memcmp(entry.bytes.data(), bytes.data(), size) != 0) {
+      entry.text = QString::fromUtf8(bytes.data(), bytes.size());
+      entry.size = bytes.size();
+      std::memcpy(entry.bytes.data(), bytes.data(), size);
+    }
+    return entry.text;
+  }
+
+ private:
+  static constexpr qsizetype maxBytes = 48;
+  static constexpr quint32 entryCount = 256;
+  struct Entry {
+    qsizetype size = -1;
+    std::array<char, maxBytes> bytes{};
+    QString text;
+  };
+  std::array<Entry, entryCount> entries_;
+};
+
+}  // namespace
+
+QString sharedJsonText(QByteArrayView bytes) {
+  thread_local std::unique_ptr<SharedTexts> texts;
+  if (!texts) texts = std::make_unique<SharedTexts>();
+  return texts->take(bytes);
 }
 
 template <>
@@ -76,8 +118,8 @@ std::optional<QString> JsonReader::optionalText(const char* key) const {
   return json_rules::optionalText(*this, key);
 }
 
-std::optional<QString> JsonReader::optionalKnownText(const char* key, std::span<const QString> known) const {
-  return json_rules::optionalKnownText(*this, key, known);
+std::optional<QString> JsonReader::optionalSharedText(const char* key) const {
+  return json_rules::optionalText(*this, key, true);
 }
 
 QString JsonReader::requiredText(const char* key) const {

@@ -17,7 +17,6 @@
 #include <QtGlobal>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -53,9 +52,13 @@ class JsonReader {
   QString requiredText(const char* key) const;
   std::optional<QString> optionalText(const char* key) const;
   QString text(const char* key, const QString& fallback = {}) const { return optionalText(key).value_or(fallback); }
-  // The text of the key as optionalText reads it; a text equal to one of `known` (each only ASCII)
-  // is that very text, shared rather than made anew.
-  std::optional<QString> optionalKnownText(const char* key, std::span<const QString> known) const;
+  // The text of the key as optionalText reads it, for the values that repeat from model to model
+  // (statuses, names of dishes): a short text read so before on this thread is that very text,
+  // shared rather than made anew.
+  std::optional<QString> optionalSharedText(const char* key) const;
+  QString sharedText(const char* key, const QString& fallback = {}) const {
+    return optionalSharedText(key).value_or(fallback);
+  }
 
   bool boolean(const char* key, bool fallback = false) const;
 

@@ -15,5 +15,8 @@ inline constexpr qsizetype maxJsonTextBytes = 16 * 1024;
 QString boundedJsonText(const nlohmann::json& text);
 // The same of a text's UTF-8 bytes.
 QString boundedJsonText(QByteArrayView bytes);
+// The same; a short text made so before on this thread (and not pushed out since) is that very
+// text, shared rather than made anew.
+QString sharedJsonText(QByteArrayView bytes);
 
 }  // namespace corvel

@@ -138,7 +138,10 @@ void JsonTextReader::fail(const char* key, const QString& problem) const {
 
 bool JsonTextReader::isKey(const JsonTextValue& name, QByteArrayView wanted) const {
   const JsonToken& token = name.token();
-  if (!token.escaped) return token.size == wanted.size() && name.bytes() == wanted;
+  if (!token.escaped) {
+    return token.size == wanted.size() &&
+           std::memcmp(name.bytes().data(), wanted.data(), static_cast<std::size_t>(wanted.size())) == 0;
+  }
   std::string scratch;
   return textBytes(name, scratch) == wanted;
 }
@@ -164,8 +167,8 @@ std::optional<QString> JsonTextReader::optionalText(const char* key) const {
   return json_rules::optionalText(*this, key);
 }
 
-std::optional<QString> JsonTextReader::optionalKnownText(const char* key, std::span<const QString> known) const {
-  return json_rules::optionalKnownText(*this, key, known);
+std::optional<QString> JsonTextReader::optionalSharedText(const char* key) const {
+  return json_rules::optionalText(*this, key, true);
 }
 
 bool JsonTextReader::boolean(const char* key, bool fallback) const {

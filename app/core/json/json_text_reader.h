@@ -18,7 +18,6 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -88,7 +87,10 @@ class JsonTextReader {
   QString requiredText(const char* key) const;
   std::optional<QString> optionalText(const char* key) const;
   QString text(const char* key, const QString& fallback = {}) const { return optionalText(key).value_or(fallback); }
-  std::optional<QString> optionalKnownText(const char* key, std::span<const QString> known) const;
+  std::optional<QString> optionalSharedText(const char* key) const;
+  QString sharedText(const char* key, const QString& fallback = {}) const {
+    return optionalSharedText(key).value_or(fallback);
+  }
   bool boolean(const char* key, bool fallback = false) const;
   qint64 requiredInteger(const char* key) const;
   std::optional<qint64> optionalInteger(const char* key) const;

@@ -3,22 +3,8 @@
 #include "app/core/json/json_reader.h"
 #include "app/core/json/json_text_reader.h"
 
-#include <array>
-
 namespace corvel {
 namespace {
-
-// The texts that the statuses and methods of every order and line repeat: read, they are these
-// very texts, held once.
-const std::array<QString, 9> knownWords{
-    QStringLiteral("PENDING"),   QStringLiteral("PREPARING"), QStringLiteral("READY"),
-    QStringLiteral("COMPLETED"), QStringLiteral("CANCELLED"), QStringLiteral("PAID"),
-    QStringLiteral(""),          QStringLiteral("CASH"),      QStringLiteral("TRANSFER")};
-
-template <typename In>
-QString knownText(const In& in, const char* key, const QString& fallback = {}) {
-  return in.optionalKnownText(key, knownWords).value_or(fallback);
-}
 
 // A text that is empty counts as none.
 template <typename In>
@@ -35,7 +21,7 @@ OrderItemOption readOption(const In& in) {
   (void)in.optionalText(in.find("option_id") ? "option_id" : "id");
   (void)in.optionalInteger("price_delta");
   OrderItemOption option;
-  option.name = in.find("option_name") ? in.text("option_name") : in.text("name");
+  option.name = in.find("option_name") ? in.sharedText("option_name") : in.sharedText("name");
   return option;
 }
 
@@ -43,11 +29,11 @@ template <typename In>
 OrderItem readItem(const In& in) {
   OrderItem item;
   item.id = in.requiredText("id");
-  item.menuItemId = in.text("menu_item_id");
-  item.name = in.find("item_name") ? in.text("item_name") : in.text("name");
+  item.menuItemId = in.sharedText("menu_item_id");
+  item.name = in.find("item_name") ? in.sharedText("item_name") : in.sharedText("name");
   item.quantity = in.integer("quantity", item.quantity);
   item.price = in.find("item_price") ? in.money("item_price") : in.money("price");
-  item.status = knownText(in, "status", item.status);
+  item.status = in.sharedText("status", item.status);
   item.note = in.optionalText("note");
   item.options = in.list("options", [](const auto& option) {
     return readOption(In(option, QStringLiteral("OrderItemOption")));
@@ -61,10 +47,10 @@ Order readOrder(const In& in) {
   order.id = in.requiredText("id");
   order.orderNumber = in.find("order_number") ? in.textForm("order_number") : order.id;
   if (in.find("table_number")) order.tableNumber = in.textForm("table_number");
-  order.tableId = in.optionalText("table_id");
-  order.sessionId = in.optionalText("session_id");
-  order.status = knownText(in, "status", order.status);
-  order.paymentStatus = knownText(in, "payment_status", order.paymentStatus);
+  order.tableId = in.optionalSharedText("table_id");
+  order.sessionId = in.optionalSharedText("session_id");
+  order.status = in.sharedText("status", order.status);
+  order.paymentStatus = in.sharedText("payment_status", order.paymentStatus);
   order.totalAmount = in.money("total_amount");
   order.shippingFee = in.money("shipping_fee");
   order.isRemote = in.boolean("is_remote");
@@ -77,7 +63,7 @@ Order readOrder(const In& in) {
   order.cancelReasonCode = in.text("cancel_reason_code");
   order.cancelReason = in.text("cancel_reason");
   order.processedBy = in.text("processed_by");
-  order.paymentMethod = knownText(in, "payment_method");
+  order.paymentMethod = in.sharedText("payment_method");
   order.subtotal = in.truncatedInteger("subtotal");
   order.discountAmount = in.truncatedInteger("discount_amount");
   order.note = in.text("note");

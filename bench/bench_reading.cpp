@@ -3,8 +3,8 @@
 // the client does, then groups them for the order queue and for the kitchen board: the time per
 // order of each step, the best of a few rounds; and reads the same reply again beside the list it
 // gave, as a reload that brings nothing new does; and, beside them, the full reading through one
-// document of the whole reply. Fails when the reply does not read back as N orders, or when the
-// reading again reads an order anew.
+// document of the whole reply; and the heap that the orders read take while they are held. Fails
+// when the reply does not read back as N orders, or when the reading again reads an order anew.
 
 #include "app/core/json/json_list_items.h"
 #include "app/core/l10n/app_localizations.h"
@@ -17,7 +17,11 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
+#include <optional>
 #include <string>
 
 using namespace corvel;
@@ -36,6 +40,16 @@ constexpr int rounds = 5;
 }
 [[gnu::noinline]] QList<Order> readWhole(const QByteArray& body) {
   return parseActiveOrdersReply(platform::http::decodeBody(body));
+}
+
+// The bytes the heap holds in use; none where the C library does not tell.
+std::optional<double> heapInUse() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+  return std::nullopt;
+#endif
 }
 
 int runReading(const BenchArgs& args) {
@@ -75,6 +89,12 @@ int runReading(const BenchArgs& args) {
     kitchen = std::min(kitchen, static_cast<double>(boarded - grouped));
   }
   if (args.n > 0 && (groups == 0 || lines == 0)) return fail(QStringLiteral("nothing grouped"));
+  // The heap that the orders of one reading hold (their list, lines, options and texts).
+  std::optional<double> heldBytes;
+  if (const std::optional<double> before = heapInUse()) {
+    const OrderList held = readFirst(body);
+    if (const std::optional<double> after = heapInUse()) heldBytes = *after - *before;
+  }
   const double perOrder = args.n > 0 ? 1e3 * args.n : 1;  // ns → µs per order
   printResult(QStringLiteral("reply_kib"), static_cast<double>(body.size()) / 1024.0, QStringLiteral("KiB"));
   printResult(QStringLiteral("parse_us_per_order"), parse / perOrder, QStringLiteral("us"));
@@ -85,6 +105,11 @@ int runReading(const BenchArgs& args) {
   printResult(QStringLiteral("queue_group_us_per_order"), queue / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("kitchen_group_us_per_order"), kitchen / perOrder, QStringLiteral("us"));
   printResult(QStringLiteral("reading_us_per_order"), (parse + queue + kitchen) / perOrder, QStringLiteral("us"));
+  if (heldBytes && args.n > 0) {
+    printResult(QStringLiteral("held_heap_bytes_per_order"), *heldBytes / args.n, QStringLiteral("B"));
+  }
+  printResult(QStringLiteral("order_sizeof"), sizeof(Order), QStringLiteral("B"));
+  printResult(QStringLiteral("line_sizeof"), sizeof(OrderItem), QStringLiteral("B"));
   return 0;
 }
 

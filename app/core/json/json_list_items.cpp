@@ -2,6 +2,11 @@
 
 #include "platform/http/http_response.h"
 
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <string>
+
 namespace corvel {
 namespace {
 
@@ -19,11 +24,45 @@ int hexValue(char c) {
   return -1;
 }
 
+unsigned codeUnitAt(const char* at) {
+  unsigned unit = 0;
+  for (int i = 0; i < 4; ++i) unit = unit * 16 + static_cast<unsigned>(hexValue(at[i]));
+  return unit;
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
 // A strict reader of one JSON text that walks it once, remembering the spans of the items of the
 // list it is asked for. Every step returns false at the first byte it does not take.
 class Scanner {
  public:
-  explicit Scanner(QByteArrayView text) : at_(text.data()), end_(text.data() + text.size()) {}
+  explicit Scanner(QByteArrayView text) : begin_(text.data()), at_(text.data()), end_(text.data() + text.size()) {}
+
+  // The whole text is one value; its tokens go to `tokens`.
+  bool tokens(std::vector<JsonToken>& tokens) {
+    if (static_cast<quint64>(end_ - begin_) > std::numeric_limits<quint32>::max()) return false;
+    tokens_ = &tokens;
+    skipSpace();
+    if (!value()) return false;
+    skipSpace();
+    return at_ == end_;
+  }
 
   // The whole text is a list; its items go to `items`.
   bool list(QList<QByteArrayView>& items) {
@@ -93,14 +132,42 @@ class Scanner {
   bool value() {
     if (at_ == end_) return false;
     switch (*at_) {
-      case '{': return sequence('}', [this] { return string(nullptr) && colon() && value(); });
-      case '[': return array(nullptr);
-      case '"': return string(nullptr);
-      case 't': return literal("true");
-      case 'f': return literal("false");
-      case 'n': return literal("null");
-      default: return number();
+      case '{':
+        return token(JsonToken::object, [this] { return sequence('}', [this] { return text() && colon() && value(); }); });
+      case '[': return token(JsonToken::list, [this] { return array(nullptr); });
+      case '"': return text();
+      case 't': return token(JsonToken::trueValue, [this] { return literal("true"); });
+      case 'f': return token(JsonToken::falseValue, [this] { return literal("false"); });
+      case 'n': return token(JsonToken::null, [this] { return literal("null"); });
+      default: return token(JsonToken::number, [this] { return number(); });
     }
+  }
+
+  // One value read by `read`, kept as a token of `kind` when tokens are kept.
+  template <typename Read>
+  bool token(JsonToken::Kind kind, Read read) {
+    if (!tokens_) return read();
+    const std::size_t index = tokens_->size();
+    const char* start = at_;
+    tokens_->push_back(JsonToken{kind, false, static_cast<quint32>(start - begin_), 0, 0});
+    if (!read()) return false;
+    JsonToken& kept = (*tokens_)[index];
+    kept.size = static_cast<quint32>(at_ - start);
+    kept.next = static_cast<quint32>(tokens_->size());
+    return true;
+  }
+
+  // A string as a value or a key; its token spans the bytes between the quotes.
+  bool text() {
+    bool escaped = false;
+    if (!token(JsonToken::text, [this, &escaped] { return string(&escaped); })) return false;
+    if (tokens_) {
+      JsonToken& kept = tokens_->back();
+      kept.start += 1;
+      kept.size -= 2;
+      kept.escaped = escaped;
+    }
+    return true;
   }
 
   bool literal(const char* word) {
@@ -204,9 +271,35 @@ class Scanner {
   }
 
   // A string from its opening quote; `escaped`, when given, tells whether it held an escape.
+  // Skips the ASCII bytes of a string that need no look of their own, eight at a time, up to the
+  // first that does: a byte of 0x80 or above, one below 0x20, a quote or a backslash. (A test for a
+  // byte below a bound can also flag the bytes after a flagged one, never one before it: the
+  // lowest flag is the first such byte.)
+  void skipPlainBytes() {
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    constexpr quint64 quotes = '"' * ones;
+    constexpr quint64 backslashes = '\\' * ones;
+    if constexpr (std::endian::native != std::endian::little) return;  // the lowest flag comes first
+    while (end_ - at_ >= 8) {
+      quint64 bytes;
+      std::memcpy(&bytes, at_, sizeof bytes);
+      const quint64 control = (bytes - 0x20 * ones) & ~bytes;
+      const quint64 quote = ((bytes ^ quotes) - ones) & ~(bytes ^ quotes);
+      const quint64 backslash = ((bytes ^ backslashes) - ones) & ~(bytes ^ backslashes);
+      if (const quint64 flags = (bytes | control | quote | backslash) & highs; flags != 0) {
+        at_ += std::countr_zero(flags) / 8;
+        return;
+      }
+      at_ += 8;
+    }
+  }
+
   bool string(bool* escaped) {
     if (!take('"')) return false;
     while (at_ < end_) {
+      skipPlainBytes();
+      if (at_ == end_) break;
       const auto c = static_cast<unsigned char>(*at_);
       if (c == '"') {
         ++at_;
@@ -227,9 +320,11 @@ class Scanner {
     return false;
   }
 
+  const char* begin_;
   const char* at_;
   const char* end_;
   int depth_ = 0;
+  std::vector<JsonToken>* tokens_ = nullptr;
 };
 
 }  // namespace
@@ -238,6 +333,44 @@ std::optional<QList<QByteArrayView>> jsonListItems(QByteArrayView text) {
   QList<QByteArrayView> items;
   if (!Scanner(text).list(items)) return std::nullopt;
   return items;
+}
+
+void decodeJsonEscapes(QByteArrayView raw, std::string& out) {
+  out.clear();
+  out.reserve(static_cast<std::size_t>(raw.size()));
+  const char* at = raw.data();
+  const char* const end = at + raw.size();
+  while (at < end) {
+    const char* plain = at;
+    while (at < end && *at != '\\') ++at;
+    out.append(plain, static_cast<std::size_t>(at - plain));
+    if (at == end) break;
+    const char escape = at[1];
+    at += 2;
+    switch (escape) {
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        char32_t code = codeUnitAt(at);
+        at += 4;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+          code = 0x10000 + ((code - 0xD800) << 10) + (codeUnitAt(at + 2) - 0xDC00);
+          at += 6;
+        }
+        appendUtf8(out, code);
+        break;
+      }
+      default: out += escape; break;  // '"', '\\' and '/'
+    }
+  }
+}
+
+bool scanJsonTokens(QByteArrayView text, std::vector<JsonToken>& tokens) {
+  tokens.clear();
+  return Scanner(text).tokens(tokens);
 }
 
 std::optional<QList<QByteArrayView>> jsonListItemsAt(QByteArrayView text, QByteArrayView key) {

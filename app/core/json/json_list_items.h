@@ -12,7 +12,10 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QtGlobal>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace corvel {
 
@@ -24,5 +27,24 @@ std::optional<QList<QByteArrayView>> jsonListItems(QByteArrayView text);
 // the decoder keeps); the empty list when the key is missing or null; none as above, and when the
 // key holds neither a list nor null.
 std::optional<QList<QByteArrayView>> jsonListItemsAt(QByteArrayView text, QByteArrayView key);
+
+// One value of a text the same check took, in the order the text holds them: an object's keys
+// are text tokens, each before its value's tokens.
+struct JsonToken {
+  enum Kind : quint8 { null, falseValue, trueValue, number, text, list, object };
+  Kind kind;
+  bool escaped;  // a text that holds an escape
+  quint32 start;  // where its bytes start in the text (a text's after its opening quote)
+  quint32 size;   // how many bytes it spans (a text's between its quotes)
+  quint32 next;   // the index of the token after it and all it holds
+};
+
+// The tokens of the one value that `text` holds as a whole; false, as above, when the check does
+// not take it plainly (nesting is bounded from the value itself).
+bool scanJsonTokens(QByteArrayView text, std::vector<JsonToken>& tokens);
+
+// The bytes of a text token (between its quotes) with its escapes decoded, as the decoder holds
+// them; the check has taken them, so every escape is whole and every surrogate paired.
+void decodeJsonEscapes(QByteArrayView raw, std::string& out);
 
 }  // namespace corvel

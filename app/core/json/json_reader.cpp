@@ -1,12 +1,15 @@
 #include "app/core/json/json_reader.h"
 
-#include "app/core/errors/try_parse_date_time.h"
+#include "app/core/json/json_field_rules.h"
 #include "app/core/json/json_text_limit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace corvel {
@@ -19,19 +22,82 @@ std::string describe(const QString& model, const QString& key, const QString& pr
 
 }  // namespace
 
-QString boundedJsonText(const nlohmann::json& text) {
-  const std::string& bytes = text.get_ref<const std::string&>();
+QString boundedJsonText(QByteArrayView bytes) {
   // Cut on a character boundary: a UTF-8 byte that continues a character starts with 10.
-  std::size_t length = std::min(bytes.size(), static_cast<std::size_t>(maxJsonTextBytes));
+  qsizetype length = std::min(bytes.size(), maxJsonTextBytes);
   while (length < bytes.size() && length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) --length;
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(length));
+  return QString::fromUtf8(bytes.data(), length);
 }
+
+QString boundedJsonText(const nlohmann::json& text) {
+  return boundedJsonText(QByteArrayView(text.get_ref<const std::string&>()));
+}
+
+namespace {
+
+// The short texts made last by sharedJsonText on this thread, each in the place of a hash of its
+// bytes: a list of orders repeats its statuses, dishes and options line after line.
+class SharedTexts {
+ public:
+  QString take(QByteArrayView bytes) {
+    if (bytes.size() > maxBytes) return boundedJsonText(bytes);
+    quint32 hash = 2166136261u;  // FNV-1a
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    Entry& entry = entries_[hash % entryCount];
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (entry.size != bytes.size() || std::memcmp(entry.bytes.data(), bytes.data(), size) != 0) {
+      entry.text = QString::fromUtf8(bytes.data(), bytes.size());
+      entry.size = bytes.size();
+      std::memcpy(entry.bytes.data(), bytes.data(), size);
+    }
+    return entry.text;
+  }
+
+ private:
+  static constexpr qsizetype maxBytes = 48;
+  static constexpr quint32 entryCount = 256;
+  struct Entry {
+    qsizetype size = -1;
+    std::array<char, maxBytes> bytes{};
+    QString text;
+  };
+  std::array<Entry, entryCount> entries_;
+};
+
+}  // namespace
+
+QString sharedJsonText(QByteArrayView bytes) {
+  thread_local std::unique_ptr<SharedTexts> texts;
+  if (!texts) texts = std::make_unique<SharedTexts>();
+  return texts->take(bytes);
+}
+
+template <>
+struct JsonValueOps<nlohmann::json> {
+  static bool isText(const nlohmann::json& value) { return value.is_string(); }
+  static bool isBoolean(const nlohmann::json& value) { return value.is_boolean(); }
+  static bool isTrue(const nlohmann::json& value) { return value.get<bool>(); }
+  static bool isObject(const nlohmann::json& value) { return value.is_object(); }
+  static bool isList(const nlohmann::json& value) { return value.is_array(); }
+  static std::optional<JsonNumber> number(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+      return JsonNumber{.kind = JsonNumber::unsignedInteger, .unsignedValue = value.get<std::uint64_t>()};
+    }
+    if (value.is_number_integer()) return JsonNumber{.kind = JsonNumber::integer, .signedValue = value.get<qint64>()};
+    if (value.is_number()) return JsonNumber{.kind = JsonNumber::real, .realValue = value.get<double>()};
+    return std::nullopt;
+  }
+  static QByteArrayView utf8(const nlohmann::json& value, std::string&) {
+    return QByteArrayView(value.get_ref<const std::string&>());
+  }
+  static QString jsonText(const nlohmann::json& value) { return QString::fromStdString(value.dump()); }
+};
 
 JsonFormatError::JsonFormatError(QString model, QString key, const QString& problem)
     : std::runtime_error(describe(model, key, problem)), model_(std::move(model)), key_(std::move(key)) {}
 
 JsonReader::JsonReader(const nlohmann::json& json, QString model) : json_(json), model_(std::move(model)) {
-  if (!json_.is_object()) throw JsonFormatError(model_, QString(), QStringLiteral("is not a JSON object"));
+  if (!json_.is_object()) throw json_rules::notAJsonObject(model_);
 }
 
 void JsonReader::fail(const char* key, const QString& problem) const {
@@ -45,101 +111,63 @@ const nlohmann::json* JsonReader::find(const char* key) const {
 }
 
 const nlohmann::json& JsonReader::required(const char* key) const {
-  const nlohmann::json* value = find(key);
-  if (!value) fail(key, QStringLiteral("is missing"));
-  return *value;
+  return *json_rules::required(*this, key);
 }
 
 std::optional<QString> JsonReader::optionalText(const char* key) const {
-  const nlohmann::json* value = find(key);
-  if (!value) return std::nullopt;
-  if (!value->is_string()) fail(key, QStringLiteral("is not a text"));
-  return boundedJsonText(*value);
+  return json_rules::optionalText(*this, key);
+}
+
+std::optional<QString> JsonReader::optionalSharedText(const char* key) const {
+  return json_rules::optionalText(*this, key, true);
 }
 
 QString JsonReader::requiredText(const char* key) const {
-  (void)required(key);
-  return *optionalText(key);
+  return json_rules::requiredText(*this, key);
 }
 
 bool JsonReader::boolean(const char* key, bool fallback) const {
-  const nlohmann::json* value = find(key);
-  if (!value) return fallback;
-  if (!value->is_boolean()) fail(key, QStringLiteral("is not true or false"));
-  return value->get<bool>();
+  return json_rules::boolean(*this, key, fallback);
 }
 
 std::optional<qint64> JsonReader::optionalInteger(const char* key) const {
-  const nlohmann::json* value = find(key);
-  if (!value) return std::nullopt;
-  // The decoder keeps 12000.0 a decimal and holds 2^63 and above as an unsigned integer.
-  if (!value->is_number_integer()) fail(key, QStringLiteral("is not an integer"));
-  if (value->is_number_unsigned() &&
-      value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
-    fail(key, QStringLiteral("is outside the 64-bit range"));
-  }
-  return value->get<qint64>();
+  return json_rules::optionalInteger(*this, key);
 }
 
 qint64 JsonReader::requiredInteger(const char* key) const {
-  (void)required(key);
-  return *optionalInteger(key);
+  return json_rules::requiredInteger(*this, key);
 }
 
 qint64 JsonReader::truncatedInteger(const char* key, qint64 fallback) const {
-  const nlohmann::json* value = find(key);
-  if (!value) return fallback;
-  if (!value->is_number()) fail(key, QStringLiteral("is not a number"));
-  if (value->is_number_integer()) return *optionalInteger(key);
-  const double truncated = std::trunc(value->get<double>());
-  // 2^63 is exact as a double: the range is [-2^63, 2^63).
-  constexpr double limit = 9223372036854775808.0;
-  if (!(truncated >= -limit && truncated < limit)) fail(key, QStringLiteral("is outside the 64-bit range"));
-  return static_cast<qint64>(truncated);
+  return json_rules::truncatedInteger(*this, key, fallback);
 }
 
 std::optional<double> JsonReader::optionalReal(const char* key) const {
-  const nlohmann::json* value = find(key);
-  if (!value) return std::nullopt;
-  if (!value->is_number()) fail(key, QStringLiteral("is not a number"));
-  return value->get<double>();
+  return json_rules::optionalReal(*this, key);
 }
 
 std::optional<QDateTime> JsonReader::tolerantDateTime(const char* key) const {
-  const std::optional<QString> text = optionalText(key);
-  return text ? tryParseDateTime(*text) : std::nullopt;
+  return json_rules::tolerantDateTime(*this, key);
 }
 
 QString JsonReader::textForm(const char* key) const {
-  const nlohmann::json* value = find(key);
-  if (!value) return {};
-  if (value->is_string()) return QString::fromStdString(value->get_ref<const std::string&>());
-  return QString::fromStdString(value->dump());
+  return json_rules::textForm(*this, key);
 }
 
 std::optional<QDateTime> JsonReader::optionalDateTime(const char* key) const {
-  const std::optional<QString> text = optionalText(key);
-  if (!text) return std::nullopt;
-  std::optional<QDateTime> parsed = tryParseDateTime(*text);
-  if (!parsed) fail(key, QStringLiteral("is not a date and time"));
-  return parsed;
+  return json_rules::optionalDateTime(*this, key);
 }
 
 QDateTime JsonReader::requiredDateTime(const char* key) const {
-  (void)required(key);
-  return *optionalDateTime(key);
+  return json_rules::requiredDateTime(*this, key);
 }
 
 const nlohmann::json* JsonReader::optionalObject(const char* key) const {
-  const nlohmann::json* value = find(key);
-  if (value && !value->is_object()) fail(key, QStringLiteral("is not an object"));
-  return value;
+  return json_rules::optionalObject(*this, key);
 }
 
 const nlohmann::json* JsonReader::optionalList(const char* key) const {
-  const nlohmann::json* value = find(key);
-  if (value && !value->is_array()) fail(key, QStringLiteral("is not a list"));
-  return value;
+  return json_rules::optionalList(*this, key);
 }
 
 QStringList JsonReader::textsSkippingOthers(const char* key) const {

@@ -38,6 +38,8 @@ class JsonFormatError : public std::runtime_error, public platform::NotRetried {
 // One JSON object of the model `model` (a name such as "Staff" that the errors carry).
 class JsonReader {
  public:
+  using Value = nlohmann::json;
+
   // Fails unless json is an object. The value must outlive the reader.
   JsonReader(const nlohmann::json& json, QString model);
 
@@ -50,6 +52,13 @@ class JsonReader {
   QString requiredText(const char* key) const;
   std::optional<QString> optionalText(const char* key) const;
   QString text(const char* key, const QString& fallback = {}) const { return optionalText(key).value_or(fallback); }
+  // The text of the key as optionalText reads it, for the values that repeat from model to model
+  // (statuses, names of dishes): a short text read so before on this thread is that very text,
+  // shared rather than made anew.
+  std::optional<QString> optionalSharedText(const char* key) const;
+  QString sharedText(const char* key, const QString& fallback = {}) const {
+    return optionalSharedText(key).value_or(fallback);
+  }
 
   bool boolean(const char* key, bool fallback = false) const;
 

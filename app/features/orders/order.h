@@ -2,6 +2,7 @@
 // One order of the store as the service sends it, with its lines and their options. Values are
 // immutable once read; a change of status makes a new value through copyWith.
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -66,6 +67,9 @@ struct Order {
   // "id" and "created_at" (a strict ISO 8601 date-time) are required; "order_number" and
   // "table_number" are read in their text form. A wrong kind fails with JsonFormatError.
   static Order fromJson(const nlohmann::json& json);
+  // The order of the JSON text `text`, read as fromJson reads its decoded document, value for value
+  // and error for error, but without decoding it; none when the decoder does not take the text.
+  static std::optional<Order> fromJsonText(QByteArrayView text);
   // This order with the given fields replaced; every other field stays.
   Order copyWith(std::optional<QString> status = std::nullopt, std::optional<QString> paymentStatus = std::nullopt,
                  std::optional<QList<OrderItem>> items = std::nullopt) const;

@@ -38,17 +38,8 @@ HttpRequest undecodedGet(QString path, platform::http::QueryItems query = {}) {
   return request;
 }
 
-// The JSON of one item that the list's check took; none when the decoder does not take it after
-// all (the full reading then tells why).
-std::optional<nlohmann::json> itemJson(QByteArrayView item) {
-  try {
-    return nlohmann::json::parse(item.begin(), item.end());
-  } catch (const nlohmann::json::exception&) {
-    return std::nullopt;
-  }
-}
-
-// The orders of the items, each read alone or taken from `held`; none as itemJson.
+// The orders of the items, each read alone or taken from `held`; none when the decoder does not take
+// an item after all (the full reading then tells why).
 std::optional<OrderList> readOrderItems(const QList<QByteArrayView>& items, const OrderList& held) {
   QHash<OrderSource, qsizetype> heldAt;
   heldAt.reserve(held.size());
@@ -63,9 +54,9 @@ std::optional<OrderList> readOrderItems(const QList<QByteArrayView>& items, cons
       orders.appendFrom(held, *found);
       continue;
     }
-    const std::optional<nlohmann::json> json = itemJson(item);
-    if (!json) return std::nullopt;
-    orders.append(Order::fromJson(*json), source);
+    std::optional<Order> order = Order::fromJsonText(item);
+    if (!order) return std::nullopt;
+    orders.append(std::move(*order), source);
   }
   return orders;
 }

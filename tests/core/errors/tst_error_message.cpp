@@ -378,6 +378,14 @@ class TryParseDateTimeTest : public QObject {
     QTest::newRow("date only") << QStringLiteral("2025-03-09") << QDateTime(QDate(2025, 3, 9), QTime(0, 0));
     QTest::newRow("leap day") << QStringLiteral("2024-02-29T00:00:00Z") << utc(2024, 2, 29, 0, 0, 0);
 
+    QTest::newRow("two fraction digits") << QStringLiteral("2025-03-09T14:05:00.25Z") << utc(2025, 3, 9, 14, 5, 0, 250);
+    QTest::newRow("a fraction and an offset")
+        << QStringLiteral("2025-03-09T21:05:00.007+07:00") << utc(2025, 3, 9, 14, 5, 0, 7);
+    QTest::newRow("a negative offset with minutes")
+        << QStringLiteral("2025-03-09T10:35:00-03:30") << utc(2025, 3, 9, 14, 5, 0);
+    QTest::newRow("a space before Z") << QStringLiteral("2025-03-09T14:05:00 Z") << utc(2025, 3, 9, 14, 5, 0);
+    QTest::newRow("a new year by the offset") << QStringLiteral("2024-12-31T23:30:00-01:00") << utc(2025, 1, 1, 0, 30, 0);
+
     QTest::newRow("ten fraction digits") << QStringLiteral("2025-03-09T14:05:00.1234567890Z") << QDateTime();
     QTest::newRow("empty") << QString() << QDateTime();
     QTest::newRow("words") << QStringLiteral("soon") << QDateTime();
@@ -388,6 +396,12 @@ class TryParseDateTimeTest : public QObject {
     QTest::newRow("offset of 24 hours") << QStringLiteral("2025-03-09T14:05:00+24:00") << QDateTime();
     QTest::newRow("trailing text") << QStringLiteral("2025-03-09T14:05:00Z!") << QDateTime();
     QTest::newRow("a number") << QStringLiteral("1741529100") << QDateTime();
+    QTest::newRow("a point without digits") << QStringLiteral("2025-03-09T14:05:00.Z") << QDateTime();
+    QTest::newRow("second 60") << QStringLiteral("2025-03-09T14:05:60Z") << QDateTime();
+    QTest::newRow("day 0") << QStringLiteral("2025-03-00T14:05:00Z") << QDateTime();
+    QTest::newRow("offset minute 60") << QStringLiteral("2025-03-09T14:05:00+07:60") << QDateTime();
+    QTest::newRow("text after the offset") << QStringLiteral("2025-03-09T14:05:00+07:00Z") << QDateTime();
+    QTest::newRow("digits of another script") << QStringLiteral("2025-03-09T14:05:0\u0661Z") << QDateTime();
     QTest::newRow("short year") << QStringLiteral("25-03-09") << QDateTime();
   }
 

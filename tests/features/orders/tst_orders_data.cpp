@@ -340,6 +340,44 @@ class OrderListReadingTest : public QObject {
         << false
         << list(",\"id\":\"a\",\"status\":\"READY\",\"items\":[{\"id\":\"i\",\"status\":\"READY\",\"status\":\"PENDING\"}],"
                 "\"status\":\"PREPARING\"");
+    QTest::newRow("escapes in keys")
+        << false
+        << list(",\"\\u0069d\":\"a\",\"st\\u0061tus\":\"READY\",\"status\":\"PENDING\","
+                "\"items\":[{\"id\":\"i\",\"item_n\\u0061me\":\"B\\u00fan\",\"options\":[{\"option_n\\u0061me\":\"x\"}]}]");
+    QTest::newRow("a key twice, null the last time")
+        << false << list(",\"id\":\"a\",\"table_id\":\"t\",\"note\":\"x\",\"table_id\":null,\"note\":null");
+    QTest::newRow("nulls where a field is optional")
+        << false
+        << list(",\"id\":\"a\",\"order_number\":null,\"table_number\":null,\"status\":null,\"total_amount\":null,"
+                "\"is_remote\":null,\"customer_name\":null,\"customer_lat\":null,\"items\":[{\"id\":\"i\",\"quantity\":"
+                "null,\"note\":null,\"options\":null}],\"subtotal\":null,\"zalo_verified_id\":null");
+    QTest::newRow("integers at the edges")
+        << false
+        << list(",\"id\":\"a\",\"total_amount\":9223372036854775807,\"shipping_fee\":-9223372036854775808,"
+                "\"subtotal\":-0,\"discount_amount\":-9223372036854775808.9,\"order_number\":18446744073709551615,"
+                "\"table_number\":-0");
+    QTest::newRow("2^63 in an amount fails") << false << list(",\"id\":\"a\",\"total_amount\":9223372036854775808");
+    QTest::newRow("-2^63 - 1 in an amount fails")
+        << false << list(",\"id\":\"a\",\"total_amount\":-9223372036854775809");
+    QTest::newRow("2^63 truncated fails") << false << list(",\"id\":\"a\",\"subtotal\":9223372036854775807.5");
+    QTest::newRow("decimals at the edges of a double")
+        << false
+        << list(",\"id\":\"a\",\"customer_lat\":0.1,\"customer_lng\":-0.0,"
+                "\"subtotal\":1.00000000000000011102230246251565404236316680908203125,\"discount_amount\":-1.5");
+    QTest::newRow("a decimal, a list and an object in their text form")
+        << false << list(",\"id\":\"a\",\"order_number\":12.50,\"table_number\":{\"b\":[1],\"a\":true}");
+    QTest::newRow("a list and true in their text form")
+        << false << list(",\"id\":\"a\",\"order_number\":[1,\"x\"],\"table_number\":true");
+    QTest::newRow("a wrong kind after a decimal text form")
+        << false << list(",\"id\":\"a\",\"order_number\":1.5,\"is_remote\":\"yes\"");
+    QTest::newRow("a name past the bound, escaped")
+        << false << list(",\"id\":\"a\",\"customer_name\":\"" + std::string(16 * 1024 - 1, 'a') + "\\u1edf\\u00e9\"");
+    QTest::newRow("times with fractions and offsets")
+        << false
+        << QByteArray::fromStdString("[{\"id\":\"a\",\"created_at\":\"2025-03-01T08:15:00.250+07:00\"},"
+                                     "{\"id\":\"b\",\"created_at\":\"2025-03-01 08:15Z\"},"
+                                     "{\"id\":\"c\",\"created_at\":\"2025-03-01T08:15:00.123456789Z\"}]");
+    QTest::newRow("a time that is none") << false << QByteArray("[{\"id\":\"a\",\"created_at\":\"2025-03-01T08:15:60Z\"}]");
     QTest::newRow("an exponent in an amount fails") << false << list(",\"id\":\"a\",\"total_amount\":1e3");
     QTest::newRow("an exponent in a latitude") << false << list(",\"id\":\"a\",\"customer_lat\":1.05e1");
     QTest::newRow("a number beyond a double") << false << list(",\"id\":\"a\",\"subtotal\":1e400");

@@ -169,7 +169,19 @@ void NewOrderAlertCard::setAccepting(bool accepting) {
 }
 
 void NewOrderAlertCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+  const qreal ratio = devicePixelRatioF();
+  if (background_.isNull() || background_.devicePixelRatio() != ratio ||
+      background_.deviceIndependentSize() != QSizeF(size())) {
+    background_ = QPixmap((QSizeF(size()) * ratio).toSize());
+    background_.setDevicePixelRatio(ratio);
+    background_.fill(Qt::transparent);
+    QPainter p(&background_);
+    paintBackground(p);
+  }
+  QPainter(this).drawPixmap(0, 0, background_);
+}
+
+void NewOrderAlertCard::paintBackground(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF card = QRectF(rect()).adjusted(shadowSpread, shadowSpread - 2, -shadowSpread, -shadowSpread - 2);
   p.setPen(Qt::NoPen);

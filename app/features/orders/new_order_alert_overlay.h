@@ -19,11 +19,13 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QLabel;
+class QPainter;
 
 namespace corvel {
 
@@ -66,11 +68,16 @@ class NewOrderAlertCard final : public PressableInkTile {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void paintBackground(QPainter& p) const;
+
   Order order_;
   Actions actions_;
   bool accepting_ = false;
   SecondaryButton* later_;
   PrimaryButton* accept_;
+  // The shadow and the surface as last painted: the shadow's rings cover the card many times
+  // over, so they are drawn once for each size.
+  QPixmap background_;
 };
 
 // Keyed "co-bieu-ngu" while a card shows and "khong-bieu-ngu" (an empty box) otherwise: the card

@@ -49,6 +49,8 @@ constexpr std::array<TextPair, 3> chipTexts{chipAll, chipPending, chipPreparing}
 constexpr int chipHeight = 34;
 constexpr int chipPadding = 14;
 constexpr int sidePadding = 16;
+// Blocks are a store's tables, the counter and delivery.
+constexpr int keptCards = 256;
 
 QCoro::Task<> reloadQueue(QPointer<QWidget> view) {
   QPointer<platform::ProviderContainer> container = view ? platform::providerContainerOf(view) : nullptr;
@@ -197,6 +199,9 @@ OrderQueueScreen::OrderQueueScreen(QWidget* parent) : QWidget(parent), consumer_
   grid_ = new KeyedList(page);
   grid_->setObjectName(QStringLiteral("order-queue-grid"));
   grid_->buildOnlyInView();
+  // A new order puts its block first: the card of each block is kept when it leaves the view, so
+  // that coming back it takes the block's new orders instead of being built again.
+  grid_->setSparesKept(keptCards);
   pageColumn->addWidget(grid_);
   pageColumn->addStretch(1);
   scroll_->setWidget(page);

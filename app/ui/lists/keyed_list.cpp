@@ -19,9 +19,6 @@
 namespace corvel {
 namespace {
 
-// Rows kept after they left the band, at least: scrolling back a little finds them as they were.
-constexpr int sparesKept = 16;
-
 bool isExplicitlyHidden(const QWidget* widget) {
   return widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
@@ -434,7 +431,7 @@ void KeyedList::releaseRow(const QString& key, QWidget* child) {
   }
   spare_.insert(key, child);
   spareOrder_.append(key);
-  const qsizetype limit = std::max<qsizetype>(sparesKept, children_.size());
+  const qsizetype limit = std::max<qsizetype>(sparesKept_, children_.size());
   while (spareOrder_.size() > limit) {
     const QString oldest = spareOrder_.takeFirst();
     spareHidden_.remove(oldest);

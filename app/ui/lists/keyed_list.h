@@ -40,6 +40,9 @@ class KeyedList : public QWidget {
   // first setItems.
   void buildOnlyInView();
   bool onlyInView() const { return band_ != nullptr; }
+  // How many rows that left the band keep their widgets for when they come back (16 unless set;
+  // never fewer than the rows built). A list of a few costly rows that change places keeps them all.
+  void setSparesKept(int count) { sparesKept_ = count; }
 
   // 1: a column; more: a grid of equal columns filled row by row.
   void setColumns(int columns);
@@ -103,6 +106,7 @@ class KeyedList : public QWidget {
   QHash<QString, QPointer<QWidget>> spare_;
   QStringList spareOrder_;
   QSet<QString> spareHidden_;  // spare rows that were hidden before they left
+  int sparesKept_ = 16;
   QList<QPointer<QWidget>> watched_;
   QPointer<QWidget> viewport_;
   bool updatingBand_ = false;

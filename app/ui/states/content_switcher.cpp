@@ -54,13 +54,17 @@ void CrossFadeSwitcher::setChild(QWidget* child) {
   if (child == child_) return;
   QWidget* old = child_;
   const bool sameKey = old && child && old->objectName() == child->objectName();
-  inMs_ = static_cast<int>(motionDuration(this, motion_.in).count());
-  outMs_ = static_cast<int>(motionDuration(this, motion_.out).count());
   // A switcher that shows nothing of itself (scrolled out of its list, covered) switches at once:
   // nobody would see its snapshots, and a grab() lays out and walks the whole window, so in a long
   // list every unseen switch of a child that is not SelfPainting cost as much as the window holds.
-  const bool animate =
-      old && child && !sameKey && isVisible() && (inMs_ > 0 || outMs_ > 0) && !visibleRegion().isEmpty();
+  const bool seen = old && child && !sameKey && isVisible() && !visibleRegion().isEmpty();
+  // Whether motion is reduced is looked up through every ancestor: only a switch that shows asks
+  // (a first child, as a new row makes it, never does).
+  if (seen) {
+    inMs_ = static_cast<int>(motionDuration(this, motion_.in).count());
+    outMs_ = static_cast<int>(motionDuration(this, motion_.out).count());
+  }
+  const bool animate = seen && (inMs_ > 0 || outMs_ > 0);
 
   if (animate) {
     // What shows now leaves: the old child as it stands (its snapshot if it is still entering).

@@ -594,6 +594,32 @@ class OrderQueueScreenTest : public QObject {
     QVERIFY(builtCards(*f) < 60);
   }
 
+  // A card that new first orders sent out of view comes back as the card it was, given its
+  // block's orders, not built again: a busy store moves every table's card to the top in turn.
+  void aCardOutOfViewAndBackIsTheSameCard() {
+    QList<Order> orders;
+    for (int table = 1; table <= 60; ++table) {
+      orders.append(fakeOrder(QStringLiteral("o%1").arg(table), QString::number(table), "PENDING"));
+    }
+    auto f = onFakes(orders, {800, 800});
+    auto* screen = qobject_cast<OrderQueueScreen*>(f->topPage());
+    QVERIFY(screen);
+    const QString firstKey = QStringLiteral("khoi:1");
+    QTRY_VERIFY(screen->grid()->childFor(firstKey));
+    const QPointer<QWidget> first = screen->grid()->childFor(firstKey);
+    // Turn by turn the last block goes first, until table 1's is first again.
+    for (qsizetype turn = 0; turn < orders.size(); ++turn) {
+      fakeOrders.prepend(fakeOrders.takeLast());
+      reloadLive(*f);
+      QTRY_COMPARE(screen->grid()->keys().first(), QStringLiteral("khoi:") + *fakeOrders.first().tableNumber);
+    }
+    QCOMPARE(screen->grid()->keys().first(), firstKey);
+    QTRY_VERIFY(screen->grid()->childFor(firstKey) && screen->grid()->childFor(firstKey)->isVisibleTo(f->window.get()));
+    QVERIFY(first);
+    QCOMPARE(screen->grid()->childFor(firstKey), first.data());
+    QCOMPARE(static_cast<TableOrdersCard*>(first.data())->orders().at(0).id, QStringLiteral("o1"));
+  }
+
   // A store event repaints the chips it changes, never the card around them or the page.
   void anEventRepaintsWhatItChanged_data() {
     QTest::addColumn<QString>("type");

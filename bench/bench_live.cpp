@@ -29,6 +29,20 @@ namespace {
 
 constexpr auto eventLimit = std::chrono::seconds(30);
 
+// How long the spans cover of the time from `from` to `to` (spans that overlap count once).
+std::int64_t unionNs(std::vector<std::pair<qint64, qint64>> spans, std::int64_t from, std::int64_t to) {
+  std::sort(spans.begin(), spans.end());
+  std::int64_t covered = 0;
+  std::int64_t reached = from;
+  for (const auto& [start, end] : spans) {
+    const std::int64_t clippedEnd = std::min<std::int64_t>(end, to);
+    const std::int64_t clippedStart = std::max<std::int64_t>(start, reached);
+    if (clippedEnd > clippedStart) covered += clippedEnd - clippedStart;
+    reached = std::max(reached, clippedEnd);
+  }
+  return covered;
+}
+
 int runLive(BenchApplication& app, const BenchArgs& args) {
   const FloorScreen screen = args.screen == QLatin1String("kitchen") ? FloorScreen::kitchen : FloorScreen::queue;
   FloorBench floor(screen, args.n, false);
@@ -41,15 +55,26 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
                    &app, [&listReplies](QNetworkReply* reply) {
                      if (reply->url().path().endsWith(QLatin1String("/orders/pending"))) ++listReplies;
                    });
+  // The stand-in's answers, from each request's arrival to its last byte written: while one is
+  // being answered the open waits on the stand-in, so the open less their union is the program's.
+  std::vector<std::pair<qint64, qint64>> answers;
+  QObject::connect(&floor.service(), &devservice::DevService::answerWritten, &app,
+                   [&answers](const devservice::Request&, qint64 arrivedNs, qint64 writtenNs) {
+                     answers.emplace_back(arrivedNs, writtenNs);
+                   });
   app.timeApart(&floor.service());
   const double openCpuBefore = cpuSeconds();
   const double openStandInBefore = namedThreadsCpuSeconds(devservice::workerThreadName) + app.apartCpuSeconds();
   const std::int64_t opening = nowNs();
   floor.open();
   drainScreenWork(app);
+  const std::int64_t opened = nowNs();
   // Seeding the stand-in is not the screen's opening.
-  printResult(QStringLiteral("open_ms"), static_cast<double>(nowNs() - opening) / 1e6 - floor.seedMs(),
-              QStringLiteral("ms"));
+  const double openMs = static_cast<double>(opened - opening) / 1e6 - floor.seedMs();
+  const double answeringMs = static_cast<double>(unionNs(answers, opening, opened)) / 1e6;
+  printResult(QStringLiteral("open_ms"), openMs, QStringLiteral("ms"));
+  printResult(QStringLiteral("open_standin_answering_ms"), answeringMs, QStringLiteral("ms"));
+  printResult(QStringLiteral("open_program_ms"), std::max(0.0, openMs - answeringMs), QStringLiteral("ms"));
   const double openCpu = (cpuSeconds() - openCpuBefore) * 1000.0 - floor.seedCpuMs();
   const double openStandIn =
       (namedThreadsCpuSeconds(devservice::workerThreadName) + app.apartCpuSeconds() - openStandInBefore) * 1000.0;

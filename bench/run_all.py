@@ -83,6 +83,7 @@ for number in range(RUNS):
             note(f"{name}: of it the stand-in", size, live["cpu_per_event_standin_ms"][0], "ms")
             note(f"{name}: painted per event, median, % of window", size, live["painted_share_median"][0] * 100, "%")
             note(f"{name}: screen open with N", size, live["open_ms"][0], "ms")
+            note(f"{name}: screen open, less the stand-in's answering", size, live["open_program_ms"][0], "ms")
             note(f"{name}: screen open, CPU, program's own", size, live["open_cpu_program_ms"][0], "ms")
             note(f"{name}: screen open, CPU, of the stand-in", size, live["open_cpu_standin_ms"][0], "ms")
             per_event[(screen, size)] = live
@@ -99,7 +100,8 @@ for number in range(RUNS):
         low, high = SIZES[0], SIZES[-1]
         for screen, name in (("queue", "live events, queue"), ("kitchen", "kitchen board")):
             for figure, key in (("CPU per event, program's own", "cpu_per_event_program_ms"), ("frame to repaint, median", "latency_median_ms"),
-                                ("screen open with N", "open_ms")):
+                                ("screen open with N", "open_ms"),
+                                ("screen open, less the stand-in's answering", "open_program_ms")):
                 base = per_event[(screen, low)][key][0]
                 if base > 0:
                     ratio(f"{name}: {figure}", high, f"N={low}", per_event[(screen, high)][key][0] / base)

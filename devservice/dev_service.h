@@ -93,6 +93,10 @@ class DevService : public QObject {
 
  Q_SIGNALS:
   void requestReceived(const corvel::devservice::Request& request);
+  // A reply's last byte has gone to its socket (which encrypts and sends what it holds, at most a
+  // few pieces): the request, when it had arrived whole and when that was, on the steady clock
+  // in nanoseconds.
+  void answerWritten(const corvel::devservice::Request& request, qint64 arrivedNs, qint64 writtenNs);
   // The service listens: its port, and so its base addresses, are known from now on.
   void listening();
   void socketConnected(corvel::devservice::ServerSocket* socket);

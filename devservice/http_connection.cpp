@@ -6,11 +6,17 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 
 namespace corvel::devservice {
 namespace {
+
+qint64 steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
 constexpr qint64 maxBodySize = 64 * 1024 * 1024;
@@ -154,6 +160,7 @@ void HttpConnection::readBody() {
 
 void HttpConnection::dispatch() {
   state_ = State::waiting;
+  arrivedNs_ = steadyNs();
   service_->handleRequest(request_, Responder(this, sequence_));
 }
 
@@ -252,6 +259,7 @@ void HttpConnection::writeMore() {
   if (outgoingSent_ < outgoing_.size()) return;
   outgoing_.clear();
   outgoingSent_ = 0;
+  if (arrivedNs_ > 0) Q_EMIT service_->answerWritten(request_, std::exchange(arrivedNs_, 0), steadyNs());
   if (closeAfterReply_) {
     state_ = State::closed;
     socket_->disconnectFromHost();

@@ -45,6 +45,7 @@ class HttpConnection : public QObject {
   qint64 bodyLeft_ = 0;
   bool closeAfterReply_ = false;
   quint64 sequence_ = 0;
+  qint64 arrivedNs_ = 0;  // when the request being answered had arrived whole
   // The body of the reply being written, and how much of it has gone to the socket.
   QByteArray outgoing_;
   qsizetype outgoingSent_ = 0;

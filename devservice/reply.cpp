@@ -1,6 +1,7 @@
 #include "devservice/reply.h"
 
 #include "devservice/http_connection.h"
+#include "devservice/service_state.h"
 
 namespace corvel::devservice {
 namespace {
@@ -57,22 +58,48 @@ QByteArray jsonBytes(const nlohmann::json& value) {
   return text;
 }
 
-// The text that dump() gives of the entries as a list, or of an object holding that list under key.
-QByteArray listText(const std::vector<const nlohmann::json*>& entries, const std::optional<std::string>& key) {
+// The text that dump() gives of count entries as a list, or of an object holding that list under
+// key; appendEntry(text, i) appends the text of entry i.
+template <typename AppendEntry>
+QByteArray listText(std::size_t count, const std::optional<std::string>& key, AppendEntry&& appendEntry,
+                    qsizetype reserved = 0) {
   QByteArray text;
+  text.reserve(reserved);
   if (key) {
     text += '{';
     appendJson(text, nlohmann::json(*key));
     text += ':';
   }
   text += '[';
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) text += ',';
-    appendJson(text, *entries[i]);
+    appendEntry(text, i);
   }
   text += ']';
   if (key) text += '}';
   return text;
+}
+
+QByteArray listText(const std::vector<const nlohmann::json*>& entries, const std::optional<std::string>& key) {
+  return listText(entries.size(), key, [&](QByteArray& text, std::size_t i) { appendJson(text, *entries[i]); });
+}
+
+// The list of the entries from their kept texts, writing (and keeping) those that have none.
+QByteArray keptListText(std::vector<EntryTexts::Entry>& entries, EntryTexts& texts,
+                        const std::optional<std::string>& key) {
+  qsizetype kept = 0;
+  for (const EntryTexts::Entry& entry : entries) kept += entry.text.size() + 1;
+  std::vector<EntryTexts::Entry> written;
+  for (EntryTexts::Entry& entry : entries) {
+    if (!entry.text.isEmpty()) continue;
+    entry.text = jsonBytes(*entry.value);
+    kept += entry.text.size() + 1;
+    written.push_back(entry);
+  }
+  if (!written.empty()) texts.keep(written);
+  return listText(
+      entries.size(), key, [&](QByteArray& text, std::size_t i) { text += entries[i].text; },
+      kept + 2 + (key ? static_cast<qsizetype>(key->size()) + 5 : 0));
 }
 
 // A JSON reply without its body yet.
@@ -121,6 +148,35 @@ Reply Reply::jsonOf(std::shared_ptr<const nlohmann::json> snapshot, std::vector<
     };
   } else {
     reply.body = listText(entries, wrapper);
+  }
+  return reply;
+}
+
+Reply Reply::ordersOf(const ServiceState& state, std::vector<std::size_t> places, const char* key, int status) {
+  Reply reply = jsonReply(status);
+  std::vector<EntryTexts::Entry> entries;
+  entries.reserve(places.size());
+  for (std::size_t place : places) {
+    entries.push_back({&state.data().at("orders")[place], place, state.orderStamp(place), {}});
+  }
+  state.orderTexts()->look(entries);
+  std::size_t budget = inlineJsonBytes;
+  bool large = false;
+  for (auto entry = entries.begin(); entry != entries.end() && !large; ++entry) {
+    if (entry->text.isEmpty()) {
+      large = writesPast(*entry->value, budget);
+    } else if (static_cast<std::size_t>(entry->text.size()) >= budget) {
+      large = true;
+    } else {
+      budget -= static_cast<std::size_t>(entry->text.size());
+    }
+  }
+  std::optional<std::string> wrapper = key ? std::optional<std::string>(key) : std::nullopt;
+  if (large) {
+    reply.jsonText = [snapshot = state.snapshot(), texts = state.orderTexts(), entries = std::move(entries),
+                      wrapper = std::move(wrapper)]() mutable { return keptListText(entries, *texts, wrapper); };
+  } else {
+    reply.body = keptListText(entries, *state.orderTexts(), wrapper);
   }
   return reply;
 }

@@ -18,6 +18,7 @@
 namespace corvel::devservice {
 
 class HttpConnection;
+class ServiceState;
 
 struct Reply {
   int status = 200;
@@ -40,6 +41,11 @@ struct Reply {
   static Reply jsonOf(std::shared_ptr<const nlohmann::json> snapshot, const nlohmann::json& entry, int status = 200);
   static Reply jsonOf(std::shared_ptr<const nlohmann::json> snapshot, std::vector<const nlohmann::json*> entries,
                       const char* key = nullptr, int status = 200);
+  // A list of the state's "orders" entries at these places (under `key` of an object when a key
+  // is given), as jsonOf() writes it. The texts of the entries are kept for the next list, so an
+  // entry unchanged since is not written again.
+  static Reply ordersOf(const ServiceState& state, std::vector<std::size_t> places, const char* key = nullptr,
+                        int status = 200);
   // The service's error shape: {"error": {"code": code, "message": message}}.
   static Reply error(int status, const QString& code, const QString& message);
   // A reply without a body.
@@ -70,6 +76,7 @@ class Responder {
 
  private:
   friend class HttpConnection;
+class ServiceState;
   friend class DevService;
   Responder(HttpConnection* connection, quint64 sequence);
   QPointer<HttpConnection> connection_;

@@ -119,7 +119,11 @@ const nlohmann::json* storeOrderOf(const DevService& service, std::string_view s
 }
 
 nlohmann::json* storeOrderOf(DevService& service, std::string_view storeId, std::string_view orderId) {
-  // The document is this state's own from here, so the order found may be changed.
+  // The document is this state's own from here, so the order found may be changed: through the
+  // index, as a change of that order alone, else as a change of the whole.
+  if (nlohmann::json* order = service.state().orderById(orderId); order && textIn(*order, "store_id") == storeId) {
+    return order;
+  }
   if (!service.state().data()["orders"].is_array()) return nullptr;
   return const_cast<nlohmann::json*>(storeOrderOf(std::as_const(service), storeId, orderId));
 }
@@ -144,11 +148,14 @@ void addOrdersRoutes(DevService& service) {
                 storeRoute(service, [&service](const Request&, const nlohmann::json&, const QString& storeId) {
                   const ServiceState& state = service.state();
                   const std::string store = storeId.toStdString();
-                  std::vector<const nlohmann::json*> active;
-                  for (const nlohmann::json& order : listIn(state.data(), "orders")) {
-                    if (holdsText(order, "store_id", store) && isActiveOrder(order)) active.push_back(&order);
+                  const nlohmann::json& orders = listIn(state.data(), "orders");
+                  std::vector<std::size_t> active;
+                  for (std::size_t place = 0; place < orders.size(); ++place) {
+                    if (holdsText(orders[place], "store_id", store) && isActiveOrder(orders[place])) {
+                      active.push_back(place);
+                    }
                   }
-                  return Reply::jsonOf(state.snapshot(), std::move(active));
+                  return Reply::ordersOf(state, std::move(active));
                 }));
 
   // The orders created from the day "from" to the day "to" (each optional).
@@ -158,15 +165,17 @@ void addOrdersRoutes(DevService& service) {
                   const QString from = request.query.queryItemValue(QStringLiteral("from"));
                   const QString to = request.query.queryItemValue(QStringLiteral("to"));
                   const std::string store = storeId.toStdString();
-                  std::vector<const nlohmann::json*> orders;
-                  for (const nlohmann::json& order : listIn(state.data(), "orders")) {
+                  const nlohmann::json& orders = listIn(state.data(), "orders");
+                  std::vector<std::size_t> places;
+                  for (std::size_t place = 0; place < orders.size(); ++place) {
+                    const nlohmann::json& order = orders[place];
                     const auto created = order.find("created_at");
                     if (holdsText(order, "store_id", store) && created != order.end() &&
                         dayInRange(*created, from, to)) {
-                      orders.push_back(&order);
+                      places.push_back(place);
                     }
                   }
-                  return Reply::jsonOf(state.snapshot(), std::move(orders), "orders");
+                  return Reply::ordersOf(state, std::move(places), "orders");
                 }));
 
   service.route("GET", QStringLiteral("/orders/:orderId"),

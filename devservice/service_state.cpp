@@ -53,12 +53,38 @@ QHash<QString, QString> tokenMapFrom(const nlohmann::json& map) {
   return tokens;
 }
 
+// Every stamp is new in the process, so that no two states, nor two changes, ever give the same.
+std::uint64_t nextStamp() {
+  static std::atomic<std::uint64_t> stamps{0};
+  return ++stamps;
+}
+
 }  // namespace
 
-ServiceState::ServiceState() : signingKey_(randomBytes(32)) {}
+void EntryTexts::look(std::vector<Entry>& entries) const {
+  const std::lock_guard lock(mutex_);
+  for (Entry& entry : entries) {
+    const auto kept = texts_.find(entry.place);
+    if (kept != texts_.end() && kept->second.first == entry.stamp) entry.text = kept->second.second;
+  }
+}
+
+void EntryTexts::keep(const std::vector<Entry>& entries) {
+  const std::lock_guard lock(mutex_);
+  for (const Entry& entry : entries) texts_.insert_or_assign(entry.place, std::pair{entry.stamp, entry.text});
+}
+
+void EntryTexts::clear() {
+  const std::lock_guard lock(mutex_);
+  texts_.clear();
+}
+
+ServiceState::ServiceState() : signingKey_(randomBytes(32)), documentStamp_(nextStamp()) {}
 
 ServiceState::ServiceState(nlohmann::json seed)
-    : seed_(std::make_shared<nlohmann::json>(std::move(seed))), signingKey_(randomBytes(32)) {
+    : seed_(std::make_shared<nlohmann::json>(std::move(seed))),
+      signingKey_(randomBytes(32)),
+      documentStamp_(nextStamp()) {
   const nlohmann::json& document = *seed_;
   if (!document.is_object()) throw SeedError("the seed is not a JSON object");
   for (const char* list : {"stores", "staff"}) {
@@ -69,6 +95,18 @@ ServiceState::ServiceState(nlohmann::json seed)
 }
 
 nlohmann::json& ServiceState::data() {
+  documentStamp_ = nextStamp();
+  orderStamps_.clear();
+  orderTexts_->clear();
+  return own();
+}
+
+EntryTexts::Stamp ServiceState::orderStamp(std::size_t place) const {
+  const auto stamp = orderStamps_.find(place);
+  return {documentStamp_, stamp == orderStamps_.end() ? 0 : stamp->second};
+}
+
+nlohmann::json& ServiceState::own() {
   // Only this thread hands out snapshots, so a count of one cannot rise meanwhile; the fence
   // orders a reader's last look at the document, before it let go, ahead of the change.
   if (seed_.use_count() > 1) {
@@ -146,8 +184,13 @@ const nlohmann::json* ServiceState::orderById(std::string_view id) const {
 }
 
 nlohmann::json* ServiceState::orderById(std::string_view id) {
-  data();  // the document is this state's own from here, so the order found may change
-  return const_cast<nlohmann::json*>(std::as_const(*this).orderById(id));
+  nlohmann::json& seed = own();  // this state's own from here, so the order found may change
+  const auto orders = seed.find("orders");
+  if (orders == seed.end() || !orders->is_array()) return nullptr;
+  const std::optional<std::size_t> place = orderPlace(*orders, id);
+  if (!place) return nullptr;
+  orderStamps_.insert_or_assign(*place, nextStamp());
+  return &(*orders)[*place];
 }
 
 const nlohmann::json* ServiceState::storeById(const QString& id) const {

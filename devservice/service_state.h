@@ -11,7 +11,9 @@
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +29,34 @@ class SeedError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The texts of entries of a list as a reply writes them, kept for the next reply: each is stamped
+// with the write counts of the state when it was looked up, and stands while they do. Looked up on
+// the service's thread, written on a worker.
+class EntryTexts {
+ public:
+  struct Stamp {
+    std::uint64_t state = 0;  // the state's last change of its document as a whole
+    std::uint64_t entry = 0;  // the last change of this entry alone
+    bool operator==(const Stamp&) const = default;
+  };
+  struct Entry {
+    const nlohmann::json* value = nullptr;
+    std::size_t place = 0;
+    Stamp stamp;
+    QByteArray text;  // empty until found or written
+  };
+
+  // Gives each entry the text kept for its place at its stamp, when there is one.
+  void look(std::vector<Entry>& entries) const;
+  // Keeps the texts of the entries (those stamped alike replace each other).
+  void keep(const std::vector<Entry>& entries);
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::unordered_map<std::size_t, std::pair<Stamp, QByteArray>> texts_;
+};
+
 class ServiceState {
  public:
   ServiceState();
@@ -40,7 +70,8 @@ class ServiceState {
   // The whole document; each route group reads and changes its own top-level section. Reads go
   // through the const form. The other form is for a change: while a snapshot is held, it first
   // makes the document this state's own (a copy, made on this thread), and a reference read before
-  // then leads into the document left to the snapshot, no longer into the state.
+  // then leads into the document left to the snapshot, no longer into the state. Any change may
+  // follow, so it lets go of every kept text of an order.
   nlohmann::json& data();
   const nlohmann::json& data() const { return *seed_; }
   // The document as it stands, for a reader on another thread: it never changes while the reader
@@ -58,8 +89,14 @@ class ServiceState {
   // The first entry of "orders" with this "id"; nullptr when there is none. A busy store holds
   // thousands of orders: an index by id, checked at each use and grown as orders are appended,
   // spares reading them all, and any other change of the list makes it read the list again.
+  // The other form is for a change of that order alone: its kept text no longer stands.
   nlohmann::json* orderById(std::string_view id);
   const nlohmann::json* orderById(std::string_view id) const;
+
+  // The texts of "orders" entries that list replies keep, and the stamp that the entry at this
+  // place of "orders" has now.
+  const std::shared_ptr<EntryTexts>& orderTexts() const { return orderTexts_; }
+  EntryTexts::Stamp orderStamp(std::size_t place) const;
 
   // How long a new access token lasts (15 minutes unless set).
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { accessTokenLifetime_ = lifetime; }
@@ -89,6 +126,8 @@ class ServiceState {
   // Whether the token carries this stand-in's signature and an "exp" still ahead.
   bool isSignedAndCurrent(const QString& token) const;
   void saveSessions() const;
+  // Makes the document this state's own (see data()).
+  nlohmann::json& own();
 
   // The place of the order in "orders", read through the index.
   std::optional<std::size_t> orderPlace(const nlohmann::json& orders, std::string_view id) const;
@@ -104,6 +143,9 @@ class ServiceState {
   QSet<QString> expiredTokens_;
   mutable std::unordered_map<std::string, std::size_t> orderIndex_;  // id → place in "orders"
   mutable std::size_t indexedOrders_ = 0;                            // the places read into it
+  std::shared_ptr<EntryTexts> orderTexts_ = std::make_shared<EntryTexts>();
+  std::uint64_t documentStamp_;                               // see EntryTexts::Stamp
+  std::unordered_map<std::size_t, std::uint64_t> orderStamps_;  // place in "orders" → its stamp
 };
 
 }  // namespace corvel::devservice

@@ -369,6 +369,60 @@ class FloorRoutesTest : public QObject {
     QCOMPARE(statusIn(after.body), "PREPARING");
   }
 
+  // A write after a list has been read is in the next list, which reads as a list written afresh
+  // (the texts kept from the first read let go of): each write route that changes an order.
+  void aWriteAfterAListIsInTheNextList_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<json>("state");  // fields set on order-2001 first
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<json>("body");
+    const json accepted = {{"status", "PREPARING"}, {"delivery_staff_id", nullptr}};
+    for (const QString& list : {u"/stores/store-demo/orders/pending"_qs, u"/stores/store-demo/orders"_qs}) {
+      const QByteArray name = list.endsWith(u"pending") ? "pending" : "history";
+      QTest::addRow("%s, a status", name.constData())
+          << list << json::object() << QByteArray("PATCH") << u"/orders/order-1042/status"_qs
+          << json{{"status", "PREPARING"}};
+      QTest::addRow("%s, a line's status", name.constData())
+          << list << json::object() << QByteArray("PATCH") << u"/order-items/item-1042-1/status"_qs
+          << json{{"status", "READY"}};
+      QTest::addRow("%s, a cancel", name.constData())
+          << list << json::object() << QByteArray("POST") << u"/orders/order-1042/cancel"_qs
+          << json{{"reason_code", "OUT_OF_STOCK"}};
+      QTest::addRow("%s, a delivery claimed", name.constData())
+          << list << accepted << QByteArray("POST") << u"/stores/store-demo/deliveries/order-2001/claim"_qs << json();
+      QTest::addRow("%s, a payment", name.constData())
+          << list << json::object() << QByteArray("PAY") << u"order-1042"_qs << json();
+      QTest::addRow("%s, a table's order", name.constData())
+          << list << json::object() << QByteArray("POST") << u"/table-sessions/session-3/orders"_qs
+          << json{{"items", json::array({{{"menu_item_id", "dish-iced-milk-coffee"}, {"quantity", 1}}})}};
+    }
+  }
+  void aWriteAfterAListIsInTheNextList() {
+    QFETCH(QString, list);
+    QFETCH(json, state);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(json, body);
+    json* claimed = seeded(*fx, "orders", "id", "order-2001");
+    QVERIFY(claimed);
+    for (auto field = state.begin(); field != state.end(); ++field) (*claimed)[field.key()] = field.value();
+    const qint64 total = seeded(*fx, "orders", "id", "order-1042")->value("total_amount", qint64(0));
+    const Answer first = send("GET", list);
+    QCOMPARE(first.status, 200);
+
+    if (method == "PAY") {  // made and confirmed, for the order's whole total
+      QVERIFY(!pay(path.toStdString().c_str(), total).isEmpty());
+    } else {
+      QVERIFY(send(method, path, body).status < 300);
+    }
+    const Answer next = send("GET", list);
+    fx->service().state().data();  // lets go of every kept text
+    const Answer afresh = send("GET", list);
+    QCOMPARE(next.body, afresh.body);
+    QVERIFY(next.body != first.body);
+  }
+
   // The same client order id in two stores is two orders; a handled call clears its table in its
   // own store only.
   void keysAndCallsHoldPerStore() {

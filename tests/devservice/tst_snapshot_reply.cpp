@@ -83,6 +83,39 @@ class SnapshotReplyTest : public QObject {
     QCOMPARE(textOf(reply), copied);
   }
 
+  // A list of the orders written from the texts kept of an earlier list is the text a copy of
+  // them gives, and so is the next one after a change of one order or of the whole document.
+  void aListFromKeptTextsIsTheTextOfACopy_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("underKey");
+    QTest::newRow("small") << 2 << false;
+    QTest::newRow("small, under a key") << 2 << true;
+    QTest::newRow("large") << 2000 << false;
+    QTest::newRow("large, under a key") << 2000 << true;
+  }
+  void aListFromKeptTextsIsTheTextOfACopy() {
+    QFETCH(int, lines);
+    QFETCH(bool, underKey);
+    ServiceState state = stateWithOrders(lines);
+    const auto listed = [&] {
+      const Reply reply = Reply::ordersOf(state, {0, 1}, underKey ? "orders" : nullptr);
+      return std::pair{textOf(reply), textOf(replyOf(state, underKey ? Shape::listUnderKey : Shape::list).first)};
+    };
+    const auto [first, copied] = listed();
+    QCOMPARE(first, copied);
+    QCOMPARE(listed().first, copied);  // from the kept texts
+
+    (*state.orderById("b"))["status"] = "READY";
+    const auto [afterOne, copiedAfterOne] = listed();
+    QCOMPARE(afterOne, copiedAfterOne);
+    QVERIFY(afterOne != first);
+
+    state.data()["orders"][0]["status"] = "PREPARING";
+    const auto [afterWhole, copiedAfterWhole] = listed();
+    QCOMPARE(afterWhole, copiedAfterWhole);
+    QVERIFY(afterWhole.contains("\"status\":\"PREPARING\""));
+  }
+
   // A change made while a large reply waits to be written goes to the state alone: the reply
   // still writes the seed as it was, the next read sees the change, and what a handler read
   // before the change stays readable until the state lets go of it.

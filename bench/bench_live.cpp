@@ -5,8 +5,9 @@
 // starts are not waited for); and the CPU time per event, twice: the process's, stand-in included,
 // and the program's own, without the stand-in (its worker threads, the events of its objects on
 // the main thread, the script that makes each event) and without the benchmark's own checks. The
-// time to open the screen leaves out seeding the stand-in, and so does its CPU time, given whole
-// and as the program's own; the memory is given whole and without the seed's share, once the
+// time to open the screen, given whole and as the program's own, starts from the home page at rest
+// with the stand-in seeded, as a person opens it (seeding and the home's loads are not the
+// screen's); the memory is given whole and without the seed's share, once the
 // program is at rest after the open (and as the open ended, without the seed's share).
 // About one event in ten is an order's status without its lines' ("item_status"), as a busy store
 // sends them: the program loads its list again for each (the script's own mix).
@@ -63,19 +64,20 @@ int runLive(BenchApplication& app, const BenchArgs& args) {
                      answers.emplace_back(arrivedNs, writtenNs);
                    });
   app.timeApart(&floor.service());
+  // Seeding the stand-in and the home's loads are not the screen's opening.
+  floor.prepare();
   const double openCpuBefore = cpuSeconds();
   const double openStandInBefore = namedThreadsCpuSeconds(devservice::workerThreadName) + app.apartCpuSeconds();
   const std::int64_t opening = nowNs();
   floor.open();
   drainScreenWork(app);
   const std::int64_t opened = nowNs();
-  // Seeding the stand-in is not the screen's opening.
-  const double openMs = static_cast<double>(opened - opening) / 1e6 - floor.seedMs();
+  const double openMs = static_cast<double>(opened - opening) / 1e6;
   const double answeringMs = static_cast<double>(unionNs(answers, opening, opened)) / 1e6;
   printResult(QStringLiteral("open_ms"), openMs, QStringLiteral("ms"));
   printResult(QStringLiteral("open_standin_answering_ms"), answeringMs, QStringLiteral("ms"));
   printResult(QStringLiteral("open_program_ms"), std::max(0.0, openMs - answeringMs), QStringLiteral("ms"));
-  const double openCpu = (cpuSeconds() - openCpuBefore) * 1000.0 - floor.seedCpuMs();
+  const double openCpu = (cpuSeconds() - openCpuBefore) * 1000.0;
   const double openStandIn =
       (namedThreadsCpuSeconds(devservice::workerThreadName) + app.apartCpuSeconds() - openStandInBefore) * 1000.0;
   printResult(QStringLiteral("open_cpu_ms"), openCpu, QStringLiteral("ms"));

@@ -15,6 +15,7 @@
 #include "devservice/routes.h"
 #include "tests/support/test_ca.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <stdexcept>
 
@@ -64,7 +65,9 @@ FloorBench::FloorBench(FloorScreen screen, int n, bool virtualTime) : screen_(sc
 
 FloorBench::~FloorBench() = default;
 
-void FloorBench::open() {
+void FloorBench::prepare() {
+  if (prepared_) return;
+  prepared_ = true;
   devservice::ServiceState& state = service().state();
   const double beforeSeed = residentMiB();
   const std::int64_t seeding = nowNs();
@@ -79,6 +82,32 @@ void FloorBench::open() {
   seedCpuMs_ = (threadCpuSeconds() - seedingCpu) * 1000.0;
   test::StandIn& standIn = fixture_->standIn;
   configureBaseUrls(AppSettings{standIn.apiBaseUrl(), standIn.wsBaseUrl(), {}});
+  // The home's requests go out once the loop runs: at rest when the stand-in has answered every
+  // one it had and the program has read the answers without asking for more.
+  qsizetype asked = 0;
+  qsizetype answered = 0;
+  const QMetaObject::Connection received =
+      QObject::connect(&service(), &devservice::DevService::requestReceived, [&asked](const devservice::Request& request) {
+        if (!request.webSocket) ++asked;
+      });
+  const QMetaObject::Connection written = QObject::connect(
+      &service(), &devservice::DevService::answerWritten,
+      [&answered](const devservice::Request&, qint64, qint64) { ++answered; });
+  for (qsizetype before = -1; before != asked;) {
+    before = asked;
+    (void)runUntil([&] { return answered >= asked && QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                   openLimit);
+    for (int turn = 0; turn < 3; ++turn) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+  QObject::disconnect(received);
+  QObject::disconnect(written);
+}
+
+void FloorBench::open() {
+  prepare();
   platform::ProviderContainer& container = *fixture_->container;
   container.read(storeEventSocketProvider)
       ->startStoreSocket(QString::fromLatin1(devservice::benchStoreId), storeSocketStateWriter(container));

@@ -24,7 +24,11 @@ class FloorBench {
   FloorBench(FloorScreen screen, int n, bool virtualTime);
   ~FloorBench();
 
-  // Signs in, opens the store socket and the screen, and waits until every seeded order is shown.
+  // Seeds the stand-in and lets the home page, where the program signs in, finish what it loads:
+  // a person opens the floor's screens from a home at rest, and the home's loads are not the
+  // screen's. open() does it first when it has not been done.
+  void prepare();
+  // Opens the store socket and the screen, and waits until every seeded order is shown.
   // Throws std::runtime_error when that does not happen in time.
   void open();
 
@@ -39,7 +43,7 @@ class FloorBench {
   // rows' widgets where they are built, the list it reads where they are not.
   bool shows(const QString& orderId) const;
 
-  // What seeding the stand-in took in open (its time, and its CPU time on this thread), and what it added to the process's resident memory: the
+  // What seeding the stand-in took in prepare (its time, and its CPU time on this thread), and what it added to the process's resident memory: the
   // stand-in runs in the same process, and its data and its setting up are not the program's.
   double seedMs() const { return seedMs_; }
   double seedCpuMs() const { return seedCpuMs_; }
@@ -63,6 +67,7 @@ class FloorBench {
   mutable OrderList countedList_;
   mutable qsizetype countedLines_ = 0;
   mutable int countedPortions_ = -1;
+  bool prepared_ = false;
   double seedMs_ = 0;
   double seedCpuMs_ = 0;
   double seedMiB_ = 0;

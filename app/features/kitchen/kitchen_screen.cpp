@@ -355,9 +355,11 @@ void KitchenScreen::updateView() {
         },
         [this](QWidget* exit, const KitchenDishLine& line, int) { fillCard(exit, line); });
     pendingHeader_->setVisible(!pendingLines.isEmpty());
+    // The cards take their places first: the previews below them then build what is in view
+    // where they now are, not a screen of them where the board ended before it grew.
+    settleChangedCards();
     setKeyedValues(*pending_, pendingLines, pendingKey, makePending, updatePending);
     emptyPending_->setItems({}, [](int) -> QWidget* { return nullptr; });
-    settleChangedCards();
     settleLayoutsWithin(pending_);
     settleLayoutsAbove(pending_);
     return;

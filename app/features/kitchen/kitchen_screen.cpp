@@ -125,12 +125,16 @@ KitchenScreen::KitchenScreen(QWidget* parent) : QWidget(parent) {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget(scroll);
+  // The page and the lanes paint a plain surface or nothing: when a card changes height they grow
+  // or shrink without painting again, and only the card and those it moves repaint.
+  content->setAttribute(Qt::WA_StaticContents);
   auto* contentColumn = new QVBoxLayout(content);
   contentColumn->setContentsMargins(16, 12, 16, 24);
   contentColumn->setSpacing(12);
 
   lanes_ = new QWidget(content);
   lanes_->setObjectName(QStringLiteral("kitchen-lanes"));
+  lanes_->setAttribute(Qt::WA_StaticContents);
   auto* lanesColumn = new QVBoxLayout(lanes_);
   lanesColumn->setContentsMargins(0, 0, 0, 0);
   lanesColumn->setSpacing(10);
@@ -351,9 +355,11 @@ void KitchenScreen::updateView() {
         },
         [this](QWidget* exit, const KitchenDishLine& line, int) { fillCard(exit, line); });
     pendingHeader_->setVisible(!pendingLines.isEmpty());
+    // The cards take their places first: the previews below them then build what is in view
+    // where they now are, not a screen of them where the board ended before it grew.
+    settleChangedCards();
     setKeyedValues(*pending_, pendingLines, pendingKey, makePending, updatePending);
     emptyPending_->setItems({}, [](int) -> QWidget* { return nullptr; });
-    settleChangedCards();
     settleLayoutsWithin(pending_);
     settleLayoutsAbove(pending_);
     return;

@@ -26,6 +26,9 @@ bool isExplicitlyHidden(const QWidget* widget) {
 }  // namespace
 
 KeyedList::KeyedList(QWidget* parent) : QWidget(parent), column_(new ListColumnLayout), grid_(new QGridLayout) {
+  // It paints nothing of its own: grown or shrunk, it paints only what comes into view, and its
+  // rows repaint as they change or move, never the rows above a change.
+  setAttribute(Qt::WA_StaticContents);
   auto* outer = makeColumn(this);
   column_->setContentsMargins(0, 0, 0, 0);
   grid_->setContentsMargins(0, 0, 0, 0);

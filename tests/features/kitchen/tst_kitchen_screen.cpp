@@ -21,6 +21,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <optional>
@@ -255,6 +256,44 @@ class KitchenScreenTest : public QObject {
     const QRect board = painted.placeOf(f->find<QAbstractScrollArea>(QStringLiteral("kitchen-scroll"))->viewport());
     const QRegion allowed = QRegion(before) + painted.placeOf(badge) + (QRegion(f->window->rect()) - board);
     QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
+  }
+
+  void aCardThatChangesHeightRepaintsNoCardAboveIt_data() {
+    QTest::addColumn<QString>("itemId");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a portion leaves its card") << QStringLiteral("p1") << QStringLiteral("READY");
+    QTest::newRow("a portion joins its card") << QStringLiteral("p3") << QStringLiteral("PREPARING");
+  }
+  // The board grows or shrinks with a card: the card and what it moves repaint, not the cards
+  // above it, and the window shows what painting it afresh would.
+  void aCardThatChangesHeightRepaintsNoCardAboveIt() {
+    QFETCH(QString, itemId);
+    QFETCH(QString, status);
+    json items = json::array({kitchenItem("p1", "Phở"), kitchenItem("p2", "Phở"), kitchenItem("p3", "Phở", "READY")});
+    int id = 0;
+    // Nine cards, three lines that run past the board's bottom: its scroll bar is there already.
+    for (const char* dish : {"Bún", "Cơm", "Gỏi", "Hủ tiếu", "Mì", "Nem", "Trà", "Xôi"}) {
+      for (int portion = 0; portion < 2; ++portion) items.push_back(kitchenItem(("d" + std::to_string(++id)).c_str(), dish));
+    }
+    auto f = openKitchen(json::array({kitchenOrder("k1", "PREPARING", items, "5")}));
+    QTRY_VERIFY(cardNamed(*f, "Phở") && cardNamed(*f, "Phở")->portionRow("p1"));
+    QTRY_VERIFY(test::entriesDone(f->window.get()));
+    f->settle();
+    KitchenTicketCard* card = cardNamed(*f, "Phở");
+    test::PaintedRegion painted(f->window.get());
+    const int top = painted.placeOf(boardItemOf(card)).top();
+    QVERIFY(painted.placeOf(boardItemOf(cardNamed(*f, "Bún"))).bottom() < top);
+
+    sendItemStatus(*f, "k1", itemId.toLatin1().constData(), status.toLatin1().constData());
+    QTRY_COMPARE(card->portionRow(itemId) != nullptr, status != QLatin1String("READY"));
+    f->settle();
+    QVERIFY(!painted.region().isEmpty());
+    const QRect board = painted.placeOf(f->find<QAbstractScrollArea>(QStringLiteral("kitchen-scroll"))->viewport());
+    const QRegion allowed = (QRegion(f->window->rect()) - board) + QRect(board.left(), top, board.width(), board.bottom() - top + 1);
+    QVERIFY2(painted.outside(allowed).isEmpty(), qPrintable(painted.paintersOutside(allowed)));
+    const QImage shown =
+        f->window->screen()->grabWindow(f->window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, f->window->grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
 
   // The board's builder touches only the lines an event changes: the other cards, and the other

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QApplication>
@@ -144,6 +145,22 @@ struct ResizeCounter : QObject {
     return false;
   }
 };
+
+// Counts the paint events of each widget it watches.
+struct PaintCounter : QObject {
+  QHash<QObject*, int> paints;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints[watched];
+    return false;
+  }
+};
+
+// What the window shows now (its backing store), against what it shows painted afresh.
+bool showsWhatItPaints(QWidget& window) {
+  const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return !shown.isNull() && shown == painted;
+}
 
 }  // namespace
 
@@ -504,6 +521,50 @@ class KeyedListTest : public QObject {
       QCOMPARE(shown[i]->y(), i <= 3 ? tops[i] : tops[i] + 50);
     }
     QCOMPARE(counter.resizes, 0);
+  }
+
+  void aRowThatChangesHeightRepaintsNoRowAboveIt_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("height");
+    QTest::newRow("column, taller") << 1 << 80;
+    QTest::newRow("column, shorter") << 1 << 12;
+    QTest::newRow("grid, taller line") << 2 << 80;
+  }
+
+  // The list grows or shrinks with a row: the row and those it moves repaint, the rows above it
+  // do not, and the window shows what painting it afresh would.
+  void aRowThatChangesHeightRepaintsNoRowAboveIt() {
+    QFETCH(int, columns);
+    QFETCH(int, height);
+    LongList rows(200, columns);
+    QVERIFY(QTest::qWaitForWindowExposed(&rows.area));
+    QTRY_VERIFY(rows.inView(QStringLiteral("5")));
+    const int changed = 3 * columns;
+    QWidget* row = rows.list->childFor(QString::number(changed));
+    QWidget* below = rows.list->childFor(QString::number(changed + columns));
+    const int top = below->y();
+    const int listHeight = rows.list->height();
+    // Everything painted: what paints next is the change's.
+    rows.area.repaint();
+    PaintCounter counter;
+    QList<QWidget*> above;
+    for (int i = 0; i < changed; ++i) {
+      above.append(rows.list->childFor(QString::number(i)));
+      above.last()->installEventFilter(&counter);
+    }
+    row->installEventFilter(&counter);
+
+    row->setFixedHeight(height);
+    QTRY_COMPARE(below->y(), top + height - 30);
+    QTRY_COMPARE(rows.list->height(), listHeight + height - 30);
+    // The repaint the layout asked for is a posted event.
+    for (int turn = 0; turn < 2; ++turn) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(counter.paints.value(row) > 0);
+    for (QWidget* unchanged : std::as_const(above)) QCOMPARE(counter.paints.value(unchanged), 0);
+    QVERIFY(showsWhatItPaints(rows.area));
   }
 
   // A list in each row of a list, both building what is in view: the inner rows far down are built

@@ -11,7 +11,8 @@ namespace corvel::platform {
 // quarter of a megabyte or more mapped apart from the pools, so that such a block goes back as soon
 // as it is freed. It costs a walk over the heap's free blocks, and the next allocations that need
 // those pages take them from the system again: call it after a large piece of work has let go of
-// its memory, not after every small one. Any thread.
+// its memory, not after every small one. A call within ten seconds of the last one that handed
+// memory back does nothing. Any thread.
 void returnFreedMemory();
 
 }  // namespace corvel::platform

@@ -3,6 +3,7 @@
 #include "devservice/routes.h"
 
 #include <array>
+#include <utility>
 #include <chrono>
 
 namespace corvel::devservice {
@@ -180,8 +181,8 @@ int openKitchenItemCount(const ServiceState& state) {
 std::vector<std::size_t>& BenchEventScript::activeOrders() {
   // Orders are only added while the script plays, and only the script ends them: the places found
   // once stay, and new orders are taken in from where the last look ended. A new seed (a shorter
-  // list) is read anew.
-  const nlohmann::json& orders = storeOrders(service_.state());
+  // list) is read anew. Read in place, so that the kept texts of the orders stand.
+  const nlohmann::json& orders = listIn(std::as_const(service_.state()).data(), "orders");
   if (orders.size() < seenOrders_) {
     active_.clear();
     seenOrders_ = 0;
@@ -219,8 +220,11 @@ BenchEvent BenchEventScript::next() {
   }
   // A stride that is prime to any list size below it visits the orders far apart.
   const std::size_t pick = (static_cast<std::size_t>(step) * 7919u) % active.size();
-  nlohmann::json& order = storeOrders(service_.state())[active[pick]];
-  const std::string id = order.value("id", "");
+  // Changed through its id, as the service's own routes change one order: the kept texts of the
+  // others stand.
+  const std::string id = listIn(std::as_const(service_.state()).data(), "orders")[active[pick]].value("id", "");
+  nlohmann::json* found = service_.state().orderById(id);
+  nlohmann::json& order = found ? *found : storeOrders(service_.state())[active[pick]];
   event.orderId = QString::fromStdString(id);
   switch (event.kind) {
     case BenchEvent::Kind::status: {

@@ -90,7 +90,7 @@ void sendEventToStore(DevService& service, const std::string& storeId, const nlo
 }
 
 void addStoreOrder(DevService& service, const nlohmann::json& order) {
-  service.state().data()["orders"].push_back(order);
+  service.state().appendOrder(order);
   sendEventToStore(service, order.value("store_id", ""), {{"type", "NEW_ORDER"}, {"order_id", order.value("id", "")}});
 }
 

@@ -193,6 +193,19 @@ nlohmann::json* ServiceState::orderById(std::string_view id) {
   return &(*orders)[*place];
 }
 
+void ServiceState::appendOrder(nlohmann::json order) {
+  nlohmann::json& seed = own();
+  const auto orders = seed.find("orders");
+  if (orders == seed.end() || !orders->is_array()) {
+    data()["orders"] = nlohmann::json::array({std::move(order)});
+    return;
+  }
+  // A place the list never had under this document's stamp: no kept text stands for it, and the
+  // stamp of its own says so in any case.
+  orderStamps_.insert_or_assign(orders->size(), nextStamp());
+  orders->push_back(std::move(order));
+}
+
 const nlohmann::json* ServiceState::storeById(const QString& id) const {
   return data().contains("stores") ? findIn(data()["stores"], "id", id) : nullptr;
 }

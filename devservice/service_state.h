@@ -92,6 +92,9 @@ class ServiceState {
   // The other form is for a change of that order alone: its kept text no longer stands.
   nlohmann::json* orderById(std::string_view id);
   const nlohmann::json* orderById(std::string_view id) const;
+  // Appends an order to "orders" (made a list first when it is not one): the kept texts of the
+  // orders before it still stand.
+  void appendOrder(nlohmann::json order);
 
   // The texts of "orders" entries that list replies keep, and the stamp that the entry at this
   // place of "orders" has now.

@@ -1,6 +1,7 @@
 #include "app/features/orders/live_orders_provider.h"
 #include "app/features/orders/order_list.h"
 #include "app/services/store_events.h"
+#include "devservice/routes.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "tests/support/json_metatype.h"
@@ -393,6 +394,8 @@ class FloorRoutesTest : public QObject {
           << list << accepted << QByteArray("POST") << u"/stores/store-demo/deliveries/order-2001/claim"_qs << json();
       QTest::addRow("%s, a payment", name.constData())
           << list << json::object() << QByteArray("PAY") << u"order-1042"_qs << json();
+      QTest::addRow("%s, a new order", name.constData())
+          << list << json::object() << QByteArray("NEW") << u"order-1042"_qs << json();
       QTest::addRow("%s, a table's order", name.constData())
           << list << json::object() << QByteArray("POST") << u"/table-sessions/session-3/orders"_qs
           << json{{"items", json::array({{{"menu_item_id", "dish-iced-milk-coffee"}, {"quantity", 1}}})}};
@@ -413,6 +416,12 @@ class FloorRoutesTest : public QObject {
 
     if (method == "PAY") {  // made and confirmed, for the order's whole total
       QVERIFY(!pay(path.toStdString().c_str(), total).isEmpty());
+    } else if (method == "NEW") {  // one like it, as a guest's order arrives
+      // Read in place: a change through the whole document would let go of every kept text.
+      json order = *std::as_const(fx->service().state()).orderById(path.toStdString());
+      order["id"] = "order-new";
+      order["status"] = "PENDING";
+      corvel::devservice::addStoreOrder(fx->service(), order);
     } else {
       QVERIFY(send(method, path, body).status < 300);
     }
